@@ -1,0 +1,44 @@
+#pragma once
+// A byte pipe to the organ: a real serial device, or the in-process demo organ.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace harmovel::platform {
+
+struct LineSettings {
+    uint32_t baudRate = 9600;
+    uint8_t byteSize = 8;
+    uint8_t parity = 0;     // 0 none, 1 odd, 2 even, 3 mark, 4 space
+    uint8_t stopBits = 0;   // 0 one, 1 one and a half, 2 two
+    int flowControl = 0;    // 0 none, 1 hardware handshake, 2 XON/XOFF
+    uint8_t xonChar = 0x11;
+    uint8_t xoffChar = 0x13;
+};
+
+class SerialDevice {
+public:
+    virtual ~SerialDevice() = default;
+    // Opens the named device for exclusive read and write; false with lastError() set on failure.
+    virtual bool open(const std::string& name) = 0;
+    virtual bool close() = 0;
+    virtual bool isOpen() const = 0;
+    virtual bool applySettings(const LineSettings& settings) = 0;
+    virtual bool setQueueSizes(size_t input, size_t output) = 0;
+    // Discards what waits in both directions.
+    virtual bool purge() = 0;
+    virtual bool flush() = 0;
+    // Never waits: returns what is there, up to n bytes; 0 on error.
+    virtual size_t read(uint8_t* buffer, size_t n) = 0;
+    // Returns once the whole block has been accepted.
+    virtual size_t write(const uint8_t* buffer, size_t n) = 0;
+    virtual size_t bytesWaiting() = 0;
+    // Line-error flags gathered since the last call (framing, overrun, parity); clears them.
+    virtual uint32_t takeLineErrors() = 0;
+    // Called on the user-interface thread whenever new bytes have arrived.
+    virtual void setDataHandler(std::function<void()> handler) = 0;
+    virtual std::string lastError() const = 0;
+};
+
+}  // namespace harmovel::platform
