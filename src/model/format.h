@@ -1,0 +1,46 @@
+#pragma once
+// Value tables and small formatters behind every text the editor derives from organ values.
+// Lookups out of their table's range give an empty text (or 0) rather than reading past the
+// table: organ reports are stored as received, so out-of-range bytes do reach these functions.
+#include <string>
+#include <string_view>
+
+namespace harmovel {
+
+constexpr int kFirstNamedNote = 30;  // F#1
+constexpr int kLastNamedNote = 108;  // C8
+constexpr int kFirstFrequencyNote = 43;
+constexpr int kLastFrequencyNote = 120;
+constexpr int kZoneLabelWidth = 43;
+
+// MIDI note 30..108 with C4 = 60, always three characters ("C4 ", "F#1").
+std::string_view NoteName(int note);
+// Equal-tempered frequency of note 43..120 in Hz, rounded; 0 outside.
+int ColorFrequency(int note);
+
+std::string_view PanLabel(int pan);               // 0..8
+std::string_view FootageLabel(int harmonicBase);  // 0..3
+// 0..7: three characters of the symbol font (codes 20 and BA..C6 hex).
+std::string_view WindchestGlyphs(int windchest);
+// The split-line text under the keyboard for n zones: 0..8, or 0..6 for layout 23.
+std::string_view ZoneLabelRow(int n, bool layout23);
+
+std::string_view ReverbName(int type);         // 0..7
+std::string_view AntiphonalName(int setting);  // 0..9
+std::string_view EqBandName(int band);         // 1..5
+std::string_view OutputName(int output);       // 1..12, right-aligned in three characters
+// Language from OrganInfo code[3]; anything unknown is "Unknown".
+std::string_view LanguageName(int code3);
+std::string_view ViewName(int view);  // 1..4
+
+// Four upper-case hex digits of voiceIdHigh * 256 + voiceIdLow.
+std::string VoiceIdText(int idHigh, int idLow);
+// Item of a section's voice list: "%2.2d - %s".
+std::string VoiceMenuItemText(int stopNumber, std::string_view name);
+// Caption of a Stops MAP tab that has a voice: "   %2.2d %10s".
+std::string StopTabText(int stopNumber, std::string_view name);
+
+// printf into a std::string; formats are literals throughout the model.
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace harmovel

@@ -1,0 +1,198 @@
+#include "model/status_text.h"
+
+#include <string_view>
+
+#include "model/format.h"
+#include "model/records.h"
+
+namespace harmovel {
+
+namespace {
+
+constexpr const char* kVoiceParameters = "VOICE Parameters";
+constexpr const char* kKeybScaling = "VOICE Keyb.Scaling";
+constexpr const char* kRouter = "VOICE Ext.Outs Router";
+
+// Control values are floats; the texts show them truncated.
+int Int(float v) { return static_cast<int>(v); }
+
+// Table texts as NUL-terminated strings for the printf formats.
+std::string Str(std::string_view s) { return std::string(s); }
+
+std::string Note(int note) { return Str(NoteName(note)); }
+
+std::optional<StatusText> Text(std::string caption, std::string value) {
+    return StatusText{std::move(caption), std::move(value)};
+}
+
+std::optional<StatusText> VoiceParameter(std::string value) {
+    return Text(kVoiceParameters, std::move(value));
+}
+
+std::optional<StatusText> HeaderStatus(int tag, const StatusInput& in) {
+    const int v = Int(in.value);
+    switch (tag) {
+        case 21:
+            return Text("View:", Str(ViewName(v)));
+        case 22:
+            return Text(in.voiceName, FormatText("Stop: %2d", in.stopNumber));
+        case 23:
+            return Text(in.voiceName, "");
+        case 24:
+            return Text(in.voiceName, "Section: " + in.sectionLabel);
+        case 25:
+            return Text(in.voiceName, v != 0 ? "Active:  On" : "Active: Off");
+        case 28:
+            return Text(
+                "VOICE Level Compensation",
+                FormatText("Note: %s Level: %+2.1f dB",
+                           Note(kFirstCompNote + in.graphColumn).c_str(), in.graphValue * 0.1));
+        case 29:
+            return Text(
+                "VOICE Pitch Compensation",
+                FormatText("Note: %s Pitch: %+5.1f c",
+                           Note(kFirstCompNote + in.graphColumn).c_str(), in.graphValue * 0.5));
+        case 32:
+            if (v == 0) return Text("Link To Organ", "Active: Off");
+            return Text("Link To Organ", in.hasOrganInfo ? "Active:  On" : "Please,Wait...");
+        case 33:
+            return Text("Store To Organ", "");
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<StatusText> VoiceStatus(int tag, const StatusInput& in) {
+    const int v = Int(in.value);
+    switch (tag) {
+        case 37:
+            return VoiceParameter(FormatText("Volume: %2d", v - 64));
+        case 38:
+        case 39:
+            return VoiceParameter(FormatText("Key Range Low:%s  Up:%s",
+                                             Note(Int(in.keyRangeLow)).c_str(),
+                                             Note(Int(in.keyRangeUp)).c_str()));
+        case 40:
+            return VoiceParameter(FormatText("Attack: %2d", v));
+        case 41:
+            return VoiceParameter(FormatText("Release Detune: %2d", v));
+        case 42:
+            return VoiceParameter(FormatText("Color Gain: %2d", v - 64));
+        case 43:
+            return VoiceParameter(
+                FormatText("Color Freq: %s(%4d Hz)", Note(v).c_str(), ColorFrequency(v)));
+        case 44:
+            return VoiceParameter("Panning: " + Str(PanLabel(v)));
+        case 45:
+            return VoiceParameter(FormatText("Noise: %2d", v - 64));
+        case 46:
+            return VoiceParameter(FormatText("Detune: %2d", v - 64));
+        case 47:
+            return VoiceParameter("Harmonic Base: " + Str(FootageLabel(v)));
+        case 48:
+            return VoiceParameter(FormatText("Ranks: %2d", v));
+        case 49:
+            return VoiceParameter(FormatText("Frequence Skew: %2d", v));
+        case 50:
+            return Text(kKeybScaling, FormatText("High: %2d", v - 64));
+        case 51:
+            return Text(kKeybScaling, FormatText("Low: %2d", v - 64));
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<StatusText> RouterStatus(int tag, const StatusInput& in) {
+    const int mode = Int(in.windchest);
+    const int width = Int(in.routerWidth);
+    const int center = Int(in.routerCenter);
+    switch (tag) {
+        case 54:
+            return Text(kRouter, "Windchest: " + Str(WindchestGlyphs(mode)));
+        case 55:
+            if (mode == 6) return std::nullopt;
+            if (mode == 4) return Text(kRouter, FormatText("Position: %2d", width));
+            if (mode == 5) return Text(kRouter, FormatText("C: %2d    C#: %2d", width, center));
+            return Text(kRouter, FormatText("Width: %2d", width));
+        case 56:
+            if (mode == 4 || mode == 6) return std::nullopt;
+            if (mode == 5) return Text(kRouter, FormatText("C: %2d    C#: %2d", width, center));
+            return Text(kRouter, FormatText("Center: %2d", center));
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<StatusText> RowStatus(const char* caption, int row, int value,
+                                    const StatusInput& in) {
+    return Text(caption,
+                FormatText("%s: %2d", in.rowLabels[static_cast<size_t>(row)].c_str(), value));
+}
+
+std::string OutputCaption(int output) { return "External Output " + Str(OutputName(output)); }
+
+std::optional<StatusText> SetupStatus(int tag, const StatusInput& in) {
+    const int v = Int(in.value);
+    if (tag == 59) return Text("Reverberation Type:", Str(ReverbName(v)));
+    if (tag == 61) return Text("Antiphonal Outs Setting:", Str(AntiphonalName(v)));
+    if (tag >= 63 && tag <= 67)
+        return Text("Int.Ampl.Equalizer",
+                    FormatText("%s: %2d", Str(EqBandName(tag - 62)).c_str(), v - 64));
+    if (tag >= 68 && tag <= 71) return RowStatus("Tremulant Depth", tag - 68, v, in);
+    if (tag >= 72 && tag <= 75) return RowStatus("Tremulant Speed", tag - 72, v, in);
+    if (tag >= 92 && tag <= 95) return RowStatus("Ranks Distance", tag - 92, v, in);
+    if (tag == 101) return Text("Ext.Out ALL", FormatText("Volume: %2d", v));
+    // The off state reads "Delay:off": the blank belongs to " on" only.
+    if (tag == 102) return Text("Ext.Out ALL", v != 0 ? "Delay: on" : "Delay:off");
+    if (tag >= 103 && tag <= 114)
+        return Text(OutputCaption(tag - 102), FormatText("Volume: %2d", v));
+    if (tag >= 115 && tag <= 126)
+        return Text(OutputCaption(tag - 114), FormatText("Delay: %2d", v));
+    if (tag >= 127 && tag <= 186) {
+        const int output = (tag - 127) / 5 + 1;
+        const int band = (tag - 127) % 5 + 1;
+        return Text(OutputCaption(output),
+                    FormatText("Band %s: %2d", Str(EqBandName(band)).c_str(), v - 64));
+    }
+    return std::nullopt;
+}
+
+std::optional<StatusText> StopStatus(const StatusInput& in) {
+    return Text(FormatText("Section:%16.16s", in.stopSectionName.c_str()),
+                FormatText("Stop:%16.16s", in.stopButtonText.c_str()));
+}
+
+}  // namespace
+
+std::optional<StatusText> BuildStatusText(int tag, const StatusInput& in) {
+    if (tag >= 21 && tag <= 33) return HeaderStatus(tag, in);
+    if (tag >= 37 && tag <= 51) return VoiceStatus(tag, in);
+    if (tag >= 54 && tag <= 56) return RouterStatus(tag, in);
+    if (tag >= 59 && tag <= 186) return SetupStatus(tag, in);
+    if (tag >= 203 && tag <= 302) return StopStatus(in);
+    return std::nullopt;
+}
+
+std::optional<std::string> BuildHoverText(int tag, const HoverInput& in) {
+    const std::string note = Note(kFirstCompNote + in.noteIndex);
+    switch (tag) {
+        case 4:
+        case 5:
+            return FormatText("%s                     ", note.c_str());
+        case 28:
+            return FormatText("%s      %+2.1f dB", note.c_str(), in.pointerValue * 0.1);
+        case 29:
+            return FormatText("%s       %+5.1f c", note.c_str(), in.pointerValue * 0.5);
+        default:
+            return std::nullopt;
+    }
+}
+
+int GraphToolCursor(int tool) {
+    static constexpr int kCursors[15] = {0,   174, 173, 172, 172, 172, 0,  179,
+                                         178, 180, 181, 182, 0,   243, 244};
+    if (tool < 0 || tool >= 15) return 0;
+    return kCursors[tool];
+}
+
+}  // namespace harmovel
