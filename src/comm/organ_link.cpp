@@ -1,0 +1,605 @@
+#include "comm/organ_link.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "comm/serial_port.h"
+#include "model/format.h"
+#include "model/layouts.h"
+#include "model/setup_params.h"
+
+namespace harmovel {
+
+namespace {
+
+// Model code of the identity reply (bytes 8 and 9) -> layout index.
+struct ModelCode {
+    uint8_t high, low, layout;
+};
+constexpr ModelCode kModelCodes[] = {
+    {0x60, 0x00, 2},  {0x61, 0x00, 3},  {0x61, 0x01, 4},  {0x62, 0x00, 0},  {0x63, 0x00, 1},
+    {0x64, 0x00, 5},  {0x65, 0x00, 6},  {0x65, 0x01, 7},  {0x66, 0x00, 11}, {0x67, 0x00, 12},
+    {0x67, 0x01, 13}, {0x68, 0x00, 17}, {0x69, 0x00, 18}, {0x69, 0x01, 19}, {0x6A, 0x00, 20},
+    {0x6A, 0x03, 21}, {0x6B, 0x00, 23}, {0x6E, 0x00, 8},  {0x6F, 0x00, 9},  {0x6F, 0x01, 10},
+    {0x70, 0x00, 14}, {0x71, 0x00, 15}, {0x71, 0x01, 16}, {0x72, 0x00, 22},
+};
+
+constexpr char kUnsupportedModel[] = "This organ model is not supported. \nPlease, contact service center.";
+constexpr char kTitle[] = "Harmovel Organ Editor";
+
+// Section selectors of the main page exist for tags 6..20.
+constexpr int kMaxSections = 15;
+
+// Tag of the voice control that shows a one-value code's field.
+int VoiceControlTag(uint8_t code) {
+    switch (code) {
+        case 0x76: return 37;   // v volume
+        case 0x34: return 40;   // 4 attack
+        case 0x35: return 41;   // 5 release
+        case 0x44: return 42;   // D colour gain
+        case 0x45: return 43;   // E colour frequency
+        case 0x33: return 44;   // 3 panning
+        case 0x3B: return 45;   // ; noise
+        case 0x3F: return 46;   // ? detune
+        case 0x3D: return 47;   // = harmonic base
+        case 0x3E: return 48;   // > ranks
+        case 0x3C: return 49;   // < frequency skew
+        case 0x37: return 50;   // 7 high rescale
+        case 0x36: return 51;   // 6 low rescale
+        case 0x38: return 54;   // 8 windchest
+        case 0x3A: return 55;   // : router width
+        case 0x39: return 56;   // 9 router centre
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+std::optional<int> LayoutIndexForModel(uint8_t high, uint8_t low) {
+    for (const auto& mc : kModelCodes)
+        if (mc.high == high && mc.low == low) return mc.layout;
+    return std::nullopt;
+}
+
+COrganLink::COrganLink(LinkScreen& screen, Writer writer, uint8_t manufacturerId)
+    : screen_(screen), writer_(std::move(writer)), manufacturerId_(manufacturerId & 0x7F) {
+    assembler_.SetChannelHandler([this](std::span<const uint8_t> m) { DispatchChannelMessage(m); });
+    assembler_.SetSysExHandler([this](std::span<const uint8_t> m) { DispatchSysEx(m); });
+}
+
+void COrganLink::OnSerialData(CSerialPort& port) {
+    uint8_t b;
+    while (port.Read(&b, 1) == 1) {
+        ++bytesReceived_;
+        assembler_.Feed(b);
+    }
+}
+
+void COrganLink::Feed(const uint8_t* data, size_t n) {
+    bytesReceived_ += n;
+    assembler_.Feed(data, n);
+}
+
+bool COrganLink::Send(const Bytes& message) {
+    if (message.empty() || !writer_) return false;
+    size_t n = writer_(message.data(), message.size());
+    bytesSent_ += n;
+    return true;
+}
+
+// ---- Linking -------------------------------------------------------------------------------
+
+void COrganLink::StartLink() {
+    linked_ = false;
+    SendIdentityRequest();
+}
+
+void COrganLink::ForgetOrgan() {
+    bool had = model_.has_value();
+    model_.reset();
+    selected_ = nullptr;
+    voiceMenu_.clear();
+    lastMenuColumn_ = 0;
+    if (had) screen_.OrganForgotten();
+    screen_.VoiceMenuChanged();
+}
+
+void COrganLink::RequestVoicesAgain() {
+    if (!model_) return;
+    std::fill(model_->voiceCounters.begin(), model_->voiceCounters.end(), 0);
+    screen_.ClearSectionItems();
+    SendOrganRequest(kRequestVoices);
+}
+
+void COrganLink::DispatchChannelMessage(std::span<const uint8_t> msg) {
+    if (!selected_ || msg.size() < 3) return;
+    uint8_t kind = msg[0] & 0xF0, ch = msg[0] & 0x0F;
+    if ((kind != 0x80 && kind != 0x90) || ch != selected_->channel) return;
+    bool manual = selected_->compass >= 72;
+    bool down = kind == 0x90 && msg[2] != 0;
+    screen_.DrawKey(manual, msg[1], down);
+}
+
+void COrganLink::DispatchSysEx(std::span<const uint8_t> msg) {
+    MessageKind kind = ClassifySysEx(msg, manufacturerId_);
+    switch (kind) {
+        case MessageKind::kIgnored: return;
+        case MessageKind::kIdentityReply: OnIdentityReply(msg); return;
+        case MessageKind::kOrganCode: OnOrganCode(msg); return;
+        case MessageKind::kModelText:
+        case MessageKind::kVersionText:
+        case MessageKind::kReleaseText:
+        case MessageKind::kNotepadText: OnText(msg); return;
+        case MessageKind::kSectionReport: OnSection(msg); return;
+        case MessageKind::kVoiceReport: OnVoice(msg); return;
+        case MessageKind::kVoiceMenu: OnVoiceMenu(msg); return;
+        case MessageKind::kVoiceMenuItem: OnVoiceMenuItem(msg); return;
+        case MessageKind::kDescriptionComplete:
+            if (model_) OnDescriptionComplete();
+            return;
+        case MessageKind::kStopOff:
+        case MessageKind::kStopOn: OnStopSwitch(msg); return;
+        case MessageKind::kVoiceMessage: OnVoiceMessage(msg); return;
+        case MessageKind::kSectionMessage: OnSectionMessage(msg); return;
+        case MessageKind::kExtOutVolume:
+        case MessageKind::kExtOutEqBand:
+        case MessageKind::kExtOutDelay:
+        case MessageKind::kReverbType:
+        case MessageKind::kIntAmpEqBand:
+        case MessageKind::kAntiphonal:
+        case MessageKind::kSplitMode:
+        case MessageKind::kSplitSettings:
+        case MessageKind::kSplitChannelMode:
+        case MessageKind::kIds:
+        case MessageKind::kSplitLine: OnSetupReport(kind, msg); return;
+        default:
+            // File Dump, handshakes, transfer status and maintenance results.
+            if (other_) other_(kind, msg);
+            return;
+    }
+}
+
+void COrganLink::OnIdentityReply(std::span<const uint8_t> msg) {
+    auto reply = ParseIdentityReply(msg);
+    if (!reply) return;
+    if (!screen_.LinkSwitchOn()) {
+        // The organ announced itself: switching on starts a fresh attempt that it will answer.
+        screen_.SetLinkSwitch(1);
+        return;
+    }
+    screen_.StopLinkTimeout();
+    if (reply->manufacturer != manufacturerId_ && reply->familyLow != 0x01 && reply->familyHigh != 0x00)
+        return;
+    ForgetOrgan();
+    auto layout = LayoutIndexForModel(reply->modelHigh, reply->modelLow);
+    if (!layout) {
+        screen_.ShowWarning(kUnsupportedModel);
+        screen_.SetLinkSwitch(0);
+        screen_.EnablePagesAndMenus();
+        return;
+    }
+    model_.emplace();
+    OrganInfo& info = model_->info;
+    std::memset(&info, 0, sizeof info);
+    info.layoutIndex = static_cast<uint8_t>(*layout);
+    info.layoutId = 255;
+    info.machineId = 255;
+    SendOrganRequest(kRequestDescribe);
+}
+
+void COrganLink::OnOrganCode(std::span<const uint8_t> msg) {
+    if (!model_) return;
+    auto report = ParseOrganCode(msg);
+    if (!report) return;
+    OrganInfo& info = model_->info;
+    std::copy(report->code.begin(), report->code.end(), info.code);
+    if (model_->hasSectionTable) return;
+    // Section numbers run 0..14 and the main page has fifteen section lists: more cannot exist.
+    int count = std::min<int>(info.code[4], kMaxSections);
+    info.code[4] = static_cast<uint8_t>(count);
+    model_->sections.assign(static_cast<size_t>(count), Section{});
+    model_->voiceCounters.assign(static_cast<size_t>(count), 0);
+    model_->sectionMap.reset();
+    model_->hasSectionTable = true;
+    for (int i = 0; i < count; ++i) screen_.AddSectionSelector(i);
+    screen_.SetPaintEnabled(false);
+    screen_.SetStatusEnabled(false);
+    screen_.BuildFromLayout(info.layoutIndex);
+}
+
+void COrganLink::OnText(std::span<const uint8_t> msg) {
+    if (!model_) return;
+    auto report = ParseTextReport(msg);
+    if (!report) return;
+    OrganInfo& info = model_->info;
+    switch (report->which) {
+        case 0x02: SetTextField(info.model, report->text); break;
+        case 0x03: SetTextField(info.version, report->text); break;
+        case 0x10: SetTextField(info.releaseText, report->text); break;
+        case 0x11: SetTextField(info.notepad, report->text); break;
+        default: break;
+    }
+}
+
+void COrganLink::OnSection(std::span<const uint8_t> msg) {
+    if (!model_ || !model_->hasSectionTable) return;
+    OrganModel& m = *model_;
+    if (m.sectionMap.count >= m.info.code[4]) return;
+    auto report = ParseSectionReport(msg);
+    if (!report) return;
+    uint8_t k = m.sectionMap.add(report->number, m.info.code[4]);
+    if (k == 255 || k >= m.sections.size()) return;
+    Section& s = m.sections[k];
+    std::memset(&s.entry, 0, sizeof s.entry);
+    s.entry.number = report->number;
+    s.entry.voiceCount = report->voiceCount;
+    SetTextField(s.entry.name, report->name);
+    // The selected voice may live in the array being replaced.
+    for (auto& v : s.voices)
+        if (&v == selected_) selected_ = nullptr;
+    s.voices.assign(report->voiceCount, VoiceEntry{});
+    m.voiceCounters[k] = 0;
+    screen_.SetSectionName(k, FieldText(s.entry.name));
+}
+
+void COrganLink::OnVoice(std::span<const uint8_t> msg) {
+    if (!model_ || !model_->hasSectionTable) return;
+    OrganModel& m = *model_;
+    auto report = ParseVoiceReport(msg);
+    if (!report) return;
+    uint8_t k = m.sectionMap.lookup(report->sectionNumber);
+    if (k == 255 || k >= m.sections.size()) return;
+    Section& s = m.sections[k];
+    int& counter = m.voiceCounters[k];
+    if (counter >= s.entry.voiceCount || counter >= static_cast<int>(s.voices.size())) return;
+    VoiceEntry& v = s.voices[static_cast<size_t>(counter++)];
+    uint8_t reserved[2] = {v.reserved[0], v.reserved[1]};
+    v = MakeAnnouncedVoice();
+    v.reserved[0] = reserved[0];
+    v.reserved[1] = reserved[1];
+    v.sectionNumber = report->sectionNumber;
+    v.channel = report->channel;
+    v.voiceIdHigh = report->voiceIdHigh;
+    v.voiceIdLow = report->voiceIdLow;
+    v.stopNumber = report->stopNumber;
+    v.active = report->active;
+    v.voiceType = report->voiceType;
+    v.compass = report->compass;
+    SetTextField(v.name, report->name);
+    const auto& fields = VoiceReportFields(v.voiceType);
+    for (size_t i = 0; i < fields.size() && i < report->parameters.size(); ++i)
+        VoiceFieldRef(v, fields[i]) = report->parameters[i];
+
+    std::string name = FieldText(v.name);
+    screen_.AppendSectionItem(k, VoiceMenuItemText(v.stopNumber, name));
+    if (screen_.SetStopTabText(v.stopNumber, StopTabText(v.stopNumber, name))) {
+        screen_.SetStopTabOn(v.stopNumber, v.active != 0);
+        if (screen_.IsStopTabSelected(v.stopNumber)) screen_.SelectVoice(v);
+    }
+}
+
+void COrganLink::OnVoiceMenu(std::span<const uint8_t> msg) {
+    if (!model_) return;
+    auto report = ParseVoiceMenu(msg);
+    if (!report) return;
+    VoiceSubmenu sub;
+    char title[20];
+    SetTextField(title, report->title);
+    sub.title = FieldText(title);
+    size_t pos = std::min<size_t>(report->position, voiceMenu_.size());
+    voiceMenu_.insert(voiceMenu_.begin() + static_cast<long>(pos), std::move(sub));
+    screen_.VoiceMenuChanged();
+}
+
+void COrganLink::OnVoiceMenuItem(std::span<const uint8_t> msg) {
+    if (!model_) return;
+    auto report = ParseVoiceMenuItem(msg);
+    if (!report || report->submenu >= voiceMenu_.size()) return;
+    VoiceMenuItem item;
+    item.command = 40000 + 100 * report->submenu + report->item;
+    char text[20];
+    SetTextField(text, report->text);
+    item.text = FieldText(text);
+    int column = report->item / 15;
+    item.columnBreak = column != lastMenuColumn_ && column != 0;
+    lastMenuColumn_ = column;
+    voiceMenu_[report->submenu].items.push_back(std::move(item));
+    screen_.VoiceMenuChanged();
+}
+
+void COrganLink::OnDescriptionComplete() {
+    linked_ = true;
+    const OrganInfo& info = model_->info;
+    std::string title = kTitle;
+    if (info.model[0]) {
+        title += ":     ";
+        title += FieldText(info.model);
+        if (info.version[0]) {
+            title += " - ";
+            title += FieldText(info.version);
+        }
+    }
+    screen_.SetTitle(title);
+    screen_.SetPaintEnabled(true);
+    screen_.SetStatusEnabled(true);
+    screen_.RepaintMain();
+    screen_.SelectFirstVoice();
+    screen_.ReloadMenuBar(info.layoutIndex == 23);
+    screen_.SetStatus("Link To Organ", "Successful!!!");
+    screen_.EnablePagesAndMenus();
+}
+
+// ---- Reports after the description ---------------------------------------------------------
+
+void COrganLink::OnStopSwitch(std::span<const uint8_t> msg) {
+    if (!model_) return;
+    auto sw = ParseStopSwitch(msg);
+    if (!sw) return;
+    VoiceEntry* v = model_->findByAddress(sw->channel, sw->voiceIdHigh, sw->voiceIdLow);
+    if (!v) return;
+    v->active = sw->on ? 1 : 0;
+    screen_.SetStopTabOn(v->stopNumber, sw->on);
+    if (v == selected_) screen_.SetActiveSwitch(v->active);
+}
+
+void COrganLink::OnVoiceMessage(std::span<const uint8_t> msg) {
+    if (!model_) return;
+    auto vm = ParseVoiceMessage(msg);
+    if (!vm) return;
+    VoiceEntry* v = model_->findByAddress(vm->channel, vm->voiceIdHigh, vm->voiceIdLow);
+    if (!v) return;
+    bool selected = v == selected_;
+    if (vm->code == kCodeKeyRange) {
+        v->keyRangeLow = vm->low;
+        v->keyRangeUp = vm->up;
+        if (selected) {
+            screen_.SetControlValue(38, vm->low, false);
+            screen_.SetControlValue(39, vm->up, false);
+        }
+        return;
+    }
+    if (vm->code == kCodeLevelComp || vm->code == kCodePitchComp) {
+        uint8_t* curve = vm->code == kCodeLevelComp ? v->levelComp : v->pitchComp;
+        // Columns outside 0..71 name nothing and are dropped.
+        int first = vm->first - kFirstCompNote;
+        int lo = std::max(first, 0);
+        int hi = std::min<int>(first + static_cast<int>(vm->values.size()), kCompColumns);
+        for (int c = lo; c < hi; ++c) curve[c] = vm->values[static_cast<size_t>(c - first)];
+        if (selected && hi > lo) screen_.SetGraphColumns(vm->code == kCodeLevelComp ? 28 : 29, lo, hi - lo);
+        return;
+    }
+    auto field = VoiceFieldOfCode(vm->code);
+    if (!field) return;
+    VoiceFieldRef(*v, *field) = vm->value;
+    int tag = VoiceControlTag(vm->code);
+    if (selected && tag > 0) screen_.SetControlValue(tag, vm->value, false);
+}
+
+void COrganLink::OnSectionMessage(std::span<const uint8_t> msg) {
+    if (!model_) return;
+    auto sm = ParseSectionMessage(msg);
+    if (!sm) return;
+    uint8_t k = model_->sectionMap.lookup(sm->sectionNumber);
+    if (k == 255) return;
+    int tag = SectionReportTag(sm->code, k, model_->info.layoutIndex);
+    if (tag < 0) return;
+    screen_.SetControlValue(tag, sm->value, false);
+}
+
+void COrganLink::OnSetupReport(MessageKind kind, std::span<const uint8_t> msg) {
+    switch (kind) {
+        case MessageKind::kExtOutVolume:
+            if (auto r = ParseExtOutVolume(msg)) {
+                if (r->output == 0) screen_.SetControlValue(101, r->value, false);
+                else if (r->output <= 12) screen_.SetControlValue(102 + r->output, r->value, false);
+            }
+            return;
+        case MessageKind::kExtOutEqBand:
+            if (auto r = ParseExtOutEqBand(msg)) {
+                if (r->output >= 1 && r->output <= 12 && r->band <= 4)
+                    screen_.SetControlValue(127 + 5 * (r->output - 1) + r->band, r->value, false);
+            }
+            return;
+        case MessageKind::kExtOutDelay:
+            if (auto r = ParseExtOutDelay(msg)) {
+                if (r->output == 0) screen_.SetControlValue(102, r->value, false);
+                else if (r->output <= 12) screen_.SetControlValue(114 + r->output, r->value, false);
+            }
+            return;
+        case MessageKind::kReverbType:
+            if (auto r = ParseReverbType(msg)) screen_.SetControlValue(59, r->value, true);
+            return;
+        case MessageKind::kIntAmpEqBand:
+            if (auto r = ParseIntAmpEqBand(msg)) {
+                if (r->band <= 4) screen_.SetControlValue(63 + r->band, r->value, false);
+            }
+            return;
+        case MessageKind::kAntiphonal:
+            if (auto r = ParseAntiphonal(msg)) {
+                ValueRange range = AntiphonalRange(r->value);
+                screen_.SetControlRange(61, range.min, range.max);
+                screen_.SetControlValue(61, r->value, true);
+            }
+            return;
+        case MessageKind::kSplitLine:
+            if (!model_) return;
+            if (auto r = ParseSplitLine(msg)) {
+                bool l23 = model_->info.layoutIndex == 23;
+                if (r->n <= (l23 ? 6 : 8)) screen_.SetSplitLine(r->n, ZoneLabelRow(r->n, l23));
+            }
+            return;
+        case MessageKind::kSplitMode:
+            if (!model_) return;
+            if (auto r = ParseSplitMode(msg)) {
+                VoiceEntry* v = model_->findByStop(r->stopIndex + 1);
+                if (!v) return;
+                SetSplitModeByStop(v->stopNumber, r->mode);
+                if (splitChannelMode_ == 1) v->channel = r->mode;
+            }
+            return;
+        case MessageKind::kSplitSettings:
+            // Accepted and dropped: nothing the editor shows depends on it.
+            return;
+        case MessageKind::kSplitChannelMode:
+            if (!model_) return;
+            if (auto r = ParseSplitChannelMode(msg)) {
+                splitChannelMode_ = r->mode;
+                RequestVoicesAgain();
+            }
+            return;
+        case MessageKind::kIds:
+            if (!model_) return;
+            if (auto r = ParseIds(msg)) {
+                model_->info.layoutId = r->layoutId;
+                model_->info.machineId = r->machineId;
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+// ---- Senders -------------------------------------------------------------------------------
+
+bool COrganLink::SendIdentityRequest() { return Send(BuildIdentityRequest()); }
+
+bool COrganLink::SendOrganRequest(uint8_t r) { return Send(BuildOrganRequest(manufacturerId_, r)); }
+
+bool COrganLink::SendVoiceParameter(char code, int value) {
+    if (!selected_) return false;
+    const VoiceEntry& v = *selected_;
+    return Send(BuildVoiceParameter(manufacturerId_, v.channel, static_cast<uint8_t>(code), v.voiceIdHigh,
+                                    v.voiceIdLow, static_cast<uint8_t>(value)));
+}
+
+bool COrganLink::SendKeyRange(int low, int up) {
+    if (!selected_) return false;
+    const VoiceEntry& v = *selected_;
+    return Send(BuildKeyRange(manufacturerId_, v.channel, v.voiceIdHigh, v.voiceIdLow,
+                              static_cast<uint8_t>(low), static_cast<uint8_t>(up)));
+}
+
+bool COrganLink::SendCompBlock(char code, const uint8_t* values, int firstColumn, int count) {
+    if (!selected_) return false;
+    const VoiceEntry& v = *selected_;
+    return Send(BuildCompBlock(manufacturerId_, v.channel, static_cast<uint8_t>(code), v.voiceIdHigh,
+                               v.voiceIdLow, firstColumn, count, values));
+}
+
+bool COrganLink::SendLevelComp(int firstColumn, int count) {
+    return selected_ && SendCompBlock('1', selected_->levelComp, firstColumn, count);
+}
+
+bool COrganLink::SendPitchComp(int firstColumn, int count) {
+    return selected_ && SendCompBlock('2', selected_->pitchComp, firstColumn, count);
+}
+
+bool COrganLink::SendStopSwitch(bool on) {
+    if (!selected_) return false;
+    const VoiceEntry& v = *selected_;
+    return Send(BuildStopSwitch(manufacturerId_, v.channel, v.voiceIdHigh, v.voiceIdLow, on));
+}
+
+bool COrganLink::SendSectionParameter(int section, uint8_t code, int value) {
+    if (!model_ || !model_->hasSectionTable || section < 0 ||
+        section >= static_cast<int>(model_->sections.size()))
+        return false;
+    return Send(BuildSectionParameter(manufacturerId_, model_->sections[static_cast<size_t>(section)].entry.number,
+                                      code, static_cast<uint8_t>(value)));
+}
+
+bool COrganLink::SendRanksDistance(int section, int value) {
+    return SendSectionParameter(section, kCodeRanksDistance, value);
+}
+bool COrganLink::SendTremulantSpeed(int section, int value) {
+    return SendSectionParameter(section, kCodeTremulantSpeed, value);
+}
+bool COrganLink::SendTremulantDepth(int section, int value) {
+    return SendSectionParameter(section, kCodeTremulantDepth, value);
+}
+
+bool COrganLink::SendCaptureIdRequest() {
+    if (!selected_) return false;
+    return Send(BuildCaptureIdRequest(manufacturerId_, static_cast<uint8_t>(selected_->stopNumber - 1)));
+}
+
+bool COrganLink::SendStoreRequest() {
+    if (!selected_) return false;
+    return Send(BuildStoreRequest(manufacturerId_));
+}
+
+bool COrganLink::SendEraseRequest(int g) { return Send(BuildEraseRequest(manufacturerId_, static_cast<uint8_t>(g))); }
+
+bool COrganLink::SendNotepad() {
+    if (!model_) return false;
+    return Send(BuildNotepad(manufacturerId_, model_->info.notepad));
+}
+
+bool COrganLink::SendExtOutVolume(int output, int value) {
+    if (!model_) return false;
+    return Send(BuildExtOutVolume(manufacturerId_, static_cast<uint8_t>(output), static_cast<uint8_t>(value)));
+}
+
+bool COrganLink::SendExtOutEqBand(int output, int band, int value) {
+    if (!model_) return false;
+    return Send(BuildExtOutEqBand(manufacturerId_, static_cast<uint8_t>(output), static_cast<uint8_t>(band),
+                                  static_cast<uint8_t>(value)));
+}
+
+bool COrganLink::SendExtOutDelay(int output, int value) {
+    if (!model_) return false;
+    return Send(BuildExtOutDelay(manufacturerId_, static_cast<uint8_t>(output), static_cast<uint8_t>(value)));
+}
+
+bool COrganLink::SendManualSorting(int f, int t, int s) {
+    if (!model_) return false;
+    return Send(BuildManualSorting(manufacturerId_, static_cast<uint8_t>(f), static_cast<uint8_t>(t),
+                                   static_cast<uint8_t>(s)));
+}
+
+bool COrganLink::SendChangeVoice(int menu, int item) {
+    if (!selected_) return false;
+    return Send(BuildChangeVoice(manufacturerId_, selected_->stopNumber, static_cast<uint8_t>(menu),
+                                 static_cast<uint8_t>(item)));
+}
+
+bool COrganLink::SendSplitMode(int k) {
+    if (!selected_) return false;
+    return Send(BuildSplitMode(manufacturerId_, static_cast<uint8_t>(selected_->stopNumber - 1),
+                               static_cast<uint8_t>(k)));
+}
+
+bool COrganLink::SendFinishingStore(int location) {
+    return model_ && Send(BuildFinishingStore(manufacturerId_, static_cast<uint8_t>(location)));
+}
+bool COrganLink::SendFinishingRecall(int location) {
+    return model_ && Send(BuildFinishingRecall(manufacturerId_, static_cast<uint8_t>(location)));
+}
+bool COrganLink::SendFactoryStore() { return model_ && Send(BuildFactoryStore(manufacturerId_)); }
+bool COrganLink::SendFactoryRecall() { return model_ && Send(BuildFactoryRecall(manufacturerId_)); }
+
+bool COrganLink::SendIds() {
+    return model_ && Send(BuildIds(manufacturerId_, model_->info.layoutId, model_->info.machineId));
+}
+
+bool COrganLink::SendReverbType(int value) {
+    return model_ && Send(BuildReverbType(manufacturerId_, static_cast<uint8_t>(value)));
+}
+bool COrganLink::SendIntAmpEqBand(int band, int value) {
+    return model_ &&
+           Send(BuildIntAmpEqBand(manufacturerId_, static_cast<uint8_t>(band), static_cast<uint8_t>(value)));
+}
+bool COrganLink::SendAntiphonal(int value) {
+    return model_ && Send(BuildAntiphonal(manufacturerId_, static_cast<uint8_t>(value)));
+}
+
+bool COrganLink::SendNoteOn(int note) {
+    if (!selected_ || !linked_) return false;
+    return Send(BuildNoteOn(selected_->channel, static_cast<uint8_t>(note)));
+}
+bool COrganLink::SendNoteOff(int note) {
+    if (!selected_ || !linked_) return false;
+    return Send(BuildNoteOff(selected_->channel, static_cast<uint8_t>(note)));
+}
+
+}  // namespace harmovel

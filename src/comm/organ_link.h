@@ -1,0 +1,148 @@
+#pragma once
+// The editor's side of the conversation with the organ: it assembles what arrives, routes each
+// message to its handler, builds the organ model while linking, keeps it up to date afterwards,
+// and sends every message the editor can send. Screen effects go through LinkScreen.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "comm/link_screen.h"
+#include "comm/messages.h"
+#include "comm/midi_input.h"
+#include "model/records.h"
+
+namespace harmovel {
+
+class CSerialPort;
+
+// The layout of a model code (identity reply bytes 8 and 9); none for an unsupported model.
+std::optional<int> LayoutIndexForModel(uint8_t high, uint8_t low);
+
+struct VoiceMenuItem {
+    int command = 0;             // 40000 + 100 * submenu + item
+    std::string text;
+    bool columnBreak = false;    // starts a new column of the popup
+};
+
+struct VoiceSubmenu {
+    std::string title;
+    std::vector<VoiceMenuItem> items;
+};
+
+class COrganLink {
+public:
+    using Writer = std::function<size_t(const uint8_t*, size_t)>;
+    // Messages the link does not handle itself (File Dump, transfer status, maintenance results).
+    using OtherHandler = std::function<void(MessageKind, std::span<const uint8_t>)>;
+
+    COrganLink(LinkScreen& screen, Writer writer, uint8_t manufacturerId = kDefaultManufacturerId);
+
+    uint8_t ManufacturerId() const { return manufacturerId_; }
+    void SetManufacturerId(uint8_t m) { manufacturerId_ = m & 0x7F; }
+    void SetOtherHandler(OtherHandler h) { other_ = std::move(h); }
+
+    // Input: drain the port byte by byte (the data-available notification), or feed bytes directly.
+    void OnSerialData(CSerialPort& port);
+    void Feed(const uint8_t* data, size_t n);
+    void Feed(std::span<const uint8_t> data) { Feed(data.data(), data.size()); }
+
+    // Linking.
+    void StartLink();            // the Link switch went on: Identity Request
+    void ForgetOrgan();          // discard all organ data
+    void ClearLinked() { linked_ = false; }
+    bool linked() const { return linked_; }
+    bool hasOrgan() const { return model_.has_value(); }
+    OrganModel* organ() { return model_ ? &*model_ : nullptr; }
+    const OrganModel* organ() const { return model_ ? &*model_ : nullptr; }
+    const std::vector<VoiceSubmenu>& voiceMenu() const { return voiceMenu_; }
+    void RequestVoicesAgain();
+
+    // Selection is kept here because incoming messages act on the selected voice.
+    VoiceEntry* selectedVoice() const { return selected_; }
+    void SetSelectedVoice(VoiceEntry* v) { selected_ = v; }
+
+    uint8_t splitModeByStop(int stop) const { return stop >= 0 && stop < 128 ? splitModeByStop_[stop] : 0; }
+    void SetSplitModeByStop(int stop, uint8_t k) { if (stop >= 0 && stop < 128) splitModeByStop_[stop] = k; }
+    uint8_t splitChannelMode() const { return splitChannelMode_; }
+
+    // Counts for the benchmark and the command-line tool.
+    size_t bytesSent() const { return bytesSent_; }
+    size_t bytesReceived() const { return bytesReceived_; }
+
+    // Senders. Voice-addressed ones act on the selected voice and send nothing without one;
+    // organ-wide ones need the organ description. Each writes one whole message; true if sent.
+    bool SendIdentityRequest();
+    bool SendOrganRequest(uint8_t r);
+    bool SendVoiceParameter(char code, int value);
+    bool SendKeyRange(int low, int up);
+    bool SendLevelComp(int firstColumn, int count);
+    bool SendPitchComp(int firstColumn, int count);
+    bool SendStopSwitch(bool on);
+    bool SendRanksDistance(int section, int value);
+    bool SendTremulantSpeed(int section, int value);
+    bool SendTremulantDepth(int section, int value);
+    bool SendCaptureIdRequest();
+    bool SendStoreRequest();
+    bool SendEraseRequest(int g);
+    bool SendNotepad();
+    bool SendExtOutVolume(int output, int value);
+    bool SendExtOutEqBand(int output, int band, int value);
+    bool SendExtOutDelay(int output, int value);
+    bool SendManualSorting(int f, int t, int s);
+    bool SendChangeVoice(int menu, int item);
+    bool SendSplitMode(int k);
+    bool SendFinishingStore(int location);
+    bool SendFinishingRecall(int location);
+    bool SendFactoryStore();
+    bool SendFactoryRecall();
+    bool SendIds();
+    bool SendReverbType(int value);
+    bool SendIntAmpEqBand(int band, int value);
+    bool SendAntiphonal(int value);
+    bool SendNoteOn(int note);
+    bool SendNoteOff(int note);
+    bool Send(const Bytes& message);
+
+private:
+    void DispatchChannelMessage(std::span<const uint8_t> msg);
+    void DispatchSysEx(std::span<const uint8_t> msg);
+
+    void OnIdentityReply(std::span<const uint8_t> msg);
+    void OnOrganCode(std::span<const uint8_t> msg);
+    void OnText(std::span<const uint8_t> msg);
+    void OnSection(std::span<const uint8_t> msg);
+    void OnVoice(std::span<const uint8_t> msg);
+    void OnVoiceMenu(std::span<const uint8_t> msg);
+    void OnVoiceMenuItem(std::span<const uint8_t> msg);
+    void OnDescriptionComplete();
+    void OnStopSwitch(std::span<const uint8_t> msg);
+    void OnVoiceMessage(std::span<const uint8_t> msg);
+    void OnSectionMessage(std::span<const uint8_t> msg);
+    void OnSetupReport(MessageKind kind, std::span<const uint8_t> msg);
+
+    bool SendSectionParameter(int section, uint8_t code, int value);
+    bool SendCompBlock(char code, const uint8_t* values, int firstColumn, int count);
+
+    LinkScreen& screen_;
+    Writer writer_;
+    uint8_t manufacturerId_;
+    OtherHandler other_;
+    MidiAssembler assembler_;
+
+    std::optional<OrganModel> model_;
+    std::vector<VoiceSubmenu> voiceMenu_;
+    int lastMenuColumn_ = 0;
+    VoiceEntry* selected_ = nullptr;
+    bool linked_ = false;
+    std::array<uint8_t, 128> splitModeByStop_{};
+    uint8_t splitChannelMode_ = 0;
+    size_t bytesSent_ = 0;
+    size_t bytesReceived_ = 0;
+};
+
+}  // namespace harmovel
