@@ -1,0 +1,104 @@
+#include "comm/midi_input.h"
+
+namespace harmovel {
+
+namespace {
+
+struct Route {
+    uint8_t code;
+    MessageKind kind;
+};
+
+// Organ reports, F0 M 2F 01 code.
+constexpr Route kReports[] = {
+    {0x01, MessageKind::kOrganCode},           {0x02, MessageKind::kModelText},
+    {0x03, MessageKind::kVersionText},         {0x04, MessageKind::kSectionReport},
+    {0x05, MessageKind::kVoiceReport},         {0x06, MessageKind::kVoiceMenu},
+    {0x07, MessageKind::kVoiceMenuItem},       {0x10, MessageKind::kReleaseText},
+    {0x11, MessageKind::kNotepadText},         {0x40, MessageKind::kCaptureResult},
+    {0x50, MessageKind::kStoreResult},         {0x51, MessageKind::kEraseResult},
+    {0x7D, MessageKind::kDumpReady},           {0x7E, MessageKind::kTransferStatus},
+    {0x7F, MessageKind::kDescriptionComplete},
+};
+
+// Global setup reports, F0 M 2F command.
+constexpr Route kGlobals[] = {
+    {0x3A, MessageKind::kExtOutVolume},     {0x3B, MessageKind::kExtOutEqBand},
+    {0x3C, MessageKind::kExtOutDelay},      {0x68, MessageKind::kReverbType},
+    {0x75, MessageKind::kIntAmpEqBand},     {0x7A, MessageKind::kAntiphonal},
+    {0x53, MessageKind::kSplitMode},        {0x54, MessageKind::kSplitSettings},
+    {0x55, MessageKind::kSplitChannelMode}, {0x5F, MessageKind::kIds},
+    {0x77, MessageKind::kSplitLine},
+};
+
+// Universal handshakes, F0 7E dev kind.
+constexpr Route kHandshakes[] = {
+    {0x7C, MessageKind::kWait},
+    {0x7D, MessageKind::kCancel},
+    {0x7E, MessageKind::kNak},
+    {0x7F, MessageKind::kAck},
+};
+
+template <size_t N>
+MessageKind Lookup(const Route (&table)[N], uint8_t code) {
+    for (const auto& r : table) {
+        if (r.code == code) return r.kind;
+    }
+    return MessageKind::kIgnored;
+}
+
+MessageKind ClassifyOrgan(std::span<const uint8_t> msg) {
+    if (msg.size() < 3) return MessageKind::kIgnored;
+    uint8_t hi = msg[2] >> 4;
+    uint8_t lo = msg[2] & 0x0F;
+    if (hi == 0) return MessageKind::kStopOff;
+    if (hi == 4) return MessageKind::kStopOn;
+    if (hi != 2 || msg.size() < 4) return MessageKind::kIgnored;
+    uint8_t b3 = msg[3];
+    if (lo != 0x0F) {
+        // 20 + ch carries both voice and section messages; the section codes tell them apart.
+        return (b3 == 0x40 || b3 == 0x5A || b3 == 0x5C) ? MessageKind::kSectionMessage
+                                                        : MessageKind::kVoiceMessage;
+    }
+    if (b3 == 0x01) return msg.size() < 5 ? MessageKind::kIgnored : Lookup(kReports, msg[4]);
+    return Lookup(kGlobals, b3);
+}
+
+MessageKind ClassifyUniversal(std::span<const uint8_t> msg) {
+    if (msg.size() < 4) return MessageKind::kIgnored;
+    uint8_t b3 = msg[3];
+    if (b3 == 0x7B) return MessageKind::kDumpEof;
+    if (b3 >= 0x7C && b3 <= 0x7F) return Lookup(kHandshakes, b3);
+    if (msg.size() < 5) return MessageKind::kIgnored;
+    uint8_t b4 = msg[4];
+    if (b3 == 0x06 && b4 == 0x02) return MessageKind::kIdentityReply;
+    if (b3 == 0x07 && b4 == 0x01) return MessageKind::kDumpHeader;
+    if (b3 == 0x07 && b4 == 0x02) return MessageKind::kDumpPacket;
+    return MessageKind::kIgnored;
+}
+
+}  // namespace
+
+void MidiAssembler::Feed(uint8_t b) {
+    if (b >= 0x80 && b != 0xF7) inputIndex_ = 0;
+    inputBuffer_[inputIndex_] = b;
+    ++inputIndex_;  // wraps at 256
+    // After a wrap the message fills the whole buffer: hand over all 256 bytes, not none.
+    size_t length = inputIndex_ == 0 ? inputBuffer_.size() : inputIndex_;
+    std::span<const uint8_t> message(inputBuffer_.data(), length);
+    if (inputBuffer_[0] < 0xF0 && inputIndex_ == 3 && onChannel_) onChannel_(message);
+    if (b == 0xF7 && onSysEx_) onSysEx_(message);
+}
+
+void MidiAssembler::Feed(const uint8_t* data, size_t n) {
+    for (size_t i = 0; i < n; ++i) Feed(data[i]);
+}
+
+MessageKind ClassifySysEx(std::span<const uint8_t> msg, uint8_t m) {
+    if (msg.size() < 2) return MessageKind::kIgnored;
+    if (msg[1] == m) return ClassifyOrgan(msg);
+    if (msg[1] == 0x7E) return ClassifyUniversal(msg);
+    return MessageKind::kIgnored;
+}
+
+}  // namespace harmovel
