@@ -1,0 +1,161 @@
+#include "cli/describe.h"
+
+#include <cstdio>
+
+#include "cli/text_out.h"
+#include "model/format.h"
+#include "model/layouts.h"
+#include "model/status_text.h"
+
+namespace harmovel::cli {
+
+namespace {
+
+struct NamedField {
+    const char* name;
+    uint8_t VoiceEntry::*field;
+};
+
+// The parameter fields of a voice record in record order.
+constexpr NamedField kParameterFields[] = {
+    {"volume", &VoiceEntry::volume},           {"attack", &VoiceEntry::attack},
+    {"release", &VoiceEntry::release},         {"pan", &VoiceEntry::pan},
+    {"windchest", &VoiceEntry::windchest},     {"routerWidth", &VoiceEntry::routerWidth},
+    {"routerCenter", &VoiceEntry::routerCenter}, {"highRescale", &VoiceEntry::highRescale},
+    {"lowRescale", &VoiceEntry::lowRescale},   {"colorGain", &VoiceEntry::colorGain},
+    {"colorCutOff", &VoiceEntry::colorCutOff}, {"noise", &VoiceEntry::noise},
+    {"detune", &VoiceEntry::detune},           {"harmonicBase", &VoiceEntry::harmonicBase},
+    {"ranks", &VoiceEntry::ranks},             {"frequencySkew", &VoiceEntry::frequencySkew},
+    {"keyRangeLow", &VoiceEntry::keyRangeLow}, {"keyRangeUp", &VoiceEntry::keyRangeUp},
+};
+
+std::string CodeText(const OrganInfo& info) {
+    return FormatText("%d.%d.%d.%d.%d", info.code[0], info.code[1], info.code[2], info.code[3], info.code[4]);
+}
+
+std::string IdText(uint8_t id) { return id == 255 ? "none" : std::to_string(id); }
+
+// The setup line as the status line would describe the control.
+std::string SetupLine(int tag, int value, const OrganModel& organ) {
+    StatusInput in;
+    in.value = static_cast<float>(value);
+    for (size_t k = 0; k < 4 && k < organ.sections.size(); ++k)
+        in.rowLabels[k] = FieldText(organ.sections[k].entry.name);
+    auto text = BuildStatusText(tag, in);
+    if (!text) return FormatText("tag %d: %d", tag, value);
+    std::string line = text->caption;
+    if (!text->value.empty()) line += "  " + text->value;
+    // The reverberation and antiphonal captions end with a colon; names are the value.
+    return line;
+}
+
+}  // namespace
+
+std::string DescribeText(const COrganLink& link, const SetupValues& setup) {
+    const OrganModel* organ = link.organ();
+    if (!organ) return "No organ described.\n";
+    const OrganInfo& info = organ->info;
+    std::string out;
+    auto line = [&](const std::string& s) { out += Latin1ToUtf8(s) + "\n"; };
+    line(FormatText("Model       %s", FieldText(info.model).c_str()));
+    line(FormatText("Version     %s", FieldText(info.version).c_str()));
+    line(FormatText("Release     %s", FieldText(info.releaseText).c_str()));
+    line(FormatText("Notepad     %s", FieldText(info.notepad).c_str()));
+    line(FormatText("Code        %s  (language %s, %d sections)", CodeText(info).c_str(),
+                    std::string(LanguageName(info.code[3])).c_str(), info.code[4]));
+    line(FormatText("Layout      %d", info.layoutIndex));
+    line(FormatText("Layout ID   %s", IdText(info.layoutId).c_str()));
+    line(FormatText("Machine ID  %s", IdText(info.machineId).c_str()));
+
+    for (size_t k = 0; k < organ->sections.size(); ++k) {
+        const Section& s = organ->sections[k];
+        line("");
+        line(FormatText("Section %zu: %s (number %d, %d voices)", k + 1, FieldText(s.entry.name).c_str(),
+                        s.entry.number, s.entry.voiceCount));
+        line("  stop name                 ID   ch type on comp  vol att rel pan wch  rw  rc  hi  lo  cg  cf"
+             "  no  de  hb  ra  fs  kl  ku");
+        for (const VoiceEntry& v : s.voices) {
+            if (v.isFree()) {
+                line("    -- (free)");
+                continue;
+            }
+            std::string row = FormatText("  %4d %-19s %s %3d %4d %2d %4d ", v.stopNumber, FieldText(v.name).c_str(),
+                                         VoiceIdText(v.voiceIdHigh, v.voiceIdLow).c_str(), v.channel, v.voiceType,
+                                         v.active, v.compass);
+            for (const auto& f : kParameterFields) row += FormatText(" %3d", v.*f.field);
+            line(row);
+        }
+    }
+
+    const auto& menu = link.voiceMenu();
+    if (!menu.empty()) {
+        line("");
+        line("Voice menu");
+        for (const auto& sub : menu) {
+            std::string items;
+            for (const auto& item : sub.items) items += (items.empty() ? "" : ", ") + item.text;
+            line(FormatText("  %s: %s", sub.title.c_str(), items.c_str()));
+        }
+    }
+
+    if (!setup.values.empty()) {
+        line("");
+        line("Setup");
+        for (const auto& [tag, value] : setup.values) line("  " + SetupLine(tag, value, *organ));
+    }
+    return out;
+}
+
+std::string DescribeJson(const COrganLink& link, const SetupValues& setup) {
+    const OrganModel* organ = link.organ();
+    if (!organ) return "{}\n";
+    const OrganInfo& info = organ->info;
+    std::string j = "{";
+    j += "\"code\":[" + FormatText("%d,%d,%d,%d,%d", info.code[0], info.code[1], info.code[2], info.code[3],
+                                   info.code[4]) + "]";
+    j += ",\"model\":" + JsonString(FieldText(info.model));
+    j += ",\"version\":" + JsonString(FieldText(info.version));
+    j += ",\"releaseText\":" + JsonString(FieldText(info.releaseText));
+    j += ",\"notepad\":" + JsonString(FieldText(info.notepad));
+    j += FormatText(",\"layoutIndex\":%d,\"layoutId\":%d,\"machineId\":%d", info.layoutIndex, info.layoutId,
+                    info.machineId);
+    j += ",\"sections\":[";
+    for (size_t k = 0; k < organ->sections.size(); ++k) {
+        const Section& s = organ->sections[k];
+        if (k) j += ",";
+        j += "{\"name\":" + JsonString(FieldText(s.entry.name));
+        j += FormatText(",\"number\":%d,\"voiceCount\":%d,\"voices\":[", s.entry.number, s.entry.voiceCount);
+        bool first = true;
+        for (const VoiceEntry& v : s.voices) {
+            if (v.isFree()) continue;
+            if (!first) j += ",";
+            first = false;
+            j += "{\"name\":" + JsonString(FieldText(v.name));
+            j += FormatText(",\"voiceIdHigh\":%d,\"voiceIdLow\":%d,\"sectionNumber\":%d,\"channel\":%d,"
+                            "\"stopNumber\":%d,\"voiceType\":%d,\"active\":%d,\"compass\":%d",
+                            v.voiceIdHigh, v.voiceIdLow, v.sectionNumber, v.channel, v.stopNumber, v.voiceType,
+                            v.active, v.compass);
+            for (const auto& f : kParameterFields) j += FormatText(",\"%s\":%d", f.name, v.*f.field);
+            j += "}";
+        }
+        j += "]}";
+    }
+    j += "],\"voiceMenu\":[";
+    const auto& menu = link.voiceMenu();
+    for (size_t i = 0; i < menu.size(); ++i) {
+        if (i) j += ",";
+        j += "{\"title\":" + JsonString(menu[i].title) + ",\"items\":[";
+        for (size_t n = 0; n < menu[i].items.size(); ++n) j += (n ? "," : "") + JsonString(menu[i].items[n].text);
+        j += "]}";
+    }
+    j += "],\"setup\":{";
+    bool first = true;
+    for (const auto& [tag, value] : setup.values) {
+        j += FormatText("%s\"%d\":%d", first ? "" : ",", tag, value);
+        first = false;
+    }
+    j += "}}\n";
+    return j;
+}
+
+}  // namespace harmovel::cli

@@ -1,0 +1,17 @@
+#pragma once
+// Printing a described organ, as text for people or as one JSON object for scripts.
+#include <map>
+#include <string>
+
+#include "comm/organ_link.h"
+
+namespace harmovel::cli {
+
+struct SetupValues {
+    std::map<int, int> values;   // control tag -> value, for the controls the model has
+};
+
+std::string DescribeText(const COrganLink& link, const SetupValues& setup);
+std::string DescribeJson(const COrganLink& link, const SetupValues& setup);
+
+}  // namespace harmovel::cli
