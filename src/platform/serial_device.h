@@ -17,6 +17,13 @@ struct LineSettings {
     uint8_t xoffChar = 0x13;
 };
 
+// Line-error flags as takeLineErrors() reports them.
+inline constexpr uint32_t kLineErrorOverflow = 0x01;  // the receive queue overflowed
+inline constexpr uint32_t kLineErrorOverrun = 0x02;   // the receiver lost a character
+inline constexpr uint32_t kLineErrorParity = 0x04;
+inline constexpr uint32_t kLineErrorFraming = 0x08;
+inline constexpr uint32_t kLineErrorBreak = 0x10;
+
 class SerialDevice {
 public:
     virtual ~SerialDevice() = default;

@@ -1,0 +1,189 @@
+#include "comm/serial_port.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace harmovel {
+
+// Close stops polling first, which takes the port's handler off the device even when the
+// device refuses to close.
+CSerialPort::~CSerialPort() { Close(); }
+
+bool CSerialPort::SetDevice(platform::SerialDevice* device) {
+    if (isOpen_) return false;
+    device_ = device;
+    return true;
+}
+
+bool CSerialPort::SetPortNumber(uint8_t n) {
+    portNumber_ = n;
+    return !isOpen_;
+}
+
+bool CSerialPort::SetPortName(std::string name) {
+    portName_ = std::move(name);
+    return !isOpen_;
+}
+
+bool CSerialPort::SetBaudRate(uint32_t baud) {
+    baudRate_ = baud;
+    return isOpen_ && ApplyLineSettings();
+}
+
+bool CSerialPort::SetByteSize(uint8_t bits) {
+    byteSize_ = bits;
+    return isOpen_ && ApplyLineSettings();
+}
+
+bool CSerialPort::SetParity(uint8_t code) {
+    parity_ = code;
+    return isOpen_ && ApplyLineSettings();
+}
+
+bool CSerialPort::SetStopBits(uint8_t code) {
+    stopBits_ = code;
+    return isOpen_ && ApplyLineSettings();
+}
+
+bool CSerialPort::SetFlowControl(int mode) {
+    flowControl_ = mode;
+    return isOpen_ && ApplyLineSettings();
+}
+
+bool CSerialPort::SetInputQueueSize(uint32_t bytes) {
+    inputQueueSize_ = bytes;
+    return isOpen_ && ApplyQueueSizes();
+}
+
+bool CSerialPort::SetOutputQueueSize(uint32_t bytes) {
+    outputQueueSize_ = bytes;
+    return isOpen_ && ApplyQueueSizes();
+}
+
+void CSerialPort::SetNotify(DataAvailableHandler dataAvailable, LineErrorHandler lineError) {
+    dataAvailable_ = std::move(dataAvailable);
+    lineError_ = std::move(lineError);
+}
+
+platform::LineSettings CSerialPort::lineSettings() const {
+    platform::LineSettings s;
+    s.baudRate = baudRate_;
+    s.byteSize = byteSize_;
+    s.parity = parity_;
+    s.stopBits = stopBits_;
+    s.flowControl = flowControl_;
+    s.xonChar = xonChar_;
+    s.xoffChar = xoffChar_;
+    return s;
+}
+
+bool CSerialPort::ApplyLineSettings() { return device_->applySettings(lineSettings()); }
+
+bool CSerialPort::ApplyQueueSizes() {
+    return device_->setQueueSizes(inputQueueSize_, outputQueueSize_);
+}
+
+std::string CSerialPort::DeviceName() const {
+    if (!portName_.empty()) return portName_;
+    char name[16];
+    std::snprintf(name, sizeof name, "COM%d", portNumber_);
+    return name;
+}
+
+std::string CSerialPort::LastError() const {
+    return device_ != nullptr ? device_->lastError() : std::string("No serial device");
+}
+
+bool CSerialPort::Open() {
+    if (isOpen_) return true;
+    if (device_ == nullptr || !device_->open(DeviceName())) return false;
+    if (!ApplyLineSettings() || !ApplyQueueSizes()) {
+        // A half-configured port is of no use; leave it closed so the next Open starts afresh.
+        device_->close();
+        return false;
+    }
+    isOpen_ = true;
+    return true;
+}
+
+bool CSerialPort::Close() {
+    if (!isOpen_) return true;
+    // Polling stops first so the flush still reaches an open device and no notice arrives for
+    // a device that is going away.
+    StopPolling();
+    if (!device_->close()) return false;
+    isOpen_ = false;
+    return true;
+}
+
+bool CSerialPort::StartPolling() {
+    if (!isOpen_ || polling_) return false;
+    device_->purge();
+    readArmed_ = true;
+    polling_ = true;
+    device_->setDataHandler([this] { Poll(); });
+    return true;
+}
+
+bool CSerialPort::StopPolling() {
+    if (!polling_) return false;
+    polling_ = false;
+    device_->setDataHandler({});
+    device_->flush();
+    return true;
+}
+
+void CSerialPort::Poll() {
+    // A notice is still outstanding: the reader will empty the queue and re-arm.
+    if (!polling_ || !readArmed_) return;
+    const uint32_t errors = device_->takeLineErrors();
+    if (errors != 0 && lineError_) {
+        // Copies: the handler may replace the notifications or close the port.
+        auto handler = lineError_;
+        handler(errors);
+        if (!polling_ || !readArmed_) return;
+    }
+    const size_t waiting = device_->bytesWaiting();
+    if (waiting == 0) return;
+    readArmed_ = false;
+    if (dataAvailable_) {
+        auto handler = dataAvailable_;
+        handler(waiting);
+    }
+}
+
+size_t CSerialPort::Read(uint8_t* buffer, size_t n) {
+    readArmed_ = true;
+    if (!isOpen_ || n == 0) return 0;
+    return device_->read(buffer, n);
+}
+
+size_t CSerialPort::Write(const uint8_t* buffer, size_t n) {
+    if (!isOpen_ || n == 0) return 0;
+    return device_->write(buffer, n);
+}
+
+bool OpenSerialPort(CSerialPort& port, int portNumber, uint32_t baud, uint8_t dataBits,
+                    uint8_t stopBits, uint8_t parity, int flow) {
+    port.Close();
+    // All of these act on the closed port, so they only store.
+    port.SetPortNumber(static_cast<uint8_t>(portNumber));
+    port.SetBaudRate(baud);
+    port.SetByteSize(dataBits);
+    port.SetStopBits(stopBits);
+    port.SetParity(parity);
+    port.SetFlowControl(flow);
+    port.SetInputQueueSize(kOrganQueueSize);
+    port.SetOutputQueueSize(kOrganQueueSize);
+    if (!port.Open()) return false;
+    return port.StartPolling();
+}
+
+bool OpenSerialPort(CSerialPort& port, const std::string& portName, uint32_t baud, uint8_t dataBits,
+                    uint8_t stopBits, uint8_t parity, int flow) {
+    port.Close();
+    port.SetPortName(portName);
+    return OpenSerialPort(port, port.portNumber(), baud, dataBits, stopBits, parity, flow);
+}
+
+}  // namespace harmovel

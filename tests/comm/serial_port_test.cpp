@@ -1,0 +1,397 @@
+#include "comm/serial_port.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <numeric>
+#include <vector>
+
+#include "support/sim_serial_device.h"
+
+namespace harmovel {
+namespace {
+
+using test::SimSerialDevice;
+
+std::vector<uint8_t> Sequence(size_t n) {
+    std::vector<uint8_t> bytes(n);
+    std::iota(bytes.begin(), bytes.end(), uint8_t{0});
+    return bytes;
+}
+
+class SerialPortTest : public ::testing::Test {
+  protected:
+    SerialPortTest() {
+        port.SetNotify([this](size_t n) { notices.push_back(n); },
+                       [this](uint32_t f) { lineErrors.push_back(f); });
+    }
+
+    void OpenAndPoll() {
+        ASSERT_TRUE(port.Open());
+        ASSERT_TRUE(port.StartPolling());
+    }
+
+    std::vector<uint8_t> DrainByteByByte() {
+        std::vector<uint8_t> got;
+        uint8_t b = 0;
+        while (port.Read(&b, 1) == 1) got.push_back(b);
+        return got;
+    }
+
+    SimSerialDevice dev;
+    CSerialPort port{dev};
+    std::vector<size_t> notices;
+    std::vector<uint32_t> lineErrors;
+};
+
+TEST_F(SerialPortTest, StartsClosedWithTheDefaultLine) {
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.polling());
+    EXPECT_EQ(port.portNumber(), 1);
+    EXPECT_EQ(port.DeviceName(), "COM1");
+    EXPECT_EQ(port.baudRate(), 9600u);
+    EXPECT_EQ(port.byteSize(), 8);
+    EXPECT_EQ(port.parity(), 0);
+    EXPECT_EQ(port.stopBits(), 0);
+    EXPECT_EQ(port.flowControl(), 0);
+    EXPECT_EQ(port.xonChar(), 0x11);
+    EXPECT_EQ(port.xoffChar(), 0x13);
+    EXPECT_EQ(port.inputQueueSize(), 2048u);
+    EXPECT_EQ(port.outputQueueSize(), 2048u);
+    EXPECT_EQ(port.pollPeriod(), 5u);
+}
+
+struct LineSetterCase {
+    const char* name;
+    std::function<bool(CSerialPort&)> set;
+    std::function<bool(const platform::LineSettings&)> applied;
+};
+
+const LineSetterCase kLineSetters[] = {
+    {"baud", [](CSerialPort& p) { return p.SetBaudRate(38400); },
+     [](const platform::LineSettings& s) { return s.baudRate == 38400; }},
+    {"byte size", [](CSerialPort& p) { return p.SetByteSize(7); },
+     [](const platform::LineSettings& s) { return s.byteSize == 7; }},
+    {"parity", [](CSerialPort& p) { return p.SetParity(2); },
+     [](const platform::LineSettings& s) { return s.parity == 2; }},
+    {"stop bits", [](CSerialPort& p) { return p.SetStopBits(2); },
+     [](const platform::LineSettings& s) { return s.stopBits == 2; }},
+    {"flow", [](CSerialPort& p) { return p.SetFlowControl(1); },
+     [](const platform::LineSettings& s) { return s.flowControl == 1; }},
+};
+
+TEST_F(SerialPortTest, LineSettersOnAClosedPortStoreForTheNextOpen) {
+    for (const auto& c : kLineSetters) {
+        SCOPED_TRACE(c.name);
+        SimSerialDevice d;
+        CSerialPort p(d);
+        EXPECT_FALSE(c.set(p));
+        EXPECT_EQ(d.applyCount, 0);
+        ASSERT_TRUE(p.Open());
+        EXPECT_TRUE(c.applied(d.settings));
+    }
+}
+
+TEST_F(SerialPortTest, LineSettersOnAnOpenPortApplyAtOnceAndReportTheOutcome) {
+    for (const auto& c : kLineSetters) {
+        SCOPED_TRACE(c.name);
+        SimSerialDevice d;
+        CSerialPort p(d);
+        ASSERT_TRUE(p.Open());
+        EXPECT_TRUE(c.set(p));
+        EXPECT_TRUE(c.applied(d.settings));
+        d.failApplySettings = true;
+        EXPECT_FALSE(c.set(p));
+        EXPECT_TRUE(p.isOpen());
+    }
+}
+
+TEST_F(SerialPortTest, QueueSizesAreRequestedTogether) {
+    EXPECT_FALSE(port.SetInputQueueSize(4096));
+    ASSERT_TRUE(port.Open());
+    EXPECT_EQ(dev.inputQueueSize, 4096u);
+    EXPECT_EQ(dev.outputQueueSize, 2048u);
+    EXPECT_TRUE(port.SetOutputQueueSize(8192));
+    EXPECT_EQ(dev.inputQueueSize, 4096u);
+    EXPECT_EQ(dev.outputQueueSize, 8192u);
+    dev.failQueueSizes = true;
+    EXPECT_FALSE(port.SetInputQueueSize(100));
+}
+
+TEST_F(SerialPortTest, PortNumberTakesEffectOnlyAtTheNextOpen) {
+    EXPECT_TRUE(port.SetPortNumber(2));
+    ASSERT_TRUE(port.Open());
+    EXPECT_EQ(dev.openedName, "COM2");
+
+    EXPECT_FALSE(port.SetPortNumber(3));
+    EXPECT_EQ(port.portNumber(), 3);
+    EXPECT_TRUE(port.Open());  // already open: the same device stays in use
+    EXPECT_EQ(dev.openCount, 1);
+    EXPECT_EQ(dev.openedName, "COM2");
+
+    ASSERT_TRUE(port.Close());
+    ASSERT_TRUE(port.Open());
+    EXPECT_EQ(dev.openedName, "COM3");
+}
+
+TEST_F(SerialPortTest, PortNameWinsOverTheNumberWhenSet) {
+    EXPECT_TRUE(port.SetPortName("/dev/pts/7"));
+    EXPECT_TRUE(port.SetPortNumber(4));
+    ASSERT_TRUE(port.Open());
+    EXPECT_EQ(dev.openedName, "/dev/pts/7");
+    EXPECT_FALSE(port.SetPortName(""));
+    ASSERT_TRUE(port.Close());
+    ASSERT_TRUE(port.Open());
+    EXPECT_EQ(dev.openedName, "COM4");
+}
+
+TEST_F(SerialPortTest, FailedOpenLeavesThePortClosed) {
+    struct Case {
+        const char* name;
+        bool SimSerialDevice::*fault;
+        int closesExpected;  // a device that did open is closed again
+    };
+    const Case cases[] = {
+        {"open", &SimSerialDevice::failOpen, 0},
+        {"line settings", &SimSerialDevice::failApplySettings, 1},
+        {"queue sizes", &SimSerialDevice::failQueueSizes, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimSerialDevice d;
+        CSerialPort p(d);
+        d.*c.fault = true;
+        EXPECT_FALSE(p.Open());
+        EXPECT_FALSE(p.isOpen());
+        EXPECT_FALSE(d.isOpen());
+        EXPECT_EQ(d.closeCount, c.closesExpected);
+        EXPECT_FALSE(p.StartPolling());
+        EXPECT_FALSE(p.LastError().empty());
+        d.*c.fault = false;
+        EXPECT_TRUE(p.Open());
+    }
+}
+
+TEST_F(SerialPortTest, OpenFailureCarriesTheDevicesReason) {
+    dev.failOpen = true;
+    dev.openError = "Permission denied";
+    EXPECT_FALSE(port.Open());
+    EXPECT_EQ(port.LastError(), "Permission denied");
+}
+
+TEST_F(SerialPortTest, NoDeviceMeansNoOpen) {
+    CSerialPort p;
+    EXPECT_FALSE(p.Open());
+    EXPECT_TRUE(p.SetDevice(&dev));
+    EXPECT_TRUE(p.Open());
+    EXPECT_FALSE(p.SetDevice(nullptr));  // not while open
+    EXPECT_EQ(p.device(), &dev);
+}
+
+TEST_F(SerialPortTest, StartPollingNeedsAnOpenPortAndRunsOnce) {
+    EXPECT_FALSE(port.StartPolling());
+    ASSERT_TRUE(port.Open());
+    const std::vector<uint8_t> stale = {1, 2, 3};
+    dev.preload(stale);
+    EXPECT_TRUE(port.StartPolling());
+    EXPECT_TRUE(port.polling());
+    EXPECT_TRUE(port.readArmed());
+    EXPECT_EQ(dev.purgeCount, 1);
+    EXPECT_EQ(dev.queued(), 0u);  // what waited before polling is discarded
+    EXPECT_FALSE(port.StartPolling());
+    EXPECT_EQ(dev.purgeCount, 1);
+
+    dev.inject({9});
+    dev.pump();
+    EXPECT_EQ(notices, std::vector<size_t>{1});  // one poll, not two
+}
+
+TEST_F(SerialPortTest, StopPollingFlushesAndSilences) {
+    EXPECT_FALSE(port.StopPolling());
+    OpenAndPoll();
+    EXPECT_TRUE(port.StopPolling());
+    EXPECT_FALSE(port.polling());
+    EXPECT_EQ(dev.flushCount, 1);
+    EXPECT_FALSE(dev.hasDataHandler());
+    EXPECT_FALSE(port.StopPolling());
+    EXPECT_TRUE(port.isOpen());
+    dev.inject({1, 2});
+    dev.pump();
+    EXPECT_TRUE(notices.empty());
+}
+
+TEST_F(SerialPortTest, CloseStopsPollingAndClosesTheDevice) {
+    EXPECT_TRUE(port.Close());  // closed already: nothing to do
+    EXPECT_EQ(dev.closeCount, 0);
+    OpenAndPoll();
+    EXPECT_TRUE(port.Close());
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.polling());
+    EXPECT_FALSE(dev.isOpen());
+    EXPECT_FALSE(dev.hasDataHandler());
+    EXPECT_EQ(dev.closeCount, 1);
+    // Reopening does not resume polling by itself.
+    ASSERT_TRUE(port.Open());
+    EXPECT_FALSE(port.polling());
+}
+
+TEST_F(SerialPortTest, CloseThatFailsKeepsThePortOpen) {
+    OpenAndPoll();
+    dev.failClose = true;
+    EXPECT_FALSE(port.Close());
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_FALSE(port.polling());
+    dev.failClose = false;
+    EXPECT_TRUE(port.Close());
+    EXPECT_FALSE(dev.isOpen());
+}
+
+TEST_F(SerialPortTest, DestroyingThePortClosesItAndReleasesTheDevice) {
+    {
+        CSerialPort p(dev);
+        ASSERT_TRUE(p.Open());
+        ASSERT_TRUE(p.StartPolling());
+        EXPECT_TRUE(dev.hasDataHandler());
+    }
+    EXPECT_FALSE(dev.isOpen());
+    EXPECT_FALSE(dev.hasDataHandler());
+}
+
+TEST_F(SerialPortTest, BurstGivesOneNoticeAndIsDrainedByteByByte) {
+    OpenAndPoll();
+    const auto burst = Sequence(300);
+    dev.inject(burst);
+    ASSERT_TRUE(dev.pumpOnce());
+    EXPECT_EQ(notices, std::vector<size_t>{300});
+    EXPECT_FALSE(port.readArmed());
+
+    // More bytes before the reader comes: no second notice while one is outstanding.
+    dev.inject({0xAA, 0xBB});
+    dev.pump();
+    EXPECT_EQ(notices.size(), 1u);
+
+    auto expected = burst;
+    expected.push_back(0xAA);
+    expected.push_back(0xBB);
+    EXPECT_EQ(DrainByteByByte(), expected);
+    EXPECT_TRUE(port.readArmed());
+
+    dev.inject({0xCC});
+    dev.pump();
+    EXPECT_EQ(notices, (std::vector<size_t>{300, 1}));
+}
+
+TEST_F(SerialPortTest, ChunkedArrivalsKeepTheirOrderAcrossNotices) {
+    std::vector<uint8_t> got;
+    port.SetNotify([&](size_t n) {
+        notices.push_back(n);
+        auto more = DrainByteByByte();
+        got.insert(got.end(), more.begin(), more.end());
+    });
+    OpenAndPoll();
+    dev.setChunkSize(16);
+    const auto burst = Sequence(300);
+    dev.inject(burst);
+    dev.pump();
+    EXPECT_TRUE(dev.quiet());
+    EXPECT_EQ(got, burst);
+    EXPECT_EQ(notices.size(), (300u + 15) / 16);
+    EXPECT_EQ(notices.back(), 300u % 16);
+}
+
+TEST_F(SerialPortTest, LineErrorsAreReportedWhileArmed) {
+    OpenAndPoll();
+    dev.injectLineErrors(platform::kLineErrorFraming | platform::kLineErrorOverrun);
+    dev.pump();
+    EXPECT_EQ(lineErrors,
+              std::vector<uint32_t>{platform::kLineErrorFraming | platform::kLineErrorOverrun});
+    EXPECT_TRUE(notices.empty());  // no bytes, no data notice
+    EXPECT_TRUE(port.readArmed());
+
+    // With a data notice outstanding the poll collects nothing, errors included.
+    dev.inject({1});
+    dev.pump();
+    dev.injectLineErrors(platform::kLineErrorParity);
+    dev.inject({2});
+    dev.pump();
+    EXPECT_EQ(lineErrors.size(), 1u);
+    EXPECT_EQ(DrainByteByByte(), (std::vector<uint8_t>{1, 2}));
+    dev.inject({3});
+    dev.pump();
+    EXPECT_EQ(lineErrors.back(), platform::kLineErrorParity);
+    EXPECT_EQ(notices, (std::vector<size_t>{1, 1}));
+}
+
+TEST_F(SerialPortTest, ALineErrorHandlerThatClosesThePortEndsThePoll) {
+    port.SetNotify([this](size_t n) { notices.push_back(n); },
+                   [this](uint32_t f) {
+                       lineErrors.push_back(f);
+                       port.Close();
+                   });
+    OpenAndPoll();
+    dev.injectLineErrors(platform::kLineErrorBreak);
+    dev.inject({1, 2, 3});
+    dev.pumpOnce();
+    EXPECT_EQ(lineErrors.size(), 1u);
+    EXPECT_TRUE(notices.empty());
+    EXPECT_FALSE(port.isOpen());
+}
+
+TEST_F(SerialPortTest, ReadAndWriteOnAClosedPortMoveNothing) {
+    uint8_t b[4] = {1, 2, 3, 4};
+    EXPECT_EQ(port.Write(b, 4), 0u);
+    EXPECT_EQ(port.Read(b, 4), 0u);
+    EXPECT_TRUE(dev.written().empty());
+}
+
+TEST_F(SerialPortTest, WriteHandsTheWholeBlockToTheDevice) {
+    OpenAndPoll();
+    const auto block = Sequence(1000);
+    EXPECT_EQ(port.Write(block.data(), block.size()), 1000u);
+    EXPECT_EQ(dev.written(), block);
+}
+
+TEST_F(SerialPortTest, ReadTakesUpToTheAskedCount) {
+    OpenAndPoll();
+    dev.inject({1, 2, 3, 4, 5});
+    dev.pump();
+    uint8_t b[8] = {};
+    EXPECT_EQ(port.Read(b, 3), 3u);
+    EXPECT_EQ(port.Read(b, 8), 2u);
+    EXPECT_EQ(b[0], 4);
+    EXPECT_EQ(b[1], 5);
+    EXPECT_EQ(port.Read(b, 8), 0u);
+}
+
+TEST_F(SerialPortTest, OpenSerialPortReopensWithTheOrgansLine) {
+    ASSERT_TRUE(port.Open());
+    ASSERT_TRUE(OpenSerialPort(port, 3, kOrganBaudRate, 8, 0, 0, 0));
+    EXPECT_EQ(dev.closeCount, 1);
+    EXPECT_EQ(dev.openedName, "COM3");
+    EXPECT_EQ(dev.settings.baudRate, 115200u);
+    EXPECT_EQ(dev.settings.byteSize, 8);
+    EXPECT_EQ(dev.settings.parity, 0);
+    EXPECT_EQ(dev.settings.stopBits, 0);
+    EXPECT_EQ(dev.settings.flowControl, 0);
+    EXPECT_EQ(dev.inputQueueSize, 16384u);
+    EXPECT_EQ(dev.outputQueueSize, 16384u);
+    EXPECT_TRUE(port.polling());
+    EXPECT_EQ(dev.purgeCount, 1);
+
+    ASSERT_TRUE(OpenSerialPort(port, "/dev/ttyUSB0", kOrganBaudRate, 8, 0, 0, 0));
+    EXPECT_EQ(dev.openedName, "/dev/ttyUSB0");
+    EXPECT_TRUE(port.polling());
+}
+
+TEST_F(SerialPortTest, OpenSerialPortFailureLeavesThePortClosed) {
+    ASSERT_TRUE(OpenSerialPort(port, 1, kOrganBaudRate, 8, 0, 0, 0));
+    dev.failOpen = true;
+    EXPECT_FALSE(OpenSerialPort(port, 2, kOrganBaudRate, 8, 0, 0, 0));
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.polling());
+    EXPECT_EQ(port.portNumber(), 2);
+    EXPECT_EQ(port.baudRate(), 115200u);
+}
+
+}  // namespace
+}  // namespace harmovel
