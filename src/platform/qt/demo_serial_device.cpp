@@ -1,0 +1,108 @@
+#include "platform/qt/demo_serial_device.h"
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace harmovel::platform {
+
+DemoSerialDevice::DemoSerialDevice(const sim::SimConfig& config, bool paced)
+    : config_(config), paced_(paced) {
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { Deliver(); });
+}
+
+DemoSerialDevice::~DemoSerialDevice() { timer_.stop(); }
+
+bool DemoSerialDevice::open(const std::string&) {
+    error_.clear();
+    if (open_) {
+        error_ = "The device is already open";
+        return false;
+    }
+    if (!organ_) organ_ = std::make_unique<sim::OrganSimulator>(config_);
+    // Whatever the organ said while nobody listened is lost on the line.
+    organ_->takeAll();
+    received_.clear();
+    pacer_ = sim::LinePacer(kLineRate, 10);
+    open_ = true;
+    return true;
+}
+
+bool DemoSerialDevice::close() {
+    timer_.stop();
+    if (organ_) organ_->takeAll();
+    received_.clear();
+    open_ = false;
+    return true;
+}
+
+bool DemoSerialDevice::applySettings(const LineSettings& settings) {
+    if (!open_) return false;
+    settings_ = settings;
+    return true;
+}
+
+bool DemoSerialDevice::setQueueSizes(size_t, size_t) { return open_; }
+
+bool DemoSerialDevice::purge() {
+    if (!open_) return false;
+    received_.clear();
+    return true;
+}
+
+bool DemoSerialDevice::flush() { return open_; }
+
+size_t DemoSerialDevice::read(uint8_t* buffer, size_t n) {
+    if (!open_) return 0;
+    const size_t count = std::min(n, received_.size());
+    std::copy_n(received_.begin(), count, buffer);
+    received_.erase(received_.begin(), received_.begin() + static_cast<std::ptrdiff_t>(count));
+    return count;
+}
+
+size_t DemoSerialDevice::write(const uint8_t* buffer, size_t n) {
+    if (!open_ || n == 0) return 0;
+    organ_->receive(buffer, n);
+    Kick();
+    return n;
+}
+
+size_t DemoSerialDevice::bytesWaiting() { return open_ ? received_.size() : 0; }
+
+void DemoSerialDevice::Kick() {
+    // The answer comes from the event loop, never from inside the write that caused it.
+    if (open_ && !timer_.isActive()) timer_.start(0);
+}
+
+void DemoSerialDevice::Deliver() {
+    if (!open_ || !organ_) return;
+    std::vector<uint8_t> bytes;
+    if (!paced_) {
+        bytes = organ_->takeAll();
+    } else {
+        bytes.resize(pacer_.due(sim::LinePacer::Clock::now(), organ_->pending()));
+        bytes.resize(organ_->take(bytes.data(), bytes.size()));
+        pacer_.sent(bytes.size());
+    }
+    if (!bytes.empty()) {
+        received_.insert(received_.end(), bytes.begin(), bytes.end());
+        // A copy: the handler may replace itself while it runs.
+        if (auto handler = handler_) handler();
+    }
+    if (!open_ || timer_.isActive()) return;
+    const size_t pending = organ_->pending();
+    if (pending == 0) {
+        if (paced_) pacer_.due(sim::LinePacer::Clock::now(), 0);  // the line may fall idle
+        return;
+    }
+    int delayMs = 0;
+    if (paced_) {
+        const auto wait = pacer_.untilNext(sim::LinePacer::Clock::now());
+        delayMs = static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
+    }
+    timer_.start(delayMs);
+}
+
+}  // namespace harmovel::platform

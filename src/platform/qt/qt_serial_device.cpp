@@ -1,0 +1,201 @@
+#include "platform/qt/qt_serial_device.h"
+
+#include <QSerialPortInfo>
+#include <algorithm>
+
+#ifdef __linux__
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#endif
+
+namespace harmovel::platform {
+
+namespace {
+
+struct FlowMode {
+    QSerialPort::FlowControl flow;
+    bool dataTerminalReady;
+};
+
+// Modes 0, 1 and 2 of the driver; mode 1 raises DTR, the others drop both modem lines.
+constexpr FlowMode kFlowModes[] = {
+    {QSerialPort::NoFlowControl, false},
+    {QSerialPort::HardwareControl, true},
+    {QSerialPort::SoftwareControl, false},
+};
+
+constexpr QSerialPort::DataBits kDataBits[] = {QSerialPort::Data5, QSerialPort::Data6,
+                                               QSerialPort::Data7, QSerialPort::Data8};
+constexpr QSerialPort::Parity kParities[] = {QSerialPort::NoParity, QSerialPort::OddParity,
+                                             QSerialPort::EvenParity, QSerialPort::MarkParity,
+                                             QSerialPort::SpaceParity};
+constexpr QSerialPort::StopBits kStopBits[] = {QSerialPort::OneStop, QSerialPort::OneAndHalfStop,
+                                               QSerialPort::TwoStop};
+
+constexpr uint32_t kCountFlags[4] = {kLineErrorFraming, kLineErrorOverrun, kLineErrorParity,
+                                     kLineErrorBreak};
+
+}  // namespace
+
+QtSerialDevice::QtSerialDevice() {
+    // Queued, so the handler never runs inside a write (Qt reads while it waits for a write to
+    // finish) and a modal loop inside the handler still hears about later arrivals.
+    QObject::connect(
+        &port_, &QSerialPort::readyRead, &port_,
+        [this] {
+            // A copy: the handler may replace itself while it runs.
+            if (auto handler = handler_) handler();
+        },
+        Qt::QueuedConnection);
+}
+
+QtSerialDevice::~QtSerialDevice() { port_.close(); }
+
+bool QtSerialDevice::Fail() {
+    error_ = port_.errorString().toStdString();
+    port_.clearError();
+    return false;
+}
+
+bool QtSerialDevice::open(const std::string& name) {
+    error_.clear();
+    if (port_.isOpen()) {
+        error_ = "The device is already open";
+        return false;
+    }
+    port_.setPortName(QString::fromStdString(name));
+    if (!port_.open(QIODevice::ReadWrite)) return Fail();
+    ReadErrorCounts(errorCounts_);
+    return true;
+}
+
+bool QtSerialDevice::close() {
+    port_.close();
+    return true;
+}
+
+bool QtSerialDevice::isOpen() const { return port_.isOpen(); }
+
+bool QtSerialDevice::applySettings(const LineSettings& s) {
+    error_.clear();
+    if (!port_.isOpen()) {
+        error_ = "The device is not open";
+        return false;
+    }
+    if (s.byteSize < 5 || s.byteSize > 8 || s.parity >= std::size(kParities) ||
+        s.stopBits >= std::size(kStopBits)) {
+        error_ = "Unsupported line settings";
+        return false;
+    }
+    if (!port_.setBaudRate(static_cast<qint32>(s.baudRate))) return Fail();
+    if (!port_.setDataBits(kDataBits[s.byteSize - 5])) return Fail();
+    if (!port_.setParity(kParities[s.parity])) return Fail();
+    if (!port_.setStopBits(kStopBits[s.stopBits])) return Fail();
+    // Other modes leave the handshake as it is. Qt's XON and XOFF are the usual 11 and 13 hex.
+    if (s.flowControl >= 0 && s.flowControl < static_cast<int>(std::size(kFlowModes))) {
+        const FlowMode& mode = kFlowModes[s.flowControl];
+        if (!port_.setFlowControl(mode.flow)) {
+            // Without handshake there is nothing to enforce; a device that cannot change its
+            // flags is still usable. A handshake that was asked for and refused is not.
+            if (mode.flow != QSerialPort::NoFlowControl) return Fail();
+            port_.clearError();
+        }
+        // Pseudo-terminals and some adapters have no modem lines; they work without them.
+        port_.setDataTerminalReady(mode.dataTerminalReady);
+        if (mode.flow != QSerialPort::HardwareControl) port_.setRequestToSend(false);
+        port_.clearError();
+    }
+    return true;
+}
+
+bool QtSerialDevice::setQueueSizes(size_t, size_t) {
+    // Qt's receive buffer is unlimited, which absorbs any burst; nothing to ask for.
+    return port_.isOpen();
+}
+
+bool QtSerialDevice::purge() {
+    if (!port_.isOpen()) return false;
+    if (!port_.clear(QSerialPort::AllDirections)) return Fail();
+    return true;
+}
+
+bool QtSerialDevice::flush() {
+    if (!port_.isOpen()) return false;
+    port_.flush();
+    return true;
+}
+
+size_t QtSerialDevice::read(uint8_t* buffer, size_t n) {
+    if (!port_.isOpen() || n == 0) return 0;
+    // Reads only what Qt has already taken from the device: never waits.
+    const qint64 got = port_.read(reinterpret_cast<char*>(buffer), static_cast<qint64>(n));
+    if (got < 0) {
+        Fail();
+        return 0;
+    }
+    return static_cast<size_t>(got);
+}
+
+size_t QtSerialDevice::write(const uint8_t* buffer, size_t n) {
+    if (!port_.isOpen() || n == 0) return 0;
+    const qint64 queued =
+        port_.write(reinterpret_cast<const char*>(buffer), static_cast<qint64>(n));
+    if (queued < 0) {
+        Fail();
+        return 0;
+    }
+    // No time-out: the block goes out at the line rate; only a device error ends the wait early.
+    while (port_.bytesToWrite() > 0) {
+        if (!port_.waitForBytesWritten(-1)) {
+            const qint64 left = port_.bytesToWrite();
+            Fail();
+            port_.clear(QSerialPort::Output);
+            return static_cast<size_t>(std::max<qint64>(0, queued - left));
+        }
+    }
+    return static_cast<size_t>(queued);
+}
+
+size_t QtSerialDevice::bytesWaiting() {
+    return port_.isOpen() ? static_cast<size_t>(port_.bytesAvailable()) : 0;
+}
+
+bool QtSerialDevice::ReadErrorCounts(std::array<int, 4>& counts) const {
+#ifdef __linux__
+    serial_icounter_struct icount{};
+    if (!port_.isOpen() || ioctl(port_.handle(), TIOCGICOUNT, &icount) != 0) return false;
+    counts = {icount.frame, icount.overrun, icount.parity, icount.brk};
+    return true;
+#else
+    (void)counts;
+    return false;
+#endif
+}
+
+uint32_t QtSerialDevice::takeLineErrors() {
+    // Qt no longer reports line errors; the UART's counters do, where the driver keeps them.
+    std::array<int, 4> counts{};
+    if (!ReadErrorCounts(counts)) return 0;
+    uint32_t flags = 0;
+    for (size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] != errorCounts_[i]) flags |= kCountFlags[i];
+    }
+    errorCounts_ = counts;
+    return flags;
+}
+
+void QtSerialDevice::setDataHandler(std::function<void()> handler) {
+    handler_ = std::move(handler);
+}
+
+std::string QtSerialDevice::lastError() const { return error_; }
+
+std::vector<std::string> ListSerialDevices() {
+    std::vector<std::string> names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        names.push_back(info.systemLocation().toStdString());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace harmovel::platform
