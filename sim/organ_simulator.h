@@ -9,9 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "model/layouts.h"
 #include "model/records.h"
 
 namespace harmovel::sim {
+
+// Keys of OrganSimulator::setup: the editor's Setup control tags, one per setting the organ has.
+constexpr int kSetupReverbType = 59;
+constexpr int kSetupAntiphonal = 61;
+constexpr int kSetupIntAmpBand = 63;        // + band 0..4
+constexpr int kSetupTremulantDepth = 68;    // + section index 0..3
+constexpr int kSetupTremulantSpeed = 72;    // + section index 0..3
+constexpr int kSetupRanksDistance = 92;     // + section index 0..3
+constexpr int kSetupExtOutAllVolume = 101;
+constexpr int kSetupExtOutAllDelay = 102;
+constexpr int kSetupExtOutVolume = 103;     // + output 1..12 - 1
+constexpr int kSetupExtOutDelay = 115;      // + output 1..12 - 1
+constexpr int kSetupExtOutBand = 127;       // + 5 * (output - 1) + band 0..4
 
 struct SimFaults {
     bool silent = false;            // never answers anything
@@ -21,6 +35,9 @@ struct SimFaults {
     bool badChecksum = false;       // File Dump packets with a wrong checksum
     bool nak = false;               // answers the editor's packets with NAK
     int cancelWithError = -1;       // answers the editor's File Dump header with CANCEL and this error code
+    bool storeFails = false;        // the store result reports failure (byte 5 = 0)
+    int eraseError = 0;             // the erase result carries this byte (0 = success)
+    int captureAlreadyUsedBy = -1;  // capture answers "already used by tab" with this tab index - 1
 };
 
 struct SimConfig {
@@ -35,12 +52,15 @@ struct SimConfig {
 struct SimVoice {
     VoiceEntry entry{};             // the organ's own copy, as it would report it
     uint8_t splitMode = 0;
+    std::string fullName;           // the name as reported; entry.name holds it cut to its field
 };
 
 struct SimSection {
     uint8_t number = 0;             // the organ's section number
     std::string name;
     std::vector<SimVoice> voices;
+    uint8_t freeSlots = 0;          // voice slots beyond the voices reported (voiceCount = voices + free)
+    bool pedal = false;
 };
 
 struct SimMenu {
@@ -67,6 +87,12 @@ public:
     const SimConfig& config() const { return config_; }
     bool supportedModel() const;    // the model code is one of the 24 known ones
     int layoutIndex() const;        // -1 for an unsupported model code
+    bool described() const { return descriptionsSent_ > 0; }   // a description complete (7F) went out
+
+    SimVoice* findByStop(int stopNumber);
+    SimVoice* findByAddress(int channel, int idHigh, int idLow);
+    SimSection* findSection(int number);   // by the organ's section number; nullptr when none
+    std::vector<int> voiceStops() const;   // stop numbers of the voices, in reporting order
 
     // The organ's state, for tests to inspect.
     OrganInfo info{};
@@ -74,19 +100,42 @@ public:
     std::vector<SimMenu> voiceMenu;
     std::map<int, int> setup;       // setup control tag -> value, for the controls the model has
     uint8_t splitChannelMode = 0;
+    uint8_t splitLine = 0;          // zone count reported by message 77
     std::vector<std::vector<uint8_t>> received;   // every complete message from the editor
     size_t bytesTransmitted = 0;
 
 private:
+    struct Finishing {
+        bool stored = false;
+        std::vector<SimSection> sections;
+        std::map<int, int> setup;
+    };
+
+    void build();
     void handleMessage(const std::vector<uint8_t>& msg);
+    void handleOrganMessage(const std::vector<uint8_t>& msg);
+    void handleGlobal(const std::vector<uint8_t>& msg);
+    void handleVoiceMessage(const std::vector<uint8_t>& msg);
+    void handleSectionMessage(const std::vector<uint8_t>& msg);
     void send(std::vector<uint8_t> msg);
+    void sendJunk();
     void describe();
+    void reportSetup();
     void reportVoices();
+    void sendIdentityReply();
+    int sectionIndexOfNumber(int number) const;
+    void storeSectionSetting(int sectionIndex, uint8_t code, uint8_t value);
+    uint32_t nextRandom();
 
     SimConfig config_;
+    int layoutIndex_ = -1;
+    LayoutOptions options_{};
     std::vector<uint8_t> inbound_;
     std::deque<uint8_t> outbound_;
     uint32_t rng_;
+    int descriptionsSent_ = 0;
+    Finishing finishings_[4];
+    Finishing factory_;
 };
 
 }  // namespace harmovel::sim

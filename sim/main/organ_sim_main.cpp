@@ -1,0 +1,169 @@
+// organ-sim: serves the simulated organ on a pseudo-terminal, so the editor can be driven
+// against it through a real serial device. Prints the device path on its first line.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "sim/line_pacer.h"
+#include "sim/organ_simulator.h"
+#include "sim/sim_options.h"
+
+namespace {
+
+using harmovel::sim::LinePacer;
+using Clock = std::chrono::steady_clock;
+
+volatile sig_atomic_t g_stop = 0;
+
+void OnSignal(int) { g_stop = 1; }
+
+bool SetRaw(int fd) {
+    termios t{};
+    if (tcgetattr(fd, &t) != 0) return false;
+    cfmakeraw(&t);
+    cfsetispeed(&t, B115200);
+    cfsetospeed(&t, B115200);
+    return tcsetattr(fd, TCSANOW, &t) == 0;
+}
+
+int Fail(const char* what) {
+    std::fprintf(stderr, "organ-sim: %s: %s\n", what, std::strerror(errno));
+    return 1;
+}
+
+int MillisUntil(Clock::time_point now, Clock::time_point t) {
+    if (t <= now) return 0;
+    auto ms = std::chrono::duration_cast<std::chrono::microseconds>(t - now).count();
+    return static_cast<int>((ms + 999) / 1000);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace harmovel::sim;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    OrganSimOptions options;
+    std::string error;
+    if (!ParseOrganSimArgs(args, &options, &error)) {
+        std::fprintf(stderr, "organ-sim: %s\n%s", error.c_str(), OrganSimUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(OrganSimUsage(), stdout);
+        return 0;
+    }
+
+    int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) return Fail("cannot open a pseudo-terminal");
+    if (grantpt(master) != 0 || unlockpt(master) != 0)
+        return Fail("cannot unlock the pseudo-terminal");
+    const char* name = ptsname(master);
+    if (!name) return Fail("cannot name the pseudo-terminal");
+    std::string path = name;
+    // Our own slave descriptor stays open, so the master never sees a hang-up when a client
+    // closes the device, and the line settings stay put between clients.
+    int slave = open(path.c_str(), O_RDWR | O_NOCTTY);
+    if (slave < 0) return Fail("cannot open the pseudo-terminal's device");
+    if (!SetRaw(slave)) return Fail("cannot set the line to raw 115200 baud");
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+
+    struct sigaction sa {};
+    sa.sa_handler = OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGINT, &sa, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    std::printf("%s\n", path.c_str());
+    std::fflush(stdout);
+
+    OrganSimulator organ(options.config);
+    LinePacer pacer;
+    std::deque<uint8_t> out;
+    std::vector<uint8_t> chunk;
+    bool changesArmed = false;
+    Clock::time_point nextChange{};
+    size_t changeCursor = 0;
+    const auto changeEvery = std::chrono::milliseconds(options.consoleChangeMs);
+    uint8_t buffer[4096];
+
+    while (!g_stop) {
+        if (organ.pending()) {
+            std::vector<uint8_t> bytes = organ.takeAll();
+            out.insert(out.end(), bytes.begin(), bytes.end());
+        }
+        Clock::time_point now = Clock::now();
+
+        // Console changes start one period after the description is complete. They wait while
+        // output is still queued, so an absent client does not make the backlog grow.
+        if (options.consoleChangeMs > 0 && organ.described()) {
+            if (!changesArmed) {
+                changesArmed = true;
+                nextChange = now + changeEvery;
+            } else if (now >= nextChange && out.empty()) {
+                std::vector<int> stops = organ.voiceStops();
+                if (!stops.empty()) {
+                    int stop = stops[changeCursor++ % stops.size()];
+                    if (SimVoice* v = organ.findByStop(stop)) {
+                        // Volume steps through its range 56..70.
+                        int volume = 56 + (v->entry.volume - 56 + 1 + 15) % 15;
+                        organ.changeAtConsole(stop, 0x76, static_cast<uint8_t>(volume));
+                    }
+                }
+                nextChange += changeEvery;
+                if (nextChange < now) nextChange = now + changeEvery;
+                continue;  // pick up the new bytes at once
+            }
+        }
+
+        size_t writable = 0;
+        int timeout = 200;  // bounded, so a signal is noticed even if it slips past poll
+        if (!out.empty()) {
+            writable = options.paced ? pacer.due(now, out.size()) : out.size();
+            if (writable == 0) {
+                // Wait for the next due byte, at least ~2 ms so chunks are a few dozen bytes.
+                timeout = std::max(2, MillisUntil(now, now + pacer.untilNext(now)));
+            } else {
+                timeout = 0;
+            }
+        } else if (options.paced) {
+            pacer.due(now, 0);
+        }
+        if (changesArmed && out.empty()) timeout = std::min(timeout, MillisUntil(now, nextChange));
+
+        pollfd pfd{master, POLLIN, 0};
+        if (writable > 0) pfd.events |= POLLOUT;
+        int r = poll(&pfd, 1, writable > 0 ? 50 : timeout);
+        if (r < 0) {
+            if (errno == EINTR) continue;
+            return Fail("poll failed");
+        }
+        if (pfd.revents & POLLIN) {
+            ssize_t n = read(master, buffer, sizeof buffer);
+            if (n > 0) organ.receive(buffer, static_cast<size_t>(n));
+        }
+        if (writable > 0 && (pfd.revents & POLLOUT)) {
+            writable = std::min(writable, sizeof buffer);
+            chunk.assign(out.begin(), out.begin() + static_cast<long>(writable));
+            ssize_t n = write(master, chunk.data(), chunk.size());
+            if (n > 0) {
+                out.erase(out.begin(), out.begin() + n);
+                if (options.paced) pacer.sent(static_cast<size_t>(n));
+            }
+        }
+    }
+    close(slave);
+    close(master);
+    return 0;
+}

@@ -1,0 +1,666 @@
+#include "sim/organ_simulator.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "sim/organ_catalogue.h"
+#include "sim/organ_messages.h"
+
+namespace harmovel::sim {
+
+namespace {
+
+constexpr size_t kMaxInbound = 1024;  // longer than any message; a runaway one is dropped
+constexpr int kVoiceTypes = 9;
+constexpr int kOutputs = 12;
+constexpr int kBands = 5;
+constexpr uint8_t kSectionRanksDistance = 0x40;
+constexpr uint8_t kSectionTremulantSpeed = 0x5A;
+constexpr uint8_t kSectionTremulantDepth = 0x5C;
+
+uint32_t Mix(uint32_t x) {
+    x = (x ^ (x >> 16)) * 0x85EBCA6Bu;
+    x = (x ^ (x >> 13)) * 0xC2B2AE35u;
+    return x ^ (x >> 16);
+}
+
+// Small deterministic generator: the same seed gives the same organ on every machine.
+class Random {
+  public:
+    explicit Random(uint32_t seed) : state_(Mix(seed ^ 0x5EED0F0Au)) {}
+    uint32_t next() {
+        state_ += 0x9E3779B9u;
+        return Mix(state_);
+    }
+    int range(int lo, int hi) { return lo + static_cast<int>(next() % (hi - lo + 1)); }
+    bool chance(int num, int den) { return static_cast<int>(next() % den) < num; }
+
+  private:
+    uint32_t state_;
+};
+
+uint8_t U8(int v) { return static_cast<uint8_t>(v); }
+
+// Ranks of a mixture or cymbal from the numeral its name ends with ("Mixtur IV" -> 4).
+int RanksFromName(std::string_view name) {
+    static const char* numerals[] = {"VI", "V", "IV", "III", "II"};
+    static const int values[] = {6, 5, 4, 3, 2};
+    for (int i = 0; i < 5; ++i) {
+        std::string_view n = numerals[i];
+        if (name.size() > n.size() && name.substr(name.size() - n.size()) == n &&
+            name[name.size() - n.size() - 1] == ' ')
+            return std::clamp(values[i], 2, 5);
+    }
+    return 0;
+}
+
+// Values a voicer would leave, each inside the range the editor's controls allow.
+void DrawVoiceParameters(VoiceEntry& v, int type, std::string_view name, Random& r) {
+    v.voiceType = U8(type);
+    v.volume = U8(r.range(58, 68));
+    v.attack = U8(r.range(0, 4));
+    v.release = U8(r.range(1, 6));
+    v.pan = U8(r.range(0, 8));
+    v.windchest = U8(r.range(0, 7));
+    if (v.windchest == 4) {
+        v.routerWidth = U8(r.range(1, 15));
+        v.routerCenter = 1;
+    } else if (v.windchest == 5) {
+        v.routerWidth = U8(r.range(1, 15));
+        v.routerCenter = U8(r.range(1, 15));
+    } else {
+        v.routerWidth = U8(3 + 2 * r.range(0, 6));
+        int h = (v.routerWidth - 1) / 2;
+        v.routerCenter = U8(r.range(h + 1, 15 - h));
+    }
+    v.highRescale = U8(r.range(58, 70));
+    v.lowRescale = U8(r.range(58, 70));
+    v.colorGain = U8(type == 0 ? r.range(56, 72) : r.range(60, 68));
+    v.colorCutOff = U8(r.range(45, 85));
+    v.noise = U8(r.range(60, 68));
+    v.detune = U8(type == 8 ? r.range(65, 70) : r.range(60, 68));
+    v.harmonicBase = U8(r.range(0, 3));
+    int ranks = RanksFromName(name);
+    v.ranks = U8(ranks ? ranks : r.range(2, 5));
+    v.frequencySkew = U8(r.range(0, 8));
+}
+
+void SetVoiceName(SimVoice& voice, std::string_view name) {
+    voice.fullName = std::string(name);
+    SetTextField(voice.entry.name, name);
+}
+
+}  // namespace
+
+OrganSimulator::OrganSimulator(const SimConfig& config) : config_(config), rng_(Mix(config.seed)) {
+    build();
+}
+
+uint32_t OrganSimulator::nextRandom() {
+    rng_ += 0x9E3779B9u;
+    return Mix(rng_);
+}
+
+bool OrganSimulator::supportedModel() const { return layoutIndex_ >= 0; }
+int OrganSimulator::layoutIndex() const { return layoutIndex_; }
+
+void OrganSimulator::build() {
+    layoutIndex_ = LayoutForModelCode(config_.modelHigh, config_.modelLow);
+    ConsolePlan plan = layoutIndex_ >= 0 ? PlanForLayout(layoutIndex_) : GenericPlan();
+    options_ = plan.options;
+    Random r(config_.seed);
+
+    // Organ description.
+    info = OrganInfo{};
+    info.code[0] = 3;
+    info.code[1] = 2;
+    info.code[2] = U8(r.range(10, 60));
+    info.code[3] = U8(r.range(1, 6));  // language
+    info.code[4] = U8(plan.sections.size());
+    SetTextField(info.model, plan.modelName);
+    SetTextField(info.version, "V3.2." + std::to_string(info.code[2]));
+    SetTextField(info.releaseText, "Release 3.2." + std::to_string(info.code[2]) +
+                                       " - voicing library 5, equal temperament, A = 440 Hz");
+    SetTextField(info.notepad, "Demo instrument " + std::to_string(config_.seed % 1000));
+    info.layoutIndex = layoutIndex_ >= 0 ? U8(layoutIndex_) : 255;
+    info.layoutId = U8(r.range(1, 120));
+    info.machineId = U8(r.range(1, 120));
+
+    // Sections, in the order the organ lists them.
+    sections.clear();
+    bool freeSlotModel = layoutIndex_ < 0 || layoutIndex_ % 2 == 0;
+    int lastManual = -1;
+    int manuals = 0;
+    for (size_t k = 0; k < plan.sections.size(); ++k) {
+        SimSection s;
+        s.number = plan.sections[k].number;
+        s.name = plan.sections[k].name;
+        s.pedal = plan.sections[k].pedal;
+        if (!s.pedal) {
+            lastManual = static_cast<int>(k);
+            ++manuals;
+        }
+        if (freeSlotModel && !s.pedal) s.freeSlots = U8(r.range(1, 2));
+        sections.push_back(std::move(s));
+    }
+
+    // Voices. The first nine manual voices take the nine voice types in a seeded order, so every
+    // instrument has all of them; the rest are drawn freely.
+    const auto& library = VoiceLibrary();
+    std::array<int, kVoiceTypes> order{};
+    for (int i = 0; i < kVoiceTypes; ++i) order[i] = i;
+    for (int i = kVoiceTypes - 1; i > 0; --i) std::swap(order[i], order[r.range(0, i)]);
+    std::array<int, kVoiceTypes> manualUses{}, pedalUses{}, manualOffset{}, pedalOffset{};
+    for (int t = 0; t < kVoiceTypes; ++t) {
+        manualOffset[t] = r.range(0, 50);
+        pedalOffset[t] = r.range(0, 50);
+    }
+    static const int kCommonTypes[] = {0, 0, 1, 1, 1, 2, 3, 3, 4, 6};
+    static const int kPedalTypes[] = {0, 1, 1, 1, 2, 3, 3, 4, 5, 6};
+    unsigned id = 0x100 + static_cast<unsigned>(r.range(0, 0x7FF));
+    unsigned idStep = static_cast<unsigned>(r.range(1, 5));
+    int manualOrdinal = 0;
+    for (const auto& stop : plan.voiceStops) {
+        SimSection& s = sections[stop.section];
+        SimVoice voice;
+        voice.entry = MakeAnnouncedVoice();
+        VoiceEntry& e = voice.entry;
+        int type;
+        std::string_view name;
+        if (s.pedal) {
+            type = kPedalTypes[r.range(0, 9)];
+            const auto& names = library[type].pedalNames;
+            name = names[(pedalOffset[type] + pedalUses[type]++) % names.size()];
+            e.compass = 32;
+        } else {
+            type = manualOrdinal < kVoiceTypes ? order[manualOrdinal] : kCommonTypes[r.range(0, 9)];
+            ++manualOrdinal;
+            const auto& names = library[type].manualNames;
+            int use = manualUses[type]++;
+            name = use == 0 ? names[0] : names[(manualOffset[type] + use) % names.size()];
+            bool shortManual = layoutIndex_ % 2 == 1 && manuals > 1 &&
+                               static_cast<int>(stop.section) == lastManual;
+            e.compass = shortManual ? 61 : 72;
+        }
+        SetVoiceName(voice, name);
+        e.voiceIdHigh = U8((id >> 7) & 0x7F);
+        e.voiceIdLow = U8(id & 0x7F);
+        id += idStep;
+        e.sectionNumber = s.number;
+        e.channel = stop.section;  // pedal 0, first manual listed 1, ...
+        e.stopNumber = stop.number;
+        e.active = r.chance(2, 5) ? 1 : 0;
+        DrawVoiceParameters(e, type, name, r);
+        s.voices.push_back(std::move(voice));
+    }
+
+    // Voice menu: the library, one submenu per voice type.
+    voiceMenu.clear();
+    for (const auto& family : library) {
+        SimMenu menu;
+        menu.title = family.title;
+        for (const char* item : family.manualNames) menu.items.emplace_back(item);
+        voiceMenu.push_back(std::move(menu));
+    }
+
+    // Setup values of the controls this model has.
+    setup.clear();
+    const LayoutOptions& o = options_;
+    if (o.reverbType()) setup[kSetupReverbType] = r.range(0, 7);
+    if (o.antiphonal()) setup[kSetupAntiphonal] = r.range(0, 9);
+    for (int b = 1; b <= kBands; ++b)
+        if (o.intAmpBand(b)) setup[kSetupIntAmpBand + b - 1] = r.range(56, 72);
+    for (int k = 1; k <= 4 && k <= static_cast<int>(sections.size()); ++k) {
+        if (o.tremulantDepth(k)) setup[kSetupTremulantDepth + k - 1] = r.range(1, 32);
+        if (o.tremulantSpeed(k)) setup[kSetupTremulantSpeed + k - 1] = r.range(1, 32);
+        if (o.ranksDistance(k)) setup[kSetupRanksDistance + k - 1] = r.range(0, 31);
+    }
+    if (o.extOutAllVolume()) setup[kSetupExtOutAllVolume] = r.range(1, 32);
+    if (o.extOutAllDelay()) setup[kSetupExtOutAllDelay] = r.range(0, 1);
+    for (int i = 1; i <= kOutputs; ++i) {
+        if (o.outputVolume(i)) setup[kSetupExtOutVolume + i - 1] = r.range(1, 32);
+        if (o.outputDelay(i)) setup[kSetupExtOutDelay + i - 1] = r.range(0, 31);
+        if (o.outputEqualizer(i))
+            for (int b = 0; b < kBands; ++b)
+                setup[kSetupExtOutBand + 5 * (i - 1) + b] = r.range(56, 72);
+    }
+    splitLine = U8(r.range(0, layoutIndex_ == 23 ? 6 : 8));
+    splitChannelMode = 0;
+
+    factory_.stored = true;
+    factory_.sections = sections;
+    factory_.setup = setup;
+}
+
+// ---- lookups ----
+
+SimVoice* OrganSimulator::findByStop(int stopNumber) {
+    for (auto& s : sections)
+        for (auto& v : s.voices)
+            if (v.entry.stopNumber == stopNumber) return &v;
+    return nullptr;
+}
+
+SimVoice* OrganSimulator::findByAddress(int channel, int idHigh, int idLow) {
+    for (auto& s : sections)
+        for (auto& v : s.voices)
+            if (v.entry.channel == channel && v.entry.voiceIdHigh == idHigh &&
+                v.entry.voiceIdLow == idLow)
+                return &v;
+    return nullptr;
+}
+
+SimSection* OrganSimulator::findSection(int number) {
+    int k = sectionIndexOfNumber(number);
+    return k < 0 ? nullptr : &sections[k];
+}
+
+int OrganSimulator::sectionIndexOfNumber(int number) const {
+    for (size_t k = 0; k < sections.size(); ++k)
+        if (sections[k].number == number) return static_cast<int>(k);
+    return -1;
+}
+
+std::vector<int> OrganSimulator::voiceStops() const {
+    std::vector<int> stops;
+    for (const auto& s : sections)
+        for (const auto& v : s.voices) stops.push_back(v.entry.stopNumber);
+    return stops;
+}
+
+// ---- transmitting ----
+
+size_t OrganSimulator::pending() const { return outbound_.size(); }
+
+size_t OrganSimulator::take(uint8_t* buffer, size_t max) {
+    size_t n = std::min(max, outbound_.size());
+    std::copy_n(outbound_.begin(), n, buffer);
+    outbound_.erase(outbound_.begin(), outbound_.begin() + static_cast<long>(n));
+    return n;
+}
+
+std::vector<uint8_t> OrganSimulator::takeAll() {
+    std::vector<uint8_t> out(outbound_.begin(), outbound_.end());
+    outbound_.clear();
+    return out;
+}
+
+void OrganSimulator::send(std::vector<uint8_t> msg) {
+    if (config_.faults.silent) return;
+    if (config_.faults.garbage) sendJunk();
+    for (uint8_t b : msg) {
+        if (config_.faults.cutAfterBytes >= 0 &&
+            bytesTransmitted >= static_cast<size_t>(config_.faults.cutAfterBytes))
+            return;
+        outbound_.push_back(b);
+        ++bytesTransmitted;
+    }
+}
+
+void OrganSimulator::sendJunk() {
+    // Junk between messages only. A stray F7 always follows an active-sensing byte, so that a
+    // listener that dispatches on every F7 finds no leftover of the previous message in front of
+    // it.
+    auto dataByte = [this]() {
+        uint8_t b;
+        do b = U8(nextRandom() % 0x70);
+        while (b == config_.manufacturerId || b == kUniversalNonRealTime);
+        return b;
+    };
+    std::vector<uint8_t> junk;
+    switch (nextRandom() % 6) {
+        case 0: {
+            int n = 1 + static_cast<int>(nextRandom() % 3);
+            for (int i = 0; i < n; ++i) junk.push_back(dataByte());
+            break;
+        }
+        case 1:
+            junk = {0xFE};
+            break;
+        case 2:
+            junk = {0xFE, dataByte(), kEox};
+            break;
+        case 3:
+            junk = {0xFE, kEox};
+            break;
+        default:
+            return;  // most messages come clean
+    }
+    for (uint8_t b : junk) {
+        if (config_.faults.cutAfterBytes >= 0 &&
+            bytesTransmitted >= static_cast<size_t>(config_.faults.cutAfterBytes))
+            return;
+        outbound_.push_back(b);
+        ++bytesTransmitted;
+    }
+}
+
+void OrganSimulator::sendIdentityReply() {
+    static const uint8_t version[4] = {0x03, 0x02, 0x00, 0x01};
+    send(IdentityReply(config_.deviceId, config_.manufacturerId, config_.modelHigh,
+                       config_.modelLow, version));
+}
+
+void OrganSimulator::describe() {
+    const uint8_t m = config_.manufacturerId;
+    send(OrganReport(m, kReportOrganCode,
+                     {info.code[0], info.code[1], info.code[2], info.code[3], info.code[4]}));
+    send(TextReport(m, kReportModel, FieldText(info.model)));
+    send(TextReport(m, kReportVersion, FieldText(info.version)));
+    send(TextReport(m, kReportRelease, FieldText(info.releaseText)));
+    send(TextReport(m, kReportNotepad, FieldText(info.notepad)));
+    for (const auto& s : sections)
+        send(SectionReport(m, s.number, U8(s.voices.size() + s.freeSlots), s.name));
+    reportVoices();
+    for (size_t p = 0; p < voiceMenu.size(); ++p) {
+        send(MenuReport(m, U8(p), voiceMenu[p].title));
+        for (size_t i = 0; i < voiceMenu[p].items.size(); ++i)
+            send(MenuItemReport(m, U8(p), U8(i), voiceMenu[p].items[i]));
+    }
+    reportSetup();
+    send(GlobalMessage(m, {0x5F, U8(info.layoutId & 0x7F), U8(info.machineId & 0x7F)}));
+    send(GlobalMessage(m, {0x77, splitLine}));
+    send(GlobalMessage(m, {0x55, splitChannelMode}));
+    send(OrganReport(m, kReportDescribed, {}));
+    ++descriptionsSent_;
+}
+
+void OrganSimulator::reportSetup() {
+    const uint8_t m = config_.manufacturerId;
+    auto value = [this](int tag) { return U8(setup[tag]); };
+    auto has = [this](int tag) { return setup.count(tag) != 0; };
+    if (has(kSetupExtOutAllVolume)) send(GlobalMessage(m, {0x3A, 0, value(kSetupExtOutAllVolume)}));
+    for (int i = 1; i <= kOutputs; ++i)
+        if (has(kSetupExtOutVolume + i - 1))
+            send(GlobalMessage(m, {0x3A, U8(i), value(kSetupExtOutVolume + i - 1)}));
+    if (has(kSetupExtOutAllDelay)) send(GlobalMessage(m, {0x3C, 0, value(kSetupExtOutAllDelay)}));
+    for (int i = 1; i <= kOutputs; ++i)
+        if (has(kSetupExtOutDelay + i - 1))
+            send(GlobalMessage(m, {0x3C, U8(i), value(kSetupExtOutDelay + i - 1)}));
+    for (int i = 1; i <= kOutputs; ++i)
+        for (int b = 0; b < kBands; ++b) {
+            int tag = kSetupExtOutBand + 5 * (i - 1) + b;
+            if (has(tag)) send(GlobalMessage(m, {0x3B, U8(i), U8(b), value(tag)}));
+        }
+    if (has(kSetupReverbType)) send(GlobalMessage(m, {0x68, value(kSetupReverbType)}));
+    for (int b = 0; b < kBands; ++b)
+        if (has(kSetupIntAmpBand + b))
+            send(GlobalMessage(m, {0x75, U8(b), value(kSetupIntAmpBand + b)}));
+    if (has(kSetupAntiphonal)) send(GlobalMessage(m, {0x7A, value(kSetupAntiphonal)}));
+    for (size_t k = 0; k < sections.size() && k < 4; ++k) {
+        const uint8_t n = sections[k].number;
+        int idx = static_cast<int>(k);
+        if (has(kSetupRanksDistance + idx))
+            send(SectionMessage(m, n, kSectionRanksDistance, value(kSetupRanksDistance + idx)));
+        if (has(kSetupTremulantSpeed + idx))
+            send(SectionMessage(m, n, kSectionTremulantSpeed, value(kSetupTremulantSpeed + idx)));
+        if (has(kSetupTremulantDepth + idx))
+            send(SectionMessage(m, n, kSectionTremulantDepth, value(kSetupTremulantDepth + idx)));
+    }
+}
+
+void OrganSimulator::reportVoices() {
+    for (const auto& s : sections)
+        for (const auto& v : s.voices)
+            send(VoiceReport(config_.manufacturerId, v.entry, v.fullName));
+}
+
+void OrganSimulator::announceIdentity() { sendIdentityReply(); }
+
+bool OrganSimulator::changeAtConsole(int stopNumber, uint8_t code, uint8_t value) {
+    SimVoice* v = findByStop(stopNumber);
+    VoiceField field;
+    if (!v || value > 0x7F || !VoiceFieldForCode(code, &field)) return false;
+    VoiceFieldRef(v->entry, field) = value;
+    send(VoiceMessage(config_.manufacturerId, v->entry.channel, code, v->entry.voiceIdHigh,
+                      v->entry.voiceIdLow, value));
+    return true;
+}
+
+bool OrganSimulator::switchStopAtConsole(int stopNumber, bool on) {
+    SimVoice* v = findByStop(stopNumber);
+    if (!v) return false;
+    v->entry.active = on ? 1 : 0;
+    send(StopSwitchMessage(config_.manufacturerId, v->entry.channel, v->entry.voiceIdHigh,
+                           v->entry.voiceIdLow, on));
+    return true;
+}
+
+// ---- receiving ----
+
+void OrganSimulator::receive(const uint8_t* data, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        uint8_t b = data[i];
+        if (b >= 0xF8) continue;  // real-time bytes pass through a message without touching it
+        if (b >= 0x80 && b != kEox) {
+            inbound_.assign(1, b);  // every other status byte starts a new message
+            continue;
+        }
+        if (inbound_.empty()) continue;  // data or F7 without a status byte: noise
+        if (inbound_.size() >= kMaxInbound) {
+            inbound_.clear();
+            continue;
+        }
+        inbound_.push_back(b);
+        const uint8_t status = inbound_[0];
+        if (status == kSysEx) {
+            if (b == kEox) {
+                std::vector<uint8_t> msg;
+                msg.swap(inbound_);
+                handleMessage(msg);
+            }
+        } else if (b == kEox) {
+            inbound_.clear();
+        } else if (status < 0xF0) {
+            size_t length = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 2 : 3;
+            if (inbound_.size() == length) {
+                std::vector<uint8_t> msg;
+                msg.swap(inbound_);
+                handleMessage(msg);
+            }
+        }
+    }
+}
+
+void OrganSimulator::handleMessage(const std::vector<uint8_t>& msg) {
+    received.push_back(msg);
+    if (msg.size() < 4 || msg[0] != kSysEx) return;  // channel messages only sound
+    if (msg[1] == kUniversalNonRealTime) {
+        if (msg.size() >= 6 && msg[3] == 0x06 && msg[4] == 0x01 && !config_.faults.ignoreIdentity)
+            sendIdentityReply();
+        return;
+    }
+    if (msg[1] == config_.manufacturerId) handleOrganMessage(msg);
+}
+
+void OrganSimulator::handleOrganMessage(const std::vector<uint8_t>& msg) {
+    const uint8_t a = msg[2];
+    const int hi = a >> 4, lo = a & 0x0F;
+    if (hi == 0 || hi == 4) {
+        if (msg.size() < 6) return;
+        if (SimVoice* v = findByAddress(lo, msg[3], msg[4])) v->entry.active = hi == 4 ? 1 : 0;
+    } else if (a == kGlobalAddress) {
+        handleGlobal(msg);
+    } else if (hi == 2) {
+        const uint8_t code = msg[3];
+        if (code == kSectionRanksDistance || code == kSectionTremulantSpeed ||
+            code == kSectionTremulantDepth)
+            handleSectionMessage(msg);
+        else
+            handleVoiceMessage(msg);
+    }
+}
+
+void OrganSimulator::handleVoiceMessage(const std::vector<uint8_t>& msg) {
+    if (msg.size() < 8) return;
+    const uint8_t code = msg[3];
+    SimVoice* v = findByAddress(msg[2] & 0x0F, msg[4], msg[5]);
+    if (!v) return;
+    VoiceEntry& e = v->entry;
+    VoiceField field;
+    if (code == 0x30) {
+        if (msg.size() < 9) return;
+        e.keyRangeLow = msg[6];
+        e.keyRangeUp = msg[7];
+    } else if (code == 0x31 || code == 0x32) {
+        const size_t n = msg[6];
+        const int first = msg[7];
+        if (msg.size() < 9 + n) return;
+        uint8_t* curve = code == 0x31 ? e.levelComp : e.pitchComp;
+        for (size_t i = 0; i < n; ++i) {
+            int column = first - kFirstCompNote + static_cast<int>(i);
+            if (column >= 0 && column < kCompColumns) curve[column] = msg[8 + i];
+        }
+    } else if (VoiceFieldForCode(code, &field)) {
+        VoiceFieldRef(e, field) = msg[6];
+    }
+}
+
+void OrganSimulator::handleSectionMessage(const std::vector<uint8_t>& msg) {
+    if (msg.size() < 6) return;
+    int k = sectionIndexOfNumber(msg[2] & 0x0F);
+    if (k >= 0) storeSectionSetting(k, msg[3], msg[4]);
+}
+
+void OrganSimulator::storeSectionSetting(int sectionIndex, uint8_t code, uint8_t value) {
+    int base = code == kSectionRanksDistance    ? kSetupRanksDistance
+               : code == kSectionTremulantSpeed ? kSetupTremulantSpeed
+                                                : kSetupTremulantDepth;
+    if (sectionIndex < 4 && setup.count(base + sectionIndex)) {
+        setup[base + sectionIndex] = value;
+        return;
+    }
+    // A single control for the whole organ (the shared tremulant) takes any section's value.
+    int present = -1, count = 0;
+    for (int k = 0; k < 4; ++k)
+        if (setup.count(base + k)) {
+            present = k;
+            ++count;
+        }
+    if (count == 1) setup[base + present] = value;
+}
+
+void OrganSimulator::handleGlobal(const std::vector<uint8_t>& msg) {
+    const uint8_t m = config_.manufacturerId;
+    const size_t size = msg.size();
+    const uint8_t cmd = msg[3];
+    auto store = [this](int tag, uint8_t v) {
+        auto it = setup.find(tag);
+        if (it != setup.end()) it->second = v;
+    };
+    switch (cmd) {
+        case 0x00: {  // requests
+            if (size < 6) return;
+            const uint8_t r = msg[4];
+            if (r == 0x00) {
+                describe();
+            } else if (r == 0x05) {
+                reportVoices();
+            } else if (r == 0x40 && size >= 7) {
+                if (config_.faults.captureAlreadyUsedBy >= 0)
+                    send(OrganReport(m, kReportCapture,
+                                     {1, U8(config_.faults.captureAlreadyUsedBy & 0x7F)}));
+                else
+                    send(OrganReport(m, kReportCapture, {0, msg[5]}));
+            } else if (r == 0x50) {
+                send(OrganReport(m, kReportStore, {U8(config_.faults.storeFails ? 0 : 1)}));
+            } else if (r == 0x51 && size >= 7) {
+                send(OrganReport(m, kReportErase, {msg[5], U8(config_.faults.eraseError & 0x7F)}));
+            }
+            return;
+        }
+        case 0x01:  // the editor's notepad
+            if (size >= 7 && msg[4] == kReportNotepad) {
+                size_t n = msg[5];
+                if (size < 7 + 2 * n) return;
+                SetTextField(info.notepad, DecodeTextPairs(&msg[6], n));
+            }
+            return;
+        case 0x3A:
+            if (size >= 7)
+                store(msg[4] == 0          ? kSetupExtOutAllVolume
+                      : msg[4] <= kOutputs ? kSetupExtOutVolume + msg[4] - 1
+                                           : -1,
+                      msg[5]);
+            return;
+        case 0x3C:
+            if (size >= 7)
+                store(msg[4] == 0          ? kSetupExtOutAllDelay
+                      : msg[4] <= kOutputs ? kSetupExtOutDelay + msg[4] - 1
+                                           : -1,
+                      msg[5]);
+            return;
+        case 0x3B:
+            if (size >= 8 && msg[4] >= 1 && msg[4] <= kOutputs && msg[5] < kBands)
+                store(kSetupExtOutBand + 5 * (msg[4] - 1) + msg[5], msg[6]);
+            return;
+        case 0x68:
+            if (size >= 6) store(kSetupReverbType, msg[4]);
+            return;
+        case 0x75:
+            if (size >= 7 && msg[4] < kBands) store(kSetupIntAmpBand + msg[4], msg[5]);
+            return;
+        case 0x7A:
+            if (size >= 6) store(kSetupAntiphonal, msg[4]);
+            return;
+        case 0x5F:
+            if (size >= 7) {
+                info.layoutId = msg[4];
+                info.machineId = msg[5];
+            }
+            return;
+        case 0x50:  // manual sorting: the chosen voice moves onto the tab
+            if (size >= 8 && msg[4] == 1) {
+                SimVoice* onTab = findByStop(msg[5]);
+                SimVoice* chosen = findByStop(msg[6]);
+                if (chosen && onTab && chosen != onTab)
+                    std::swap(onTab->entry.stopNumber, chosen->entry.stopNumber);
+                else if (chosen && !onTab)
+                    chosen->entry.stopNumber = msg[5];
+            }
+            return;
+        case 0x51:  // change voice: the stop takes a voice of the library
+            if (size >= 8) {
+                SimVoice* v = findByStop(msg[4]);
+                const uint8_t sub = msg[5], item = msg[6];
+                if (!v || sub >= voiceMenu.size() || item >= voiceMenu[sub].items.size()) return;
+                const std::string& name = voiceMenu[sub].items[item];
+                SetVoiceName(*v, name);
+                Random r(config_.seed ^ (msg[4] << 16) ^ (sub << 8) ^ item);
+                DrawVoiceParameters(v->entry, sub, name, r);
+            }
+            return;
+        case 0x53:  // split mode of stop s + 1
+            if (size >= 7) {
+                if (SimVoice* v = findByStop(msg[4] + 1)) {
+                    v->splitMode = msg[5];
+                    if (splitChannelMode == 1) v->entry.channel = msg[5];
+                }
+            }
+            return;
+        case 0x56:
+        case 0x57:
+            if (size >= 6 && msg[4] < 4) {
+                Finishing& f = finishings_[msg[4]];
+                if (cmd == 0x56) {
+                    f = Finishing{true, sections, setup};
+                } else if (f.stored) {
+                    sections = f.sections;
+                    setup = f.setup;
+                }
+            }
+            return;
+        case 0x58:
+            factory_ = Finishing{true, sections, setup};
+            return;
+        case 0x59:
+            sections = factory_.sections;
+            setup = factory_.setup;
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace harmovel::sim

@@ -1,0 +1,23 @@
+#pragma once
+// Command line of the organ-sim program.
+#include <string>
+#include <vector>
+
+#include "sim/organ_simulator.h"
+
+namespace harmovel::sim {
+
+struct OrganSimOptions {
+    SimConfig config;
+    bool paced = false;  // hold output to the line rate of 115200 baud
+    long consoleChangeMs =
+        0;  // > 0: once linked, change a voice parameter at the console this often
+    bool help = false;
+};
+
+// Parses the arguments after the program name. On failure `error` says what is wrong.
+bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* options,
+                       std::string* error);
+const char* OrganSimUsage();
+
+}  // namespace harmovel::sim

@@ -1,0 +1,109 @@
+// Faults of the line: silence, junk between messages, a line that goes dead.
+#include <gtest/gtest.h>
+
+#include "organ_stream.h"
+
+namespace harmovel::simtest {
+namespace {
+
+const Bytes kIdentityRequest = {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7};
+const Bytes kDescribe = {0xF0, 0x7D, 0x2F, 0x00, 0x00, 0xF7};
+
+Bytes Transcript(sim::SimConfig config) {
+    sim::OrganSimulator organ(config);
+    Send(organ, kIdentityRequest);
+    Send(organ, kDescribe);
+    Send(organ, {0xF0, 0x7D, 0x2F, 0x00, 0x50, 0xF7});
+    return organ.takeAll();
+}
+
+TEST(SimFaults, SilentOrganAnswersNothingButStillListens) {
+    sim::SimConfig config = ConfigFor(0x62, 0x00);
+    config.faults.silent = true;
+    sim::OrganSimulator organ(config);
+    Send(organ, kIdentityRequest);
+    Send(organ, kDescribe);
+    Send(organ, {0xF0, 0x7D, 0x2F, 0x68, 0x03, 0xF7});
+    organ.announceIdentity();
+    EXPECT_TRUE(organ.changeAtConsole(organ.voiceStops().at(0), 0x76, 60));
+    EXPECT_EQ(organ.pending(), 0u);
+    EXPECT_EQ(organ.bytesTransmitted, 0u);
+    EXPECT_EQ(organ.received.size(), 3u);
+    EXPECT_EQ(organ.setup.at(sim::kSetupReverbType), 3);
+}
+
+TEST(SimFaults, GarbageLiesOnlyBetweenMessages) {
+    sim::SimConfig clean = ConfigFor(0x60, 0x00, 5);
+    sim::SimConfig dirty = clean;
+    dirty.faults.garbage = true;
+    Bytes a = Transcript(clean), b = Transcript(dirty);
+    // The same messages come through; the junk is extra.
+    EXPECT_EQ(SplitMessages(b), SplitMessages(a));
+    EXPECT_GT(b.size(), a.size());
+
+    // Walk the dirty stream: classify what lies outside messages.
+    bool dataJunk = false, strayEox = false, activeSensing = false;
+    bool inMessage = false;
+    for (uint8_t x : b) {
+        if (inMessage) {
+            EXPECT_FALSE(x >= 0x80 && x != 0xF7) << "status byte inside a message";
+            if (x == 0xF7) inMessage = false;
+        } else if (x == 0xF0) {
+            inMessage = true;
+        } else {
+            dataJunk |= x < 0x80;
+            strayEox |= x == 0xF7;
+            activeSensing |= x == 0xFE;
+        }
+    }
+    EXPECT_TRUE(dataJunk);
+    EXPECT_TRUE(strayEox);
+    EXPECT_TRUE(activeSensing);
+
+    // A listener that dispatches on every F7 with whatever it holds since the last status byte
+    // must never see junk that looks like one of the organ's or a universal message.
+    Bytes held;
+    for (uint8_t x : b) {
+        if (x >= 0x80 && x != 0xF7) held.clear();
+        held.push_back(x);
+        if (x == 0xF7 && held.front() != 0xF0) {
+            ASSERT_GE(held.size(), 2u);
+            EXPECT_NE(held[1], 0x7D);
+            EXPECT_NE(held[1], 0x7E);
+        }
+    }
+}
+
+TEST(SimFaults, CutLineTransmitsExactlyThatManyBytesThenNothing) {
+    Bytes clean = Transcript(ConfigFor(0x62, 0x00));
+    for (long cut : {0L, 1L, 14L, 15L, 100L}) {
+        sim::SimConfig config = ConfigFor(0x62, 0x00);
+        config.faults.cutAfterBytes = cut;
+        sim::OrganSimulator organ(config);
+        Send(organ, kIdentityRequest);
+        Send(organ, kDescribe);
+        Bytes got = organ.takeAll();
+        ASSERT_EQ(got.size(), static_cast<size_t>(cut));
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), clean.begin()));
+        Send(organ, kIdentityRequest);
+        EXPECT_EQ(organ.pending(), 0u);
+        EXPECT_EQ(organ.bytesTransmitted, static_cast<size_t>(cut));
+    }
+}
+
+TEST(SimFaults, ResultFaultsChangeTheAnswers) {
+    sim::SimConfig config = ConfigFor(0x6B, 0x00);
+    config.faults.storeFails = true;
+    config.faults.eraseError = 3;
+    config.faults.captureAlreadyUsedBy = 4;
+    sim::OrganSimulator organ(config);
+    EXPECT_EQ(Ask(organ, {0xF0, 0x7D, 0x2F, 0x00, 0x50, 0xF7}),
+              (std::vector<Bytes>{{0xF0, 0x7D, 0x2F, 0x01, 0x50, 0x00, 0xF7}}));
+    EXPECT_EQ(Ask(organ, {0xF0, 0x7D, 0x2F, 0x00, 0x51, 0x02, 0xF7}),
+              (std::vector<Bytes>{{0xF0, 0x7D, 0x2F, 0x01, 0x51, 0x02, 0x03, 0xF7}}));
+    EXPECT_EQ(Ask(organ, {0xF0, 0x7D, 0x2F, 0x00, 0x40, 0x07, 0xF7}),
+              (std::vector<Bytes>{{0xF0, 0x7D, 0x2F, 0x01, 0x40, 0x01, 0x04, 0xF7}}));
+}
+
+}  // namespace
+}  // namespace harmovel::simtest

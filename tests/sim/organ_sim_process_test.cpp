@@ -1,0 +1,186 @@
+// The organ-sim program: a pseudo-terminal that answers like the organ.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "organ_stream.h"
+
+extern char** environ;
+
+namespace harmovel::simtest {
+namespace {
+
+const std::string kProgram = HV_BIN_DIR "/organ-sim";
+constexpr int kWaitMs = 10000;  // a bound for failure, not a speed requirement
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1;  // its stdout
+};
+
+Child Start(const std::vector<std::string>& args) {
+    Child c;
+    int pipefd[2];
+    if (pipe(pipefd) != 0) return c;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipefd[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipefd[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> all = {kProgram};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&c.pid, kProgram.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        c.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipefd[1]);
+    c.out = pipefd[0];
+    return c;
+}
+
+// Waits for the child to end; kills it when it does not within the bound. Returns its status.
+int Finish(Child& c, bool terminate) {
+    if (c.pid <= 0) return -1;
+    if (terminate) kill(c.pid, SIGTERM);
+    int status = 0;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (waitpid(c.pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(c.pid, SIGKILL);
+            waitpid(c.pid, &status, 0);
+            status = -1;
+            break;
+        }
+        usleep(10000);
+    }
+    if (c.out >= 0) close(c.out);
+    c.pid = -1;
+    return status;
+}
+
+bool ReadLine(int fd, std::string* line) {
+    line->clear();
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (std::chrono::steady_clock::now() < end) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char ch;
+        if (read(fd, &ch, 1) != 1) return false;
+        if (ch == '\n') return true;
+        line->push_back(ch);
+    }
+    return false;
+}
+
+// Reads until `count` complete messages arrived, or the bound passes.
+std::vector<Bytes> ReadMessages(int fd, size_t count) {
+    Bytes stream;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (std::chrono::steady_clock::now() < end) {
+        if (SplitMessages(stream).size() >= count) break;
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        uint8_t buf[512];
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) stream.insert(stream.end(), buf, buf + n);
+    }
+    return SplitMessages(stream);
+}
+
+int OpenDevice(const std::string& path) {
+    int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return -1;
+    termios t{};
+    tcgetattr(fd, &t);
+    cfmakeraw(&t);
+    tcsetattr(fd, TCSANOW, &t);
+    return fd;
+}
+
+void Write(int fd, const Bytes& bytes) {
+    ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+TEST(SimProgram, ServesTheOrganOnAPseudoTerminal) {
+    Child c = Start({"--model", "6B00", "--paced", "--seed", "3"});
+    ASSERT_GT(c.pid, 0) << kProgram;
+    std::string path;
+    ASSERT_TRUE(ReadLine(c.out, &path));
+    EXPECT_EQ(path.rfind("/dev/", 0), 0u) << path;
+
+    int fd = OpenDevice(path);
+    ASSERT_GE(fd, 0) << path;
+    Write(fd, {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7});
+    std::vector<Bytes> reply = ReadMessages(fd, 1);
+    ASSERT_EQ(reply.size(), 1u);
+    EXPECT_EQ(reply[0], (Bytes{0xF0, 0x7E, 0x00, 0x06, 0x02, 0x7D, 0x01, 0x00, 0x6B, 0x00, 0x03,
+                               0x02, 0x00, 0x01, 0xF7}));
+    close(fd);
+
+    // A second client after the first has gone: the device still answers.
+    fd = OpenDevice(path);
+    ASSERT_GE(fd, 0);
+    Write(fd, {0xF0, 0x7D, 0x2F, 0x00, 0x00, 0xF7});
+    sim::OrganSimulator local(ConfigFor(0x6B, 0x00, 3));
+    std::vector<Bytes> expected = Ask(local, {0xF0, 0x7D, 0x2F, 0x00, 0x00, 0xF7});
+    EXPECT_EQ(ReadMessages(fd, expected.size()), expected);
+    close(fd);
+
+    int status = Finish(c, true);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(SimProgram, ConsoleChangesArriveOnceLinked) {
+    Child c = Start({"--model", "6200", "--console-change-ms", "20"});
+    ASSERT_GT(c.pid, 0);
+    std::string path;
+    ASSERT_TRUE(ReadLine(c.out, &path));
+    int fd = OpenDevice(path);
+    ASSERT_GE(fd, 0);
+    sim::OrganSimulator local(ConfigFor(0x62, 0x00));
+    size_t described = Ask(local, {0xF0, 0x7D, 0x2F, 0x00, 0x00, 0xF7}).size();
+    Write(fd, {0xF0, 0x7D, 0x2F, 0x00, 0x00, 0xF7});
+    std::vector<Bytes> msgs = ReadMessages(fd, described + 2);
+    ASSERT_EQ(msgs.size(), described + 2);
+    EXPECT_TRUE(IsReport(msgs[described - 1], 0x7D, 0x7F));
+    for (size_t i = described; i < msgs.size(); ++i) {
+        const Bytes& m = msgs[i];
+        ASSERT_EQ(m.size(), 8u);
+        EXPECT_EQ(m[2] & 0xF0, 0x20);
+        EXPECT_EQ(m[3], 0x76);  // volume
+        EXPECT_GE(m[6], 56);
+        EXPECT_LE(m[6], 70);
+        sim::SimVoice* v = local.findByAddress(m[2] & 0x0F, m[4], m[5]);
+        ASSERT_NE(v, nullptr) << "a change for a voice the organ does not have";
+    }
+    close(fd);
+    int status = Finish(c, true);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(SimProgram, BadArgumentsExitNonZero) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"--model", "ZZ00"}, {"--model", "6B00", "--fault", "sometimes"}}) {
+        Child c = Start(args);
+        ASSERT_GT(c.pid, 0);
+        int status = Finish(c, false);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_NE(WEXITSTATUS(status), 0);
+    }
+}
+
+}  // namespace
+}  // namespace harmovel::simtest
