@@ -73,8 +73,11 @@ TEST_P(LinkEveryModel, BuildsTheWholeOrganFromItsDescription) {
             EXPECT_EQ(a.keyRangeUp, 101);
             EXPECT_EQ(a.levelComp[0], 64);
             EXPECT_EQ(a.pitchComp[71], 64);
-            if (a.voiceType == 0) EXPECT_EQ(a.colorCutOff, b.colorCutOff);
-            if (a.voiceType >= 1 && a.voiceType <= 8) EXPECT_EQ(a.frequencySkew, b.frequencySkew);
+            if (a.voiceType == 0) {
+                EXPECT_EQ(a.colorCutOff, b.colorCutOff);
+            } else if (a.voiceType <= 8) {
+                EXPECT_EQ(a.frequencySkew, b.frequencySkew);
+            }
         }
         // Slots the organ did not fill stay free.
         for (size_t i = theirs.voices.size(); i < mine.voices.size(); ++i) EXPECT_TRUE(mine.voices[i].isFree());

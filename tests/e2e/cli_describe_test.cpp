@@ -1,0 +1,101 @@
+// harmovel-cli describe against organ-sim over a real pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+
+namespace harmovel::test {
+namespace {
+
+const std::string kCli = HV_BIN_DIR "/harmovel-cli";
+const std::string kSim = HV_BIN_DIR "/organ-sim";
+
+// An organ-sim serving on a pseudo-terminal for the length of a test.
+struct ServedOrgan {
+    explicit ServedOrgan(std::vector<std::string> args) {
+        started = sim.Start(kSim, args) && sim.ReadLine(&device) && device.rfind("/dev/", 0) == 0;
+    }
+    ~ServedOrgan() { sim.Stop(); }
+    ChildProcess sim;
+    std::string device;
+    bool started = false;
+};
+
+int Describe(const std::vector<std::string>& args, std::string* out, std::string* err) {
+    std::vector<std::string> all{"describe"};
+    all.insert(all.end(), args.begin(), args.end());
+    return RunProgram(kCli, all, out, err);
+}
+
+TEST(CliDescribe, PrintsTheLinkedOrganAsJson) {
+    ServedOrgan organ({"--model", "6200", "--seed", "7"});
+    ASSERT_TRUE(organ.started) << organ.sim.err();
+    std::string out, err;
+    ASSERT_EQ(Describe({"--port", organ.device, "--json"}, &out, &err), 0) << err;
+    for (const char* key : {"\"model\":", "\"version\":", "\"releaseText\":", "\"notepad\":", "\"layoutIndex\":0",
+                            "\"layoutId\":", "\"machineId\":", "\"code\":[", "\"sections\":[", "\"voiceCount\":",
+                            "\"voices\":[", "\"voiceIdHigh\":", "\"stopNumber\":", "\"keyRangeUp\":101",
+                            "\"voiceMenu\":[{\"title\":", "\"setup\":{\"59\":"})
+        EXPECT_NE(out.find(key), std::string::npos) << key;
+    // Layout 0 names four sections.
+    for (const char* name : {"\"name\":\"Pedal\"", "\"name\":\"Swell\"", "\"name\":\"Great\"", "\"name\":\"Choir\""})
+        EXPECT_NE(out.find(name), std::string::npos) << name;
+    EXPECT_EQ(out.back(), '\n');
+}
+
+TEST(CliDescribe, PrintsTextWithLatin1NamesAsUtf8) {
+    ServedOrgan organ({"--model", "6100", "--paced"});
+    ASSERT_TRUE(organ.started) << organ.sim.err();
+    std::string out, err;
+    ASSERT_EQ(Describe({"--port", organ.device}, &out, &err), 0) << err;
+    EXPECT_NE(out.find("Layout      3"), std::string::npos);
+    EXPECT_NE(out.find("Section 1: Pedal"), std::string::npos);
+    EXPECT_NE(out.find("Voice menu"), std::string::npos);
+    EXPECT_NE(out.find("Reverberation Type:"), std::string::npos);
+    // Names with characters above 7F come out as UTF-8 (two-byte sequences start with C2 or C3).
+    EXPECT_TRUE(out.find('\xC3') != std::string::npos || out.find('\xC2') != std::string::npos);
+}
+
+TEST(CliDescribe, Failures) {
+    std::string out, err;
+    {
+        ServedOrgan organ({"--model", "6C00"});
+        ASSERT_TRUE(organ.started);
+        EXPECT_EQ(Describe({"--port", organ.device, "--timeout", "5"}, &out, &err), 3);
+        EXPECT_NE(err.find("This organ model is not supported."), std::string::npos) << err;
+        EXPECT_TRUE(out.empty());
+    }
+    {
+        ServedOrgan organ({"--model", "6200", "--fault", "silent"});
+        ASSERT_TRUE(organ.started);
+        EXPECT_EQ(Describe({"--port", organ.device, "--timeout", "0.5"}, &out, &err), 2);
+        EXPECT_NE(err.find("no answer from the organ on " + organ.device), std::string::npos) << err;
+    }
+    {
+        ServedOrgan organ({"--model", "6200", "--fault", "cut=900"});
+        ASSERT_TRUE(organ.started);
+        EXPECT_EQ(Describe({"--port", organ.device, "--timeout", "0.5"}, &out, &err), 2);
+        EXPECT_NE(err.find("stopped answering"), std::string::npos) << err;
+    }
+    {
+        ServedOrgan organ({"--model", "6200", "--manufacturer", "33"});
+        ASSERT_TRUE(organ.started);
+        EXPECT_EQ(Describe({"--port", organ.device, "--manufacturer", "33"}, &out, &err), 0) << err;
+    }
+    EXPECT_EQ(Describe({"--port", "/dev/no-such-organ"}, &out, &err), 2);
+    EXPECT_NE(err.find("cannot open /dev/no-such-organ: No such file or directory"), std::string::npos) << err;
+    EXPECT_EQ(Describe({"--port", "demo", "--manufacturer", "80"}, &out, &err), 1);
+    EXPECT_EQ(Describe({}, &out, &err), 1);
+    EXPECT_NE(err.find("--port DEVICE is required"), std::string::npos);
+}
+
+TEST(CliDescribe, DemoOrgan) {
+    std::string out, err;
+    ASSERT_EQ(Describe({"--port", "demo", "--json"}, &out, &err), 0) << err;
+    EXPECT_NE(out.find("\"layoutIndex\":3"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace harmovel::test
