@@ -6,6 +6,7 @@
 #include <numeric>
 #include <vector>
 
+#include "sim/organ_simulator.h"
 #include "support/sim_serial_device.h"
 
 namespace harmovel {
@@ -391,6 +392,42 @@ TEST_F(SerialPortTest, OpenSerialPortFailureLeavesThePortClosed) {
     EXPECT_FALSE(port.polling());
     EXPECT_EQ(port.portNumber(), 2);
     EXPECT_EQ(port.baudRate(), 115200u);
+}
+
+TEST(SerialPortWithOrgan, AnswersArriveInPiecesAndRepliesKeepTheLineGoing) {
+    sim::SimConfig config;
+    config.manufacturerId = 0x7D;
+    sim::OrganSimulator organ(config);
+    SimSerialDevice dev(&organ);
+    dev.setChunkSize(4);
+    CSerialPort port(dev);
+    std::vector<uint8_t> got;
+    int notices = 0;
+    bool describeSent = false;
+    port.SetNotify([&](size_t) {
+        ++notices;
+        uint8_t b = 0;
+        while (port.Read(&b, 1) == 1) got.push_back(b);
+        // Once the identity reply is in, ask for the description from inside the notice.
+        if (!describeSent && got.size() >= 15) {
+            const uint8_t describe[] = {0xF0, 0x7D, 0x2F, 0x00, 0x00, 0xF7};
+            port.Write(describe, sizeof describe);
+            describeSent = true;
+        }
+    });
+    ASSERT_TRUE(OpenSerialPort(port, 1, kOrganBaudRate, 8, 0, 0, 0));
+    const uint8_t identity[] = {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
+    EXPECT_EQ(port.Write(identity, sizeof identity), sizeof identity);
+    dev.pump();
+    EXPECT_TRUE(dev.quiet());
+    ASSERT_GT(got.size(), 15u);
+    EXPECT_EQ(got[0], 0xF0);
+    EXPECT_EQ(got[4], 0x02);  // identity reply first
+    EXPECT_EQ(got.back(), 0xF7);
+    // Deliveries of at most 4 bytes, each drained at once: one notice per delivery.
+    EXPECT_GE(static_cast<size_t>(notices), got.size() / 4);
+    EXPECT_TRUE(organ.described());
+    EXPECT_EQ(organ.received.size(), 2u);
 }
 
 }  // namespace
