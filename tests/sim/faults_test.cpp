@@ -61,16 +61,25 @@ TEST(SimFaults, GarbageLiesOnlyBetweenMessages) {
     EXPECT_TRUE(activeSensing);
 
     // A listener that dispatches on every F7 with whatever it holds since the last status byte
-    // must never see junk that looks like one of the organ's or a universal message.
+    // must never be handed junk that reads as one of the organ's or a universal message, nor the
+    // previous message a second time.
     Bytes held;
+    bool closed = false;  // the held message already had its F7
     for (uint8_t x : b) {
-        if (x >= 0x80 && x != 0xF7) held.clear();
-        held.push_back(x);
-        if (x == 0xF7 && held.front() != 0xF0) {
-            ASSERT_GE(held.size(), 2u);
-            EXPECT_NE(held[1], 0x7D);
-            EXPECT_NE(held[1], 0x7E);
+        if (x >= 0x80 && x != 0xF7) {
+            held.clear();
+            closed = false;
         }
+        held.push_back(x);
+        if (x != 0xF7) continue;
+        if (held.front() == 0xF0 && !closed) {
+            closed = true;
+            continue;
+        }
+        ASSERT_GE(held.size(), 2u);
+        EXPECT_NE(held.front(), 0xF0) << "previous message dispatched again";
+        EXPECT_NE(held[1], 0x7D);
+        EXPECT_NE(held[1], 0x7E);
     }
 }
 
