@@ -361,7 +361,8 @@ void OrganSimulator::describe() {
     reportSetup();
     send(GlobalMessage(m, {0x5F, U8(info.layoutId & 0x7F), U8(info.machineId & 0x7F)}));
     send(GlobalMessage(m, {0x77, splitLine}));
-    send(GlobalMessage(m, {0x55, splitChannelMode}));
+    // The split channel mode (55) is reported only when it changes: the editor answers it by
+    // asking for every voice again, which would double the description.
     send(OrganReport(m, kReportDescribed, {}));
     ++descriptionsSent_;
 }

@@ -350,7 +350,7 @@ TEST_P(SimDescribeTest, DescribesItselfAsTheModelsConsole) {
     EXPECT_GE(d.machineId, 0);
     EXPECT_GE(d.splitLine, 0);
     EXPECT_LE(d.splitLine, mc.layout == 23 ? 6 : 8);
-    EXPECT_EQ(d.splitChannelMode, 0);
+    EXPECT_EQ(d.splitChannelMode, -1);   // not part of the description
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, SimDescribeTest, ::testing::ValuesIn(AllModels()),

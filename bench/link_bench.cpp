@@ -1,0 +1,121 @@
+// Link time to a 66-stop organ paced at 115200 baud over a pseudo-terminal, as a ratio to the
+// line time of the bytes exchanged (10 bits a byte, both directions): 1.0 is the physical floor.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "comm/organ_link.h"
+#include "comm/serial_port.h"
+#include "platform/qt/qt_serial_device.h"
+
+extern char** environ;
+
+using namespace harmovel;
+
+namespace {
+
+struct Screen : LinkScreen {
+    void SetStatus(std::string_view caption, std::string_view value) override {
+        if (caption == "Link To Organ" && value == "Successful!!!") done = true;
+    }
+    bool done = false;
+};
+
+struct Sim {
+    pid_t pid = -1;
+    std::string device;
+    bool Start(const char* model) {
+        int fds[2];
+        if (pipe(fds)) return false;
+        posix_spawn_file_actions_t a;
+        posix_spawn_file_actions_init(&a);
+        posix_spawn_file_actions_adddup2(&a, fds[1], 1);
+        posix_spawn_file_actions_addclose(&a, fds[0]);
+        std::string prog = HV_BIN_DIR "/organ-sim";
+        std::string m = model;
+        char* argv[] = {prog.data(), const_cast<char*>("--model"), m.data(), const_cast<char*>("--paced"), nullptr};
+        int rc = posix_spawn(&pid, prog.c_str(), &a, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&a);
+        close(fds[1]);
+        if (rc) return false;
+        char ch;
+        while (read(fds[0], &ch, 1) == 1 && ch != '\n') device += ch;
+        close(fds[0]);
+        return !device.empty();
+    }
+    ~Sim() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+void BM_LinkPaced66Stops(benchmark::State& state) {
+    Sim sim;
+    if (!sim.Start("6100")) {
+        state.SkipWithError("organ-sim did not start");
+        return;
+    }
+    platform::QtSerialDevice device;
+    CSerialPort port(device);
+    Screen screen;
+    COrganLink link(screen, [&](const uint8_t* p, size_t n) { return port.Write(p, n); });
+    port.SetNotify([&](size_t) {
+        link.OnSerialData(port);
+        if (screen.done) QCoreApplication::exit(0);
+    });
+    if (!OpenSerialPort(port, sim.device, kOrganBaudRate, 8, 0, 0, 0)) {
+        state.SkipWithError("cannot open the organ's pseudo-terminal");
+        return;
+    }
+    double ratioSum = 0, bytes = 0;
+    for (auto _ : state) {
+        link.ForgetOrgan();
+        screen.done = false;
+        size_t sent0 = link.bytesSent(), recv0 = link.bytesReceived();
+        QElapsedTimer t;
+        t.start();
+        QTimer::singleShot(0, [&] { link.StartLink(); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(30000);
+        if (QCoreApplication::exec() != 0) {
+            state.SkipWithError("the link did not complete");
+            return;
+        }
+        double seconds = t.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        double exchanged = static_cast<double>(link.bytesSent() - sent0 + link.bytesReceived() - recv0);
+        double lineTime = exchanged * 10.0 / 115200.0;
+        ratioSum += seconds / lineTime;
+        if (std::getenv("HV_BENCH_VERBOSE")) std::fprintf(stderr, "link %.1f ms, %.0f bytes, line %.1f ms\n", seconds * 1e3, exchanged, lineTime * 1e3);
+        bytes = exchanged;
+    }
+    state.counters["bytes"] = bytes;
+    state.counters["line_ms"] = bytes * 10.0 / 115200.0 * 1000.0;
+    state.counters["ratio"] = ratioSum / static_cast<double>(state.iterations());
+    port.Close();
+}
+BENCHMARK(BM_LinkPaced66Stops)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
