@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "model/layouts.h"
@@ -544,6 +547,57 @@ TEST(Link, SurvivesGarbageAndAStallingOrgan) {
     EXPECT_EQ(mute.screen.timeoutStops, 0);   // the console's time-out will fire
 }
 
+// What must hold of the model whatever the organ sent.
+void ExpectModelSound(const COrganLink& link) {
+    if (!link.hasOrgan()) return;
+    const OrganModel& o = *link.organ();
+    ASSERT_LE(o.sections.size(), 15u);
+    ASSERT_LE(o.info.layoutIndex, 23);
+    ASSERT_LE(o.sectionMap.count, o.sections.size());
+    for (size_t k = 0; k < o.sections.size(); ++k) {
+        ASSERT_EQ(o.sections[k].voices.size(), o.sections[k].entry.voiceCount);
+        ASSERT_LE(o.voiceCounters[k], o.sections[k].entry.voiceCount);
+        for (const auto& v : o.sections[k].voices) ASSERT_LT(strnlen(v.name, 20), 20u);
+        ASSERT_LT(strnlen(o.sections[k].entry.name, 12), 12u);
+    }
+    ASSERT_LT(strnlen(o.info.model, 20), 20u);
+    ASSERT_LT(strnlen(o.info.releaseText, 80), 80u);
+    ASSERT_LT(strnlen(o.info.notepad, 40), 40u);
+}
+
+std::vector<uint8_t> ReadHexFile(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::vector<uint8_t> bytes;
+    std::string word;
+    while (in >> word) bytes.push_back(static_cast<uint8_t>(std::stoul(word, nullptr, 16)));
+    return bytes;
+}
+
+TEST(Link, CorpusOfOddInputsIsHandledSoundly) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(HV_CORPUS_DIR)) {
+        if (entry.path().extension() != ".hex") continue;
+        ++files;
+        SCOPED_TRACE(entry.path().filename().string());
+        LinkRig rig(ModelConfig(0x61, 0x00));
+        rig.Link();
+        ASSERT_TRUE(rig.link.linked());
+        VoiceEntry* first = &rig.link.organ()->sections[0].voices[0];
+        rig.link.SetSelectedVoice(first);
+        const VoiceEntry before = *first;
+        auto bytes = ReadHexFile(entry.path());
+        ASSERT_FALSE(bytes.empty());
+        rig.link.Feed(bytes);
+        ExpectModelSound(rig.link);
+        if (entry.path().filename().string().rfind("invalid-", 0) == 0) {
+            // Nothing malformed may land in the first voice or add sections.
+            EXPECT_EQ(std::memcmp(first, &before, sizeof before), 0);
+            EXPECT_EQ(rig.link.organ()->sections.size(), rig.organ.sections.size());
+        }
+    }
+    EXPECT_GE(files, 10);
+}
+
 TEST(Link, RandomBytesNeverBreakTheModel) {
     LinkRig rig(ModelConfig(0x61, 0x00));
     rig.Link();
@@ -555,17 +609,7 @@ TEST(Link, RandomBytesNeverBreakTheModel) {
     for (int round = 0; round < 1000; ++round) {
         for (auto& b : chunk) b = (rng() % 4 == 0) ? starts[rng() % sizeof starts] : static_cast<uint8_t>(rng());
         rig.link.Feed(chunk);
-        if (round % 50 == 0 && rig.link.hasOrgan()) {
-            const OrganModel& o = *rig.link.organ();
-            ASSERT_LE(o.sections.size(), 15u);
-            ASSERT_LE(o.info.layoutIndex, 23);
-            for (size_t k = 0; k < o.sections.size(); ++k) {
-                ASSERT_EQ(o.sections[k].voices.size(), o.sections[k].entry.voiceCount);
-                ASSERT_LE(o.voiceCounters[k], o.sections[k].entry.voiceCount);
-                for (const auto& v : o.sections[k].voices) ASSERT_LT(strnlen(v.name, 20), 20u);
-                ASSERT_LT(strnlen(o.sections[k].entry.name, 12), 12u);
-            }
-        }
+        if (round % 50 == 0) ExpectModelSound(rig.link);
     }
     // Whatever it went through, a fresh link still works.
     rig.link.ForgetOrgan();
