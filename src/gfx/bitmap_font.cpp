@@ -114,9 +114,10 @@ bool BitmapFont::LoadBdf(std::string_view text, std::string* error) {
             if (key == "ENDCHAR") return fail("bitmap has fewer rows than BBX says");
             const size_t need = (size_t(g.width) + 7) / 8 * 2;
             if (line.size() < need) return fail("bitmap row too short");
+            for (size_t i = 0; i < need; ++i)
+                if (HexDigit(line[i]) < 0) return fail("bad hex digit in bitmap");
             for (int x = 0; x < g.width; ++x) {
                 const int d = HexDigit(line[size_t(x / 4)]);
-                if (d < 0) return fail("bad hex digit in bitmap");
                 g.bits[size_t(row) * size_t(g.width) + size_t(x)] = (d >> (3 - x % 4)) & 1;
             }
             ++row;

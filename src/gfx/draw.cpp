@@ -55,14 +55,16 @@ bool Line(Surface& surface, Point from, Point to, const Pen& pen) {
     const int sy = from.y < to.y ? 1 : -1;
     long long err = dx + dy;
     bool drawn = false;
+    // Strict comparisons break ties towards the major axis, as the midpoint form does:
+    // (0,0)-(4,2) takes (0,0) (1,0) (2,1) (3,1).
     while (x != to.x || y != to.y) {
         drawn |= Plot(surface, int(x), int(y), pen.colour, width);
         const long long e2 = 2 * err;
-        if (e2 >= dy) {
+        if (e2 > dy) {
             err += dy;
             x += sx;
         }
-        if (e2 <= dx) {
+        if (e2 < dx) {
             err += dx;
             y += sy;
         }

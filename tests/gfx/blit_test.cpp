@@ -1,0 +1,236 @@
+// Copies between surfaces, above all the colour-keyed transparent copy of the picture sheets,
+// checked against the three platform copies it stands for.
+#include "gfx/blit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace harmovel::gfx {
+namespace {
+
+constexpr Colour kKey = 0xFF00FF;
+
+// A 40 x 20 sheet of two 20 x 20 frames. The key colour sits at (0, 0) and is sprinkled through
+// both frames, so some pixels inside a frame are transparent too.
+Surface MakeSheet() {
+    Surface s(40, 20);
+    uint32_t seed = 12345;
+    const Colour palette[] = {kKey, 0x102030, 0xFFFFFF, 0x000000, 0x7F8081, 0x00FF00, 0xFF00FE};
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 40; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            s.SetPixel(x, y, palette[(seed >> 16) % 7]);
+        }
+    s.SetPixel(0, 0, kKey);
+    return s;
+}
+
+Surface MakeTarget(int w, int h) {
+    Surface t(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) t.SetPixel(x, y, Rgb(uint8_t(x * 7), uint8_t(y * 11), 0x55));
+    return t;
+}
+
+// What the masked bitmap's three platform copies do: XOR the sheet in, AND the monochrome
+// mask, XOR the sheet again. The mask covers the source rectangle cut to the sheet, as the
+// platform copies it into a mask of that size.
+void ThreeStepReference(Surface& dst, Point at, const Surface& src, Rect srcRect, Colour key) {
+    const Rect cut = Intersect(srcRect, src.bounds());
+    if (cut.empty()) return;
+    const Point cutAt{at.x + (cut.left - srcRect.left), at.y + (cut.top - srcRect.top)};
+    Surface mask;
+    ASSERT_TRUE(MakeMask(src, cut, key, mask));
+    CopyXor(dst, cutAt, src, cut);
+    CopyAnd(dst, cutAt, mask, mask.bounds());
+    CopyXor(dst, cutAt, src, cut);
+}
+
+struct KeyedCase {
+    const char* name;
+    Point at;
+    Rect srcRect;
+    Rect clip;  // of the target; empty = whole target
+};
+
+// Frames, parts of frames and every edge of the target and of the sheet.
+const KeyedCase kKeyedCases[] = {
+    {"whole frame 1", {5, 5}, {0, 0, 20, 20}, {}},
+    {"whole frame 2", {5, 5}, {20, 0, 40, 20}, {}},
+    {"part inside frame 2", {3, 9}, {24, 3, 33, 17}, {}},
+    {"single pixel", {0, 0}, {21, 1, 22, 2}, {}},
+    {"cut at left edge", {-7, 4}, {0, 0, 20, 20}, {}},
+    {"cut at top edge", {4, -9}, {0, 0, 20, 20}, {}},
+    {"cut at right edge", {22, 4}, {20, 0, 40, 20}, {}},
+    {"cut at bottom edge", {4, 16}, {0, 0, 20, 20}, {}},
+    {"cut at all edges", {-3, -3}, {0, 0, 40, 20}, {}},
+    {"source beyond sheet left and top", {6, 6}, {-4, -5, 10, 10}, {}},
+    {"source beyond sheet right and bottom", {2, 2}, {30, 12, 48, 30}, {}},
+    {"clip rectangle inside target", {0, 0}, {0, 0, 40, 20}, {7, 3, 19, 11}},
+    {"clip at the copy's corner", {10, 10}, {0, 0, 20, 20}, {0, 0, 11, 11}},
+    {"entirely outside", {30, 30}, {0, 0, 20, 20}, {}},
+    {"empty source", {5, 5}, {8, 8, 8, 12}, {}},
+};
+
+TEST(KeyedCopy, EqualsThreeStepCopies) {
+    const Surface sheet = MakeSheet();
+    for (const KeyedCase& c : kKeyedCases) {
+        SCOPED_TRACE(c.name);
+        Surface direct = MakeTarget(26, 24);
+        if (!c.clip.empty()) direct.SetClip(c.clip);
+        Surface reference = direct;
+        CopyKeyed(direct, c.at, sheet, c.srcRect, KeyColour(sheet));
+        ThreeStepReference(reference, c.at, sheet, c.srcRect, KeyColour(sheet));
+        EXPECT_EQ(direct, reference);
+    }
+}
+
+TEST(KeyedCopy, KeyPixelsKeepTargetOthersTakeSheet) {
+    const Surface sheet = MakeSheet();
+    const Surface before = MakeTarget(30, 30);
+    Surface t = before;
+    ASSERT_TRUE(CopyKeyed(t, {5, 5}, sheet, {20, 0, 40, 20}, KeyColour(sheet)));
+    int keyInside = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const Colour s = sheet.GetPixel(20 + x, y);
+            if (s == kKey) {
+                ++keyInside;
+                EXPECT_EQ(t.GetPixel(5 + x, 5 + y), before.GetPixel(5 + x, 5 + y));
+            } else {
+                EXPECT_EQ(t.GetPixel(5 + x, 5 + y), s);
+            }
+        }
+    EXPECT_GT(keyInside, 10);  // the frame really holds transparent pixels
+    EXPECT_EQ(t.GetPixel(4, 4), before.GetPixel(4, 4));
+    EXPECT_EQ(t.GetPixel(25, 25), before.GetPixel(25, 25));
+}
+
+// A target whose pixels already equal the sheet's: the two XOR steps cancel, and the result is
+// the sheet wherever the mask is 0 (and the target, i.e. also the sheet, elsewhere).
+TEST(KeyedCopy, TargetEqualToSheet) {
+    const Surface sheet = MakeSheet();
+    Surface direct = sheet;
+    Surface reference = sheet;
+    CopyKeyed(direct, {0, 0}, sheet, sheet.bounds(), kKey);
+    ThreeStepReference(reference, {0, 0}, sheet, sheet.bounds(), kKey);
+    EXPECT_EQ(direct, sheet);
+    EXPECT_EQ(reference, sheet);
+}
+
+TEST(KeyedCopy, KeyThatNeverOccursCopiesOpaque) {
+    const Surface sheet = MakeSheet();
+    Surface keyed = MakeTarget(40, 20);
+    Surface opaque = keyed;
+    CopyKeyed(keyed, {0, 0}, sheet, sheet.bounds(), 0x123456);
+    CopyOpaque(opaque, {0, 0}, sheet, sheet.bounds());
+    EXPECT_EQ(keyed, opaque);
+    EXPECT_EQ(opaque, sheet);
+}
+
+TEST(Mask, WhiteWhereKeyBlackElsewhere) {
+    const Surface sheet = MakeSheet();
+    Surface mask;
+    ASSERT_TRUE(MakeMask(sheet, {18, 2, 25, 9}, kKey, mask));
+    ASSERT_EQ(mask.width(), 7);
+    ASSERT_EQ(mask.height(), 7);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 7; ++x)
+            EXPECT_EQ(mask.GetPixel(x, y), sheet.GetPixel(18 + x, 2 + y) == kKey ? kWhite : kBlack);
+    EXPECT_FALSE(MakeMask(sheet, {50, 0, 60, 5}, kKey, mask));
+    EXPECT_TRUE(mask.empty());
+}
+
+TEST(Copy, OpaqueXorAndPerPixel) {
+    Surface src(3, 1);
+    src.SetPixel(0, 0, 0x0F0F0F);
+    src.SetPixel(1, 0, 0xFFFFFF);
+    src.SetPixel(2, 0, 0x000000);
+    struct Op {
+        const char* name;
+        bool (*copy)(Surface&, Point, const Surface&, const Rect&);
+        Colour expected[3];
+    };
+    const Op ops[] = {
+        {"opaque", CopyOpaque, {0x0F0F0F, 0xFFFFFF, 0x000000}},
+        {"xor", CopyXor, {0x3C3C3C ^ 0x0F0F0F, 0x3C3C3C ^ 0xFFFFFF, 0x3C3C3C}},
+        {"and", CopyAnd, {0x3C3C3C & 0x0F0F0F, 0x3C3C3C, 0x000000}},
+    };
+    for (const Op& op : ops) {
+        SCOPED_TRACE(op.name);
+        Surface dst(5, 1, 0x3C3C3C);
+        EXPECT_TRUE(op.copy(dst, {1, 0}, src, src.bounds()));
+        EXPECT_EQ(dst.GetPixel(0, 0), 0x3C3C3Cu);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(dst.GetPixel(1 + i, 0), op.expected[i]);
+        EXPECT_EQ(dst.GetPixel(4, 0), 0x3C3C3Cu);
+        EXPECT_FALSE(op.copy(dst, {5, 0}, src, src.bounds()));
+    }
+}
+
+TEST(Copy, OpaqueRowsCutToClip) {
+    const Surface sheet = MakeSheet();
+    Surface t = MakeTarget(10, 10);
+    const Surface before = t;
+    t.SetClip({2, 3, 8, 6});
+    ASSERT_TRUE(CopyOpaque(t, {-5, -5}, sheet, sheet.bounds()));
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const bool inside = x >= 2 && x < 8 && y >= 3 && y < 6;
+            EXPECT_EQ(t.GetPixel(x, y), inside ? sheet.GetPixel(x + 5, y + 5) : before.GetPixel(x, y))
+                << x << "," << y;
+        }
+}
+
+// Copies within one surface read the source as it was, whichever way they overlap.
+TEST(Copy, OverlappingWithinOneSurface) {
+    const Point shifts[] = {{3, 0}, {-3, 0}, {0, 2}, {0, -2}, {2, 2}, {-1, -1}};
+    for (Point d : shifts) {
+        SCOPED_TRACE(::testing::Message() << d.x << "," << d.y);
+        const Surface original = MakeSheet();
+        const Rect part{10, 4, 30, 16};
+        Surface viaCopy = original;
+        CopyOpaque(viaCopy, {part.left + d.x, part.top + d.y}, original, part);
+        Surface self = original;
+        CopyOpaque(self, {part.left + d.x, part.top + d.y}, self, part);
+        EXPECT_EQ(self, viaCopy);
+        Surface keyedVia = original;
+        CopyKeyed(keyedVia, {part.left + d.x, part.top + d.y}, original, part, kKey);
+        Surface keyedSelf = original;
+        CopyKeyed(keyedSelf, {part.left + d.x, part.top + d.y}, keyedSelf, part, kKey);
+        EXPECT_EQ(keyedSelf, keyedVia);
+    }
+}
+
+TEST(Copy, FarOffCoordinatesDoNotWrap) {
+    const Surface sheet = MakeSheet();
+    Surface t = MakeTarget(8, 8);
+    const Surface before = t;
+    EXPECT_FALSE(CopyOpaque(t, {INT32_MAX - 5, 0}, sheet, sheet.bounds()));
+    EXPECT_FALSE(CopyKeyed(t, {INT32_MIN + 5, INT32_MIN + 5}, sheet, sheet.bounds(), kKey));
+    EXPECT_FALSE(CopyOpaque(t, {0, 0}, sheet, {INT32_MIN, INT32_MIN, INT32_MIN + 10, 3}));
+    EXPECT_EQ(t, before);
+}
+
+TEST(Surface, PixelsClipAndSize) {
+    Surface s(4, 3, 0x112233);
+    EXPECT_EQ(s.GetPixel(3, 2), 0x112233u);
+    EXPECT_EQ(s.GetPixel(4, 0), kInvalidColour);
+    EXPECT_EQ(s.GetPixel(-1, 0), kInvalidColour);
+    EXPECT_FALSE(s.SetPixel(0, 0, kNoColour));
+    EXPECT_EQ(s.GetPixel(0, 0), 0x112233u);
+    s.SetClip({1, 1, 10, 10});
+    EXPECT_EQ(s.clip(), (Rect{1, 1, 4, 3}));
+    EXPECT_FALSE(s.SetPixel(0, 0, 0));
+    EXPECT_TRUE(s.SetPixel(1, 1, 0xAB123456));  // only the colour bits are kept
+    EXPECT_EQ(s.GetPixel(1, 1), 0x123456u);
+    EXPECT_FALSE(s.Resize(-1, 5));
+    EXPECT_TRUE(s.empty());
+    EXPECT_TRUE(s.Resize(2, 2, kWhite));
+    EXPECT_EQ(s.clip(), s.bounds());
+    EXPECT_EQ(KeyColour(s), kWhite);
+    EXPECT_EQ(KeyColour(Surface()), kNoColour);
+}
+
+}  // namespace
+}  // namespace harmovel::gfx

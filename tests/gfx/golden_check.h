@@ -1,0 +1,60 @@
+#pragma once
+// Exact comparison of a drawn surface with a golden picture in tests/golden/NAME.png.
+// HV_UPDATE_GOLDEN=1 rewrites the golden picture instead; a failed comparison writes the
+// actual picture beside it as NAME.actual.png.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "gfx/png.h"
+#include "gfx/surface.h"
+
+namespace harmovel::gfx::testing {
+
+inline ::testing::AssertionResult MatchesGolden(const Surface& actual, const std::string& name) {
+    const std::string path = std::string(HV_GOLDEN_DIR) + "/" + name + ".png";
+    const std::string actualPath = std::string(HV_GOLDEN_DIR) + "/" + name + ".actual.png";
+    const char* update = std::getenv("HV_UPDATE_GOLDEN");
+    if (update && std::string(update) == "1") {
+        if (!WritePng(actual, path)) return ::testing::AssertionFailure() << "cannot write " << path;
+        std::remove(actualPath.c_str());
+        return ::testing::AssertionSuccess();
+    }
+    Surface golden;
+    if (!ReadPng(path, golden)) {
+        WritePng(actual, actualPath);
+        return ::testing::AssertionFailure()
+               << "no golden picture " << path << "; the actual one is in " << actualPath
+               << " (HV_UPDATE_GOLDEN=1 makes it the golden one)";
+    }
+    if (golden == actual) {
+        std::remove(actualPath.c_str());
+        return ::testing::AssertionSuccess();
+    }
+    WritePng(actual, actualPath);
+    auto failure = ::testing::AssertionFailure();
+    failure << name << " differs from its golden picture; actual written to " << actualPath;
+    if (golden.width() != actual.width() || golden.height() != actual.height()) {
+        failure << " (size " << actual.width() << "x" << actual.height() << ", golden "
+                << golden.width() << "x" << golden.height() << ")";
+        return failure;
+    }
+    int count = 0, fx = -1, fy = -1;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            if (actual.GetPixel(x, y) != golden.GetPixel(x, y)) {
+                if (count++ == 0) {
+                    fx = x;
+                    fy = y;
+                }
+            }
+    char first[64];
+    std::snprintf(first, sizeof first, " first at (%d, %d): %06X, golden %06X", fx, fy,
+                  actual.GetPixel(fx, fy), golden.GetPixel(fx, fy));
+    failure << " (" << count << " pixels differ;" << first << ")";
+    return failure;
+}
+
+}  // namespace harmovel::gfx::testing
