@@ -9,6 +9,7 @@
 #include <string>
 
 #include "comm/midi_input.h"
+#include "support/hex.h"
 
 namespace harmovel {
 namespace {
@@ -16,16 +17,7 @@ namespace {
 constexpr uint8_t kM = kDefaultManufacturerId;
 
 // "F0 M 23 76 F7" -> bytes; M stands for the manufacturer byte.
-Bytes H(const std::string& hex, uint8_t m = kM) {
-    Bytes out;
-    std::istringstream in(hex);
-    std::string tok;
-    while (in >> tok) {
-        out.push_back(tok == "M" ? m
-                                 : static_cast<uint8_t>(std::strtoul(tok.c_str(), nullptr, 16)));
-    }
-    return out;
-}
+Bytes H(const std::string& hex, uint8_t m = kM) { return test::ParseHex(hex, m); }
 
 Bytes Cat(Bytes a, const Bytes& b) {
     a.insert(a.end(), b.begin(), b.end());

@@ -8,22 +8,14 @@
 #include <vector>
 
 #include "comm/messages.h"
+#include "support/hex.h"
 
 namespace harmovel {
 namespace {
 
 constexpr uint8_t kM = kDefaultManufacturerId;
 
-Bytes Hx(const std::string& hex, uint8_t m = kM) {
-    Bytes out;
-    std::istringstream in(hex);
-    std::string tok;
-    while (in >> tok) {
-        out.push_back(tok == "M" ? m
-                                 : static_cast<uint8_t>(std::strtoul(tok.c_str(), nullptr, 16)));
-    }
-    return out;
-}
+Bytes Hx(const std::string& hex, uint8_t m = kM) { return test::ParseHex(hex, m); }
 
 // Records what the assembler hands over.
 struct Recorder {

@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 
 #include "model/layouts.h"
 #include "model/setup_params.h"
+#include "support/hex.h"
 #include "support/link_fixture.h"
 
 namespace harmovel::test {
@@ -567,10 +569,9 @@ void ExpectModelSound(const COrganLink& link) {
 
 std::vector<uint8_t> ReadHexFile(const std::filesystem::path& path) {
     std::ifstream in(path);
-    std::vector<uint8_t> bytes;
-    std::string word;
-    while (in >> word) bytes.push_back(static_cast<uint8_t>(std::stoul(word, nullptr, 16)));
-    return bytes;
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseHex(text.str());
 }
 
 TEST(Link, CorpusOfOddInputsIsHandledSoundly) {
