@@ -1,0 +1,20 @@
+#pragma once
+// The program's pictures by resource number. Each is a painted sheet of frames whose top-left
+// pixel is its transparent key; the sheets are installed once at start-up and stay put for the
+// rest of the run, so a pointer handed out by FindPicture stays valid.
+#include "gfx/surface.h"
+
+namespace harmovel::resources {
+
+// The sheet of picture `number`, or nullptr when there is none.
+const gfx::Surface* FindPicture(int number);
+bool HasPicture(int number);
+
+// Puts a sheet under `number`. Installing over an existing number replaces the pixels in place,
+// so pointers already handed out see the new sheet.
+void InstallPicture(int number, gfx::Surface sheet);
+
+// For tests that need sheets of their own: the same as InstallPicture.
+void RegisterPictureForTest(int number, gfx::Surface sheet);
+
+}  // namespace harmovel::resources

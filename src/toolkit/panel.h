@@ -1,0 +1,111 @@
+#pragma once
+// A page: a rectangle of the window with its own off-screen surface and a list of controls
+// sorted by z, painted over an optional background picture. It routes the window's mouse input
+// to its controls and passes every control report on to its window unchanged.
+#include <cstdint>
+#include <vector>
+
+#include "gfx/geometry.h"
+#include "gfx/surface.h"
+#include "toolkit/widget.h"
+
+namespace harmovel {
+
+namespace platform {
+class Host;
+}
+
+class CPanel;
+class CMaskedBitmap;
+
+// The window side of a page (the console; a recording owner in tests). Rectangles are in
+// window client coordinates.
+class CPanelOwner {
+public:
+    virtual ~CPanelOwner() = default;
+    // Composes and shows the rectangle at once.
+    virtual void RepaintRect(const gfx::Rect& r) = 0;
+    // Sorted insert into the window's page list (same rule as CPanel::AddChild); false when
+    // already there.
+    virtual bool AddPage(CPanel* page) = 0;
+    virtual bool RemovePage(CPanel* page) = 0;
+    virtual void ResortPage(CPanel* page) = 0;
+    // Kills the focus of the current focus control, if any, then makes `control` the focus.
+    virtual void SetFocusControl(CWidget* control) = 0;
+    virtual CWidget* GetFocusControl() const = 0;
+    // Timers, popup menus, cursor and capture for the widgets; may be nullptr.
+    virtual platform::Host* GetHost() const = 0;
+
+    // Control reports, by tag; what they mean is the window's business.
+    virtual void OnChildChanged(int32_t tag) = 0;
+    virtual void OnChildClicked(int32_t tag) = 0;
+    virtual void OnChildLButtonDown(int32_t tag, unsigned flags, int x, int y) = 0;
+    virtual void OnChildLButtonUp(int32_t /*tag*/, unsigned /*flags*/, int /*x*/, int /*y*/) {}
+    virtual void OnChildDblClk(int32_t tag, unsigned flags, int x, int y) = 0;
+    virtual void OnChildHover(int32_t tag, unsigned flags, int x, int y) = 0;
+    virtual void OnChildRButton(int32_t tag, unsigned flags, int x, int y) = 0;
+    virtual void OnChildCommit(int32_t tag) = 0;
+    virtual void OnNoteOn(int32_t tag, int note) = 0;
+    virtual void OnNoteOff(int32_t tag, int note) = 0;
+};
+
+class CPanel : public CWidget {
+public:
+    CPanelOwner* window = nullptr;       // not owned
+    gfx::Surface surface;                // page-sized composition buffer, made by Create
+    CMaskedBitmap* background = nullptr; // not owned; may be null
+    // Visible controls by ascending z: the front is at the head. Not owned.
+    std::vector<CWidget*> children;
+
+    // False when already in the list. Inserted before the first child with z >= its own, so
+    // among equal keys the newest is in front.
+    bool AddChild(CWidget* child);
+    bool RemoveChild(CWidget* child);
+
+    // Draw takes `target` and `clip` in window coordinates.
+    void Draw(gfx::Surface& target, const gfx::Rect& clip) override;
+    void SetZ(int32_t stackKey) override;
+    // Mouse points are page coordinates.
+    void OnMouseMove(unsigned flags, int x, int y) override;
+    void OnLButtonDown(unsigned flags, int x, int y) override;
+    void OnLButtonUp(unsigned flags, int x, int y) override;
+    void OnLButtonDblClk(unsigned flags, int x, int y) override;
+    void OnRButtonDown(unsigned flags, int x, int y) override;
+    void OnRButtonUp(unsigned flags, int x, int y) override;
+
+    using CWidget::Create;
+    // Stores the window, background, rectangle and z, makes the surface, then runs
+    // BuildChildren, InitChildren and AttachChildren.
+    virtual void Create(CPanelOwner* owner, CMaskedBitmap* picture, const gfx::Rect& r,
+                        int32_t stackKey);
+    // Hooks for the views.
+    virtual void BuildChildren();
+    virtual void InitChildren();
+    virtual void AttachChildren();
+    virtual void DetachChildren();
+    // A rectangle in page coordinates, repainted in the window at once.
+    virtual void InvalidateRect(const gfx::Rect& r);
+    virtual void Show();
+    virtual void Hide();
+    virtual void NotifyZChanged();
+    virtual void OnChildZChanged(CWidget* child);
+    virtual void OnChildFocus(CWidget* child);
+    virtual void OnChildChanged(int32_t tag);
+    virtual void OnChildClicked(int32_t tag);
+    virtual void OnChildLButtonDown(int32_t tag, unsigned flags, int x, int y);
+    virtual void OnChildLButtonUp(int32_t tag, unsigned flags, int x, int y);
+    virtual void OnChildDblClk(int32_t tag, unsigned flags, int x, int y);
+    virtual void OnChildHover(int32_t tag, unsigned flags, int x, int y);
+    virtual void OnChildRButton(int32_t tag, unsigned flags, int x, int y);
+    virtual void OnChildCommit(int32_t tag);
+    virtual void OnNoteOn(int32_t tag, int note);
+    virtual void OnNoteOff(int32_t tag, int note);
+
+    platform::Host* GetHost() const { return window ? window->GetHost() : nullptr; }
+    bool Contains(const CWidget* child) const;
+
+private:
+    CWidget* FirstHit(int x, int y) const;
+};
+
+}  // namespace harmovel
