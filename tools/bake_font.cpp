@@ -42,10 +42,10 @@ struct FaceSpec {
     int ppem;              // outline size in pixels per em
     int ascent;
     int descent;
-    int cellWidth;         // 0: proportional
+    int cellWidth;  // 0: proportional
     bool windchest;
-    bool bold;             // heavier accents for the composed capitals
-    const char* output;    // file name of the BDF
+    bool bold;           // heavier accents for the composed capitals
+    const char* output;  // file name of the BDF
 };
 
 // The faces the views ask for (pixel heights 13, 12 and 12).
@@ -144,8 +144,8 @@ int RowToDrop(const Bits& b, int from, int to) {
     const int middle = (from + to) / 2;
     int best = -1;
     for (int y = from; y < to; ++y) {
-        const bool repeats = (y + 1 < b.height && b.RowsEqual(y, y + 1)) ||
-                             (y > 0 && b.RowsEqual(y, y - 1));
+        const bool repeats =
+            (y + 1 < b.height && b.RowsEqual(y, y + 1)) || (y > 0 && b.RowsEqual(y, y - 1));
         if (repeats && (best < 0 || std::abs(y - middle) < std::abs(best - middle))) best = y;
     }
     if (best >= 0) return best;
@@ -246,20 +246,20 @@ struct AccentedCapital {
     Accent accent;
 };
 constexpr AccentedCapital kAccentedCapitals[] = {
-    {0xC0, U'A', Accent::kGrave},     {0xC1, U'A', Accent::kAcute},
+    {0xC0, U'A', Accent::kGrave},      {0xC1, U'A', Accent::kAcute},
     {0xC2, U'A', Accent::kCircumflex}, {0xC3, U'A', Accent::kTilde},
-    {0xC4, U'A', Accent::kDiaeresis}, {0xC5, U'A', Accent::kRing},
-    {0xC8, U'E', Accent::kGrave},     {0xC9, U'E', Accent::kAcute},
+    {0xC4, U'A', Accent::kDiaeresis},  {0xC5, U'A', Accent::kRing},
+    {0xC8, U'E', Accent::kGrave},      {0xC9, U'E', Accent::kAcute},
     {0xCA, U'E', Accent::kCircumflex}, {0xCB, U'E', Accent::kDiaeresis},
-    {0xCC, U'I', Accent::kGrave},     {0xCD, U'I', Accent::kAcute},
+    {0xCC, U'I', Accent::kGrave},      {0xCD, U'I', Accent::kAcute},
     {0xCE, U'I', Accent::kCircumflex}, {0xCF, U'I', Accent::kDiaeresis},
-    {0xD1, U'N', Accent::kTilde},     {0xD2, U'O', Accent::kGrave},
-    {0xD3, U'O', Accent::kAcute},     {0xD4, U'O', Accent::kCircumflex},
-    {0xD5, U'O', Accent::kTilde},     {0xD6, U'O', Accent::kDiaeresis},
-    {0xD9, U'U', Accent::kGrave},     {0xDA, U'U', Accent::kAcute},
+    {0xD1, U'N', Accent::kTilde},      {0xD2, U'O', Accent::kGrave},
+    {0xD3, U'O', Accent::kAcute},      {0xD4, U'O', Accent::kCircumflex},
+    {0xD5, U'O', Accent::kTilde},      {0xD6, U'O', Accent::kDiaeresis},
+    {0xD9, U'U', Accent::kGrave},      {0xDA, U'U', Accent::kAcute},
     {0xDB, U'U', Accent::kCircumflex}, {0xDC, U'U', Accent::kDiaeresis},
-    {0xDD, U'Y', Accent::kAcute},     {0x8A, U'S', Accent::kCaron},
-    {0x8E, U'Z', Accent::kCaron},     {0x9F, U'Y', Accent::kDiaeresis},
+    {0xDD, U'Y', Accent::kAcute},      {0x8A, U'S', Accent::kCaron},
+    {0x8E, U'Z', Accent::kCaron},      {0x9F, U'Y', Accent::kDiaeresis},
 };
 
 // Accent pictures, top row first; `anchor` is the column that sits over the letter's middle.
@@ -270,17 +270,21 @@ struct AccentArt {
 
 AccentArt ArtOf(Accent a, bool bold) {
     switch (a) {
-        case Accent::kGrave: return bold ? AccentArt{{"##.", ".##"}, 1} : AccentArt{{"#.", ".#"}, 1};
-        case Accent::kAcute: return bold ? AccentArt{{".##", "##."}, 1} : AccentArt{{".#", "#."}, 0};
+        case Accent::kGrave:
+            return bold ? AccentArt{{"##.", ".##"}, 1} : AccentArt{{"#.", ".#"}, 1};
+        case Accent::kAcute:
+            return bold ? AccentArt{{".##", "##."}, 1} : AccentArt{{".#", "#."}, 0};
         case Accent::kCircumflex:
             return bold ? AccentArt{{".##.", "##.##"}, 2} : AccentArt{{".#.", "#.#"}, 1};
         case Accent::kCaron:
             return bold ? AccentArt{{"##.##", ".###."}, 2} : AccentArt{{"#.#", ".#."}, 1};
         case Accent::kTilde:
             return bold ? AccentArt{{".##.#", "#.##."}, 2} : AccentArt{{".#.#", "#.#."}, 2};
-        case Accent::kDiaeresis: return bold ? AccentArt{{"##.##"}, 2} : AccentArt{{"#.#"}, 1};
+        case Accent::kDiaeresis:
+            return bold ? AccentArt{{"##.##"}, 2} : AccentArt{{"#.#"}, 1};
         case Accent::kRing:
-            return bold ? AccentArt{{".##.", "#..#", ".##."}, 2} : AccentArt{{".#.", "#.#", ".#."}, 1};
+            return bold ? AccentArt{{".##.", "#..#", ".##."}, 2}
+                        : AccentArt{{".#.", "#.#", ".#."}, 1};
     }
     return {};
 }
@@ -331,11 +335,11 @@ struct ChestGlyph {
     int code;
     int heights[3];
 };
-constexpr ChestGlyph kChest[] = {
-    {0xBA, {6, 8, 11}},  {0xBB, {11, 8, 6}},  {0xBC, {6, 7, 8}},   {0xBD, {9, 10, 11}},
-    {0xBE, {11, 10, 9}}, {0xBF, {8, 7, 6}},   {0xC0, {0, 11, 0}},  {0xC1, {0, 11, 0}},
-    {0xC2, {0, 9, 0}},   {0xC3, {11, 6, 10}}, {0xC4, {6, 9, 6}},   {0xC5, {6, 9, 6}},
-    {0xC6, {10, 6, 11}}};
+constexpr ChestGlyph kChest[] = {{0xBA, {6, 8, 11}},  {0xBB, {11, 8, 6}},  {0xBC, {6, 7, 8}},
+                                 {0xBD, {9, 10, 11}}, {0xBE, {11, 10, 9}}, {0xBF, {8, 7, 6}},
+                                 {0xC0, {0, 11, 0}},  {0xC1, {0, 11, 0}},  {0xC2, {0, 9, 0}},
+                                 {0xC3, {11, 6, 10}}, {0xC4, {6, 9, 6}},   {0xC5, {6, 9, 6}},
+                                 {0xC6, {10, 6, 11}}};
 
 // One pipe of `height` rows above the baseline, at column x0: a one-pixel foot of two rows,
 // a body three pixels wide with the mouth cut into its lowest but one row.
@@ -388,7 +392,8 @@ bool WriteFile(const std::string& path, const std::string& text) {
 void WriteSpecimen(const BitmapFont& font, bool windchest, const std::string& path) {
     using namespace harmovel::gfx;
     const int cellW = 18, cellH = font.pixelHeight() + 6;
-    std::vector<std::string> lines = {"Principal 8' Flûte harmonique 4'", "Voix céleste Quintatön 16'",
+    std::vector<std::string> lines = {"Principal 8' Flûte harmonique 4'",
+                                      "Voix céleste Quintatön 16'",
                                       "Façade ÀÉÖÇÅÑ àéöçåñ ûüúù ß Øø", "0123456789 ©®°± Ææ ÿ"};
     std::vector<std::string> latin1Lines;
     if (windchest) {
@@ -401,7 +406,8 @@ void WriteSpecimen(const BitmapFont& font, bool windchest, const std::string& pa
     for (int code = kFirstCode; code < 256; ++code) {
         const int col = code % 16, row = code / 16 - 1;
         const Rect cell = RectOfSize(4 + col * cellW, 4 + row * cellH, cellW, cellH);
-        FillRect(s, {cell.left + 1, cell.top + 3, cell.right - 1, cell.top + 3 + font.pixelHeight()},
+        FillRect(s,
+                 {cell.left + 1, cell.top + 3, cell.right - 1, cell.top + 3 + font.pixelHeight()},
                  0xF0E0D0);
         const char text[2] = {char(code), 0};
         DrawText(s, font, text, {cell.left, cell.top + 3, cell.right, cell.bottom - 3}, kBlack,
@@ -476,8 +482,7 @@ int main(int argc, char** argv) {
                               " pixels high, baked by tools/bake_font.cpp from " + spec.fileName +
                               " at " + std::to_string(spec.ppem) + " pixels per em.";
         if (spec.windchest)
-            comment +=
-                "\nCodes 0xBA..0xC6 are the windchest symbols, not the Latin-1 characters.";
+            comment += "\nCodes 0xBA..0xC6 are the windchest symbols, not the Latin-1 characters.";
         font.SetComment(comment);
 
         const Bits capH = Render(face, U'H');

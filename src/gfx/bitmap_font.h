@@ -23,7 +23,7 @@ struct Glyph {
 };
 
 class BitmapFont {
-public:
+  public:
     // Parses a BDF font; on failure leaves the font empty and says why in `error`.
     bool LoadBdf(std::string_view text, std::string* error = nullptr);
     std::string ToBdf() const;
@@ -50,7 +50,7 @@ public:
     const Glyph* Find(uint8_t code) const;
     const Glyph& glyph(uint8_t code) const { return glyphs_[code]; }
 
-private:
+  private:
     std::string face_;
     std::string copyright_;
     std::string comment_;

@@ -36,7 +36,8 @@ bool ClipCopy(const Surface& dst, Point at, const Surface& src, const Rect& srcR
 }
 
 // Runs `op(destRow, sourceRow, width)` over every row of a clipped copy. An overlapping copy
-// within one surface goes through a snapshot of the source, which only that rare case pays.
+// within one surface goes through a snapshot of the source, which only that rare case pays,
+// so the two rows handed to `op` never overlap.
 template <class RowOp>
 bool Copy(Surface& dst, Point at, const Surface& src, const Rect& srcRect, RowOp op) {
     Span s;
@@ -64,24 +65,39 @@ bool CopyOpaque(Surface& dst, Point at, const Surface& src, const Rect& srcRect)
 }
 
 bool CopyXor(Surface& dst, Point at, const Surface& src, const Rect& srcRect) {
-    return Copy(dst, at, src, srcRect, [](uint32_t* d, const uint32_t* s, int w) {
-        for (int i = 0; i < w; ++i) d[i] ^= s[i];
-    });
+    return Copy(dst, at, src, srcRect,
+                [](uint32_t* __restrict d, const uint32_t* __restrict s, int w) {
+                    for (int i = 0; i < w; ++i) d[i] ^= s[i];
+                });
 }
 
 bool CopyAnd(Surface& dst, Point at, const Surface& src, const Rect& srcRect) {
-    return Copy(dst, at, src, srcRect, [](uint32_t* d, const uint32_t* s, int w) {
-        for (int i = 0; i < w; ++i) d[i] &= s[i];
-    });
+    return Copy(dst, at, src, srcRect,
+                [](uint32_t* __restrict d, const uint32_t* __restrict s, int w) {
+                    for (int i = 0; i < w; ++i) d[i] &= s[i];
+                });
 }
 
 bool CopyKeyed(Surface& dst, Point at, const Surface& src, const Rect& srcRect, Colour key) {
-    return Copy(dst, at, src, srcRect, [key](uint32_t* d, const uint32_t* s, int w) {
-        for (int i = 0; i < w; ++i) {
-            const uint32_t v = s[i];
-            d[i] = v == key ? d[i] : v;
-        }
-    });
+    // Branch-free select, four pixels a step, so the compiler can keep them in one register.
+    return Copy(dst, at, src, srcRect,
+                [key](uint32_t* __restrict d, const uint32_t* __restrict s, int w) {
+                    int i = 0;
+                    for (; i + 4 <= w; i += 4) {
+                        uint32_t out[4];
+                        for (int k = 0; k < 4; ++k) {
+                            const uint32_t v = s[i + k];
+                            const uint32_t keep = 0u - uint32_t(v == key);
+                            out[k] = (d[i + k] & keep) | (v & ~keep);
+                        }
+                        std::memcpy(d + i, out, sizeof out);
+                    }
+                    for (; i < w; ++i) {
+                        const uint32_t v = s[i];
+                        const uint32_t keep = 0u - uint32_t(v == key);
+                        d[i] = (d[i] & keep) | (v & ~keep);
+                    }
+                });
 }
 
 bool MakeMask(const Surface& src, const Rect& srcRect, Colour key, Surface& mask) {

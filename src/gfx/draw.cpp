@@ -45,8 +45,9 @@ bool Line(Surface& surface, Point from, Point to, const Pen& pen) {
     // Lines far outside the surface are not walked pixel by pixel.
     const Rect& clip = surface.clip();
     const int reach = width;
-    if (std::max(from.x, to.x) < clip.left - reach || std::min(from.x, to.x) >= clip.right + reach ||
-        std::max(from.y, to.y) < clip.top - reach || std::min(from.y, to.y) >= clip.bottom + reach)
+    if (std::max(from.x, to.x) < clip.left - reach ||
+        std::min(from.x, to.x) >= clip.right + reach || std::max(from.y, to.y) < clip.top - reach ||
+        std::min(from.y, to.y) >= clip.bottom + reach)
         return false;
     long long x = from.x, y = from.y;
     const long long dx = std::llabs(static_cast<long long>(to.x) - from.x);
@@ -74,7 +75,8 @@ bool Line(Surface& surface, Point from, Point to, const Pen& pen) {
 
 bool Polyline(Surface& surface, std::span<const Point> points, const Pen& pen) {
     bool drawn = false;
-    for (size_t i = 1; i < points.size(); ++i) drawn |= Line(surface, points[i - 1], points[i], pen);
+    for (size_t i = 1; i < points.size(); ++i)
+        drawn |= Line(surface, points[i - 1], points[i], pen);
     return drawn;
 }
 

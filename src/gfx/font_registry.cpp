@@ -53,8 +53,7 @@ const BitmapFont* FontRegistry::Match(std::string_view face, int pixelHeight) co
     return best;
 }
 
-const BitmapFont* FontRegistry::PointFont(std::string_view face, int tenthsOfPoint,
-                                          int dpi) const {
+const BitmapFont* FontRegistry::PointFont(std::string_view face, int tenthsOfPoint, int dpi) const {
     return Match(face, PointSizeToPixels(tenthsOfPoint, dpi));
 }
 

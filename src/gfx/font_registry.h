@@ -14,7 +14,7 @@ namespace harmovel::gfx {
 int PointSizeToPixels(int tenthsOfPoint, int dpi = 96);
 
 class FontRegistry {
-public:
+  public:
     // False when a font of that face (compared without regard to case) and pixel height is
     // already registered.
     bool Add(BitmapFont font);
@@ -31,7 +31,7 @@ public:
 
     size_t size() const { return fonts_.size(); }
 
-private:
+  private:
     // Pointers handed out stay valid while the registry lives.
     std::vector<std::unique_ptr<BitmapFont>> fonts_;
 };

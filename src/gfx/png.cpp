@@ -49,11 +49,20 @@ void FilterRow(int type, const uint8_t* row, const uint8_t* prior, size_t n, int
         const int c = i >= size_t(bpp) ? prior[i - bpp] : 0;
         int pred = 0;
         switch (type) {
-            case 1: pred = a; break;
-            case 2: pred = b; break;
-            case 3: pred = (a + b) / 2; break;
-            case 4: pred = Paeth(a, b, c); break;
-            default: break;
+            case 1:
+                pred = a;
+                break;
+            case 2:
+                pred = b;
+                break;
+            case 3:
+                pred = (a + b) / 2;
+                break;
+            case 4:
+                pred = Paeth(a, b, c);
+                break;
+            default:
+                break;
         }
         out[i] = uint8_t(row[i] - pred);
     }
@@ -67,11 +76,20 @@ bool UnfilterRow(int type, uint8_t* row, const uint8_t* prior, size_t n, int bpp
         const int c = i >= size_t(bpp) ? prior[i - bpp] : 0;
         int pred = 0;
         switch (type) {
-            case 1: pred = a; break;
-            case 2: pred = b; break;
-            case 3: pred = (a + b) / 2; break;
-            case 4: pred = Paeth(a, b, c); break;
-            default: break;
+            case 1:
+                pred = a;
+                break;
+            case 2:
+                pred = b;
+                break;
+            case 3:
+                pred = (a + b) / 2;
+                break;
+            case 4:
+                pred = Paeth(a, b, c);
+                break;
+            default:
+                break;
         }
         row[i] = uint8_t(row[i] + pred);
     }
@@ -160,12 +178,23 @@ bool DecodePng(std::span<const uint8_t> file, Surface& surface) {
     if (!seenHeader || !seenEnd) return false;
     int bpp = 0;
     switch (colourType) {
-        case 0: bpp = 1; break;
-        case 2: bpp = 3; break;
-        case 3: bpp = 1; break;
-        case 4: bpp = 2; break;
-        case 6: bpp = 4; break;
-        default: return false;
+        case 0:
+            bpp = 1;
+            break;
+        case 2:
+            bpp = 3;
+            break;
+        case 3:
+            bpp = 1;
+            break;
+        case 4:
+            bpp = 2;
+            break;
+        case 6:
+            bpp = 4;
+            break;
+        default:
+            return false;
     }
     if (width == 0 || height == 0 || width > uint32_t(Surface::kMaxSide) ||
         height > uint32_t(Surface::kMaxSide))
@@ -186,16 +215,21 @@ bool DecodePng(std::span<const uint8_t> file, Surface& surface) {
         for (uint32_t x = 0; x < width; ++x, px += bpp) {
             switch (colourType) {
                 case 0:
-                case 4: out[x] = Rgb(px[0], px[0], px[0]); break;
+                case 4:
+                    out[x] = Rgb(px[0], px[0], px[0]);
+                    break;
                 case 2:
-                case 6: out[x] = Rgb(px[0], px[1], px[2]); break;
+                case 6:
+                    out[x] = Rgb(px[0], px[1], px[2]);
+                    break;
                 case 3: {
                     const size_t i = size_t(px[0]) * 3;
                     if (i + 2 >= palette.size()) return false;
                     out[x] = Rgb(palette[i], palette[i + 1], palette[i + 2]);
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
         prior = row + 1;

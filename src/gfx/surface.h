@@ -8,7 +8,7 @@
 namespace harmovel::gfx {
 
 class Surface {
-public:
+  public:
     Surface() = default;
     Surface(int width, int height, Colour fill = kBlack);
 
@@ -42,7 +42,7 @@ public:
     // Large enough for any window or picture sheet this program makes.
     static constexpr int kMaxSide = 16384;
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     Rect clip_{};

@@ -1,6 +1,5 @@
 #include "gfx/text.h"
 
-
 namespace harmovel::gfx {
 namespace {
 
@@ -74,8 +73,8 @@ int DrawText(Surface& surface, const BitmapFont& font, std::string_view text, co
     size_t start = 0;
     for (;;) {
         size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos
-                                                                                  : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? text.npos : end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         DrawTextAt(surface, font, line, {placeX(line), y}, colour, extraSpacing, clip);
         y += lineHeight;

@@ -6,16 +6,17 @@
 namespace harmovel::gfx {
 namespace {
 
-constexpr std::array<uint16_t, 29> kLengthBase = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,
-                                                  15, 17, 19, 23, 27, 31, 35, 43, 51,  59,
+constexpr std::array<uint16_t, 29> kLengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                                  15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
                                                   67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr std::array<uint8_t, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
 constexpr std::array<uint16_t, 30> kDistBase = {
     1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
     193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr std::array<uint8_t, 30> kDistExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
-                                                6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr std::array<uint8_t, 30> kDistExtra = {0, 0, 0,  0,  1,  1,  2,  2,  3,  3,
+                                                4, 4, 5,  5,  6,  6,  7,  7,  8,  8,
+                                                9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 constexpr std::array<uint8_t, 19> kCodeLengthOrder = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                                       11, 4,  12, 3, 13, 2, 14, 1, 15};
 
@@ -36,7 +37,7 @@ constexpr std::array<uint32_t, 256> kCrcTable = [] {
 }();
 
 class BitWriter {
-public:
+  public:
     explicit BitWriter(std::vector<uint8_t>& out) : out_(out) {}
     void Bits(uint32_t value, int count) {
         buffer_ |= uint64_t(value) << filled_;
@@ -59,7 +60,7 @@ public:
         filled_ = 0;
     }
 
-private:
+  private:
     std::vector<uint8_t>& out_;
     uint64_t buffer_ = 0;
     int filled_ = 0;
@@ -118,7 +119,7 @@ bool BuildHuffman(Huffman& h, const uint8_t* lengths, int n) {
 }
 
 class BitReader {
-public:
+  public:
     explicit BitReader(std::span<const uint8_t> data) : data_(data) {}
     // -1 when the input ends early.
     int Bits(int count) {
@@ -155,15 +156,15 @@ public:
         return -1;
     }
 
-private:
+  private:
     std::span<const uint8_t> data_;
     size_t pos_ = 0;
     uint32_t buffer_ = 0;
     int filled_ = 0;
 };
 
-bool InflateCodes(BitReader& in, std::vector<uint8_t>& out, const Huffman& lit,
-                  const Huffman& dist, size_t maxSize) {
+bool InflateCodes(BitReader& in, std::vector<uint8_t>& out, const Huffman& lit, const Huffman& dist,
+                  size_t maxSize) {
     for (;;) {
         int symbol = in.Decode(lit);
         if (symbol < 0) return false;
@@ -346,7 +347,8 @@ bool ZlibDecompress(std::span<const uint8_t> stream, std::vector<uint8_t>& out, 
         } else if (type == 1) {
             if (!fixedBuilt) {
                 std::array<uint8_t, 288> lengths{};
-                for (int s = 0; s < 288; ++s) lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
+                for (int s = 0; s < 288; ++s)
+                    lengths[s] = s < 144 ? 8 : s < 256 ? 9 : s < 280 ? 7 : 8;
                 std::array<uint8_t, 30> dl;
                 dl.fill(5);
                 BuildHuffman(fixedLit, lengths.data(), 288);

@@ -65,8 +65,8 @@ TEST(Bdf, WideGlyphRowsSpanSeveralBytes) {
     g.width = 11;
     g.height = 2;
     g.bits.assign(22, 0);
-    g.bits[10] = 1;       // last column of the first row
-    g.bits[11 + 0] = 1;   // first column of the second row
+    g.bits[10] = 1;      // last column of the first row
+    g.bits[11 + 0] = 1;  // first column of the second row
     font.SetGlyph('W', g);
     const std::string text = font.ToBdf();
     EXPECT_NE(text.find("BITMAP\n0020\n8000\n"), std::string::npos) << text;
@@ -161,7 +161,8 @@ TEST(Registry, PointSizesInTenthsOfAPoint) {
     FontRegistry r;
     r.Add(FontOf("KYL13", 11, 2));
     // One size per bitmap face: whatever the widgets ask for, they get it.
-    for (int tenths : {13, 100, 130, 720}) EXPECT_EQ(r.PointFont("KYL13", tenths)->pixelHeight(), 13);
+    for (int tenths : {13, 100, 130, 720})
+        EXPECT_EQ(r.PointFont("KYL13", tenths)->pixelHeight(), 13);
 }
 
 }  // namespace

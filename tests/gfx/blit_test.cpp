@@ -177,7 +177,8 @@ TEST(Copy, OpaqueRowsCutToClip) {
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) {
             const bool inside = x >= 2 && x < 8 && y >= 3 && y < 6;
-            EXPECT_EQ(t.GetPixel(x, y), inside ? sheet.GetPixel(x + 5, y + 5) : before.GetPixel(x, y))
+            EXPECT_EQ(t.GetPixel(x, y),
+                      inside ? sheet.GetPixel(x + 5, y + 5) : before.GetPixel(x, y))
                 << x << "," << y;
         }
 }

@@ -18,7 +18,8 @@ inline ::testing::AssertionResult MatchesGolden(const Surface& actual, const std
     const std::string actualPath = std::string(HV_GOLDEN_DIR) + "/" + name + ".actual.png";
     const char* update = std::getenv("HV_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
-        if (!WritePng(actual, path)) return ::testing::AssertionFailure() << "cannot write " << path;
+        if (!WritePng(actual, path))
+            return ::testing::AssertionFailure() << "cannot write " << path;
         std::remove(actualPath.c_str());
         return ::testing::AssertionSuccess();
     }

@@ -116,10 +116,14 @@ TEST(Fonts, WindchestSymbolsShowTheirArrangement) {
         std::vector<uint8_t> codes;
         const char* shape;
     };
-    const Case cases[] = {{0, {0xBA, 0xBB}, "peak"},    {1, {0xBB, 0xBA}, "valley"},
-                          {2, {0xBE, 0xBF}, "falling"}, {3, {0xBC, 0xBD}, "rising"},
-                          {4, {0xC0}, "one"},           {5, {0xC1, 0xC2}, "two"},
-                          {6, {0xC3, 0xC4}, "alternate"}, {7, {0xC5, 0xC6}, "alternate"}};
+    const Case cases[] = {{0, {0xBA, 0xBB}, "peak"},
+                          {1, {0xBB, 0xBA}, "valley"},
+                          {2, {0xBE, 0xBF}, "falling"},
+                          {3, {0xBC, 0xBD}, "rising"},
+                          {4, {0xC0}, "one"},
+                          {5, {0xC1, 0xC2}, "two"},
+                          {6, {0xC3, 0xC4}, "alternate"},
+                          {7, {0xC5, 0xC6}, "alternate"}};
     std::set<std::vector<int>> seen;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.windchest);
@@ -179,11 +183,13 @@ Surface Specimen(const BitmapFont& font) {
         const gfx::Rect cell = gfx::RectOfSize(2 + col * cellW, 2 + row * cellH, cellW, cellH);
         gfx::FillRect(s, {cell.left + 1, cell.top + 2, cell.right - 1, cell.bottom - 2}, 0xF2E6DA);
         const char text[] = {char(code), 0};
-        gfx::DrawText(s, font, text, cell, 0x202020, gfx::kTextCenter | gfx::kTextVCenter | gfx::kTextSingleLine);
+        gfx::DrawText(s, font, text, cell, 0x202020,
+                      gfx::kTextCenter | gfx::kTextVCenter | gfx::kTextSingleLine);
     }
     int y = 2 + 14 * cellH + 4;
     const std::string texts[] = {"Principal 8' Fl\xFBte 4' Voix c\xE9leste",
-                                 "Quintat\xF6n 16' Fa\xE7" "ade \x1E\x1F",
+                                 "Quintat\xF6n 16' Fa\xE7"
+                                 "ade \x1E\x1F",
                                  "Left&Right  C->L C#->R", "0123456789 -64 +63"};
     const unsigned formats[] = {0x24, 0x25, 0x26, 0x24};
     const int spacing[] = {0, 0, 0, 1};
