@@ -32,7 +32,8 @@ public:
     virtual ~CWidget() = default;
     virtual void Create(const gfx::Rect& r, int32_t stackKey);
     virtual bool HitTest(int x, int y) const;
-    // `surface` is in the parent's coordinates; `clip` lies inside rect already.
+    // `surface` is in the parent's coordinates; `clip` lies inside rect already. While a page
+    // composes, the surface's clip is the repainted area: a widget that narrows it restores it.
     virtual void Draw(gfx::Surface& surface, const gfx::Rect& clip);
     virtual void Invalidate();
     virtual void Enable();
