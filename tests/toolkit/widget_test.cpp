@@ -1,0 +1,81 @@
+#include "toolkit/widget.h"
+
+#include <gtest/gtest.h>
+
+namespace harmovel {
+namespace {
+
+TEST(WidgetTest, HitTestIncludesLeftTopAndExcludesRightBottom) {
+    CWidget w;
+    w.Create({10, 20, 30, 40}, 0);
+    struct Case {
+        int x, y;
+        bool hit;
+    } cases[] = {
+        {10, 20, true},  {29, 39, true},  {20, 30, true},  {30, 20, false},
+        {10, 40, false}, {9, 20, false},  {10, 19, false}, {30, 40, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(w.HitTest(c.x, c.y), c.hit) << c.x << "," << c.y;
+    }
+}
+
+TEST(WidgetTest, EmptyOrInvertedRectangleNeverHits) {
+    CWidget w;
+    EXPECT_FALSE(w.HitTest(0, 0));  // freshly constructed: all zero
+    for (gfx::Rect r : {gfx::Rect{5, 5, 5, 10}, gfx::Rect{5, 5, 10, 5}, gfx::Rect{10, 10, 5, 5}}) {
+        w.Create(r, 0);
+        for (int x = 0; x < 12; ++x)
+            for (int y = 0; y < 12; ++y) EXPECT_FALSE(w.HitTest(x, y)) << x << "," << y;
+    }
+}
+
+TEST(WidgetTest, ConstructionAndCreate) {
+    CWidget w;
+    EXPECT_EQ(w.GetRect(), gfx::Rect{});
+    EXPECT_EQ(w.GetZ(), 0);
+    EXPECT_FALSE(w.pressed);
+    EXPECT_FALSE(w.focused);
+    EXPECT_FALSE(w.shown);
+    EXPECT_TRUE(w.enabled);
+    w.Create({3, 4, 13, 24}, 7);
+    EXPECT_EQ(w.GetLeft(), 3);
+    EXPECT_EQ(w.GetTop(), 4);
+    EXPECT_EQ(w.GetWidth(), 10);
+    EXPECT_EQ(w.GetHeight(), 20);
+    EXPECT_EQ(w.GetZ(), 7);
+}
+
+TEST(WidgetTest, MoveToKeepsSizeStackKeyAndFlags) {
+    CWidget w;
+    w.Create({3, 4, 13, 24}, 7);
+    w.pressed = w.focused = w.shown = true;
+    w.Disable();
+    w.MoveTo(-5, 100);
+    EXPECT_EQ(w.GetRect(), (gfx::Rect{-5, 100, 5, 120}));
+    EXPECT_EQ(w.GetZ(), 7);
+    EXPECT_TRUE(w.pressed && w.focused && w.shown);
+    EXPECT_FALSE(w.enabled);
+}
+
+TEST(WidgetTest, BaseHandlersOnlyTouchTheirOwnFlags) {
+    CWidget w;
+    w.Create({0, 0, 10, 10}, 0);
+    w.OnLButtonDown(1, 2, 2);
+    EXPECT_TRUE(w.pressed);
+    w.OnLButtonUp(0, 2, 2);
+    EXPECT_FALSE(w.pressed);
+    w.SetFocus();
+    EXPECT_TRUE(w.focused);
+    w.KillFocus();
+    EXPECT_FALSE(w.focused);
+    w.Disable();
+    EXPECT_FALSE(w.enabled);
+    w.Enable();
+    EXPECT_TRUE(w.enabled);
+    w.SetZ(-3);
+    EXPECT_EQ(w.GetZ(), -3);
+}
+
+}  // namespace
+}  // namespace harmovel
