@@ -110,7 +110,7 @@ struct FileDialogOptions {
 // What the window receives from the platform. The console implements it; the host calls it on
 // the user-interface thread. Points are client coordinates; flags are passed as received.
 class WindowEvents {
-public:
+  public:
     virtual ~WindowEvents() = default;
     virtual void OnPaint(const Rect& area) = 0;
     virtual void OnMouseMove(unsigned flags, int x, int y) = 0;
@@ -137,7 +137,7 @@ using TimerId = int;  // 0: no timer
 enum class TimerKind : uint8_t { kPeriodic, kOneShot };
 
 class Host {
-public:
+  public:
     virtual ~Host() = default;
 
     // --- the window

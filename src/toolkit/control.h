@@ -23,9 +23,9 @@ class CPanel;
 class CMaskedBitmap;
 
 class CControl : public CWidget {
-public:
-    CPanel* owner = nullptr;          // not owned
-    CMaskedBitmap* image = nullptr;   // not owned; may stay null
+  public:
+    CPanel* owner = nullptr;         // not owned
+    CMaskedBitmap* image = nullptr;  // not owned; may stay null
     float value = 0.0f;
     float min = 0.0f;
     float max = 100.0f;
@@ -79,17 +79,17 @@ public:
     // A control-local point in window client coordinates (for popup menus).
     gfx::Point ClientPoint(int x, int y) const;
 
-protected:
+  protected:
     // Bodies several concrete widgets share, by name.
-    void HoverReport(unsigned flags, int x, int y);   // as OnMouseMove
-    void PressMark();                                 // as OnLButtonDown
-    void ClickReport();                               // as OnClick
-    void FocusRequest();                              // as SetFocus
+    void HoverReport(unsigned flags, int x, int y);  // as OnMouseMove
+    void PressMark();                                // as OnLButtonDown
+    void ClickReport();                              // as OnClick
+    void FocusRequest();                             // as SetFocus
     // The edit is the user's: the window sends it to the organ when linked.
     void NotifyCommit();
     // Rectangle at (x, y) of one frame of `picture`.
-    void SetupFromImage(CPanel* ownerPage, CMaskedBitmap* picture, int x, int y,
-                        int32_t stackKey, int32_t controlTag);
+    void SetupFromImage(CPanel* ownerPage, CMaskedBitmap* picture, int x, int y, int32_t stackKey,
+                        int32_t controlTag);
     // Stores v, repaints and reports; for overrides of SetValue that keep extra state.
     void StoreValue(float v);
 };

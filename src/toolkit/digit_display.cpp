@@ -17,8 +17,8 @@ constexpr char kGhost[] = "888888888";
 
 void CDigitDisplay::Setup(CPanel* ownerPage, const gfx::Rect& r, int32_t stackKey,
                           std::string fontFace, int32_t size, int32_t fieldDigits, int32_t extra,
-                          bool padWithSpaces, gfx::Colour fill, gfx::Colour text,
-                          gfx::Colour ghost, int32_t controlTag) {
+                          bool padWithSpaces, gfx::Colour fill, gfx::Colour text, gfx::Colour ghost,
+                          int32_t controlTag) {
     face = std::move(fontFace);
     pointSize = size;
     digits = fieldDigits;

@@ -10,12 +10,12 @@
 namespace harmovel {
 
 class CMaskedBitmap {
-public:
+  public:
     // The sheet, owned by the picture table (it lives for the whole run); null when not loaded.
     const gfx::Surface* handle = nullptr;
-    int32_t frameCount = 0;   // columns x rows
-    int32_t columns = 0;      // sheet width / frameWidth
-    int32_t rows = 0;         // sheet height / frameHeight
+    int32_t frameCount = 0;  // columns x rows
+    int32_t columns = 0;     // sheet width / frameWidth
+    int32_t rows = 0;        // sheet height / frameHeight
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;
 
@@ -31,8 +31,8 @@ public:
     virtual bool DrawPart(gfx::Surface& target, const gfx::Rect& src, int x, int y) const;
     // Transparent copy of `src` (coordinates inside frame `frame`) to (x, y). The part is cut
     // to the frame, so a neighbouring frame never shows; an unknown frame draws nothing.
-    virtual bool DrawFramePartMasked(gfx::Surface& target, int frame, const gfx::Rect& src,
-                                     int x, int y) const;
+    virtual bool DrawFramePartMasked(gfx::Surface& target, int frame, const gfx::Rect& src, int x,
+                                     int y) const;
     virtual bool DrawFrameMasked(gfx::Surface& target, int frame, int x, int y) const;
     virtual int GetFrameWidth() const;
     virtual int GetFrameHeight() const;

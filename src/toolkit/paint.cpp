@@ -19,8 +19,8 @@ bool FillIfColour(gfx::Surface& surface, const gfx::Rect& r, gfx::Colour colour)
 }
 
 int DrawWidgetText(gfx::Surface& surface, std::string_view face, int tenthsOfPoint,
-                   std::string_view text, const gfx::Rect& r, gfx::Colour colour,
-                   unsigned format, int charExtra) {
+                   std::string_view text, const gfx::Rect& r, gfx::Colour colour, unsigned format,
+                   int charExtra) {
     const gfx::BitmapFont* font = WidgetFont(face, tenthsOfPoint);
     if (font == nullptr || colour == gfx::kNoColour) return 0;
     return gfx::DrawText(surface, *font, text, r, colour, format, charExtra);
@@ -37,8 +37,7 @@ void DrawBevel(gfx::Surface& surface, const gfx::Rect& r, gfx::Colour light, gfx
 int DrawEngravedText(gfx::Surface& surface, std::string_view face, int tenthsOfPoint,
                      std::string_view text, const gfx::Rect& r, gfx::Colour colour,
                      gfx::Colour shadow, unsigned format, int charExtra) {
-    DrawWidgetText(surface, face, tenthsOfPoint, text, r.Offset(1, 1), shadow, format,
-                   charExtra);
+    DrawWidgetText(surface, face, tenthsOfPoint, text, r.Offset(1, 1), shadow, format, charExtra);
     return DrawWidgetText(surface, face, tenthsOfPoint, text, r, colour, format, charExtra);
 }
 

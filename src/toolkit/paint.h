@@ -19,8 +19,8 @@ bool FillIfColour(gfx::Surface& surface, const gfx::Rect& r, gfx::Colour colour)
 // Text in the widgets' point font, with the platform's format flags and extra spacing.
 // Draws nothing for kNoColour or a missing font; returns the text's height.
 int DrawWidgetText(gfx::Surface& surface, std::string_view face, int tenthsOfPoint,
-                   std::string_view text, const gfx::Rect& r, gfx::Colour colour,
-                   unsigned format, int charExtra = 0);
+                   std::string_view text, const gfx::Rect& r, gfx::Colour colour, unsigned format,
+                   int charExtra = 0);
 
 // A one-pixel bevel: `light` on the top and left edges, `dark` on the bottom and right.
 // Raised with a light top-left, sunk with the colours swapped.

@@ -21,7 +21,7 @@ class CMaskedBitmap;
 // The window side of a page (the console; a recording owner in tests). Rectangles are in
 // window client coordinates.
 class CPanelOwner {
-public:
+  public:
     virtual ~CPanelOwner() = default;
     // Composes and shows the rectangle at once.
     virtual void RepaintRect(const gfx::Rect& r) = 0;
@@ -50,10 +50,10 @@ public:
 };
 
 class CPanel : public CWidget {
-public:
-    CPanelOwner* window = nullptr;       // not owned
-    gfx::Surface surface;                // page-sized composition buffer, made by Create
-    CMaskedBitmap* background = nullptr; // not owned; may be null
+  public:
+    CPanelOwner* window = nullptr;        // not owned
+    gfx::Surface surface;                 // page-sized composition buffer, made by Create
+    CMaskedBitmap* background = nullptr;  // not owned; may be null
     // Visible controls by ascending z: the front is at the head. Not owned.
     std::vector<CWidget*> children;
 
@@ -104,7 +104,7 @@ public:
     platform::Host* GetHost() const { return window ? window->GetHost() : nullptr; }
     bool Contains(const CWidget* child) const;
 
-private:
+  private:
     CWidget* FirstHit(int x, int y) const;
 };
 

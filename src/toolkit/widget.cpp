@@ -17,9 +17,7 @@ void CWidget::Invalidate() {}
 void CWidget::Enable() { enabled = true; }
 void CWidget::Disable() { enabled = false; }
 
-void CWidget::MoveTo(int x, int y) {
-    rect = gfx::RectOfSize(x, y, rect.width(), rect.height());
-}
+void CWidget::MoveTo(int x, int y) { rect = gfx::RectOfSize(x, y, rect.width(), rect.height()); }
 
 void CWidget::SetZ(int32_t stackKey) { z = stackKey; }
 

@@ -10,7 +10,7 @@
 namespace harmovel {
 
 class CWidget {
-public:
+  public:
     // Position in the parent's coordinates (window client for a page, page-local for a
     // control); right and bottom exclusive.
     gfx::Rect rect{};

@@ -15,7 +15,7 @@
 namespace harmovel::test {
 
 class RecordingOwner : public CPanelOwner {
-public:
+  public:
     // Reports as text, e.g. "changed 5", "clicked 5", "down 5 1 3,4", "commit 5", "noteon 4 60".
     std::vector<std::string> reports;
     std::vector<gfx::Rect> repaints;
@@ -93,7 +93,7 @@ public:
         }));
     }
 
-private:
+  private:
     void Log(const char* kind, int32_t tag) {
         reports.push_back(std::string(kind) + " " + std::to_string(tag));
     }

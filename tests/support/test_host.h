@@ -17,7 +17,7 @@
 namespace harmovel::test {
 
 class TestHost : public platform::Host {
-public:
+  public:
     struct Message {
         platform::MessageKind kind;
         std::string text;
@@ -109,7 +109,7 @@ public:
     bool SetSettingString(std::string_view key, std::string_view value) override;
     bool ClaimSingleInstance() override { return firstInstance; }
 
-private:
+  private:
     struct Timer {
         int64_t due = 0;
         uint64_t order = 0;

@@ -24,7 +24,7 @@ constexpr gfx::Rect kControlOnWindow{110, 60, 130, 80};
 
 // A control edited by the user: the drag ends in a commit, as the knobs and faders do.
 class EditedControl : public CControl {
-public:
+  public:
     void UserEdit(float v) {
         if (SetValue(v)) NotifyCommit();
     }
@@ -33,7 +33,7 @@ public:
 };
 
 class ControlTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         page.Create(&owner, nullptr, kPage, 10);
         control.Create(&page, nullptr, kControl, 5, 9);
@@ -53,10 +53,10 @@ TEST_F(ControlTest, SetValueReportsOnlyRealChangesWhileForceAlwaysReports) {
         bool reports;
         bool returns;
     } cases[] = {
-        {10, 20, false, 20, true, true},   {10, 10, false, 10, false, false},
-        {10, 10, true, 10, true, false},   {10, 150, false, 100, true, true},
+        {10, 20, false, 20, true, true},      {10, 10, false, 10, false, false},
+        {10, 10, true, 10, true, false},      {10, 150, false, 100, true, true},
         {100, 150, false, 100, false, false}, {100, 150, true, 100, true, false},
-        {10, -5, false, 0, true, true},    {10, 2.5f, false, 2.5f, true, true},
+        {10, -5, false, 0, true, true},       {10, 2.5f, false, 2.5f, true, true},
     };
     for (const Case& c : cases) {
         control.value = c.start;
@@ -208,8 +208,8 @@ TEST(DigitDisplayTest, ValueTextPadsTruncatesAndWidens) {
         float v;
         const char* text;
     } cases[] = {
-        {2, true, 7, " 7"},    {2, true, 123, "123"},  {2, false, 7, "07"},
-        {2, true, 7.9f, " 7"}, {2, true, -7.9f, "-7"}, {3, false, -5, "-05"},
+        {2, true, 7, " 7"},    {2, true, 123, "123"},          {2, false, 7, "07"},
+        {2, true, 7.9f, " 7"}, {2, true, -7.9f, "-7"},         {3, false, -5, "-05"},
         {0, true, 4, "4"},     {2, true, 3e10f, "2147483647"},
     };
     for (const Case& c : cases) {

@@ -29,11 +29,11 @@ TEST(MaskedBitmapTest, FrameGrid) {
         int sheetW, sheetH, frameW, frameH;
         int width, height, columns, rows, count;
     } cases[] = {
-        {312, 19, 78, 19, 78, 19, 4, 1, 4},   // four frames in a row
-        {312, 19, 0, 0, 312, 19, 1, 1, 1},    // 0, 0: the whole sheet is one frame
-        {100, 50, 30, 20, 30, 20, 3, 2, 6},   // the remainder is in no frame
-        {296, 296, 37, 37, 37, 37, 8, 8, 64}, // a knob strip
-        {20, 20, 30, 0, 30, 20, 0, 1, 0},     // a frame wider than the sheet
+        {312, 19, 78, 19, 78, 19, 4, 1, 4},    // four frames in a row
+        {312, 19, 0, 0, 312, 19, 1, 1, 1},     // 0, 0: the whole sheet is one frame
+        {100, 50, 30, 20, 30, 20, 3, 2, 6},    // the remainder is in no frame
+        {296, 296, 37, 37, 37, 37, 8, 8, 64},  // a knob strip
+        {20, 20, 30, 0, 30, 20, 0, 1, 0},      // a frame wider than the sheet
     };
     for (const Case& c : cases) {
         gfx::Surface sheet = Sheet(c.sheetW, c.sheetH);
@@ -56,8 +56,8 @@ TEST(MaskedBitmapTest, FramesAreNumberedFromOneRowByRow) {
         int frame;
         bool known;
         gfx::Point origin;
-    } cases[] = {{1, true, {0, 0}},   {3, true, {60, 0}}, {4, true, {0, 20}},
-                 {6, true, {60, 20}}, {0, false, {}},     {7, false, {}}, {-1, false, {}}};
+    } cases[] = {{1, true, {0, 0}}, {3, true, {60, 0}}, {4, true, {0, 20}}, {6, true, {60, 20}},
+                 {0, false, {}},    {7, false, {}},     {-1, false, {}}};
     for (const Case& c : cases) {
         gfx::Point o{-99, -99};
         EXPECT_EQ(bm.FrameOrigin(c.frame, &o), c.known) << c.frame;

@@ -17,8 +17,9 @@ using Log = std::vector<std::string>;
 
 // Writes down what the page does to it and paints its rectangle in its own colour.
 class Probe : public CControl {
-public:
-    Probe(std::string n, Log* l, gfx::Colour c = gfx::kWhite) : name(std::move(n)), log(l), colour(c) {}
+  public:
+    Probe(std::string n, Log* l, gfx::Colour c = gfx::kWhite)
+        : name(std::move(n)), log(l), colour(c) {}
     std::string name;
     Log* log;
     gfx::Colour colour;
@@ -43,14 +44,14 @@ public:
     void OnRButtonUp(unsigned, int x, int y) override { Note("rup", x, y); }
     void OnClick() override { Note("click", 0, 0); }
 
-private:
+  private:
     void Note(const char* what, int x, int y) {
         log->push_back(name + ":" + what + " " + std::to_string(x) + "," + std::to_string(y));
     }
 };
 
 class Page : public CPanel {
-public:
+  public:
     explicit Page(Log* l) : log(l) {}
     Log* log;
     void BuildChildren() override { log->push_back("build"); }
@@ -61,7 +62,7 @@ public:
 constexpr unsigned kLeft = platform::kMouseLeft;
 
 class PanelTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         page.Create(&owner, nullptr, {100, 50, 300, 250}, 10);
         // a in front of b; they overlap in (40..60, 40..60).

@@ -23,8 +23,8 @@ TEST(TestHostTest, TimersFireInOrderAtTheirExactTimes) {
     host.AdvanceTime(29);
     EXPECT_TRUE(fired.empty());
     host.AdvanceTime(71);
-    EXPECT_EQ(fired, (std::vector<std::string>{"spin@30", "tie@60", "spin@60", "once@70",
-                                               "spin@90"}));
+    EXPECT_EQ(fired,
+              (std::vector<std::string>{"spin@30", "tie@60", "spin@60", "once@70", "spin@90"}));
     EXPECT_EQ(host.Now(), 100);
     EXPECT_FALSE(host.IsTimerRunning(once));
     EXPECT_FALSE(host.StopTimer(once));

@@ -12,8 +12,8 @@ TEST(WidgetTest, HitTestIncludesLeftTopAndExcludesRightBottom) {
         int x, y;
         bool hit;
     } cases[] = {
-        {10, 20, true},  {29, 39, true},  {20, 30, true},  {30, 20, false},
-        {10, 40, false}, {9, 20, false},  {10, 19, false}, {30, 40, false},
+        {10, 20, true},  {29, 39, true}, {20, 30, true},  {30, 20, false},
+        {10, 40, false}, {9, 20, false}, {10, 19, false}, {30, 40, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(w.HitTest(c.x, c.y), c.hit) << c.x << "," << c.y;
