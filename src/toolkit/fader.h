@@ -9,7 +9,7 @@
 namespace harmovel {
 
 class CFader : public CControl {
-public:
+  public:
     int32_t knobPos = 0;      // control top to knob top: 0 at max, Travel() at min
     int32_t knobHeight = 0;   // one frame of the knob picture
     int32_t dragAnchor = -1;  // pointer y where the current drag step started
@@ -34,7 +34,7 @@ public:
     // Pixels the knob can move: the control's height less the knob's.
     int Travel() const { return GetHeight() - knobHeight; }
 
-private:
+  private:
     void UpdateScale();
     int KnobPosFor(float v) const;
 };

@@ -47,8 +47,8 @@ constexpr int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / 
 
 }  // namespace
 
-void CKeyboard::Setup(CPanel* ownerPage, CMaskedBitmap* picture, uint8_t low, uint8_t high,
-                      int x, int y, int32_t stackKey, int32_t controlTag) {
+void CKeyboard::Setup(CPanel* ownerPage, CMaskedBitmap* picture, uint8_t low, uint8_t high, int x,
+                      int y, int32_t stackKey, int32_t controlTag) {
     SetLowNote(low);
     SetHighNote(high);
     Create(ownerPage, picture, gfx::RectOfSize(x, y, kWidth, kHeight), stackKey, controlTag);
@@ -101,8 +101,7 @@ void CKeyboard::DrawKey(uint8_t note, bool down) {
         // a B has none inside its octave, so it keeps its own span.
         if (note == highNote && kIsWhite[k] && k + 1 < 12) to = kUpperSpan[k + 1].to;
         const int left = base + kUpperSpan[k].from;
-        image->DrawPart(keySurface, {left, rowOffset, base + to, rowOffset + kUpperRows}, left,
-                        0);
+        image->DrawPart(keySurface, {left, rowOffset, base + to, rowOffset + kUpperRows}, left, 0);
         if (kIsWhite[k]) {
             const Span w = kLowerSpan[kWhiteIndex[k]];
             const int top = rowOffset + kLowerTop;
@@ -128,8 +127,7 @@ void CKeyboard::NoteReleased(uint8_t note) {
 }
 
 void CKeyboard::Draw(gfx::Surface& surface, const gfx::Rect& clip) {
-    gfx::CopyOpaque(surface, {clip.left, clip.top}, keySurface,
-                    clip.Offset(-rect.left, -rect.top));
+    gfx::CopyOpaque(surface, {clip.left, clip.top}, keySurface, clip.Offset(-rect.left, -rect.top));
 }
 
 void CKeyboard::OnLButtonDown(unsigned /*flags*/, int x, int y) {

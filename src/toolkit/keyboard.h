@@ -10,7 +10,7 @@
 namespace harmovel {
 
 class CKeyboard : public CControl {
-public:
+  public:
     static constexpr int kWidth = 698;
     static constexpr int kHeight = 86;
     // Keyboard coordinates: one octave is this wide, octave k starting at k times it.
@@ -33,8 +33,8 @@ public:
     void OnLButtonDown(unsigned flags, int x, int y) override;
     void OnLButtonUp(unsigned flags, int x, int y) override;
 
-    virtual void Setup(CPanel* ownerPage, CMaskedBitmap* picture, uint8_t low, uint8_t high,
-                       int x, int y, int32_t stackKey, int32_t controlTag);
+    virtual void Setup(CPanel* ownerPage, CMaskedBitmap* picture, uint8_t low, uint8_t high, int x,
+                       int y, int32_t stackKey, int32_t controlTag);
     virtual void SetLowNote(uint8_t note);
     virtual void SetHighNote(uint8_t note);
     virtual void SetHeldNote(uint8_t note);
@@ -48,7 +48,7 @@ public:
     uint8_t NoteAt(int x, int y) const;
     bool IsPlayable(uint8_t note) const { return note >= lowNote && note <= highNote; }
 
-private:
+  private:
     void DrawKey(uint8_t note, bool down);
 };
 

@@ -4,8 +4,8 @@
 
 namespace harmovel {
 
-void CPushButton::Setup(CPanel* ownerPage, CMaskedBitmap* picture, int x, int y,
-                        int32_t stackKey, int32_t controlTag) {
+void CPushButton::Setup(CPanel* ownerPage, CMaskedBitmap* picture, int x, int y, int32_t stackKey,
+                        int32_t controlTag) {
     SetupFromImage(ownerPage, picture, x, y, stackKey, controlTag);
 }
 

@@ -8,7 +8,7 @@
 namespace harmovel {
 
 class CPushButton : public CControl {
-public:
+  public:
     void Draw(gfx::Surface& surface, const gfx::Rect& clip) override;
     void SetFocus() override;
     void KillFocus() override;

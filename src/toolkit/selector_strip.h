@@ -10,7 +10,7 @@
 namespace harmovel {
 
 class CSelectorStrip : public CControl {
-public:
+  public:
     void Draw(gfx::Surface& surface, const gfx::Rect& clip) override;
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnLButtonDown(unsigned flags, int x, int y) override;

@@ -20,7 +20,7 @@ constexpr gfx::Rect kRect{40, 10, 62, 103};
 constexpr int kTravel = 93 - 29;  // 64: 31 / 64 value units per pixel, exact in binary
 
 class FaderTest : public ::testing::Test, protected test::PageFixture {
-protected:
+  protected:
     void SetUp() override {
         bitmap.Attach(&sheet, 22, 29);
         fader.Setup(&page, &bitmap, kRect, 50, 101);
@@ -91,7 +91,7 @@ TEST_F(FaderTest, DragOnTheKnobMovesItByThePointerAndCommitsEachStep) {
     window.Clear();
     Press(40);
     EXPECT_EQ(window.reports, Reports{});  // a press on the knob moves nothing
-    Drag(36);                             // up by 4 pixels
+    Drag(36);                              // up by 4 pixels
     EXPECT_EQ(fader.knobPos, 28);
     EXPECT_FLOAT_EQ(fader.GetValue(), 32 - 28 * 31.0f / 64);
     EXPECT_EQ(window.reports, (Reports{"changed 101", "commit 101", "hover 101 1 5,36"}));

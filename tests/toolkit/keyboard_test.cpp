@@ -40,7 +40,7 @@ gfx::Surface MakeKeySheet() {
 }
 
 class KeyboardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         page.Create(&owner, nullptr, {0, 0, 760, 560}, 0);
         bitmap.Attach(&sheet, CKeyboard::kWidth, 2 * CKeyboard::kHeight);
@@ -53,9 +53,7 @@ protected:
     void Move(int x, int y, unsigned flags = kLeft) { page.OnMouseMove(flags, kX + x, kY + y); }
     void Release(int x, int y) { page.OnLButtonUp(0, kX + x, kY + y); }
     bool LitAt(int x, int y) const { return keyboard.keySurface.GetPixel(x, y) == Pressed(x); }
-    bool UnlitAt(int x, int y) const {
-        return keyboard.keySurface.GetPixel(x, y) == Released(x);
-    }
+    bool UnlitAt(int x, int y) const { return keyboard.keySurface.GetPixel(x, y) == Released(x); }
 
     gfx::Surface sheet = MakeKeySheet();
     CMaskedBitmap bitmap;
@@ -81,20 +79,19 @@ TEST_F(KeyboardTest, NoteUnderAPointFollowsTheTwoZones) {
         int x, y;
         int note;
     } cases[] = {
-        {19, 10, 30},   // left edge of F#2 (black)
-        {18, 10, 29},   // just left of it: F2, below the range
-        {29, 10, 30},   // last column of F#2
-        {30, 10, 31},   // G2 between the black keys
-        {19, 50, 30},   // last row of the upper zone
-        {19, 51, 29},   // lower zone under F#2 is the bottom of F2
-        {24, 60, 29},   // F2 bottom ends at 61 - 55 + 19 = 25
-        {25, 60, 31},   // G2 bottom
-        {5, 10, 28},    // left of the lowest key: E2
-        {658, 10, 101},  // top key F7 (8 * 108 + 46 - 252)
-        {666, 10, 101},
-        {667, 10, 102},  // the missing F#7
-        {672, 70, 101},  // F7 bottom runs to 8 * 108 + 61 - 252 - 1
-        {673, 70, 103},  // G7 bottom
+        {19, 10, 30},                    // left edge of F#2 (black)
+        {18, 10, 29},                    // just left of it: F2, below the range
+        {29, 10, 30},                    // last column of F#2
+        {30, 10, 31},                    // G2 between the black keys
+        {19, 50, 30},                    // last row of the upper zone
+        {19, 51, 29},                    // lower zone under F#2 is the bottom of F2
+        {24, 60, 29},                    // F2 bottom ends at 61 - 55 + 19 = 25
+        {25, 60, 31},                    // G2 bottom
+        {5, 10, 28},                     // left of the lowest key: E2
+        {658, 10, 101},                  // top key F7 (8 * 108 + 46 - 252)
+        {666, 10, 101}, {667, 10, 102},  // the missing F#7
+        {672, 70, 101},                  // F7 bottom runs to 8 * 108 + 61 - 252 - 1
+        {673, 70, 103},                  // G7 bottom
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -126,9 +123,9 @@ TEST_F(KeyboardTest, SlidingReleasesEachKeyBeforePlayingTheNext) {
     Move(25, 10);  // still F#2: nothing new but the hover
     Move(35, 10);  // G2
     Move(43, 10);  // G#2
-    EXPECT_EQ(owner.reports, (Reports{"noteon 4 30", "hover 4 1 25,10", "noteoff 4 30",
-                                      "noteon 4 31", "hover 4 1 35,10", "noteoff 4 31",
-                                      "noteon 4 32", "hover 4 1 43,10"}));
+    EXPECT_EQ(owner.reports,
+              (Reports{"noteon 4 30", "hover 4 1 25,10", "noteoff 4 30", "noteon 4 31",
+                       "hover 4 1 35,10", "noteoff 4 31", "noteon 4 32", "hover 4 1 43,10"}));
     EXPECT_TRUE(UnlitAt(20, 10));
     EXPECT_TRUE(UnlitAt(35, 10));
     EXPECT_TRUE(LitAt(43, 10));
@@ -222,7 +219,7 @@ TEST_F(KeyboardTest, KeysLightOverTheirOwnColumnsOnly) {
     EXPECT_TRUE(LitAt(25, 52));
     EXPECT_TRUE(LitAt(40, 84));
     EXPECT_TRUE(UnlitAt(41, 60));
-    EXPECT_TRUE(UnlitAt(30, 85));  // the last row is never redrawn
+    EXPECT_TRUE(UnlitAt(30, 85));         // the last row is never redrawn
     EXPECT_EQ(owner.reports, Reports{});  // drawing alone reports nothing
     EXPECT_FALSE(owner.repaints.empty());
 }

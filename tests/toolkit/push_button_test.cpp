@@ -18,7 +18,7 @@ constexpr unsigned kLeft = platform::kMouseLeft;
 
 // The Store button: picture 207, three frames of 54 x 44.
 class PushButtonTest : public ::testing::Test, protected test::PageFixture {
-protected:
+  protected:
     void SetUp() override {
         bitmap.Attach(&sheet, 54, 44);
         button.Setup(&page, &bitmap, 30, 40, 50, 33);

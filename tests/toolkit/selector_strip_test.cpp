@@ -20,7 +20,7 @@ constexpr int kY = 30;
 
 // The view selector: picture 196, three frames of 160 x 36, four segments.
 class SelectorStripTest : public ::testing::Test, protected test::PageFixture {
-protected:
+  protected:
     void SetUp() override {
         bitmap.Attach(&sheet, 160, 36);
         strip.Setup(&page, &bitmap, kX, kY, 50, 4, 21);

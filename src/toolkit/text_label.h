@@ -1,0 +1,34 @@
+#pragma once
+// A static text in a rectangle, in one of the program's bitmap fonts. It raises hover reports
+// only.
+#include <cstdint>
+#include <string>
+
+#include "toolkit/control.h"
+
+namespace harmovel {
+
+class CTextLabel : public CControl {
+  public:
+    std::string face;
+    int32_t pointSize = 0;  // tenths of a point
+    int32_t charExtra = 0;
+    uint32_t format = 0;  // the platform's text format flags (0x24, 0x25, ...)
+    std::string text;
+    gfx::Colour background = gfx::kNoColour;
+    gfx::Colour textColour = gfx::kBlack;
+
+    // Repaints the whole rectangle, whatever the clip.
+    void Draw(gfx::Surface& surface, const gfx::Rect& clip) override;
+    void OnMouseMove(unsigned flags, int x, int y) override;
+
+    virtual void Setup(CPanel* ownerPage, const gfx::Rect& r, int32_t stackKey,
+                       std::string fontFace, int32_t size, int32_t extra, uint32_t textFormat,
+                       gfx::Colour fill, gfx::Colour colour, int32_t controlTag);
+    // Repaints even when the text is the one shown; callers that want to spare the repaint
+    // compare first.
+    virtual void SetText(std::string newText);
+    virtual std::string GetText() const;
+};
+
+}  // namespace harmovel

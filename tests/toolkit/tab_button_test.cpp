@@ -1,0 +1,181 @@
+#include "toolkit/tab_button.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame_sheet_fixture.h"
+#include "gfx/blit.h"
+#include "gfx/text.h"
+#include "platform/host.h"
+#include "resources/fonts.h"
+
+namespace harmovel {
+namespace {
+
+using Reports = std::vector<std::string>;
+using test::FrameColour;
+
+constexpr unsigned kLeft = platform::kMouseLeft;
+constexpr int kX = 30;
+constexpr int kY = 40;
+constexpr int kTag = 203;
+
+// Pictures 197 and 200: four frames of 78 x 19 in a row (off, selected, on, on and selected).
+class TabButtonTest : public ::testing::Test, protected test::PageFixture {
+  protected:
+    void SetUp() override {
+        bitmap.Attach(&sheet, 78, 19);
+        SetupStopTab(tab, kX, kY, kTag);
+        page.AddChild(&tab);
+        window.Clear();
+    }
+    // The Stops MAP stop-tab style.
+    void SetupStopTab(CTabButton& t, int x, int y, int tag) {
+        t.Setup(&page, &bitmap, x, y, 50, "Sans", 10, 0, 0x24, gfx::kNoColour, gfx::kBlack, tag);
+    }
+    gfx::Colour Shown(CTabButton& t) {
+        return DrawAlone(t).GetPixel(t.rect.left + 76, t.rect.top + 17);
+    }
+
+    gfx::Surface sheet = test::MakeFrameSheet(4, 1, 78, 19);
+    CMaskedBitmap bitmap;
+    CTabButton tab;
+};
+
+TEST_F(TabButtonTest, SetupTakesOneFrameAndTheTextStyle) {
+    EXPECT_EQ(tab.GetRect(), gfx::RectOfSize(kX, kY, 78, 19));
+    EXPECT_EQ(tab.face, "Sans");
+    EXPECT_EQ(tab.pointSize, 10);
+    EXPECT_EQ(tab.format, 0x24u);
+    EXPECT_EQ(tab.background, gfx::kNoColour);
+    EXPECT_EQ(tab.GetFrame(), 0);
+    EXPECT_EQ(tab.GetText(), "");
+}
+
+TEST_F(TabButtonTest, FrameIndexPicksThePictureAndIsCutToTheLastFrame) {
+    struct Case {
+        int n;
+        int frame;
+    } cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {200, 3}, {255, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        window.Clear();
+        tab.SetFrame(uint8_t(c.n));
+        EXPECT_EQ(tab.GetFrame(), c.frame);
+        EXPECT_EQ(Shown(tab), FrameColour(c.frame + 1));
+        EXPECT_EQ(window.reports, Reports{"changed 203"});
+        EXPECT_EQ(window.repaints, std::vector<gfx::Rect>{tab.rect.Offset(10, 20)});
+    }
+}
+
+TEST_F(TabButtonTest, TabWithoutPictureStaysAtFrameZero) {
+    CTabButton bare;
+    bare.Setup(&page, nullptr, 0, 0, 50, "Sans", 10, 0, 0x24, gfx::kNoColour, 0, 9);
+    bare.SetFrame(3);
+    EXPECT_EQ(bare.GetFrame(), 0);
+    EXPECT_TRUE(bare.GetRect().empty());
+}
+
+TEST_F(TabButtonTest, CaptionIsDrawnOverTheFrameWhereTheFormatPutsIt) {
+    const gfx::BitmapFont* font = resources::PointFont("Sans", 10);
+    ASSERT_NE(font, nullptr);
+    const std::string caption = "   07  Principal";
+    struct Case {
+        unsigned format;
+        uint8_t frame;
+    } cases[] = {{0x24, 0}, {0x24, 3}, {0x25, 0}};  // stop tabs left, section tabs centred
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        CTabButton t;
+        t.Setup(&page, &bitmap, kX, kY, 50, "Sans", 10, 0, c.format, gfx::kNoColour, gfx::kBlack,
+                kTag);
+        t.frame = c.frame;
+        t.SetText(caption);
+        const gfx::Surface s = DrawAlone(t);
+
+        gfx::Surface expect(page.GetWidth(), page.GetHeight(), test::kPageFill);
+        bitmap.DrawFrameMasked(expect, c.frame + 1, kX, kY);
+        EXPECT_FALSE(s == expect);  // the caption left ink on the frame
+        const int width = gfx::MeasureText(*font, caption);
+        const int x = c.format == 0x24 ? kX : kX + (78 - width) / 2;
+        const int y = kY + 19 / 2 - font->pixelHeight() / 2;
+        gfx::DrawTextAt(expect, *font, caption, {x, y}, gfx::kBlack, 0, t.rect);
+        EXPECT_TRUE(s == expect);
+        // The gaps between the letters show the frame.
+        EXPECT_EQ(s.GetPixel(kX + 1, kY + 1), FrameColour(c.frame + 1));
+        EXPECT_EQ(s.GetPixel(kX + 77, kY + 18), FrameColour(c.frame + 1));
+    }
+}
+
+TEST_F(TabButtonTest, FillCoversThePicture) {
+    tab.background = 0x00C0C0;
+    tab.frame = 2;
+    const gfx::Surface s = DrawAlone(tab);
+    EXPECT_EQ(s.GetPixel(kX + 1, kY + 1), 0x00C0C0u);
+    EXPECT_EQ(s.GetPixel(kX + 77, kY + 18), 0x00C0C0u);
+}
+
+TEST_F(TabButtonTest, ActsOnThePressItselfAndNeverOnARelease) {
+    page.OnLButtonDown(kLeft, kX + 5, kY + 6);
+    EXPECT_EQ(window.reports, Reports{"down 203 1 5,6"});  // at once, before any release
+    EXPECT_FALSE(tab.pressed);
+    page.OnLButtonUp(0, kX + 5, kY + 6);  // no release or click: the tab was never pressed
+    page.OnLButtonDblClk(kLeft, kX + 5, kY + 6);
+    page.OnRButtonDown(platform::kMouseRight, kX + 7, kY + 8);
+    page.OnMouseMove(0, kX + 1, kY + 2);
+    EXPECT_EQ(window.reports, (Reports{"down 203 1 5,6", "dblclk 203 1 5,6", "rbutton 203 2 7,8",
+                                       "hover 203 0 1,2"}));
+}
+
+TEST_F(TabButtonTest, DisabledTabRaisesNothing) {
+    tab.Disable();  // a coupler or tremulant
+    page.OnLButtonDown(kLeft, kX + 5, kY + 6);
+    page.OnLButtonUp(0, kX + 5, kY + 6);
+    page.OnLButtonDblClk(kLeft, kX + 5, kY + 6);
+    page.OnRButtonDown(platform::kMouseRight, kX + 5, kY + 6);
+    page.OnMouseMove(0, kX + 5, kY + 6);
+    tab.OnClick();
+    EXPECT_EQ(window.reports, Reports{});
+}
+
+TEST_F(TabButtonTest, SelectedAndOnBitsChangeIndependently) {
+    tab.SetOn(true);
+    EXPECT_EQ(tab.GetFrame(), 2);
+    tab.SetSelected(true);
+    EXPECT_EQ(tab.GetFrame(), 3);
+    EXPECT_EQ(Shown(tab), FrameColour(4));
+    tab.SetOn(false);
+    EXPECT_EQ(tab.GetFrame(), 1);
+    EXPECT_TRUE(tab.IsSelected());
+    EXPECT_FALSE(tab.IsOn());
+}
+
+TEST_F(TabButtonTest, SelectionMovesBetweenTabsAndRefusesDisabledOrSelectedOnes) {
+    CTabButton second, coupler;
+    SetupStopTab(second, kX + 80, kY, kTag + 1);
+    SetupStopTab(coupler, kX + 160, kY, kTag + 2);
+    coupler.Disable();
+    CTabButton* selected = nullptr;
+
+    EXPECT_TRUE(SelectTab(selected, tab));
+    EXPECT_EQ(selected, &tab);
+    EXPECT_EQ(tab.GetFrame(), 1);
+
+    tab.SetOn(true);
+    window.Clear();
+    EXPECT_FALSE(SelectTab(selected, tab));  // already selected: nothing at all
+    EXPECT_FALSE(SelectTab(selected, coupler));
+    EXPECT_EQ(coupler.GetFrame(), 0);
+    EXPECT_EQ(window.reports, Reports{});
+
+    EXPECT_TRUE(SelectTab(selected, second));
+    EXPECT_EQ(selected, &second);
+    EXPECT_EQ(tab.GetFrame(), 2);  // keeps its on bit
+    EXPECT_EQ(second.GetFrame(), 1);
+    EXPECT_EQ(window.reports, (Reports{"changed 203", "changed 204"}));
+}
+
+}  // namespace
+}  // namespace harmovel
