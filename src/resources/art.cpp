@@ -211,12 +211,8 @@ float Fbm(float x, float y, uint32_t seed, int octaves) {
     return total > 0 ? sum / total : 0;
 }
 
-WoodStyle Walnut() {
-    return {Hex(0x7a4a2a), Hex(0x3e2212), 9.0f, 0.55f, 0.35f, 0.25f, true};
-}
-WoodStyle DarkWalnut() {
-    return {Hex(0x5a341c), Hex(0x26140a), 8.0f, 0.6f, 0.3f, 0.22f, true};
-}
+WoodStyle Walnut() { return {Hex(0x7a4a2a), Hex(0x3e2212), 9.0f, 0.55f, 0.35f, 0.25f, true}; }
+WoodStyle DarkWalnut() { return {Hex(0x5a341c), Hex(0x26140a), 8.0f, 0.6f, 0.3f, 0.22f, true}; }
 WoodStyle Oak() { return {Hex(0xc09058), Hex(0x8a5a2e), 6.5f, 0.35f, 0.55f, 0.2f, true}; }
 
 Shader Wood(const WoodStyle& style, uint32_t seed) {
@@ -271,21 +267,20 @@ Shader BrushedMetal(Rgb base, uint32_t seed, float streaks, bool vertical) {
         const float fine = ValueNoise(along * 0.04f, across * 1.7f, seed);
         const float coarse = ValueNoise(along * 0.01f, across * 0.35f, seed + 5);
         const float grit = Hash(int(along * 0.5f), int(across), seed + 9);
-        const float k = 1 + streaks * ((fine - 0.5f) * 1.6f + (coarse - 0.5f) * 0.8f +
-                                       (grit - 0.5f) * 0.3f);
+        const float k =
+            1 + streaks * ((fine - 0.5f) * 1.6f + (coarse - 0.5f) * 0.8f + (grit - 0.5f) * 0.3f);
         return base * k;
     };
 }
 
-Shader TurnedMetal(Rgb base, float cx, float cy, uint32_t seed, float lightAngle,
-                   float strength) {
+Shader TurnedMetal(Rgb base, float cx, float cy, uint32_t seed, float lightAngle, float strength) {
     return [=](float x, float y) {
         const float dx = x - cx, dy = y - cy;
         const float r = std::sqrt(dx * dx + dy * dy);
         const float a = std::atan2(dy, dx);
         // Fine lathe rings.
-        const float rings = ValueNoise(r * 1.6f, 0.5f, seed) * 0.6f +
-                            ValueNoise(r * 4.1f, 3.5f, seed + 1) * 0.4f;
+        const float rings =
+            ValueNoise(r * 1.6f, 0.5f, seed) * 0.6f + ValueNoise(r * 4.1f, 3.5f, seed + 1) * 0.4f;
         // Anisotropic highlight: a bow tie along the light direction.
         const float c = std::cos(2 * (a - lightAngle));
         const float spec = std::pow(std::max(0.0f, c), 4.0f);
@@ -364,7 +359,7 @@ Distance PolygonShapeF(std::vector<std::pair<float, float>> v) {
             const float h = Clamp01((wx * ex + wy * ey) / std::max(1e-9f, ex * ex + ey * ey));
             const float bx = wx - ex * h, by = wy - ey * h;
             d = std::min(d, bx * bx + by * by);
-            const bool c1 = y >= v[i].second, c2 = y < v[j].second, c3 = ex * wy > ey * wx;
+            const bool c1 = y >= v[i].second, c2 = y<v[j].second, c3 = ex * wy> ey * wx;
             if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
         }
         return s * std::sqrt(d);
@@ -515,14 +510,15 @@ void DropShadow(Canvas& canvas, const Distance& shape, float dx, float dy, float
         }
 }
 
-void DropShadowOf(Canvas& canvas, const Canvas& shape, int x, int y, float dx, float dy,
-                  int blur, float opacity, Rgb colour) {
+void DropShadowOf(Canvas& canvas, const Canvas& shape, int x, int y, float dx, float dy, int blur,
+                  float opacity, Rgb colour) {
     // Box blur of the coverage, twice, which is close enough to a Gaussian for a shadow.
     const int w = shape.width(), h = shape.height(), m = blur * 2 + 2;
     const int bw = w + 2 * m, bh = h + 2 * m;
     std::vector<float> a(size_t(bw) * size_t(bh), 0.0f), t(a.size());
     for (int sy = 0; sy < h; ++sy)
-        for (int sx = 0; sx < w; ++sx) a[size_t(sy + m) * bw + size_t(sx + m)] = shape.alpha(sx, sy);
+        for (int sx = 0; sx < w; ++sx)
+            a[size_t(sy + m) * bw + size_t(sx + m)] = shape.alpha(sx, sy);
     for (int pass = 0; pass < 2 && blur > 0; ++pass) {
         for (int yy = 0; yy < bh; ++yy)
             for (int xx = 0; xx < bw; ++xx) {
@@ -582,17 +578,16 @@ void Text(Canvas& canvas, const gfx::BitmapFont& font, std::string_view text, gf
     BlendMask(canvas, TextMask(font, text, r, format, extraSpacing), r, 0, 0, colour, opacity);
 }
 
-void EngravedText(Canvas& canvas, const gfx::BitmapFont& font, std::string_view text,
-                  gfx::Rect r, unsigned format, Rgb ink, Rgb rim, int extraSpacing) {
+void EngravedText(Canvas& canvas, const gfx::BitmapFont& font, std::string_view text, gfx::Rect r,
+                  unsigned format, Rgb ink, Rgb rim, int extraSpacing) {
     if (r.empty()) return;
     const auto mask = TextMask(font, text, r, format, extraSpacing);
     BlendMask(canvas, mask, r, 1, 1, rim, 0.55f);
     BlendMask(canvas, mask, r, 0, 0, ink, 1.0f);
 }
 
-void EmbossedText(Canvas& canvas, const gfx::BitmapFont& font, std::string_view text,
-                  gfx::Rect r, unsigned format, Rgb face, Rgb highlight, Rgb shadow,
-                  int extraSpacing) {
+void EmbossedText(Canvas& canvas, const gfx::BitmapFont& font, std::string_view text, gfx::Rect r,
+                  unsigned format, Rgb face, Rgb highlight, Rgb shadow, int extraSpacing) {
     if (r.empty()) return;
     const auto mask = TextMask(font, text, r, format, extraSpacing);
     BlendMask(canvas, mask, r, 1, 1, shadow, 0.7f);
@@ -612,7 +607,8 @@ void ScaledText(Canvas& canvas, const gfx::BitmapFont& font, std::string_view te
     };
     (void)r;
     const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
-    const int x1 = int(std::ceil(x + float(mw) * scale)), y1 = int(std::ceil(y + float(mh) * scale));
+    const int x1 = int(std::ceil(x + float(mw) * scale)),
+              y1 = int(std::ceil(y + float(mh) * scale));
     for (int cy = y0; cy < y1; ++cy)
         for (int cx = x0; cx < x1; ++cx) {
             const float u = (float(cx) + 0.5f - x) / scale - 0.5f;
@@ -655,7 +651,7 @@ Rgb EbonyShade(float u, float v, bool pressed, uint32_t seed) {
     // A polished top catches a band of light along the key.
     const float band = std::exp(-std::pow((u - 0.42f) / 0.16f, 2.0f));
     c = Screen(c, Rgb{1, 1, 1} * (0.22f * band * (0.6f + 0.4f * v)));
-    if (pressed) c = Mix(c, Hex(0x7a4a14), 0.35f);
+    if (pressed) c = Screen(Mix(c, Hex(0x8a5010), 0.45f), Hex(0x201408));
     return c;
 }
 
@@ -669,8 +665,7 @@ void IvoryKey(Canvas& canvas, gfx::Rect r, bool pressed, uint32_t seed) {
     Fill(canvas, body, shade, 1.0f, r);
     // The front lip: a slightly darker rounded edge where the key turns down.
     for (int x = r.left; x < r.right; ++x)
-        for (int k = 1; k <= 3; ++k)
-            canvas.Shade(x, r.bottom - k, 0.78f + 0.06f * float(k), 1.0f);
+        for (int k = 1; k <= 3; ++k) canvas.Shade(x, r.bottom - k, 0.78f + 0.06f * float(k), 1.0f);
 }
 
 void EbonyKey(Canvas& canvas, gfx::Rect r, bool pressed, uint32_t seed) {

@@ -27,7 +27,7 @@ struct Rgb {
 };
 
 Rgb ToRgb(gfx::Colour c);
-gfx::Colour ToColour(Rgb c);  // clamped and rounded
+gfx::Colour ToColour(Rgb c);          // clamped and rounded
 constexpr Rgb Hex(uint32_t rrggbb) {  // written the way artists write colours: 0xRRGGBB
     return {float((rrggbb >> 16) & 0xFF) / 255.0f, float((rrggbb >> 8) & 0xFF) / 255.0f,
             float(rrggbb & 0xFF) / 255.0f};
@@ -37,10 +37,10 @@ inline Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
 inline Rgb operator-(Rgb a, Rgb b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
 inline Rgb operator*(Rgb a, float k) { return {a.r * k, a.g * k, a.b * k}; }
 inline Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
-Rgb Mix(Rgb a, Rgb b, float t);     // a at t = 0, b at t = 1 (t clamped)
-Rgb Lighten(Rgb c, float amount);   // towards white
-Rgb Darken(Rgb c, float amount);    // towards black
-Rgb Screen(Rgb base, Rgb light);    // 1 - (1 - a)(1 - b): adds light without clipping harshly
+Rgb Mix(Rgb a, Rgb b, float t);    // a at t = 0, b at t = 1 (t clamped)
+Rgb Lighten(Rgb c, float amount);  // towards white
+Rgb Darken(Rgb c, float amount);   // towards black
+Rgb Screen(Rgb base, Rgb light);   // 1 - (1 - a)(1 - b): adds light without clipping harshly
 float Luma(Rgb c);
 
 float Clamp01(float v);
@@ -52,7 +52,7 @@ float SmoothStep(float edge0, float edge1, float x);
 // Straight (not premultiplied) colour plus coverage per pixel. A new canvas is fully
 // transparent unless given a fill.
 class Canvas {
-public:
+  public:
     Canvas() = default;
     Canvas(int width, int height);
     Canvas(int width, int height, Rgb fill);
@@ -88,7 +88,7 @@ public:
     // Opaque copy into the sheet (colour over `matte`).
     void PasteOpaque(gfx::Surface& sheet, int x, int y, Rgb matte = {}) const;
 
-private:
+  private:
     size_t Index(int x, int y) const { return size_t(y) * size_t(width_) + size_t(x); }
     int width_ = 0;
     int height_ = 0;
@@ -114,13 +114,13 @@ float ValueNoise(float x, float y, uint32_t seed);
 float Fbm(float x, float y, uint32_t seed, int octaves = 4);
 
 struct WoodStyle {
-    Rgb light;           // early wood
-    Rgb dark;            // late wood (the grain lines)
-    float ringScale;     // pixels between grain lines
-    float figure;        // how much the grain waves (0 straight .. 1 strongly figured)
-    float pores;         // strength of the fine pore streaks
-    float sheen;         // strength of the varnish highlight
-    bool vertical;       // grain runs top to bottom (else left to right)
+    Rgb light;        // early wood
+    Rgb dark;         // late wood (the grain lines)
+    float ringScale;  // pixels between grain lines
+    float figure;     // how much the grain waves (0 straight .. 1 strongly figured)
+    float pores;      // strength of the fine pore streaks
+    float sheen;      // strength of the varnish highlight
+    bool vertical;    // grain runs top to bottom (else left to right)
 };
 WoodStyle Walnut();
 WoodStyle Oak();
@@ -197,8 +197,8 @@ void BevelShape(Canvas& canvas, const Distance& shape, float depth, float streng
 void DropShadow(Canvas& canvas, const Distance& shape, float dx, float dy, float blur,
                 float opacity, Rgb colour = {});
 // A soft shadow of a whole canvas's coverage (for composite shapes).
-void DropShadowOf(Canvas& canvas, const Canvas& shape, int x, int y, float dx, float dy,
-                  int blur, float opacity, Rgb colour = {});
+void DropShadowOf(Canvas& canvas, const Canvas& shape, int x, int y, float dx, float dy, int blur,
+                  float opacity, Rgb colour = {});
 // Soft outer glow around a shape (lit lamps, lit tabs).
 void Glow(Canvas& canvas, const Distance& shape, float radius, Rgb colour, float opacity);
 
@@ -213,11 +213,10 @@ void Text(Canvas& canvas, const gfx::BitmapFont& font, std::string_view text, gf
           unsigned format, Rgb colour, float opacity = 1.0f, int extraSpacing = 0);
 // Engraved (cut into the surface: dark letters with a light lower-right rim) or embossed
 // (standing out: light upper-left rim, dark lower-right shadow) text.
-void EngravedText(Canvas& canvas, const gfx::BitmapFont& font, std::string_view text,
-                  gfx::Rect r, unsigned format, Rgb ink, Rgb rim, int extraSpacing = 0);
-void EmbossedText(Canvas& canvas, const gfx::BitmapFont& font, std::string_view text,
-                  gfx::Rect r, unsigned format, Rgb face, Rgb highlight, Rgb shadow,
-                  int extraSpacing = 0);
+void EngravedText(Canvas& canvas, const gfx::BitmapFont& font, std::string_view text, gfx::Rect r,
+                  unsigned format, Rgb ink, Rgb rim, int extraSpacing = 0);
+void EmbossedText(Canvas& canvas, const gfx::BitmapFont& font, std::string_view text, gfx::Rect r,
+                  unsigned format, Rgb face, Rgb highlight, Rgb shadow, int extraSpacing = 0);
 // Text drawn at twice or more the font's size (each font pixel becomes a smooth blob of
 // `scale` pixels), for headings on backdrops.
 void ScaledText(Canvas& canvas, const gfx::BitmapFont& font, std::string_view text, float x,

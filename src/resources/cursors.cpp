@@ -1,0 +1,214 @@
+#include "resources/cursors.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "resources/art.h"
+#include "resources/paint_controls.h"
+#include "resources/picture_table.h"
+
+namespace harmovel::resources {
+namespace {
+
+using art::Canvas;
+using art::Hex;
+using art::Rgb;
+
+// A cursor is drawn as black ink with a white outline so it shows on any background.
+struct Ink {
+    Canvas& c;
+    float outline;
+    Rgb colour;
+
+    void Line(float x0, float y0, float x1, float y1, float w) const {
+        art::DrawLine(c, x0, y0, x1, y1, w + 2 * outline, colour);
+    }
+    void Poly(std::vector<std::pair<float, float>> pts) const {
+        const art::Distance d = art::PolygonShapeF(std::move(pts));
+        const float o = outline;
+        art::Fill(
+            c, [d, o](float x, float y) { return d(x, y) - o; }, art::Solid(colour));
+    }
+    void Box(float l, float t, float r, float b) const {
+        art::Fill(c,
+                  art::RoundedRectShape(l - outline, t - outline, r + outline, b + outline,
+                                        0.5f + outline),
+                  art::Solid(colour));
+    }
+    void Ring(float l, float t, float r, float b, float w) const {
+        const art::Distance d = art::RoundedRectShape(l, t, r, b, 0.5f);
+        art::Stroke(c, d, colour, w + 2 * outline, w / 2);
+    }
+};
+
+using Glyph = std::function<void(const Ink&)>;
+
+// Arrow heads pointing in four directions, tip at (x, y).
+void Up(const Ink& k, float x, float y) { k.Poly({{x, y}, {x + 4.5f, y + 5}, {x - 4.5f, y + 5}}); }
+void Down(const Ink& k, float x, float y) {
+    k.Poly({{x, y}, {x - 4.5f, y - 5}, {x + 4.5f, y - 5}});
+}
+void Left(const Ink& k, float x, float y) {
+    k.Poly({{x, y}, {x + 5, y - 4.5f}, {x + 5, y + 4.5f}});
+}
+void Right(const Ink& k, float x, float y) {
+    k.Poly({{x, y}, {x - 5, y + 4.5f}, {x - 5, y - 4.5f}});
+}
+
+// The standard arrow with its tip at (1, 1), for the copy and paste shapes.
+void Arrow(const Ink& k) {
+    k.Poly({{1.5f, 1.5f},
+            {1.5f, 17},
+            {5.5f, 13.2f},
+            {8.5f, 19.5f},
+            {11, 18.3f},
+            {8.2f, 12.2f},
+            {13.5f, 12.2f}});
+}
+
+Glyph GlyphOf(int number) {
+    switch (number) {
+        case 172:  // cross-hair
+            return [](const Ink& k) {
+                k.Line(15.5f, 3, 15.5f, 12, 1.2f);
+                k.Line(15.5f, 19, 15.5f, 28, 1.2f);
+                k.Line(3, 15.5f, 12, 15.5f, 1.2f);
+                k.Line(19, 15.5f, 28, 15.5f, 1.2f);
+                k.Box(15, 15, 16, 16);
+            };
+        case 173:  // pencil, tip at the lower left
+            return [](const Ink& k) {
+                k.Poly({{2.5f, 29.5f}, {4.0f, 23.0f}, {22.5f, 4.5f}, {27.5f, 9.5f}, {9.0f, 28.0f}});
+            };
+        case 174:  // a bar with an up-down arrow
+            return [](const Ink& k) {
+                k.Line(15.5f, 6, 15.5f, 25, 1.5f);
+                Up(k, 15.5f, 2.5f);
+                Down(k, 15.5f, 28.5f);
+                k.Line(10, 15.5f, 21, 15.5f, 2.0f);
+            };
+        case 178:  // arrows apart from a line
+            return [](const Ink& k) {
+                k.Line(5, 15.5f, 26, 15.5f, 1.5f);
+                k.Line(15.5f, 6, 15.5f, 12, 1.5f);
+                k.Line(15.5f, 19, 15.5f, 25, 1.5f);
+                Up(k, 15.5f, 2.5f);
+                Down(k, 15.5f, 28.5f);
+            };
+        case 179:  // four-way move
+            return [](const Ink& k) {
+                k.Line(15.5f, 6, 15.5f, 25, 1.5f);
+                k.Line(6, 15.5f, 25, 15.5f, 1.5f);
+                Up(k, 15.5f, 2.5f);
+                Down(k, 15.5f, 28.5f);
+                Left(k, 2.5f, 15.5f);
+                Right(k, 28.5f, 15.5f);
+            };
+        case 180:  // mirror about a line
+            return [](const Ink& k) {
+                for (float y = 4; y < 28; y += 4) k.Line(15.5f, y, 15.5f, y + 2, 1.2f);
+                k.Line(6, 15.5f, 12, 15.5f, 1.5f);
+                k.Line(19, 15.5f, 25, 15.5f, 1.5f);
+                Left(k, 2.5f, 15.5f);
+                Right(k, 28.5f, 15.5f);
+            };
+        case 181:  // plus over minus
+            return [](const Ink& k) {
+                k.Line(9, 10, 22, 10, 2.0f);
+                k.Line(15.5f, 3.5f, 15.5f, 16.5f, 2.0f);
+                k.Line(9, 23, 22, 23, 2.0f);
+            };
+        case 182:  // eraser, working corner at the lower left
+            return [](const Ink& k) { k.Poly({{5.5f, 26.5f}, {19, 6}, {28, 12}, {14.5f, 31}}); };
+        case 243:  // arrow with a sheet
+            return [](const Ink& k) {
+                Arrow(k);
+                k.Box(16, 17, 29, 30);
+                k.Ring(12, 13, 25, 26, 1.2f);
+            };
+        case 244:  // arrow with a clipboard
+            return [](const Ink& k) {
+                Arrow(k);
+                k.Ring(14, 15, 29, 31, 1.4f);
+                k.Box(18, 13, 25, 17);
+                k.Line(17.5f, 21, 25.5f, 21, 1.0f);
+                k.Line(17.5f, 24.5f, 25.5f, 24.5f, 1.0f);
+                k.Line(17.5f, 28, 23, 28, 1.0f);
+            };
+        default:
+            return {};
+    }
+}
+
+CursorPicture PaintCursor(const CursorSpec& spec) {
+    CursorPicture out;
+    out.number = spec.number;
+    out.hotSpot = {spec.hotX, spec.hotY};
+    out.key = controls::kKey;
+    out.image = gfx::Surface(spec.width, spec.height, out.key);
+    const Glyph glyph = GlyphOf(spec.number);
+    if (!glyph) return out;
+    Canvas c(spec.width, spec.height);
+    glyph(Ink{c, 1.0f, Hex(0xffffff)});  // outline
+    glyph(Ink{c, 0.0f, Hex(0x000000)});  // ink
+    // Cursors are drawn hard-edged: half-covered pixels go either way.
+    c.Set(0, 0, {}, 0);
+    c.PasteKeyed(out.image, 0, 0, out.key, Hex(0xffffff), 0.5f);
+    return out;
+}
+
+// The program icon: a rank of gilded pipes standing on a walnut case.
+gfx::Surface PaintIcon(int size) {
+    Canvas c(size, size);
+    const float s = float(size) / 32.0f;
+    const art::Distance caseShape =
+        art::RoundedRectShape(1.5f * s, 21 * s, 30.5f * s, 31 * s, 2 * s);
+    art::Fill(c, caseShape, art::Wood(art::Walnut(), 128));
+    art::BevelShape(c, caseShape, 1.5f, 0.5f, true);
+    art::Stroke(c, caseShape, Hex(0x1a0e06), 1.0f);
+    const float heights[7] = {11, 15, 19, 23, 19, 15, 11};
+    for (int i = 0; i < 7; ++i) {
+        const float cx = (4.5f + 3.85f * float(i)) * s, w = 1.55f * s;
+        const float top = (22.5f - heights[i]) * s, mouth = 18.0f * s;
+        const art::Distance pipe = art::RoundedRectShape(cx - w, top, cx + w, 22 * s, w);
+        art::Fill(c, pipe, art::HorizontalGradient(cx - w, cx + w, Hex(0xfff1b8), Hex(0x8a6418)));
+        art::Fill(c, art::RoundedRectShape(cx - w * 0.9f, top, cx - w * 0.2f, 22 * s, w),
+                  art::Solid(Hex(0xffffff)), 0.35f);
+        // The mouth of the pipe.
+        art::Fill(c,
+                  art::PolygonShapeF(
+                      {{cx - w * 0.7f, mouth}, {cx + w * 0.7f, mouth}, {cx, mouth - 2.0f * s}}),
+                  art::Solid(Hex(0x3a2606)), 0.9f);
+        art::Stroke(c, pipe, Hex(0x3a2606), 0.8f, 0.3f, 0.8f);
+    }
+    c.Set(0, 0, {}, 0);
+    gfx::Surface out(size, size, controls::kKey);
+    c.PasteKeyed(out, 0, 0, controls::kKey, Hex(0x202020));
+    return out;
+}
+
+}  // namespace
+
+const CursorPicture* FindCursor(int number) {
+    static const std::map<int, CursorPicture> cursors = [] {
+        std::map<int, CursorPicture> m;
+        for (const CursorSpec& spec : CursorTable()) m.emplace(spec.number, PaintCursor(spec));
+        return m;
+    }();
+    auto it = cursors.find(number);
+    return it == cursors.end() ? nullptr : &it->second;
+}
+
+const gfx::Surface* FindIcon(int number) {
+    static const std::map<int, gfx::Surface> icons = [] {
+        std::map<int, gfx::Surface> m;
+        for (const IconSpec& spec : IconTable()) m.emplace(spec.number, PaintIcon(spec.size));
+        return m;
+    }();
+    auto it = icons.find(number);
+    return it == icons.end() ? nullptr : &it->second;
+}
+
+}  // namespace harmovel::resources

@@ -1,0 +1,22 @@
+#pragma once
+// The pointer shapes of the note-graph tools and the program icon, painted on first use.
+// Pixels of `key` (the colour of the top-left pixel) are transparent.
+#include "gfx/geometry.h"
+#include "gfx/surface.h"
+
+namespace harmovel::resources {
+
+struct CursorPicture {
+    int number = 0;
+    gfx::Surface image;
+    gfx::Point hotSpot;
+    gfx::Colour key = 0;
+};
+
+// The cursor resource `number`, or nullptr (0, the standard arrow, is not one of ours).
+const CursorPicture* FindCursor(int number);
+
+// The icon resource `number` (128, the program icon), or nullptr; its top-left pixel is the key.
+const gfx::Surface* FindIcon(int number);
+
+}  // namespace harmovel::resources
