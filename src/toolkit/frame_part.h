@@ -11,9 +11,8 @@ namespace harmovel::paint {
 inline bool DrawFrameUnderClip(const CMaskedBitmap* image, gfx::Surface& surface, int frame,
                                const gfx::Rect& widgetRect, const gfx::Rect& clip) {
     if (image == nullptr) return false;
-    return image->DrawFramePartMasked(surface, frame,
-                                      clip.Offset(-widgetRect.left, -widgetRect.top), clip.left,
-                                      clip.top);
+    return image->DrawFramePartMasked(
+        surface, frame, clip.Offset(-widgetRect.left, -widgetRect.top), clip.left, clip.top);
 }
 
 }  // namespace harmovel::paint

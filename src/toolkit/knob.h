@@ -10,10 +10,10 @@
 namespace harmovel {
 
 class CKnob : public CControl {
-public:
-    int32_t lastFrame = -1;       // frame drawn last; -1 before the first drawing
-    gfx::Point centreOffset{};    // moves the point the pointer angle is measured around
-    int32_t radius = 0;           // of the circular hit area
+  public:
+    int32_t lastFrame = -1;     // frame drawn last; -1 before the first drawing
+    gfx::Point centreOffset{};  // moves the point the pointer angle is measured around
+    int32_t radius = 0;         // of the circular hit area
 
     bool HitTest(int x, int y) const override;
     void Draw(gfx::Surface& surface, const gfx::Rect& clip) override;

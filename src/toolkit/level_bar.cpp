@@ -23,8 +23,8 @@ int CLevelBar::LitTo() const { return (position >= origin ? position : origin) +
 
 void CLevelBar::Draw(gfx::Surface& surface, const gfx::Rect& /*clip*/) {
     paint::FillIfColour(surface, rect, backColour);
-    paint::FillIfColour(surface, {rect.left + LitFrom(), rect.top, rect.left + LitTo(), rect.bottom},
-                        barColour);
+    paint::FillIfColour(
+        surface, {rect.left + LitFrom(), rect.top, rect.left + LitTo(), rect.bottom}, barColour);
 }
 
 void CLevelBar::SetFocus() { FocusRequest(); }

@@ -10,7 +10,7 @@
 namespace harmovel {
 
 class CLevelBar : public CControl {
-public:
+  public:
     gfx::Colour backColour = gfx::kNoColour;
     gfx::Colour barColour = gfx::kNoColour;
     int32_t position = 0;        // column (0 = left edge) that shows the value
@@ -34,7 +34,7 @@ public:
     int LitFrom() const;
     int LitTo() const;
 
-private:
+  private:
     float UnitsPerPixelFor(float lo, float hi) const;
     int ColumnFor(float v) const;
 };

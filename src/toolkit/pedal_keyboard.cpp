@@ -45,8 +45,8 @@ void CPedalKeyboard::DrawPedalKey(uint8_t note, bool down) {
     const int k = note % 12;
     const int left = o + kBoundary[k];
     const int top = down ? kPedalHeight : 0;
-    if (image) image->DrawPart(keySurface, {left, top, o + kBoundary[k + 1], top + kPedalHeight},
-                               left, 0);
+    if (image)
+        image->DrawPart(keySurface, {left, top, o + kBoundary[k + 1], top + kPedalHeight}, left, 0);
     Invalidate();
 }
 

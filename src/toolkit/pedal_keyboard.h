@@ -10,7 +10,7 @@
 namespace harmovel {
 
 class CPedalKeyboard : public CKeyboard {
-public:
+  public:
     static constexpr int kPedalWidth = 398;
     static constexpr int kPedalHeight = 90;
 
@@ -25,7 +25,7 @@ public:
     // The note under control-local x, wrapped to a byte; the height plays no part.
     uint8_t PedalNoteAt(int x) const;
 
-private:
+  private:
     void DrawPedalKey(uint8_t note, bool down);
 };
 

@@ -8,7 +8,7 @@
 namespace harmovel {
 
 class CPicture : public CControl {
-public:
+  public:
     void Draw(gfx::Surface& surface, const gfx::Rect& clip) override;
     void Create(CPanel* ownerPage, CMaskedBitmap* picture, const gfx::Rect& r, int32_t stackKey,
                 int32_t controlTag) override;

@@ -11,7 +11,7 @@
 namespace harmovel {
 
 class CScrollingText : public CControl {
-public:
+  public:
     platform::TimerId repeatTimer = 0;  // 0 while stopped
     int32_t period = 0;                 // milliseconds per one-pixel step
     std::string face;
@@ -47,7 +47,7 @@ public:
     // One timer step: advance a pixel, wrap after the text has left, repaint.
     void Tick();
 
-private:
+  private:
     void MeasureIfNeeded();
     void StopTimer();
     platform::Host* timerHost_ = nullptr;  // the host the running timer belongs to

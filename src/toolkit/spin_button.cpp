@@ -92,9 +92,8 @@ void CSpinButton::SetStep(float v) { increment = v; }
 
 float CSpinButton::GetStep() const { return increment; }
 
-void CSpinButton::Setup(CPanel* ownerPage, CMaskedBitmap* picture, int x, int y,
-                        int32_t stackKey, int32_t radiusX, int32_t radiusY, float stepBy,
-                        int32_t controlTag) {
+void CSpinButton::Setup(CPanel* ownerPage, CMaskedBitmap* picture, int x, int y, int32_t stackKey,
+                        int32_t radiusX, int32_t radiusY, float stepBy, int32_t controlTag) {
     radiusXSquared = radiusX * radiusX;
     radiusYSquared = radiusY * radiusY;
     ellipseLimit = radiusXSquared * radiusYSquared;

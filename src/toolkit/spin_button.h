@@ -10,7 +10,7 @@
 namespace harmovel {
 
 class CSpinButton : public CPushButton {
-public:
+  public:
     static constexpr int kTickMs = 30;
 
     int32_t radiusXSquared = 0;
@@ -44,7 +44,7 @@ public:
     // One 30 ms repeat tick while held.
     void Tick();
 
-private:
+  private:
     void StopRepeat();
     platform::Host* timerHost_ = nullptr;  // the host the running timer belongs to
 };

@@ -39,8 +39,8 @@ void CToggleButton::OnClick() {
     NotifyClicked();
 }
 
-void CToggleButton::Setup(CPanel* ownerPage, CMaskedBitmap* picture, int x, int y,
-                          int32_t stackKey, int32_t controlTag) {
+void CToggleButton::Setup(CPanel* ownerPage, CMaskedBitmap* picture, int x, int y, int32_t stackKey,
+                          int32_t controlTag) {
     SetupFromImage(ownerPage, picture, x, y, stackKey, controlTag);
 }
 

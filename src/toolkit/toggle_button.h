@@ -8,7 +8,7 @@
 namespace harmovel {
 
 class CToggleButton : public CControl {
-public:
+  public:
     CToggleButton();
 
     void Draw(gfx::Surface& surface, const gfx::Rect& clip) override;

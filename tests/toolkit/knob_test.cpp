@@ -17,7 +17,7 @@ constexpr int kTop = 30;
 constexpr int kTag = 37;
 
 class KnobTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(bitmap.Attach(&sheet, kFrame, kFrame));
         ASSERT_EQ(bitmap.GetFrameCount(), 64);
@@ -76,18 +76,18 @@ TEST_F(KnobTest, ProgramValuesAreQuantisedAndComparedBeforeQuantising) {
         float lo, hi, step, v, expected;
     };
     const Case cases[] = {
-        {3, 15, 2, 8.0f, 7.0f},     // counted from min, not from 0
-        {3, 15, 2, 14.9f, 13.0f},   //
-        {3, 15, 2, 99.0f, 15.0f},   // clamped first: max is on the grid
-        {3, 15, 2, -5.0f, 3.0f},    //
-        {56, 72, 1, 63.99f, 63.0f}, // truncation, not rounding
-        {0, 8, 0, 2.5f, 2.5f},      // no step: no grid
+        {3, 15, 2, 8.0f, 7.0f},      // counted from min, not from 0
+        {3, 15, 2, 14.9f, 13.0f},    //
+        {3, 15, 2, 99.0f, 15.0f},    // clamped first: max is on the grid
+        {3, 15, 2, -5.0f, 3.0f},     //
+        {56, 72, 1, 63.99f, 63.0f},  // truncation, not rounding
+        {0, 8, 0, 2.5f, 2.5f},       // no step: no grid
     };
     for (const Case& c : cases) {
         Range(c.lo, c.hi, c.step);
         knob.SetValueForce(c.v);
-        EXPECT_FLOAT_EQ(knob.GetValue(), c.expected) << c.lo << ".." << c.hi << " / " << c.step
-                                                     << " <- " << c.v;
+        EXPECT_FLOAT_EQ(knob.GetValue(), c.expected)
+            << c.lo << ".." << c.hi << " / " << c.step << " <- " << c.v;
         EXPECT_EQ(fx.window.reports, std::vector<std::string>{"changed 37"});
         EXPECT_EQ(fx.window.repaints.size(), 1u);
     }
@@ -179,12 +179,14 @@ TEST_F(KnobTest, FrameFollowsTheValueFromFirstToLast) {
         float lo, hi, v;
         int frame;
     };
-    const Case cases[] = {
-        {0, 8, 0, 1},      {0, 8, 8, 64},     {0, 8, 4, 32},   {0, 8, 1, 8},
-        {56, 72, 56, 1},   {56, 72, 72, 64},  {56, 72, 64, 32}, {56, 72, 57, 4},
-        {0, 1000, 1, 1},   // 0.064 truncates to 0: shown as the first frame
-        {0, 1000, 999, 63},
-    };
+    const Case
+        cases[] =
+            {
+                {0, 8, 0, 1},       {0, 8, 8, 64},    {0, 8, 4, 32},    {0, 8, 1, 8},
+                {56, 72, 56, 1},    {56, 72, 72, 64}, {56, 72, 64, 32}, {56, 72, 57, 4},
+                {0, 1000, 1, 1},  // 0.064 truncates to 0: shown as the first frame
+                {0, 1000, 999, 63},
+            };
     for (const Case& c : cases) {
         Range(c.lo, c.hi, 1);
         knob.SetValueForce(c.v);

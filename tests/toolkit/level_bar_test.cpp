@@ -18,7 +18,7 @@ constexpr int kTag = 63;
 
 // The equaliser band of the Setup view: 25 pixels over 56..72, zero point 64.
 class LevelBarTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         bar.Setup(&fx.page, {kLeft, kTop, kLeft + 25, kTop + 7}, 50, kBack, kBar, kTag);
         bar.SetMin(56);
@@ -119,8 +119,8 @@ TEST_F(LevelBarTest, ProgramValuesRoundToAColumnAndNeverCommit) {
         int position;
     };
     const Case cases[] = {
-        {56, 56, 0}, {72, 72, 24}, {80, 72, 24}, {10, 56, 0},
-        {60, 60, 6}, {60.4f, 60.4f, 7},  // 6.6 + 0.5 truncates to 7
+        {56, 56, 0}, {72, 72, 24}, {80, 72, 24},
+        {10, 56, 0}, {60, 60, 6},  {60.4f, 60.4f, 7},  // 6.6 + 0.5 truncates to 7
     };
     for (const Case& c : cases) {
         bar.SetValue(64);

@@ -27,7 +27,7 @@ gfx::Surface BoardSheet() {
 
 // The main page's pedal board: notes 30..72.
 class PedalKeyboardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         bitmap.Attach(&sheet, 0, 0);
         pedals.Setup(&fx.page, &bitmap, 30, 72, kLeft, kTop, 50, kTag);
@@ -44,7 +44,9 @@ protected:
         }
         return out;
     }
-    void Press(int x, int y = 40) { fx.page.OnLButtonDown(platform::kMouseLeft, kLeft + x, kTop + y); }
+    void Press(int x, int y = 40) {
+        fx.page.OnLButtonDown(platform::kMouseLeft, kLeft + x, kTop + y);
+    }
     void Drag(int x, int y = 40) { fx.page.OnMouseMove(platform::kMouseLeft, kLeft + x, kTop + y); }
     void Release(int x, int y = 40) { fx.page.OnLButtonUp(0, kLeft + x, kTop + y); }
     std::vector<std::string> Notes() const {
@@ -73,9 +75,9 @@ TEST_F(PedalKeyboardTest, KeyUnderThePointerByColumnOnly) {
         int note;
     };
     const Case cases[] = {
-        {0, 30},   {10, 30},  {11, 31},  {18, 31}, {19, 32},  // F#, G, G# from the left edge
-        {55, 35},  {56, 36},                                  // B | C of the next octave
-        {380, 72}, {387, 72}, {388, 73}, {397, 73},           // the top key and beyond it
+        {0, 30},   {10, 30},    {11, 31},  {18, 31},  {19, 32},  // F#, G, G# from the left edge
+        {55, 35},  {56, 36},                                     // B | C of the next octave
+        {380, 72}, {387, 72},   {388, 73}, {397, 73},            // the top key and beyond it
         {-1, 29},  {-300, 252},  // dragged off to the left: octave -1, wrapped to a byte
     };
     for (const Case& c : cases) {
@@ -109,9 +111,9 @@ TEST_F(PedalKeyboardTest, PressedKeyLightsItsOwnColumnsOverTheFullHeight) {
 
 TEST_F(PedalKeyboardTest, SlidingPlaysOneKeyAfterTheOther) {
     Press(0);
-    Drag(5);    // still F sharp: nothing new
-    Drag(11);   // G
-    Drag(19);   // G sharp
+    Drag(5);   // still F sharp: nothing new
+    Drag(11);  // G
+    Drag(19);  // G sharp
     Release(19);
     EXPECT_EQ(Notes(), (std::vector<std::string>{"noteon 5 30", "noteoff 5 30", "noteon 5 31",
                                                  "noteoff 5 31", "noteon 5 32", "noteoff 5 32"}));

@@ -14,12 +14,13 @@ constexpr int kTop = 50;
 gfx::Surface GradientSheet(int w, int h, int salt) {
     gfx::Surface s(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) s.SetPixel(x, y, gfx::Rgb(uint8_t(x), uint8_t(y), uint8_t(salt)));
+        for (int x = 0; x < w; ++x)
+            s.SetPixel(x, y, gfx::Rgb(uint8_t(x), uint8_t(y), uint8_t(salt)));
     return s;
 }
 
 class PictureTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         big.Attach(&bigSheet, 0, 0);
         other.Attach(&otherSheet, 0, 0);

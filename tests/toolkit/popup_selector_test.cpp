@@ -21,7 +21,7 @@ constexpr int kTag = 6;
 constexpr gfx::Colour kCaption = 0x11171b;
 
 class PopupSelectorTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(bitmap.Attach(&sheet, 81, 17));
         selector.Setup(&fx.page, &bitmap, 0, "KYL13", 13, kCaption, kLeft, kTop, 50, kTag);

@@ -25,7 +25,7 @@ int TextWidth(std::string_view text, int extra) {
 }
 
 class ScrollingTextTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // The About panel's picture lies under the credits, which fill no background.
         backdrop.Attach(&backdropSheet, 0, 0);

@@ -21,7 +21,7 @@ constexpr int kLower = 30;  // local y in the lower half
 
 // The reverberation type button of the Setup view: 21 x 36, radii 10 x 18.
 class SpinButtonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(bitmap.Attach(&sheet, 21, 36));
         spin.Setup(&fx.page, &bitmap, kLeft, kTop, 50, 10, 18, 1.0f, kTag);
@@ -108,12 +108,12 @@ TEST_F(SpinButtonTest, PressAtALimitShowsTheLimitFrameAndStillCommitsOnce) {
 
 TEST_F(SpinButtonTest, ReachingALimitWhileHeldSwitchesToTheLimitFrame) {
     spin.SetValue(5);
-    Press(kUpper);                 // 6
-    fx.host.AdvanceTime(8 * 30);   // 7
+    Press(kUpper);                // 6
+    fx.host.AdvanceTime(8 * 30);  // 7
     EXPECT_FLOAT_EQ(spin.GetValue(), 7.0f);
     EXPECT_EQ(ShownFrame(), 3);
     fx.window.Clear();
-    fx.host.AdvanceTime(4 * 30);   // at max: limit frame, one last commit
+    fx.host.AdvanceTime(4 * 30);  // at max: limit frame, one last commit
     EXPECT_EQ(ShownFrame(), 5);
     EXPECT_EQ(fx.window.reports, std::vector<std::string>{"commit 59"});
     EXPECT_FALSE(fx.window.repaints.empty());
@@ -136,9 +136,9 @@ TEST_F(SpinButtonTest, HeldButtonRepeatsFasterAndDoublesItsStep) {
     };
     // Repeats at ticks 8, 12, 14, then every tick; the step doubles at ticks 31 and 62.
     const Point timeline[] = {
-        {0, 1, 1},     {239, 1, 1},   {240, 2, 1},   {359, 2, 1},   {360, 3, 1},
-        {420, 4, 1},   {450, 5, 1},   {480, 6, 1},   {900, 20, 1},  {930, 21, 2},
-        {960, 23, 2},  {1830, 81, 2}, {1860, 83, 4}, {1890, 87, 4},
+        {0, 1, 1},    {239, 1, 1},   {240, 2, 1},   {359, 2, 1},   {360, 3, 1},
+        {420, 4, 1},  {450, 5, 1},   {480, 6, 1},   {900, 20, 1},  {930, 21, 2},
+        {960, 23, 2}, {1830, 81, 2}, {1860, 83, 4}, {1890, 87, 4},
     };
     int64_t now = 0;
     for (const Point& p : timeline) {

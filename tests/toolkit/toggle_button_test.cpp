@@ -18,15 +18,13 @@ constexpr int kTag = 32;
 
 // The Link switch's picture: 54 x 44, three frames in a row.
 class ToggleButtonTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(bitmap.Attach(&sheet, 54, 44));
         toggle.Setup(&fx.page, &bitmap, kLeft, kTop, 50, kTag);
         fx.page.AddChild(&toggle);
     }
-    gfx::Colour Middle() {
-        return fx.DrawAlone(toggle).GetPixel(kLeft + 27, kTop + 22);
-    }
+    gfx::Colour Middle() { return fx.DrawAlone(toggle).GetPixel(kLeft + 27, kTop + 22); }
 
     test::PageFixture fx;
     gfx::Surface sheet = test::MakeFrameSheet(3, 1, 54, 44);
