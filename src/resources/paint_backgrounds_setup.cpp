@@ -1,0 +1,189 @@
+// The Setup pictures (699 x 306): the organ's global settings panel. Picture 210 carries every
+// place a model may use (four tremulant and ranks-distance columns, the internal amplifier's
+// equaliser, reverberation and antiphonal selectors, twelve external outputs and their master
+// column); picture 229 is the one-manual model's, with one tremulant column, reverberation and
+// six outputs without delay. Each control stands on a seat, slot or window painted exactly
+// under its rectangle.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "gfx/text.h"
+#include "resources/paint_backgrounds_util.h"
+
+namespace harmovel::resources::backdrop {
+namespace {
+
+using gfx::Rect;
+namespace c = colours;
+
+constexpr int kWidth = 699;
+constexpr int kHeight = 306;
+constexpr unsigned kCentred = gfx::kTextCenter | gfx::kTextVCenter | gfx::kTextSingleLine;
+constexpr unsigned kLeft = gfx::kTextLeft | gfx::kTextVCenter | gfx::kTextSingleLine;
+constexpr unsigned kRight = gfx::kTextRight | gfx::kTextVCenter | gfx::kTextSingleLine;
+
+struct Places {
+    int tremulantColumns;  // depth and speed knobs, with a section plate each
+    bool ranks;
+    bool intEqualizer;
+    bool antiphonal;
+    int outputs;
+    bool delays;
+    bool master;
+};
+
+Rect Grow(Rect r, int by) { return {r.left - by, r.top - by, r.right + by, r.bottom + by}; }
+
+// The seat of a small knob (27 x 28 picture at x, y): a dark ring in the panel.
+void KnobSeat(Canvas& k, int x, int y) {
+    const float cx = float(x) + 13.5f, cy = float(y) + 14.0f;
+    art::FillDisc(k, cx + 0.7f, cy + 1.0f, 15.2f, art::Solid(c::kShadow), 0.45f);
+    art::FillDisc(k, cx, cy, 14.5f,
+                  art::RadialGradient(cx - 3, cy - 4, 26.0f,
+                                      {{0, art::Hex(0x3a3b40)}, {1, art::Hex(0x0c0c0e)}}));
+    // Minimum and maximum dots at the ends of the knob's travel.
+    for (int i : {0, 1}) {
+        const float a = DialAngle(i, 2);
+        art::FillDisc(k, cx + std::cos(a) * 16.5f, cy + std::sin(a) * 16.5f, 0.9f,
+                      art::Solid(c::kLegend), 0.7f);
+    }
+}
+
+// The window of an equaliser level bar (the bar fills its own rectangle).
+void BarWindow(Canvas& k, Rect bar) {
+    art::FillRect(k, Grow(bar, 2), art::Solid(art::Hex(0x08090b)));
+    art::Bevel(k, Grow(bar, 2), 1, c::kShadow, c::kHighlight, true, 0.35f);
+    art::FillRect(k, bar, art::Solid(art::ToRgb(0x463d21)));
+    // The centre (zero) mark above and below the bar.
+    const int mid = bar.left + 12;
+    art::FillRect(k, {mid, bar.top - 4, mid + 1, bar.top - 2}, art::Solid(c::kLegend), 0.6f);
+    art::FillRect(k, {mid, bar.bottom + 2, mid + 1, bar.bottom + 4}, art::Solid(c::kLegend), 0.6f);
+}
+
+// The track of a fader (rectangle of the control; the 22 x 29 knob rides in it).
+void FaderTrack(Canvas& k, Rect f) {
+    const int cx = (f.left + f.right) / 2;
+    const int top = f.top + 12, bottom = f.bottom - 12;
+    // Scale marks left and right of the slot, every eighth of the travel.
+    for (int i = 0; i <= 8; ++i) {
+        const float y = float(f.top + 14) + float(f.height() - 29) * float(i) / 8.0f + 0.5f;
+        const float len = (i % 4 == 0) ? 5.0f : 3.0f;
+        art::DrawLine(k, float(f.left) - 1 - len, y, float(f.left) - 1, y, 1.0f, c::kLegend, 0.55f);
+        art::DrawLine(k, float(f.right) + 1, y, float(f.right) + 1 + len, y, 1.0f, c::kLegend,
+                      0.55f);
+    }
+    const Rect slot{cx - 2, top, cx + 2, bottom};
+    Recess(k, slot, 1, 2.0f, art::Hex(0x050506));
+}
+
+void SpinSeat(Canvas& k, int x, int y) {
+    // The spin button is 21 x 36 with an elliptical hit area; a dark oval seat behind it.
+    const float cx = float(x) + 10.5f, cy = float(y) + 18.0f;
+    const art::Distance oval = [cx, cy](float px, float py) {
+        const float u = (px - cx) / 12.5f, v = (py - cy) / 20.0f;
+        return (std::sqrt(u * u + v * v) - 1.0f) * 12.5f;
+    };
+    art::Fill(k, oval, art::Solid(art::Hex(0x0c0c0e)), 1.0f, Grow({x, y, x + 21, y + 36}, 4));
+    art::BevelShape(k, oval, 2.0f, 0.5f, false, Grow({x, y, x + 21, y + 36}, 5));
+}
+
+void Plate(Canvas& k, Rect label) {
+    // An ivory name plate for the section names (dark text).
+    const Rect p = Grow(label, 2);
+    ContactShadow(k, p, 2.0f, 0.5f);
+    art::FillRoundedRect(k, p, 2.0f,
+                         art::VerticalGradient(float(p.top), float(p.bottom), art::Hex(0xf3ead2),
+                                               art::Hex(0xcfc3a0)));
+    art::Bevel(k, p, 1, c::kHighlight, art::Hex(0x6a5c3a), true, 0.6f);
+}
+
+gfx::Surface PaintSetupPanel(const Places& s, uint32_t seed) {
+    Canvas k(kWidth, kHeight, c::kPanel);
+    art::FillRect(k, {0, 0, kWidth, kHeight}, [seed](float x, float y) {
+        const Rgb m = art::BrushedMetal(c::kPanel, seed, 0.09f)(x, y);
+        return m * (1.08f - 0.16f * y / float(kHeight));
+    });
+    art::Bevel(k, {0, 0, kWidth, kHeight}, 2, c::kHighlight, c::kShadow, true, 0.3f);
+    for (float x : {6.0f, float(kWidth) - 6.0f})
+        for (float y : {6.0f, float(kHeight) - 6.0f}) Screw(k, x, y, 2.3f, uint32_t(x + y + seed));
+
+    // Tremulants and ranks distance, one column per section (knobs at 37 + 36j).
+    if (s.tremulantColumns > 0) {
+        const int right = 37 + 36 * (s.tremulantColumns - 1) + 27 + 4;
+        const int wide = std::max(right, 34 + 100);
+        Legend(k, kFaceSans, "Tremulant Depth", {34, 22, wide, 34}, kLeft);
+        Legend(k, kFaceSans, "Tremulant Speed", {34, 64, wide, 76}, kLeft);
+        if (s.ranks) Legend(k, kFaceSans, "Ranks Distance", {34, 111, wide, 123}, kLeft);
+        for (int j = 0; j < s.tremulantColumns; ++j) {
+            KnobSeat(k, 37 + 36 * j, 37);
+            KnobSeat(k, 37 + 36 * j, 77);
+            if (s.ranks) KnobSeat(k, 37 + 36 * j, 125);
+            Plate(k, {34 + 36 * j, 172, 64 + 36 * j, 184});
+        }
+    }
+
+    // The equaliser rows: five bands at y - 7 .. y, y = 49 + 15k; their names stand between
+    // the internal amplifier's bars and the outputs'.
+    constexpr std::string_view kBands[] = {"60 Hz", "190 Hz", "600 Hz", "1.9 KHz", "6 KHz"};
+    if (s.intEqualizer) {
+        Legend(k, kFaceSans, "Int.Ampl.Equalizer", {160, 9, 290, 21}, kCentred, c::kGold);
+        for (int b = 0; b < 5; ++b) BarWindow(k, {179, 42 + 15 * b, 204, 49 + 15 * b});
+    }
+    if (s.intEqualizer || s.outputs > 0) {
+        const int left = s.intEqualizer ? 207 : 232;
+        for (int b = 0; b < 5; ++b)
+            Legend(k, kFaceSans, kBands[b], {left, 39 + 15 * b, left + 40, 52 + 15 * b},
+                   s.intEqualizer ? kCentred : kRight);
+    }
+
+    // Reverberation and antiphonal selectors: a name window and the spin button beside it.
+    Legend(k, kFaceSans, "Reverberation Type", {46, 189, 200, 202}, kLeft, c::kGold);
+    DisplayWindow(k, {46, 205, 165, 217}, 3, c::kScreen, 0.04f);
+    SpinSeat(k, 175, 195);
+    if (s.antiphonal) {
+        Legend(k, kFaceSans, "Antiphonal Outs Setting", {46, 247, 200, 260}, kLeft, c::kGold);
+        DisplayWindow(k, {46, 263, 165, 275}, 3, c::kScreen, 0.04f);
+        SpinSeat(k, 175, 253);
+    }
+
+    // External outputs: columns at 277 + 33i (equaliser, delay knob, volume fader).
+    if (s.outputs > 0) {
+        const int left = 277, right = 277 + 33 * (s.outputs - 1) + 27;
+        Legend(k, kFaceSans, "External Outputs", {left, 9, right, 21}, kCentred, c::kGold);
+        const Rgb line = art::Mix(c::kGold, c::kPanel, 0.45f);
+        const int titleW = 95 + 12;
+        const int mid = (left + right) / 2;
+        art::FillRect(k, {left + 2, 15, mid - titleW / 2, 16}, art::Solid(line), 0.7f);
+        art::FillRect(k, {mid + titleW / 2, 15, right - 2, 16}, art::Solid(line), 0.7f);
+        for (int i = 0; i < s.outputs; ++i) {
+            const int x = 277 + 33 * i;
+            Legend(k, kFaceSans, std::to_string(i + 1), {x, 25, x + 27, 37}, kCentred);
+            for (int b = 0; b < 5; ++b) BarWindow(k, {x, 42 + 15 * b, x + 25, 49 + 15 * b});
+            if (s.delays) KnobSeat(k, x, 125);
+            FaderTrack(k, {x + 2, 195, x + 24, 288});
+        }
+        if (s.delays) Legend(k, kFaceSans, "Delay", {204, 132, 244, 144}, kRight);
+        Legend(k, kFaceSans, "Volume", {204, 236, 244, 248}, kRight);
+    }
+    if (s.master) {
+        // The master column: the delay switch on a small plate, the master fader, its title.
+        Recess(k, Grow({246, 130, 268, 146}, 2), 1, 3.0f, art::Hex(0x0c0c0e));
+        FaderTrack(k, {246, 195, 268, 288});
+        Legend(k, kFaceSans, "Ext.Out ALL", {222, 291, 292, 303}, kCentred, c::kGold);
+        art::FillRect(k, {272, 120, 273, 300}, art::Solid(c::kShadow), 0.5f);
+        art::FillRect(k, {273, 120, 274, 300}, art::Solid(art::Mix(c::kGold, c::kPanel, 0.5f)),
+                      0.5f);
+    }
+    return FinishOpaque(k);
+}
+
+}  // namespace
+
+gfx::Surface PaintSetup(bool alternative) {
+    if (alternative) return PaintSetupPanel({1, false, false, false, 6, false, false}, 2291);
+    return PaintSetupPanel({4, true, true, true, 12, true, true}, 2101);
+}
+
+}  // namespace harmovel::resources::backdrop
