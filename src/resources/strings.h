@@ -1,0 +1,51 @@
+#pragma once
+// The program's texts and menus, written once and looked up by number.
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+
+namespace harmovel::resources {
+
+// String 57344: the application title, also the caption of every message box.
+inline constexpr char kApplicationTitle[] = "Harmovel Organ Editor";
+// The maker's web site; a configuration value (setting "WebAddress") with this default.
+inline constexpr char kDefaultWebAddress[] = "https://harmovel.example/";
+
+// Commands of menu 128.
+namespace cmd {
+inline constexpr int kOpen = 57601;
+inline constexpr int kSave = 57603;
+inline constexpr int kExport = 32899;
+inline constexpr int kExit = 57665;
+inline constexpr int kViewParamEdit = 32814;
+inline constexpr int kViewLpEdit = 32815;
+inline constexpr int kViewStopsMap = 32816;
+inline constexpr int kViewSetup = 32817;
+inline constexpr int kConfiguration = 32790;
+inline constexpr int kLinkToOrgan = 32811;
+inline constexpr int kStoreToOrgan = 32812;
+inline constexpr int kFinishingStore1 = 32870;   // .. 32873
+inline constexpr int kFinishingRecall1 = 32874;  // .. 32877
+inline constexpr int kFactoryStore = 32878;
+inline constexpr int kFactoryRecall = 32879;
+inline constexpr int kUploadAll = 32900;
+inline constexpr int kUploadSetup = 32901;
+inline constexpr int kUploadMemory = 32902;
+inline constexpr int kDownloadAll = 32903;
+inline constexpr int kDownloadSetup = 32904;
+inline constexpr int kDownloadMemory = 32905;
+inline constexpr int kUpdateFirmware = 32906;
+inline constexpr int kAbout = 57664;
+inline constexpr int kOrganInfo = 32818;
+inline constexpr int kWeb = 32819;
+}  // namespace cmd
+
+// Menu 128, the menu bar. The "Organ Finishing" popup (position 3 of the Tools menu) is
+// enabled only for the model with layout 23, after its link.
+platform::Menu MainMenu(bool organFinishingEnabled = false);
+
+// The text for an error code reported by the organ; only the low 8 bits count.
+std::string ErrorText(int code);
+
+}  // namespace harmovel::resources

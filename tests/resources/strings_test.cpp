@@ -1,0 +1,55 @@
+#include "resources/strings.h"
+
+#include <gtest/gtest.h>
+
+namespace harmovel::resources {
+namespace {
+
+TEST(ErrorTextTest, KnownCodesAndTheGenericText) {
+    EXPECT_EQ(ErrorText(0), "Undefined Error. ");
+    EXPECT_EQ(ErrorText(13), "VOICE ERROR #13: \nThe number of the stop is not correct.");
+    EXPECT_EQ(ErrorText(23), "FLASH MEMORY ERROR #23: \nVerify operation failed. ");
+    EXPECT_EQ(ErrorText(7), "ERROR #7: \nPlease, contact service center. ");
+    EXPECT_EQ(ErrorText(263), ErrorText(7));   // only the low 8 bits count
+    EXPECT_EQ(ErrorText(255), "ERROR #255: \nPlease, contact service center. ");
+    EXPECT_EQ(ErrorText(16), "ERROR #16: \nPlease, contact service center. ");
+}
+
+// Flattens a menu into "text=command" lines, submenus indented, for comparing the whole bar.
+void Flatten(const std::vector<platform::MenuItem>& items, const std::string& indent, std::string& out) {
+    for (const auto& i : items) {
+        switch (i.kind) {
+            case platform::MenuItem::Kind::kSeparator: out += indent + "-\n"; break;
+            case platform::MenuItem::Kind::kCommand: out += indent + i.text + "=" + std::to_string(i.command) + "\n"; break;
+            case platform::MenuItem::Kind::kSubmenu:
+                out += indent + i.text + (i.enabled ? "" : " (greyed)") + "\n";
+                Flatten(i.items, indent + "  ", out);
+                break;
+        }
+    }
+}
+
+TEST(MainMenuTest, MenuBarItemsSeparatorsSubmenusAndIds) {
+    std::string flat;
+    Flatten(MainMenu(false).items, "", flat);
+    EXPECT_EQ(flat,
+              "&File\n  Open...=57601\n  Save=57603\n  Export...=32899\n  -\n  E&xit=57665\n"
+              "&View\n  Param EDIT=32814\n  L/P EDIT=32815\n  Stops MAP=32816\n  Setup=32817\n"
+              "&Settings\n  Configuration...=32790\n"
+              "&Tools\n  Link to Organ=32811\n  Store to Organ=32812\n  -\n"
+              "  Organ Finishing (greyed)\n"
+              "    Store to\n      location:1=32870\n      location:2=32871\n      location:3=32872\n"
+              "      location:4=32873\n      -\n      Factory Settings=32878\n"
+              "    Recall from\n      location:1=32874\n      location:2=32875\n      location:3=32876\n"
+              "      location:4=32877\n      -\n      Factory Settings=32879\n"
+              "  -\n  Upload to Organ\n    ALL (*.all)=32900\n    SETUP (*.set)=32901\n    MEMORY (*.mem)=32902\n"
+              "  Download from Organ\n    ALL (*.all)=32903\n    SETUP (*.set)=32904\n    MEMORY (*.mem)=32905\n"
+              "  -\n  Update Firmware...=32906\n"
+              "&Help\n  &About...=57664\n  Organ Info...=32818\n  -\n  Harmovel on the Web...=32819\n");
+    // Position 3 of the Tools menu is the finishing popup; it is enabled only on request.
+    EXPECT_TRUE(MainMenu(true).items[3].items[3].enabled);
+    EXPECT_FALSE(MainMenu(false).items[3].items[3].enabled);
+}
+
+}  // namespace
+}  // namespace harmovel::resources
