@@ -35,9 +35,16 @@ Rect Grow(Rect r, int by) { return {r.left - by, r.top - by, r.right + by, r.bot
 
 void Cabinet(Canvas& k) {
     // The rails run across, the stiles and cheeks stand upright.
-    CabinetWood(k, {0, 0, kWidth, kHeight}, 1311, false, 0.7f);
-    CabinetWood(k, {0, 0, 21, 433}, 1312, true, 0.9f);
-    CabinetWood(k, {733, 0, kWidth, 433}, 1313, true, 0.9f);
+    // Only the rails between the panels are seen; the panels cover the rest of the board.
+    CabinetWoodParts(k, {0, 0, kWidth, kHeight},
+                     {{21, 0, 733, 30},
+                      {21, 108, 733, 117},
+                      {21, 110, 26, 433},
+                      {727, 110, 733, 433},
+                      {21, 426, 733, 441}},
+                     1311, false, 0.7f);
+    CabinetWood(k, {0, 0, 21, 433}, 1312, true, 0.45f);
+    CabinetWood(k, {733, 0, kWidth, 433}, 1313, true, 0.45f);
     // The joints between stiles and rails: a dark hairline and a lit edge.
     for (int x : {21, 733}) {
         art::FillRect(k, {x - 1, 0, x, 433}, art::Solid(c::kShadow), 0.55f);
@@ -85,13 +92,9 @@ void ControlPanel(Canvas& k) {
     Heading(k, kFaceKyl13, "Harmovel", float(plate.left + plate.right) / 2 - w / 2, 40.5f, 1.6f,
             art::Hex(0xf6e0a0), art::Hex(0x9c7430), 0.7f);
 
-    // Store and Link share a bay; their legends are engraved under them.
+    // Store and Link share a bay (their caps carry their names).
     Recess(k, {kStore.left - 3, kStore.top - 1, kLink.right + 3, kStore.bottom + 1}, 2, 4.0f,
            art::Hex(0x121317));
-    Legend(k, kFaceSans, "Store", {kStore.left, 74, kStore.right, 86},
-           gfx::kTextCenter | gfx::kTextVCenter | gfx::kTextSingleLine);
-    Legend(k, kFaceSans, "Link", {kLink.left, 74, kLink.right, 86},
-           gfx::kTextCenter | gfx::kTextVCenter | gfx::kTextSingleLine);
 
     // The status display: a backlit liquid-crystal window for the dark status text.
     BacklitWindow(k, kStatus, 4);
@@ -146,7 +149,7 @@ void Keybed(Canvas& k) {
     // Cheek blocks left and right of the keys, standing proud of the keybed.
     for (Rect cheek :
          {Rect{0, 433, kKeyboard.left, kHeight}, Rect{kKeyboard.right, 433, kWidth, kHeight}}) {
-        CabinetWood(k, cheek, uint32_t(1320 + cheek.left), true, 1.0f);
+        CabinetWood(k, cheek, uint32_t(1320 + cheek.left), true, 0.35f);
         art::Bevel(k, cheek, 2, c::kHighlight, c::kShadow, true, 0.35f);
     }
     art::FillRect(k, {kKeyboard.left, 441, kKeyboard.left + 3, kHeight},

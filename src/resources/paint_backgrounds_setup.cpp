@@ -65,16 +65,14 @@ void BarWindow(Canvas& k, Rect bar) {
 // The track of a fader (rectangle of the control; the 22 x 29 knob rides in it).
 void FaderTrack(Canvas& k, Rect f) {
     const int cx = (f.left + f.right) / 2;
-    const int top = f.top + 12, bottom = f.bottom - 12;
-    // Scale marks left and right of the slot, every eighth of the travel.
+    // Scale marks on the left of the slot, every eighth of the knob's travel; the knob's cap
+    // hides the part of the slot it stands over.
     for (int i = 0; i <= 8; ++i) {
-        const float y = float(f.top + 14) + float(f.height() - 29) * float(i) / 8.0f + 0.5f;
+        const float y = float(f.top) + 14.5f + float(f.height() - 29) * float(i) / 8.0f;
         const float len = (i % 4 == 0) ? 5.0f : 3.0f;
-        art::DrawLine(k, float(f.left) - 1 - len, y, float(f.left) - 1, y, 1.0f, c::kLegend, 0.55f);
-        art::DrawLine(k, float(f.right) + 1, y, float(f.right) + 1 + len, y, 1.0f, c::kLegend,
-                      0.55f);
+        art::DrawLine(k, float(f.left) + 1 - len, y, float(f.left) + 1, y, 1.0f, c::kLegend, 0.55f);
     }
-    const Rect slot{cx - 2, top, cx + 2, bottom};
+    const Rect slot{cx - 2, f.top + 8, cx + 2, f.bottom - 8};
     Recess(k, slot, 1, 2.0f, art::Hex(0x050506));
 }
 
@@ -139,11 +137,11 @@ gfx::Surface PaintSetupPanel(const Places& s, uint32_t seed) {
     }
 
     // Reverberation and antiphonal selectors: a name window and the spin button beside it.
-    Legend(k, kFaceSans, "Reverberation Type", {46, 189, 200, 202}, kLeft, c::kGold);
+    Legend(k, kFaceSans, "Reverberation Type", {36, 188, 200, 201}, kLeft, c::kGold);
     DisplayWindow(k, {46, 205, 165, 217}, 3, c::kScreen, 0.04f);
     SpinSeat(k, 175, 195);
     if (s.antiphonal) {
-        Legend(k, kFaceSans, "Antiphonal Outs Setting", {46, 247, 200, 260}, kLeft, c::kGold);
+        Legend(k, kFaceSans, "Antiphonal Outs Setting", {36, 246, 172, 259}, kLeft, c::kGold);
         DisplayWindow(k, {46, 263, 165, 275}, 3, c::kScreen, 0.04f);
         SpinSeat(k, 175, 253);
     }
@@ -152,11 +150,6 @@ gfx::Surface PaintSetupPanel(const Places& s, uint32_t seed) {
     if (s.outputs > 0) {
         const int left = 277, right = 277 + 33 * (s.outputs - 1) + 27;
         Legend(k, kFaceSans, "External Outputs", {left, 9, right, 21}, kCentred, c::kGold);
-        const Rgb line = art::Mix(c::kGold, c::kPanel, 0.45f);
-        const int titleW = 95 + 12;
-        const int mid = (left + right) / 2;
-        art::FillRect(k, {left + 2, 15, mid - titleW / 2, 16}, art::Solid(line), 0.7f);
-        art::FillRect(k, {mid + titleW / 2, 15, right - 2, 16}, art::Solid(line), 0.7f);
         for (int i = 0; i < s.outputs; ++i) {
             const int x = 277 + 33 * i;
             Legend(k, kFaceSans, std::to_string(i + 1), {x, 25, x + 27, 37}, kCentred);
@@ -164,17 +157,16 @@ gfx::Surface PaintSetupPanel(const Places& s, uint32_t seed) {
             if (s.delays) KnobSeat(k, x, 125);
             FaderTrack(k, {x + 2, 195, x + 24, 288});
         }
-        if (s.delays) Legend(k, kFaceSans, "Delay", {204, 132, 244, 144}, kRight);
-        Legend(k, kFaceSans, "Volume", {204, 236, 244, 248}, kRight);
+        if (!s.master) Legend(k, kFaceSans, "Volume", {204, 236, 262, 248}, kRight);
     }
     if (s.master) {
         // The master column: the delay switch on a small plate, the master fader, its title.
         Recess(k, Grow({246, 130, 268, 146}, 2), 1, 3.0f, art::Hex(0x0c0c0e));
         FaderTrack(k, {246, 195, 268, 288});
         Legend(k, kFaceSans, "Ext.Out ALL", {222, 291, 292, 303}, kCentred, c::kGold);
-        art::FillRect(k, {272, 120, 273, 300}, art::Solid(c::kShadow), 0.5f);
-        art::FillRect(k, {273, 120, 274, 300}, art::Solid(art::Mix(c::kGold, c::kPanel, 0.5f)),
-                      0.5f);
+        // The rows of the outputs are named in the master column.
+        Legend(k, kFaceSans, "Delay", {232, 114, 282, 126}, kCentred);
+        Legend(k, kFaceSans, "Volume", {232, 180, 282, 192}, kCentred);
     }
     return FinishOpaque(k);
 }

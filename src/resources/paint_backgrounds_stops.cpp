@@ -20,7 +20,13 @@ constexpr int kHeight = 306;
 gfx::Surface PaintStopsMap() {
     Canvas k(kWidth, kHeight, art::Hex(0x000000));
     // The frame: walnut rails and stiles round a darker sunk panel of figured veneer.
-    CabinetWood(k, {0, 0, kWidth, kHeight}, 1951, false, 0.6f);
+    const gfx::Rect all{0, 0, kWidth, kHeight};
+    CabinetWoodParts(k, all,
+                     {{0, 0, kWidth, 4},
+                      {0, kHeight - 4, kWidth, kHeight},
+                      {0, 0, 5, kHeight},
+                      {kWidth - 5, 0, kWidth, kHeight}},
+                     1951, false, 0.6f);
     art::Bevel(k, {0, 0, kWidth, kHeight}, 2, c::kHighlight, c::kShadow, true, 0.35f);
     const Rect panel{4, 3, kWidth - 4, kHeight - 3};
     Grain veneer;

@@ -51,7 +51,7 @@ art::Shader WalnutBoard(uint32_t seed, bool vertical, Grain grain) {
         // Pores: short dark streaks with the grain.
         const float pore = art::ValueNoise(along * 0.035f, g * 0.85f, seed + 3);
         const float pores = art::SmoothStep(0.68f, 0.95f, pore);
-        const float tone = art::Fbm(along / 230.0f, g / 55.0f, seed + 4, 3);
+        const float tone = art::Fbm(along / 230.0f, g / 55.0f, seed + 4, 2);
         float dark =
             0.12f + 0.45f * late * strength + 0.25f * band + 0.35f * (tone - 0.5f) + 0.18f * pores;
         // Figure: a faint shimmer across the grain, as quartered walnut shows under varnish.
@@ -64,8 +64,27 @@ art::Shader WalnutBoard(uint32_t seed, bool vertical, Grain grain) {
 
 void CabinetWood(Canvas& canvas, gfx::Rect r, uint32_t seed, bool vertical, float varnish,
                  Grain grain) {
-    art::FillRect(canvas, r, WalnutBoard(seed, vertical, grain));
-    art::Varnish(canvas, r, varnish);
+    CabinetWoodParts(canvas, r, {r}, seed, vertical, varnish, grain);
+}
+
+void CabinetWoodParts(Canvas& canvas, gfx::Rect board, std::initializer_list<gfx::Rect> parts,
+                      uint32_t seed, bool vertical, float varnish, Grain grain) {
+    const art::Shader wood = WalnutBoard(seed, vertical, grain);
+    const float w = float(std::max(1, board.width())), h = float(std::max(1, board.height()));
+    for (gfx::Rect part : parts) {
+        const gfx::Rect box = Clip(canvas, gfx::Intersect(part, board));
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x) {
+                const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+                // The varnish: a broad soft gloss falling diagonally from the upper left and a
+                // faint reflected band.
+                const float u = (px - float(board.left)) / w, v = (py - float(board.top)) / h;
+                const float broad = std::exp(-std::pow((u + v - 0.55f) / 0.45f, 2.0f));
+                const float band = std::exp(-std::pow((u * 0.8f + v - 0.35f) / 0.05f, 2.0f));
+                const float k = varnish * (0.22f * broad + 0.10f * band);
+                canvas.Blend(x, y, art::Screen(wood(px, py), Rgb{k, k, k * 0.95f}), 1.0f);
+            }
+    }
 }
 
 void LacquerPanel(Canvas& canvas, gfx::Rect r, uint32_t seed, int inlay) {
@@ -281,14 +300,9 @@ float Heading(Canvas& canvas, std::string_view face, std::string_view text, floa
 
 void GraphScreen(Canvas& canvas, gfx::Rect r, int columnWidth, int zeroRow,
                  std::initializer_list<int> rows, std::initializer_list<int> majorColumns) {
-    const float cx = float(r.left + r.right) / 2, cy = float(r.top + r.bottom) / 2;
-    const float hx = float(r.width()) / 2, hy = float(r.height()) / 2;
-    art::FillRect(canvas, r, [&](float x, float y) {
-        // Faintly lit from behind in the middle, as a display tube glows.
-        const float u = (x - cx) / hx, v = (y - cy) / hy;
-        const float k = std::max(0.0f, 1 - 0.6f * u * u - 0.8f * v * v);
-        return art::Mix(art::Hex(0x04060a), art::Hex(0x0b1422), k);
-    });
+    // One flat colour under the bars: the graph combines its bars with the screen by
+    // exclusive-or, so any shading here would show as stripes in the bars.
+    art::FillRect(canvas, r, art::Solid(colours::kScreen));
     if (columnWidth < 2) return;
     for (int x = r.left + columnWidth - 1; x < r.right; x += columnWidth) {
         for (int row : rows) canvas.Blend(x, r.top + row, colours::kGraticule, 0.9f);

@@ -43,6 +43,10 @@ art::Shader WalnutBoard(uint32_t seed, bool vertical, Grain grain = {});
 // Varnished walnut over `r`, grain along the board (vertical for stiles, horizontal for rails).
 void CabinetWood(Canvas& canvas, gfx::Rect r, uint32_t seed, bool vertical, float varnish = 0.8f,
                  Grain grain = {});
+// The same board, painted only where it will be seen (the parts lie inside `board`); the
+// grain and the gloss are those of the whole board.
+void CabinetWoodParts(Canvas& canvas, gfx::Rect board, std::initializer_list<gfx::Rect> parts,
+                      uint32_t seed, bool vertical, float varnish = 0.8f, Grain grain = {});
 
 // A lacquered graphite panel with a faint brushed texture, a bevelled edge and an optional
 // gilded inlay line `inlay` pixels inside the edge (0: none).

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 
 #include "gfx/blit.h"
@@ -54,16 +55,13 @@ float MeanLuma(const gfx::Surface& s, gfx::Rect r) {
     return sum / float(r.width() * r.height());
 }
 
-// Brightest channel over the bars of a graph: every column but its last pixel, the gap.
-int MaxChannelUnderBars(const gfx::Surface& s, gfx::Rect r, int columnWidth) {
-    int m = 0;
+// The colours a graph's bars are combined with: every column but its last pixel, the gap.
+std::set<gfx::Colour> ColoursUnderBars(const gfx::Surface& s, gfx::Rect r, int columnWidth) {
+    std::set<gfx::Colour> colours;
     for (int y = r.top; y < r.bottom; ++y)
-        for (int x = r.left; x < r.right; ++x) {
-            if ((x - r.left) % columnWidth == columnWidth - 1) continue;
-            const gfx::Colour c = s.GetPixel(x, y);
-            m = std::max({m, int(gfx::RedOf(c)), int(gfx::GreenOf(c)), int(gfx::BlueOf(c))});
-        }
-    return m;
+        for (int x = r.left; x < r.right; ++x)
+            if ((x - r.left) % columnWidth != columnWidth - 1) colours.insert(s.GetPixel(x, y));
+    return colours;
 }
 
 TEST_F(Backgrounds, EachIsInstalledAtItsSize) {
@@ -115,9 +113,10 @@ TEST_F(Backgrounds, EachVoiceTypeGroupAndEachRouterVariantHasItsOwnPicture) {
     EXPECT_FALSE(Sheet(210) == Sheet(229));
 }
 
-// Graphs are combined with the backdrop by exclusive-or: under their bars the backdrop must
-// be nearly black, or the bars would change colour. (The graticule lives in the gaps.)
-TEST_F(Backgrounds, GraphScreensAreNearlyBlack) {
+// Graphs are combined with the backdrop by exclusive-or: under their bars the backdrop must be
+// one dark colour, or the bars would come out striped or in another colour. (The graticule
+// lives in the gaps between the bars.)
+TEST_F(Backgrounds, GraphScreensAreOneDarkColourUnderTheBars) {
     struct Screen {
         int number;
         gfx::Rect rect;
@@ -132,7 +131,9 @@ TEST_F(Backgrounds, GraphScreensAreNearlyBlack) {
     };
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.number);
-        EXPECT_LE(MaxChannelUnderBars(Sheet(s.number), s.rect, s.columnWidth), 0x30);
+        const auto colours = ColoursUnderBars(Sheet(s.number), s.rect, s.columnWidth);
+        ASSERT_EQ(colours.size(), 1u);
+        EXPECT_LT(Luma(*colours.begin()), 0.08f);
     }
 }
 
