@@ -80,7 +80,12 @@ Glyph GlyphOf(int number) {
             };
         case 173:  // pencil, tip at the lower left
             return [](const Ink& k) {
+                // Body, ferrule and sharpened point.
                 k.Poly({{2.5f, 29.5f}, {4.0f, 23.0f}, {22.5f, 4.5f}, {27.5f, 9.5f}, {9.0f, 28.0f}});
+                if (k.outline == 0) {
+                    art::DrawLine(k.c, 7.0f, 22.5f, 9.5f, 25.0f, 1.2f, Hex(0xffffff));
+                    art::DrawLine(k.c, 19.0f, 8.0f, 24.0f, 13.0f, 1.2f, Hex(0xffffff));
+                }
             };
         case 174:  // a bar with an up-down arrow
             return [](const Ink& k) {
@@ -121,7 +126,15 @@ Glyph GlyphOf(int number) {
                 k.Line(9, 23, 22, 23, 2.0f);
             };
         case 182:  // eraser, working corner at the lower left
-            return [](const Ink& k) { k.Poly({{5.5f, 26.5f}, {19, 6}, {28, 12}, {14.5f, 31}}); };
+            return [](const Ink& k) {
+                // A block eraser: a white rubber end on a black sleeve.
+                k.Poly({{5.5f, 26.5f}, {19, 6}, {28, 12}, {14.5f, 31}});
+                if (k.outline == 0)
+                    art::Fill(k.c,
+                              art::PolygonShapeF(
+                                  {{6.8f, 26.3f}, {11.6f, 19.0f}, {19.6f, 24.4f}, {14.8f, 29.6f}}),
+                              art::Solid(Hex(0xffffff)));
+            };
         case 243:  // arrow with a sheet
             return [](const Ink& k) {
                 Arrow(k);

@@ -55,7 +55,7 @@ Canvas KnobFrame(int w, int h, const KnobLook& k, float angle) {
     };
     art::Fill(c, art::DiscShape(cx, cy, R), skirt);
     // Rim: a bright edge on the lit side, dark on the far side.
-    art::BevelShape(c, art::DiscShape(cx, cy, R), 1.6f, 0.55f, true);
+    art::BevelShape(c, art::DiscShape(cx, cy, R), 1.8f, 0.9f, true);
     art::Stroke(c, art::DiscShape(cx, cy, R), Hex(0x050505), 1.0f, 0.4f, 0.8f);
 
     // Cap: a shallow cone of turned aluminium sitting in a dark groove.
