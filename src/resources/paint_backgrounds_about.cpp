@@ -104,8 +104,7 @@ void OrganFront(Canvas& k) {
         x += kPipes[i].width / 2;
     }
     // Casework behind: a dark oak frame with moulded tower caps.
-    art::FillRect(k, {20, int(kFoot), kWidth - 20, int(kFoot) + 10},
-                  art::Wood(art::DarkWalnut(), 2031));
+    CabinetWood(k, {20, int(kFoot), kWidth - 20, int(kFoot) + 10}, 2031, false, 0.6f);
     art::Bevel(k, {20, int(kFoot), kWidth - 20, int(kFoot) + 10}, 1, c::kHighlight, c::kShadow,
                true, 0.4f);
     for (int side : {-1, 1})
@@ -179,8 +178,11 @@ gfx::Surface PaintAbout() {
     OrganFront(k);
 
     Logo(k, (kWidth - kLogoWidth) / 2, 150);
-    Legend(k, kFaceSans, "Organ Editor", {8, 203, kWidth - 8, 217},
-           gfx::kTextCenter | gfx::kTextVCenter | gfx::kTextSingleLine, c::kGold);
+    const float sub = 1.5f;
+    const float w = HeadingWidth(kFaceSans, "Organ Editor", sub);
+    Heading(k, kFaceSans, "Organ Editor", (float(kWidth) - w) / 2, 202.0f, sub, art::Hex(0xf0dca4),
+            art::Hex(0xa07a36), 0.6f);
+    InlayFrame(k, {12, 12, kWidth - 12, 234}, c::kGold, 0.35f);
 
     // The bottom band: credits scroll in white over it, the release label is filled black.
     const Rect band{8, 238, kWidth - 2, kHeight - 1};

@@ -168,6 +168,16 @@ gfx::Surface PaintSetupPanel(const Places& s, uint32_t seed) {
         Legend(k, kFaceSans, "Delay", {232, 114, 282, 126}, kCentred);
         Legend(k, kFaceSans, "Volume", {232, 180, 282, 192}, kCentred);
     }
+    if (s.outputs <= 6) {
+        // The outputs leave the right of the panel free: the view's name plate stands there.
+        const Rect plate{508, 118, 680, 178};
+        Recess(k, plate, 3, 5.0f, art::Hex(0x131418));
+        InlayFrame(k, Grow(plate, -5), c::kGold, 0.6f);
+        const float scale = 2.6f;
+        const float w = HeadingWidth(kFaceKyl13, "Setup", scale);
+        Heading(k, kFaceKyl13, "Setup", float(plate.left + plate.right) / 2 - w / 2,
+                float(plate.top) + 12.0f, scale, art::Hex(0xf6e0a0), art::Hex(0x9c7430), 0.7f);
+    }
     return FinishOpaque(k);
 }
 

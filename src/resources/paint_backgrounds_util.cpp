@@ -252,6 +252,46 @@ void InlayFrame(Canvas& canvas, gfx::Rect r, Rgb colour, float opacity) {
     art::Bevel(canvas, r, 1, art::Lighten(colour, 0.25f), art::Darken(colour, 0.2f), true, opacity);
 }
 
+namespace {
+
+// The glyphs' pixels enlarged into smooth shapes: each output pixel weighs the font pixels
+// round it with a Gaussian and cuts at one half, which rounds the staircases of the bitmap
+// font into curves while keeping its strokes.
+void SmoothLetters(Canvas& out, const gfx::BitmapFont& font, std::string_view text, float x,
+                   float y, float scale) {
+    const int mw = art::TextWidth(font, text) + 4, mh = font.pixelHeight() + 4;
+    gfx::Surface mask(mw, mh, gfx::kBlack);
+    gfx::DrawText(mask, font, text, {2, 2, mw - 2, mh - 2}, gfx::kWhite,
+                  gfx::kTextLeft | gfx::kTextTop | gfx::kTextSingleLine);
+    auto ink = [&](int mx, int my) {
+        return (mx >= 0 && my >= 0 && mx < mw && my < mh && mask.GetPixel(mx, my)) ? 1.0f : 0.0f;
+    };
+    const float sigma = 0.48f;
+    for (int oy = 0; oy < out.height(); ++oy)
+        for (int ox = 0; ox < out.width(); ++ox) {
+            // Position in font pixels (pixel centres at +0.5).
+            const float u = (float(ox) + 0.5f - x) / scale + 2.0f;
+            const float v = (float(oy) + 0.5f - y) / scale + 2.0f;
+            if (u < 0 || v < 0 || u > float(mw) || v > float(mh)) continue;
+            float sum = 0, weight = 0;
+            const int iu = int(std::floor(u)), iv = int(std::floor(v));
+            for (int my = iv - 2; my <= iv + 2; ++my)
+                for (int mx = iu - 2; mx <= iu + 2; ++mx) {
+                    const float dx = float(mx) + 0.5f - u, dy = float(my) + 0.5f - v;
+                    const float g = std::exp(-(dx * dx + dy * dy) / (2 * sigma * sigma));
+                    sum += g * ink(mx, my);
+                    weight += g;
+                }
+            const float m = sum / weight;
+            // The edge is about one output pixel wide whatever the scale.
+            const float edge = 0.5f / scale;
+            const float cov = art::SmoothStep(0.5f - edge, 0.5f + edge, m);
+            if (cov > 0) out.Blend(ox, oy, {1, 1, 1}, cov);
+        }
+}
+
+}  // namespace
+
 float HeadingWidth(std::string_view face, std::string_view text, float scale) {
     const gfx::BitmapFont* font = art::ArtFont(face);
     return font ? float(art::TextWidth(*font, text)) * scale : 0.0f;
@@ -264,7 +304,7 @@ float Heading(Canvas& canvas, std::string_view face, std::string_view text, floa
     const int w = int(std::ceil(float(art::TextWidth(*font, text) + 4) * scale)) + 4;
     const int h = int(std::ceil(float(font->pixelHeight() + 4) * scale)) + 4;
     Canvas letters(w, h);
-    art::ScaledText(letters, *font, text, 2, 2, scale, {1, 1, 1});
+    SmoothLetters(letters, *font, text, 2, 2, scale);
     const int ox = int(std::floor(x)) - 2, oy = int(std::floor(y)) - 2;
     if (shadow > 0)
         art::DropShadowOf(canvas, letters, ox, oy, scale * 0.5f, scale * 0.7f,
