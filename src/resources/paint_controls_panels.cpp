@@ -56,11 +56,6 @@ Canvas StopTab(bool selected, bool on) {
         art::Stroke(c, body, Hex(0x000000), 1.0f, 2.3f, 0.25f);
     }
     art::Stroke(c, body, Hex(0x2a1c10), 1.0f, 0.5f, 0.9f);
-    // The engraved line that sets the lamp apart from the caption.
-    for (int y = 3; y < 15; ++y) {
-        c.Blend(11, y, Hex(0x5a4630), 0.35f);
-        c.Blend(12, y, Hex(0xffffff), on ? 0.25f : 0.45f);
-    }
     // Lamp: dark red glass when off, glowing when on.
     if (on) art::Glow(c, art::DiscShape(6.5f, 9.0f, 2.2f), 4.0f, Hex(0xff8a20), 0.55f);
     art::FillDisc(c, 6.5f, 9.0f, 2.9f, art::Solid(Hex(0x2a1a10)), 0.9f);
