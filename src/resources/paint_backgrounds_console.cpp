@@ -97,7 +97,7 @@ void ControlPanel(Canvas& k) {
            art::Hex(0x121317));
 
     // The status display: a backlit liquid-crystal window for the dark status text.
-    BacklitWindow(k, kStatus, 4);
+    BacklitWindow(k, kStatus, 6);
 
     // The selected stop: Active switch, voice name, section and stop number.
     Recess(k, Grow(kActive, 2), 2, 3.0f, art::Hex(0x101114));

@@ -130,7 +130,6 @@ void Recess(Canvas& canvas, gfx::Rect r, int depth, float radius, Rgb floor) {
 
 void DisplayWindow(Canvas& canvas, gfx::Rect inner, int margin, Rgb glass, float glassGlow) {
     const gfx::Rect outer = Grow(inner, margin);
-    ContactShadow(canvas, outer, 2.0f, 0.0f);
     // The bezel: a black anodised frame sunk into the panel.
     art::FillRoundedRect(canvas, Grow(outer, 1), 2.5f, art::Solid(art::Hex(0x050506)));
     art::FillRoundedRect(canvas, outer, 2.0f,
