@@ -1,0 +1,93 @@
+#include "views/about_panel.h"
+
+#include "views/version_info.h"
+
+namespace harmovel {
+namespace {
+
+constexpr gfx::Rect kCreditsRect{12, 245, 357, 260};
+constexpr gfx::Rect kReleaseRect{367, 244, 455, 258};
+constexpr int32_t kChildZ = 38;
+constexpr int32_t kTextSize = 10;
+constexpr int32_t kCreditsPeriodMs = 30;
+constexpr gfx::Colour kCreditsSecondColour = 0x640a0a;
+constexpr uint32_t kCentredSingleLine = 0x25;
+
+}  // namespace
+
+CAboutPanel::~CAboutPanel() { StopAutoHide(); }
+
+std::string CAboutPanel::CreditsText() {
+    std::string s(version::kFileDescription);
+    s += "  v";
+    s += version::kFileVersion;
+    s += version::kCreditsText;
+    return s;
+}
+
+std::string CAboutPanel::ReleaseText() {
+    std::string s = "RELEASE:  ";
+    s += version::kFileVersion;
+    return s;
+}
+
+void CAboutPanel::BuildChildren() {
+    logoImage.Load(kLogoPicture, 196, 48);
+    creditsLine.Setup(this, kCreditsRect, kChildZ, "Sans", kTextSize, 0, kCreditsPeriodMs,
+                      gfx::kNoColour, gfx::kWhite, kCreditsSecondColour, kCreditsTag);
+    releaseLabel.Setup(this, kReleaseRect, kChildZ, "Sans", kTextSize, 0, kCentredSingleLine,
+                       gfx::kBlack, gfx::kWhite, kReleaseTag);
+}
+
+void CAboutPanel::InitChildren() {
+    creditsLine.SetText(CreditsText());
+    releaseLabel.SetText(ReleaseText());
+}
+
+void CAboutPanel::AttachChildren() {
+    creditsLine.Show();
+    releaseLabel.Show();
+}
+
+void CAboutPanel::StopAutoHide() {
+    if (autoHideTimer != 0 && timerHost_ != nullptr) timerHost_->StopTimer(autoHideTimer);
+    autoHideTimer = 0;
+    timerHost_ = nullptr;
+}
+
+void CAboutPanel::ShowFor(int delayMs) {
+    Show();
+    StopAutoHide();
+    if (delayMs != 0) {
+        if (platform::Host* host = GetHost()) {
+            timerHost_ = host;
+            autoHideTimer = host->StartTimer(delayMs, platform::TimerKind::kOneShot, [this] {
+                // The one-shot is spent: nothing left to stop.
+                autoHideTimer = 0;
+                timerHost_ = nullptr;
+                Hide();
+            });
+        }
+    }
+    OnChildChanged(kPanelTag);
+}
+
+void CAboutPanel::ShowAboutScreen() {
+    ShowFor(0);
+    creditsLine.SetRunning(true);
+}
+
+void CAboutPanel::Hide() {
+    StopAutoHide();
+    // Stopping also rewinds, so the next About starts the text from the right edge again.
+    creditsLine.SetRunning(false);
+    CPanel::Hide();
+    OnChildChanged(kPanelTag);
+}
+
+void CAboutPanel::OnLButtonUp(unsigned flags, int x, int y) {
+    CPanel::OnLButtonUp(flags, x, y);
+    Hide();
+}
+
+}  // namespace harmovel
