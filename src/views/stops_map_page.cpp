@@ -1,0 +1,134 @@
+#include "views/stops_map_page.h"
+
+#include <cstring>
+
+namespace harmovel {
+namespace {
+
+constexpr int32_t kTextSize = 10;
+constexpr uint32_t kLeftSingleLine = 0x24;
+constexpr uint32_t kCentredSingleLine = 0x25;
+
+// The layout's names are NUL-padded fixed fields; a full field has no terminator.
+std::string FieldText(const char (&field)[22]) {
+    return std::string(field, strnlen(field, sizeof field));
+}
+
+}  // namespace
+
+void CStopsMapPage::BuildChildren() {
+    stopTabImage.Load(kStopTabPicture, kStopTabWidth, kStopTabHeight);
+    sectionTabImage.Load(kSectionTabPicture, kStopTabWidth, kStopTabHeight);
+}
+
+bool CStopsMapPage::BuildFromLayout(int layoutIndex) {
+    if (layoutIndex == kNoLayout || !IsValidLayoutIndex(layoutIndex)) return false;
+    // Old tabs still in the child list would dangle once their array is replaced.
+    ClearTabs();
+
+    const ModelLayout& layout = GetModelLayout(layoutIndex);
+    stopSlots = layout.stops;
+    sectionSlots = layout.sections;
+    stopCount = layout.stopCount;
+    sectionCount = layout.sectionCount;
+    stopTabs = stopCount ? std::make_unique<CTabButton[]>(stopCount) : nullptr;
+    sectionTabs = sectionCount ? std::make_unique<CTabButton[]>(sectionCount) : nullptr;
+
+    for (int i = 0; i < stopCount; ++i) {
+        const StopSlot& slot = stopSlots[i];
+        CTabButton& tab = stopTabs[i];
+        tab.Setup(this, &stopTabImage, slot.x, slot.y, kTabZ, "Sans", kTextSize, 0, kLeftSingleLine,
+                  gfx::kNoColour, gfx::kBlack, kStopTagBase + i);
+        if (slot.selectable == 1) {
+            tab.Enable();
+        } else {
+            tab.Disable();
+        }
+        tab.SetValue(slot.number);
+        tab.SetText(FieldText(slot.label));
+        tab.Show();
+    }
+    for (int i = 0; i < sectionCount; ++i) {
+        const SectionSlot& slot = sectionSlots[i];
+        CTabButton& tab = sectionTabs[i];
+        tab.Setup(this, &sectionTabImage, slot.x, slot.y, kTabZ, "Sans", kTextSize, 0,
+                  kCentredSingleLine, gfx::kNoColour, gfx::kBlack, kSectionTagBase + i);
+        if (slot.enabled == 1) {
+            tab.Enable();
+        } else {
+            tab.Disable();
+        }
+        tab.SetValue(0);
+        tab.SetText(FieldText(slot.name));
+        tab.Show();
+    }
+    return true;
+}
+
+void CStopsMapPage::ClearTabs() {
+    if (!stopTabs && !sectionTabs) return;
+    for (int i = 0; i < stopCount; ++i) RemoveChild(&stopTabs[i]);
+    for (int i = 0; i < sectionCount; ++i) RemoveChild(&sectionTabs[i]);
+    stopTabs.reset();
+    sectionTabs.reset();
+    stopSlots = nullptr;
+    sectionSlots = nullptr;
+    stopCount = 0;
+    sectionCount = 0;
+    selectedTab = nullptr;
+    // Nothing else would take the dropped tabs off the screen.
+    InvalidateRect(gfx::RectOfSize(0, 0, GetWidth(), GetHeight()));
+}
+
+CTabButton* CStopsMapPage::FindStopTab(int stopNumber) const {
+    for (int i = 0; i < stopCount; ++i) {
+        if (stopTabs[i].GetValue() == float(stopNumber)) return &stopTabs[i];
+    }
+    return nullptr;
+}
+
+bool CStopsMapPage::SelectStopTab(CTabButton* tab) {
+    // Only a tab of this page may become its selection.
+    if (IndexOfStopTab(tab) < 0) return false;
+    return SelectTab(selectedTab, *tab);
+}
+
+bool CStopsMapPage::SetStopTabOn(CTabButton* tab, bool on) {
+    if (tab == nullptr) return false;
+    tab->SetOn(on);
+    return true;
+}
+
+bool CStopsMapPage::SetStopTabText(CTabButton* tab, const std::string& text) {
+    if (tab == nullptr) return false;
+    tab->SetText(text);
+    return true;
+}
+
+bool CStopsMapPage::SetSectionHeaderText(int index, const std::string& name) {
+    CTabButton* tab = GetSectionTab(index);
+    if (tab == nullptr) return false;
+    tab->SetText(name);
+    return true;
+}
+
+CTabButton* CStopsMapPage::GetStopTab(int index) const {
+    return index >= 0 && index < stopCount ? &stopTabs[index] : nullptr;
+}
+
+CTabButton* CStopsMapPage::GetSectionTab(int index) const {
+    return index >= 0 && index < sectionCount ? &sectionTabs[index] : nullptr;
+}
+
+const StopSlot* CStopsMapPage::GetStopSlot(int index) const {
+    return index >= 0 && index < stopCount ? &stopSlots[index] : nullptr;
+}
+
+int CStopsMapPage::IndexOfStopTab(const CTabButton* tab) const {
+    for (int i = 0; i < stopCount; ++i) {
+        if (&stopTabs[i] == tab) return i;
+    }
+    return -1;
+}
+
+}  // namespace harmovel
