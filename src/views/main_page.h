@@ -1,0 +1,176 @@
+#pragma once
+// The console screen: the painted console picture with the section voice lists, the view
+// selector, the Link switch and Store button, the status line, the header of the selected voice
+// (name, section, stop number, Active switch), the on-screen manual or pedal keyboard, and the
+// compensation editor (two note graphs, their tool strip and the note read-out), which is seen
+// whenever no view page covers it.
+//
+// The page only holds and shows widgets. Every report goes up to the window by tag; the window
+// decides what a choice, a click or an edit means and fills the widgets back through the
+// accessors below. The one thing the page does on its own is hand the tool strip's tool to both
+// graphs, since nothing outside the page is involved in that.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "gfx/geometry.h"
+#include "toolkit/digit_display.h"
+#include "toolkit/keyboard.h"
+#include "toolkit/masked_bitmap.h"
+#include "toolkit/note_graph.h"
+#include "toolkit/panel.h"
+#include "toolkit/pedal_keyboard.h"
+#include "toolkit/popup_selector.h"
+#include "toolkit/push_button.h"
+#include "toolkit/selector_strip.h"
+#include "toolkit/text_label.h"
+#include "toolkit/toggle_button.h"
+
+namespace harmovel {
+
+class CMainPage : public CPanel {
+  public:
+    // Where the window creates the page, and with which picture: the rearmost page.
+    static constexpr int kPictureNumber = 131;
+    static constexpr gfx::Rect kWindowRect{26, 17, 780, 548};
+    static constexpr int32_t kPageZ = 50;
+    static constexpr int32_t kWidgetZ = 50;
+
+    // The tags this page's widgets report with.
+    enum Tag : int32_t {
+        kTagManualKeyboard = 4,
+        kTagPedalKeyboard = 5,
+        kTagFirstSection = 6,  // section selector i reports 6 + i
+        kTagLastSection = 20,
+        kTagViewSelector = 21,
+        kTagStopNumber = 22,
+        kTagVoiceName = 23,
+        kTagSectionName = 24,
+        kTagActive = 25,
+        kTagStatusCaption = 26,
+        kTagStatusValue = 27,
+        kTagLevelGraph = 28,
+        kTagPitchGraph = 29,
+        kTagToolStrip = 30,
+        kTagReadOut = 31,
+        kTagLink = 32,
+        kTagStore = 33,
+    };
+
+    static constexpr int kMaxSections = kTagLastSection - kTagFirstSection + 1;  // 15
+    static constexpr int kGraphColumns = 72;                                     // notes 30..101
+    // A voice with a smaller compass plays on the pedal board.
+    static constexpr int kManualCompass = 72;
+
+    CMainPage() = default;
+    ~CMainPage() override;
+
+    // Page hooks: the pictures and the widgets' set-up, their start values (set quietly: the
+    // window applies the start view itself once all its pages exist), the widgets shown at start.
+    void BuildChildren() override;
+    void InitChildren() override;
+    void AttachChildren() override;
+    // Tool strip changes reach both graphs before the window hears of them.
+    void OnChildChanged(int32_t tag) override;
+
+    // --- section voice lists (section i = 0..14, tag 6 + i), made per organ
+    // Creates and shows selector i; false when it exists already or i is out of range.
+    bool AddSectionSelector(int section);
+    // Takes selector i off the page and destroys it; false when there was none.
+    bool RemoveSectionSelector(int section);
+    void RemoveAllSectionSelectors();
+    // nullptr when selector i does not exist.
+    CPopupSelector* SectionSelector(int section) const;
+    int SectionSelectorCount() const;
+    // Empties the voice list of every existing selector; captions stay.
+    void ClearSectionItems();
+
+    // --- the selected voice's header
+    // Texts are replaced (and repainted) only when they differ from what is shown.
+    void SetVoiceName(std::string_view name);
+    void SetSectionName(std::string_view name);
+    void SetStopNumber(int number);
+    void SetActive(bool on);
+    void ShowHeader(std::string_view name, std::string_view section, int stopNumber, bool active);
+    // Empty texts, stop number 0, Active off: the console without an organ.
+    void ClearHeader();
+    // The part of the page the header widgets cover (page coordinates).
+    gfx::Rect HeaderArea() const;
+
+    // --- status line: each label is replaced only when its text changes; true when either did.
+    bool SetStatus(std::string_view caption, std::string_view value);
+
+    // --- keyboards: the pedal board below the manual compass, the manual keyboard otherwise.
+    void ShowKeyboardFor(int compass);
+    // The keyboard now on the page, for lighting incoming notes.
+    CKeyboard& VisibleKeyboard();
+    bool PedalShown() const { return pedalKeyboard_.shown; }
+
+    // --- compensation editor
+    // The graph's stored bytes are value + 64; columns beyond the span keep their values.
+    void FillGraphs(std::span<const uint8_t> levelBytes, std::span<const uint8_t> pitchBytes);
+    // Only notes the voice has can be edited: columns 0 .. compass - 1.
+    void LimitGraphsTo(int compass);
+    void SetGraphTool(uint8_t tool);
+    // Read-out text, repainted only on a change.
+    void SetReadOut(std::string_view text);
+    // Graph 28 or 29; nullptr for any other tag.
+    CNoteGraph* Graph(int32_t tag);
+
+    // --- the view selector's choice (1 Param EDIT .. 4 Setup)
+    int SelectedView() const;
+
+    // --- the widgets by role
+    CKeyboard& ManualKeyboard() { return manualKeyboard_; }
+    CPedalKeyboard& PedalKeyboard() { return pedalKeyboard_; }
+    CSelectorStrip& ViewSelector() { return viewSelector_; }
+    CDigitDisplay& StopNumber() { return stopNumber_; }
+    CTextLabel& VoiceName() { return voiceName_; }
+    CTextLabel& SectionName() { return sectionName_; }
+    CToggleButton& ActiveSwitch() { return activeSwitch_; }
+    CTextLabel& StatusCaption() { return statusCaption_; }
+    CTextLabel& StatusValue() { return statusValue_; }
+    CNoteGraph& LevelGraph() { return levelGraph_; }
+    CNoteGraph& PitchGraph() { return pitchGraph_; }
+    CSelectorStrip& ToolStrip() { return toolStrip_; }
+    CTextLabel& ReadOut() { return readOut_; }
+    CToggleButton& LinkSwitch() { return linkSwitch_; }
+    CPushButton& StoreButton() { return storeButton_; }
+    // Any widget of the page by its tag (section selectors included); nullptr when none has it.
+    CControl* FindControl(int32_t tag);
+
+  private:
+    static bool ReplaceText(CTextLabel& label, std::string_view text);
+
+    // The pictures, loaded by BuildChildren.
+    CMaskedBitmap manualKeys_;
+    CMaskedBitmap pedalKeys_;
+    CMaskedBitmap sectionPicture_;
+    CMaskedBitmap viewPicture_;
+    CMaskedBitmap toolPicture_;
+    CMaskedBitmap activePicture_;
+    CMaskedBitmap linkPicture_;
+    CMaskedBitmap storePicture_;
+
+    CKeyboard manualKeyboard_;
+    CPedalKeyboard pedalKeyboard_;
+    CSelectorStrip viewSelector_;
+    CDigitDisplay stopNumber_;
+    CTextLabel voiceName_;
+    CTextLabel sectionName_;
+    CToggleButton activeSwitch_;
+    CTextLabel statusCaption_;
+    CTextLabel statusValue_;
+    CNoteGraph levelGraph_;
+    CNoteGraph pitchGraph_;
+    CSelectorStrip toolStrip_;
+    CTextLabel readOut_;
+    CToggleButton linkSwitch_;
+    CPushButton storeButton_;
+
+    std::array<std::unique_ptr<CPopupSelector>, kMaxSections> sectionSelectors_;
+};
+
+}  // namespace harmovel
