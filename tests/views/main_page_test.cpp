@@ -486,18 +486,19 @@ TEST_F(MainPageTest, KeyboardNotesReachTheWindowByTag) {
 TEST_F(MainPageTest, ClicksReportUpwardByTag) {
     struct Case {
         int tag;
+        int x;  // from the widget's left edge
         Reports expected;
     } cases[] = {
-        {32, {"changed 32", "clicked 32"}},  // Link switch on
-        {25, {"changed 25", "clicked 25"}},  // Active switch on
-        {33, {"clicked 33"}},                // Store
-        {21, {"changed 21"}},                // view selector: x + 5 is view 1, already chosen
+        {32, 5, {"changed 32", "clicked 32"}},  // Link switch on
+        {25, 5, {"changed 25", "clicked 25"}},  // Active switch on
+        {33, 5, {"clicked 33"}},                // Store
+        {21, 45, {"changed 21"}},               // view selector, second segment
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         window.Clear();
         const CControl* w = page.FindControl(c.tag);
-        Click(w->GetLeft() + 5 + (c.tag == 21 ? 40 : 0), w->GetTop() + 5);
+        Click(w->GetLeft() + c.x, w->GetTop() + 5);
         // Only the reports, not hover or press notes the widget may also raise.
         Reports got;
         for (const std::string& r : window.reports) {
