@@ -159,6 +159,24 @@ class Host {
     virtual void SetMenuBar(const Menu& menu) = 0;
     // Enables or greys every top-level item of the menu bar.
     virtual void EnableMenuBar(bool enable) = 0;
+    // Single items of the menu bar: a top-level item by position, any item by its command
+    // (submenus searched). Check marks set here add to what IsCommandChecked answers. False
+    // when there is no such item; a host without a real menu bar has none.
+    virtual bool EnableMenuBarItem(int position, bool enable) {
+        (void)position;
+        (void)enable;
+        return false;
+    }
+    virtual bool EnableMenuCommand(int command, bool enable) {
+        (void)command;
+        (void)enable;
+        return false;
+    }
+    virtual bool CheckMenuCommand(int command, bool checked) {
+        (void)command;
+        (void)checked;
+        return false;
+    }
     // Shows `menu` at a point in client coordinates and waits for the choice: the command of the
     // chosen item, or 0 when the menu was dismissed. No command reaches OnCommand.
     virtual int TrackPopupMenu(const Menu& menu, int x, int y) = 0;

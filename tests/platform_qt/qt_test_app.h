@@ -1,19 +1,24 @@
 #pragma once
 // The Qt application object the platform tests run under, and bounded waits on its event loop.
-#include <QCoreApplication>
+// One QApplication serves the whole test program: the widget tests need it, and it serves the
+// serial tests as well as a QCoreApplication would.
+#include <QApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
 #include <functional>
 
 namespace harmovel::test {
 
-// Makes a QCoreApplication unless one (possibly a GUI one) exists already.
+// Makes the QApplication on first use, on the offscreen platform unless the environment names
+// another (a developer may run the tests under Xvfb). It lives until the program ends.
 inline void EnsureQtApp() {
     if (QCoreApplication::instance() != nullptr) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "test_platform_qt";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    // Never destroyed: widgets of finished tests may still be queued for deletion at exit.
+    new QApplication(argc, argv);
 }
 
 // Runs the event loop until done() holds or the bound passes; the bound is a failure, not a pace.

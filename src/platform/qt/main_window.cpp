@@ -1,0 +1,235 @@
+#include "platform/qt/main_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QStyleHints>
+#include <cmath>
+
+#include "platform/qt/qt_keys.h"
+
+namespace harmovel::platform {
+namespace {
+
+int FloorHalf(int difference) { return difference >= 0 ? difference / 2 : -((1 - difference) / 2); }
+
+unsigned MouseFlags(const QMouseEvent& event) {
+    unsigned flags = 0;
+    const Qt::MouseButtons buttons = event.buttons();
+    if (buttons & Qt::LeftButton) flags |= kMouseLeft;
+    if (buttons & Qt::RightButton) flags |= kMouseRight;
+    if (buttons & Qt::MiddleButton) flags |= kMouseMiddle;
+    if (event.modifiers() & Qt::ShiftModifier) flags |= kMouseShift;
+    if (event.modifiers() & Qt::ControlModifier) flags |= kMouseControl;
+    return flags;
+}
+
+// Client coordinates; outside the client (while captured) they may be negative.
+QPoint ClientPoint(const QMouseEvent& event) {
+    const QPointF p = event.position();
+    return {int(std::floor(p.x())), int(std::floor(p.y()))};
+}
+
+// 0x00BBGGRR as the backing image holds it: R, G, B and an opaque X byte in memory, which on
+// a little-endian machine is the surface's own layout with the top byte set.
+inline uint32_t BackingPixel(uint32_t c) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    return c | 0xFF000000u;
+#else
+    return ((c & 0xFFu) << 24) | ((c & 0xFF00u) << 8) | ((c >> 8) & 0xFF00u) | 0xFFu;
+#endif
+}
+
+}  // namespace
+
+QPoint CentredOrigin(const QRect& screen, const QSize& size) {
+    return {screen.x() + FloorHalf(screen.width() - size.width()),
+            screen.y() + FloorHalf(screen.height() - size.height())};
+}
+
+// --- ClientArea
+
+ClientArea::ClientArea(QWidget* parent)
+    : QWidget(parent), backing_(kClientWidth, kClientHeight, QImage::Format_RGBX8888) {
+    backing_.fill(Qt::black);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setFixedSize(kClientWidth, kClientHeight);
+}
+
+void ClientArea::Present(const PixelSource& surface, const Rect& area) {
+    if (surface.pixels == nullptr) return;
+    const QRect r = QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)) &
+                    backing_.rect() & QRect(0, 0, surface.width, surface.height);
+    if (r.isEmpty()) return;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        const uint32_t* from = surface.pixels + size_t(y) * size_t(surface.width) + r.left();
+        auto* to = reinterpret_cast<uint32_t*>(backing_.scanLine(y)) + r.left();
+        for (int x = 0; x < r.width(); ++x) to[x] = BackingPixel(from[x]);
+    }
+    if (inPaintEvent_) return;
+    presenting_ = true;
+    repaint(r);
+    presenting_ = false;
+}
+
+void ClientArea::paintEvent(QPaintEvent* event) {
+    const QRect r = event->rect();
+    if (events_ != nullptr && !inPaintEvent_ && !presenting_) {
+        // An exposure the console did not ask for: it composes the area and presents it,
+        // which lands in the backing image drawn below.
+        inPaintEvent_ = true;
+        events_->OnPaint({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+        inPaintEvent_ = false;
+    }
+    QPainter painter(this);
+    painter.drawImage(r.topLeft(), backing_, r);
+    painted_ = true;
+}
+
+void ClientArea::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (backing_.size() != size()) {
+        QImage grown(size(), QImage::Format_RGBX8888);
+        grown.fill(Qt::black);
+        QPainter(&grown).drawImage(0, 0, backing_);
+        backing_ = std::move(grown);
+    }
+    if (events_ != nullptr && !window()->isMinimized()) events_->OnSize(width(), height());
+}
+
+void ClientArea::Press(QMouseEvent* event) {
+    const QPoint p = ClientPoint(*event);
+    const unsigned flags = MouseFlags(*event);
+    if (event->button() == Qt::RightButton) {
+        if (rightDown_) return;
+        rightDown_ = true;
+        if (events_ != nullptr) events_->OnRButtonDown(flags, p.x(), p.y());
+        return;
+    }
+    if (event->button() != Qt::LeftButton || leftDown_) return;
+    leftDown_ = true;
+    const QStyleHints* hints = QGuiApplication::styleHints();
+    const quint64 t = event->timestamp();
+    const QPoint d = p - lastPressPoint_;
+    const bool isDouble = havePress_ && !lastPressWasDouble_ && t >= lastPressTime_ &&
+                          t - lastPressTime_ <= quint64(hints->mouseDoubleClickInterval()) &&
+                          std::abs(d.x()) <= hints->mouseDoubleClickDistance() &&
+                          std::abs(d.y()) <= hints->mouseDoubleClickDistance();
+    havePress_ = true;
+    lastPressWasDouble_ = isDouble;
+    lastPressTime_ = t;
+    lastPressPoint_ = p;
+    if (events_ == nullptr) return;
+    if (isDouble) {
+        events_->OnLButtonDblClk(flags, p.x(), p.y());
+    } else {
+        events_->OnLButtonDown(flags, p.x(), p.y());
+    }
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* event) { Press(event); }
+
+// Qt adds a double-click event of its own, after or instead of the second press; the press
+// logic above has already decided, so it only counts when no press came for this click.
+void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) { Press(event); }
+
+void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = ClientPoint(*event);
+    const unsigned flags = MouseFlags(*event);
+    if (event->button() == Qt::LeftButton) {
+        leftDown_ = false;
+        if (events_ != nullptr) events_->OnLButtonUp(flags, p.x(), p.y());
+    } else if (event->button() == Qt::RightButton) {
+        rightDown_ = false;
+        if (events_ != nullptr) events_->OnRButtonUp(flags, p.x(), p.y());
+    }
+}
+
+void ClientArea::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = ClientPoint(*event);
+    if (events_ != nullptr) events_->OnMouseMove(MouseFlags(*event), p.x(), p.y());
+}
+
+void ClientArea::keyPressEvent(QKeyEvent* event) {
+    if (events_ == nullptr) return;
+    const VirtualKey key =
+        VirtualKeyFor(event->key(), (event->modifiers() & Qt::KeypadModifier) != 0);
+    const unsigned flags = KeyFlagsFor(*event, key);
+    const unsigned repeat = unsigned(std::max(1, event->count()));
+    if (key.code != 0) events_->OnKeyDown(key.code, repeat, flags);
+    // Delete types nothing on the platform the key codes come from.
+    if (event->key() == Qt::Key_Delete) return;
+    for (unsigned c : CharacterCodesFor(event->text())) events_->OnChar(c, repeat, flags);
+}
+
+bool ClientArea::focusNextPrevChild(bool) { return false; }
+
+// --- ConsoleWindow
+
+ConsoleWindow::ConsoleWindow() : client_(new ClientArea(this)) {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    setPalette(black);
+    setAutoFillBackground(true);
+    setCentralWidget(client_);
+    // No sizing border: the frame is exactly the menu bar over the fixed client area.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void ConsoleWindow::SetEvents(WindowEvents* events) {
+    events_ = events;
+    client_->SetEvents(events);
+}
+
+void ConsoleWindow::CentreOnScreen() {
+    QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (s == nullptr) return;
+    adjustSize();
+    placedAt_ = CentredOrigin(s->geometry(), frameGeometry().size());
+    move(placedAt_);
+}
+
+void ConsoleWindow::BringToFront() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void ConsoleWindow::closeEvent(QCloseEvent* event) {
+    if (events_ != nullptr) events_->OnClose();
+    event->accept();
+}
+
+void ConsoleWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || events_ == nullptr) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const Qt::WindowStates was = change->oldState() & ~Qt::WindowActive;
+    const Qt::WindowStates now = windowState() & ~Qt::WindowActive;
+    if (was == now) return;
+    events_->OnSystemCommand();
+    // Restored or maximised: the pages are laid out again for the client size.
+    if (!(now & Qt::WindowMinimized)) events_->OnSize(client_->width(), client_->height());
+}
+
+void ConsoleWindow::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // The user dragging the frame, not our own placement or the first mapping of the window.
+    if (events_ != nullptr && event->spontaneous() && client_->painted() && pos() != placedAt_) {
+        placedAt_ = pos();
+        events_->OnSystemCommand();
+    }
+}
+
+}  // namespace harmovel::platform

@@ -1,0 +1,450 @@
+#include "platform/qt/qt_host.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+
+#include "platform/qt/main_window.h"
+#include "platform/qt/qt_file_filter.h"
+#include "platform/qt/qt_menu.h"
+#include "platform/qt/single_instance.h"
+#include "resources/picture_table.h"
+#include "resources/pictures.h"
+
+namespace harmovel::platform {
+namespace {
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QSettings OpenSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope,
+                     QLatin1String(kSettingsOrganisation), QLatin1String(kSettingsApplication));
+}
+
+// Applies `f` to every menu of the bar, submenus included.
+template <typename F>
+void ForEachMenu(const QList<QAction*>& actions, const F& f) {
+    for (QAction* a : actions) {
+        if (QMenu* m = a->menu()) {
+            f(*m);
+            ForEachMenu(m->actions(), f);
+        }
+    }
+}
+
+// The painted cursor sheet of `cursorId` with its hot spot; the sheet's top-left colour is
+// transparent, as with every picture of the program.
+bool LoadCursor(int cursorId, QCursor& cursor) {
+    const resources::CursorSpec* spec = resources::FindCursorSpec(cursorId);
+    const gfx::Surface* sheet = resources::FindPicture(cursorId);
+    if (spec == nullptr || sheet == nullptr || sheet->empty()) return false;
+    QImage image(sheet->width(), sheet->height(), QImage::Format_ARGB32);
+    const uint32_t key = sheet->Row(0)[0];
+    for (int y = 0; y < sheet->height(); ++y) {
+        const uint32_t* from = sheet->Row(y);
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < sheet->width(); ++x) {
+            const uint32_t c = from[x] & 0xFFFFFFu;
+            to[x] = c == (key & 0xFFFFFFu)
+                        ? 0u
+                        : qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int(c >> 16));
+        }
+    }
+    cursor = QCursor(QPixmap::fromImage(image), spec->hotX, spec->hotY);
+    return true;
+}
+
+}  // namespace
+
+// Holds back the user's input to the console window during a modal run, as the platform
+// does for a window that owns a modal dialog; other windows (the dialog) are not touched.
+class QtHost::InputHold : public QObject {
+  public:
+    explicit InputHold(QWidget& window) : window_(window) {}
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!watched->isWidgetType()) return false;
+        const auto* w = static_cast<QWidget*>(watched);
+        if (w->window() != &window_) return false;
+        switch (event->type()) {
+            case QEvent::Close:
+                event->ignore();
+                return true;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::ContextMenu:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+  private:
+    QWidget& window_;
+};
+
+QtHost::QtHost(std::string applicationTitle, QString instanceName)
+    : title_(std::move(applicationTitle)),
+      instanceName_(instanceName.isEmpty() ? DefaultInstanceName() : std::move(instanceName)),
+      window_(std::make_unique<ConsoleWindow>()),
+      context_(std::make_unique<QObject>()),
+      inputHold_(std::make_unique<InputHold>(*window_)) {
+    window_->setWindowTitle(QString::fromStdString(title_));
+    window_->client().setCursor(Qt::ArrowCursor);
+    // A modal run ends as soon as the loop has nothing left to do after ended() came true.
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) {
+        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, context_.get(),
+                         [this] { CheckModalEnded(); });
+    }
+}
+
+QtHost::~QtHost() {
+    for (auto& [id, entry] : timers_) delete entry.timer;
+    timers_.clear();
+    if (!modal_.empty()) qApp->removeEventFilter(inputHold_.get());
+    window_->SetEvents(nullptr);
+}
+
+void QtHost::ShowWindow() {
+    window_->CentreOnScreen();
+    window_->show();
+    window_->client().setFocus();
+}
+
+int QtHost::Exec() { return QApplication::exec(); }
+
+const QImage& QtHost::BackingImage() const { return window_->client().backing(); }
+
+// --- the window
+
+void QtHost::SetWindowEvents(WindowEvents* events) {
+    events_ = events;
+    window_->SetEvents(events);
+}
+
+Rect QtHost::ClientRect() const {
+    const ClientArea& c = window_->client();
+    return {0, 0, c.width(), c.height()};
+}
+
+void QtHost::Present(const PixelSource& surface, const Rect& area) {
+    window_->client().Present(surface, area);
+}
+
+void QtHost::SetTitle(std::string_view title) { window_->setWindowTitle(ToQString(title)); }
+
+QCursor QtHost::CursorFor(int cursorId) {
+    if (cursorId == 0) return QCursor(Qt::ArrowCursor);
+    auto it = cursors_.find(cursorId);
+    if (it != cursors_.end()) return it->second;
+    QCursor cursor(Qt::ArrowCursor);
+    if (!LoadCursor(cursorId, cursor)) return cursor;  // not cached: the sheet may come later
+    return cursors_.emplace(cursorId, cursor).first->second;
+}
+
+void QtHost::SetCursor(int cursorId) {
+    if (cursorId == cursorId_) return;
+    cursorId_ = cursorId;
+    window_->client().setCursor(CursorFor(cursorId));
+}
+
+// While a button is held Qt already sends every mouse event to the client, wherever the
+// pointer goes; a grab is needed only for a capture taken without a button held.
+void QtHost::SetCapture() {
+    captured_ = true;
+    if (QApplication::mouseButtons() == Qt::NoButton && !grabbed_) {
+        window_->client().grabMouse();
+        grabbed_ = true;
+    }
+}
+
+void QtHost::ReleaseCapture() {
+    captured_ = false;
+    if (grabbed_) {
+        window_->client().releaseMouse();
+        grabbed_ = false;
+    }
+}
+
+void QtHost::CloseWindow() {
+    if (modal_.empty()) {
+        window_->close();
+        return;
+    }
+    // Unwind the modal runs first; the window closes once the last of them has returned.
+    closing_ = true;
+    for (ModalRun* run : modal_) run->loop->exit(0);
+}
+
+// --- menus
+
+void QtHost::ConnectMenuBar() {
+    QMenuBar* bar = window_->menuBar();
+    auto connectAction = [this](QAction* a) {
+        const int command = CommandOf(a);
+        if (command == 0) return;
+        QObject::connect(a, &QAction::triggered, context_.get(), [this, command] {
+            // Delivered once the menu has closed, as a command message would be.
+            QMetaObject::invokeMethod(
+                context_.get(),
+                [this, command] {
+                    if (events_) events_->OnCommand(command);
+                },
+                Qt::QueuedConnection);
+        });
+    };
+    for (QAction* a : bar->actions()) connectAction(a);
+    ForEachMenu(bar->actions(), [&](QMenu& m) {
+        for (QAction* a : m.actions()) connectAction(a);
+        QObject::connect(&m, &QMenu::aboutToShow, context_.get(), [this, &m] {
+            RefreshCheckMarks(m, [this](int command) {
+                return events_ != nullptr && events_->IsCommandChecked(command);
+            });
+        });
+    });
+}
+
+void QtHost::SetMenuBar(const Menu& menu) {
+    FillQMenuBar(*window_->menuBar(), menu);
+    ConnectMenuBar();
+}
+
+void QtHost::EnableMenuBar(bool enable) {
+    for (QAction* a : window_->menuBar()->actions()) a->setEnabled(enable);
+}
+
+bool QtHost::EnableMenuBarItem(int position, bool enable) {
+    const QList<QAction*> top = window_->menuBar()->actions();
+    if (position < 0 || position >= top.size()) return false;
+    top[position]->setEnabled(enable);
+    return true;
+}
+
+bool QtHost::EnableMenuCommand(int command, bool enable) {
+    QAction* a = FindCommandAction(window_->menuBar()->actions(), command);
+    if (a == nullptr) return false;
+    a->setEnabled(enable);
+    return true;
+}
+
+bool QtHost::CheckMenuCommand(int command, bool checked) {
+    QAction* a = FindCommandAction(window_->menuBar()->actions(), command);
+    if (a == nullptr) return false;
+    SetItemChecked(*a, checked);
+    return true;
+}
+
+int QtHost::TrackPopupMenu(const Menu& menu, int x, int y) {
+    QMenu popup(window_.get());
+    FillQMenu(popup, menu.items);
+    return CommandOf(popup.exec(window_->client().mapToGlobal(QPoint(x, y))));
+}
+
+// --- message boxes and file dialogs
+
+MessageAnswer QtHost::ShowMessage(MessageKind kind, std::string_view text,
+                                  std::string_view caption) {
+    QMessageBox box(window_.get());
+    box.setWindowTitle(caption.empty() ? QString::fromStdString(title_) : ToQString(caption));
+    box.setTextFormat(Qt::PlainText);  // texts may carry the organ's names, never markup
+    box.setText(ToQString(text));
+    switch (kind) {
+        case MessageKind::kNotice:
+            box.setIcon(QMessageBox::Critical);
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MessageKind::kQuestion:
+            box.setIcon(QMessageBox::Warning);
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::No);
+            break;
+        case MessageKind::kInformation:
+            box.setIcon(QMessageBox::Information);
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+    }
+    box.exec();
+    if (kind != MessageKind::kQuestion) return MessageAnswer::kOk;
+    return box.clickedButton() == box.button(QMessageBox::Yes) ? MessageAnswer::kYes
+                                                               : MessageAnswer::kNo;
+}
+
+std::optional<std::string> QtHost::FileDialog(const FileDialogOptions& options, bool save) {
+    QFileDialog dialog(window_.get());
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save || !options.mustExist ? QFileDialog::AnyFile
+                                                  : QFileDialog::ExistingFile);
+    if (save && !options.confirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = QtNameFilters(options.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = options.filterIndex >= 1 && options.filterIndex <= filters.size()
+                              ? options.filterIndex - 1
+                              : 0;
+        dialog.selectNameFilter(filters[index]);
+    }
+    dialog.setDefaultSuffix(DefaultSuffixFor(options.defaultExtension));
+    if (!options.initialName.empty())
+        dialog.selectFile(QString::fromStdString(options.initialName));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList chosen = dialog.selectedFiles();
+    if (chosen.isEmpty()) return std::nullopt;
+    return QDir::toNativeSeparators(chosen.first()).toStdString();
+}
+
+std::optional<std::string> QtHost::OpenFileDialog(const FileDialogOptions& options) {
+    return FileDialog(options, false);
+}
+
+std::optional<std::string> QtHost::SaveFileDialog(const FileDialogOptions& options) {
+    return FileDialog(options, true);
+}
+
+// --- modal runs
+
+void QtHost::CheckModalEnded() {
+    if (modal_.empty()) return;
+    ModalRun* top = modal_.back();
+    if (!top->finished && (*top->ended)()) {
+        top->finished = true;
+        top->loop->exit(0);
+    }
+}
+
+bool QtHost::RunModal(const std::function<bool()>& ended) {
+    if (ended()) return true;
+    if (closing_) return false;
+    QEventLoop loop;
+    ModalRun run{&ended, &loop};
+    if (modal_.empty()) qApp->installEventFilter(inputHold_.get());
+    modal_.push_back(&run);
+    // In case the dispatcher never reports going idle, ended() is still asked now and then.
+    QTimer poll;
+    poll.setTimerType(Qt::CoarseTimer);
+    QObject::connect(&poll, &QTimer::timeout, context_.get(), [this] { CheckModalEnded(); });
+    poll.start(50);
+    loop.exec();
+    modal_.pop_back();
+    if (modal_.empty()) {
+        qApp->removeEventFilter(inputHold_.get());
+        if (closing_) {
+            closing_ = false;
+            QMetaObject::invokeMethod(window_.get(), &QWidget::close, Qt::QueuedConnection);
+            return false;
+        }
+    }
+    return run.finished && !closing_;
+}
+
+// --- timers
+
+TimerId QtHost::StartTimer(int periodMs, TimerKind kind, std::function<void()> callback) {
+    TimerId id = nextTimerId_;
+    while (id == 0 || timers_.count(id) != 0) ++id;  // never 0, never one still running
+    nextTimerId_ = id + 1;
+
+    auto* timer = new QTimer();
+    timer->setTimerType(Qt::PreciseTimer);
+    timer->setSingleShot(kind == TimerKind::kOneShot);
+    auto shared = std::make_shared<std::function<void()>>(std::move(callback));
+    const bool oneShot = kind == TimerKind::kOneShot;
+    QObject::connect(timer, &QTimer::timeout, context_.get(), [this, id, shared, oneShot] {
+        // A fired one-shot is over before its callback runs, so the callback may start a
+        // timer of its own and a StopTimer of it answers false.
+        if (oneShot) StopTimer(id);
+        if (*shared) (*shared)();
+        CheckModalEnded();
+    });
+    timers_[id] = TimerEntry{timer, std::move(shared)};
+    timer->start(std::max(0, periodMs));
+    return id;
+}
+
+bool QtHost::StopTimer(TimerId id) {
+    auto it = timers_.find(id);
+    if (it == timers_.end()) return false;
+    it->second.timer->stop();
+    it->second.timer->deleteLater();
+    timers_.erase(it);
+    return true;
+}
+
+// --- the rest
+
+bool QtHost::OpenUrl(std::string_view address) {
+    // Only web addresses: the default action on anything else could start a program.
+    const QUrl url = QUrl::fromUserInput(ToQString(address).trimmed());
+    if (!url.isValid() ||
+        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        return false;
+    }
+    return QDesktopServices::openUrl(url);
+}
+
+int QtHost::GetSettingInt(std::string_view key, int defaultValue) {
+    QSettings settings = OpenSettings();
+    settings.beginGroup(QLatin1String(kSettingsGroup));
+    const QVariant v = settings.value(ToQString(key));
+    bool ok = false;
+    const int value = v.toInt(&ok);
+    return v.isValid() && ok ? value : defaultValue;
+}
+
+bool QtHost::SetSettingInt(std::string_view key, int value) {
+    QSettings settings = OpenSettings();
+    settings.beginGroup(QLatin1String(kSettingsGroup));
+    settings.setValue(ToQString(key), value);
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+std::string QtHost::GetSettingString(std::string_view key, std::string_view defaultValue) {
+    QSettings settings = OpenSettings();
+    settings.beginGroup(QLatin1String(kSettingsGroup));
+    const QVariant v = settings.value(ToQString(key));
+    return v.isValid() ? v.toString().toStdString() : std::string(defaultValue);
+}
+
+bool QtHost::SetSettingString(std::string_view key, std::string_view value) {
+    QSettings settings = OpenSettings();
+    settings.beginGroup(QLatin1String(kSettingsGroup));
+    settings.setValue(ToQString(key), ToQString(value));
+    settings.sync();
+    return settings.status() == QSettings::NoError;
+}
+
+bool QtHost::ClaimSingleInstance() {
+    if (firstInstance_) return *firstInstance_;
+    guard_ = std::make_unique<SingleInstanceGuard>(instanceName_);
+    guard_->SetActivationHandler([this] { window_->BringToFront(); });
+    firstInstance_ = guard_->Claim();
+    return *firstInstance_;
+}
+
+}  // namespace harmovel::platform
