@@ -39,6 +39,7 @@
 #include "platform/qt/qt_menu.h"
 #include "platform/qt/single_instance.h"
 #include "platform_qt/qt_test_app.h"
+#include "resources/cursors.h"
 
 namespace harmovel {
 namespace {
@@ -342,15 +343,36 @@ TEST_F(QtHostTest, CaptureWithoutAButtonHeldGrabsTheMouseUntilReleased) {
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
-TEST_F(QtHostTest, CursorsByResourceNumberWithTheArrowForZeroAndUnknownOnes) {
+TEST_F(QtHostTest, CursorsAreThePaintedShapesWithTheirHotSpots) {
     Show();
+    const resources::CursorPicture* pencil = resources::FindCursor(173);
+    ASSERT_NE(pencil, nullptr);
+    host->SetCursor(173);
+    const QCursor shown = client().cursor();
+    EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(shown.hotSpot(), QPoint(pencil->hotSpot.x, pencil->hotSpot.y));
+    const QImage image = shown.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(pencil->image.width(), pencil->image.height()));
+    int transparent = 0;
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const bool keyed =
+                (pencil->image.GetPixel(x, y) & 0xFFFFFF) == (pencil->key & 0xFFFFFF);
+            const int alpha = qAlpha(image.pixel(x, y));
+            EXPECT_EQ(alpha, keyed ? 0 : 255) << x << "," << y;
+            (keyed ? transparent : opaque)++;
+        }
+    }
+    EXPECT_GT(transparent, 0);
+    EXPECT_GT(opaque, 0);
+
     host->SetCursor(0);
     EXPECT_EQ(client().cursor().shape(), Qt::ArrowCursor);
-    host->SetCursor(99999);  // no such cursor
+    host->SetCursor(99999);  // no such cursor: the arrow
     EXPECT_EQ(host->cursorId(), 99999);
     EXPECT_EQ(client().cursor().shape(), Qt::ArrowCursor);
-    host->SetCursor(0);
-    EXPECT_EQ(client().cursor().shape(), Qt::ArrowCursor);
+    EXPECT_FALSE(host->window().windowIcon().isNull()) << "icon resource 128";
 }
 
 // --- keys

@@ -177,10 +177,10 @@ ConsoleWindow::ConsoleWindow() : client_(new ClientArea(this)) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    QPalette black = palette();
+    // Black behind the client only: the menu bar keeps the desktop's colours.
+    QPalette black = client_->palette();
     black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
-    setAutoFillBackground(true);
+    client_->setPalette(black);
     setCentralWidget(client_);
     // No sizing border: the frame is exactly the menu bar over the fixed client area.
     layout()->setSizeConstraint(QLayout::SetFixedSize);

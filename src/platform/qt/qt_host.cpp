@@ -20,8 +20,7 @@
 #include "platform/qt/qt_file_filter.h"
 #include "platform/qt/qt_menu.h"
 #include "platform/qt/single_instance.h"
-#include "resources/picture_table.h"
-#include "resources/pictures.h"
+#include "resources/cursors.h"
 
 namespace harmovel::platform {
 namespace {
@@ -46,27 +45,31 @@ void ForEachMenu(const QList<QAction*>& actions, const F& f) {
     }
 }
 
-// The painted cursor sheet of `cursorId` with its hot spot; the sheet's top-left colour is
-// transparent, as with every picture of the program.
-bool LoadCursor(int cursorId, QCursor& cursor) {
-    const resources::CursorSpec* spec = resources::FindCursorSpec(cursorId);
-    const gfx::Surface* sheet = resources::FindPicture(cursorId);
-    if (spec == nullptr || sheet == nullptr || sheet->empty()) return false;
-    QImage image(sheet->width(), sheet->height(), QImage::Format_ARGB32);
-    const uint32_t key = sheet->Row(0)[0];
-    for (int y = 0; y < sheet->height(); ++y) {
-        const uint32_t* from = sheet->Row(y);
+// A painted picture as an image with alpha: pixels of `key` are transparent.
+QImage KeyedImage(const gfx::Surface& picture, gfx::Colour key) {
+    QImage image(picture.width(), picture.height(), QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        const uint32_t* from = picture.Row(y);
         auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < sheet->width(); ++x) {
+        for (int x = 0; x < picture.width(); ++x) {
             const uint32_t c = from[x] & 0xFFFFFFu;
             to[x] = c == (key & 0xFFFFFFu)
                         ? 0u
-                        : qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int(c >> 16));
+                        : qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
         }
     }
-    cursor = QCursor(QPixmap::fromImage(image), spec->hotX, spec->hotY);
+    return image;
+}
+
+bool LoadCursor(int cursorId, QCursor& cursor) {
+    const resources::CursorPicture* picture = resources::FindCursor(cursorId);
+    if (picture == nullptr || picture->image.empty()) return false;
+    cursor = QCursor(QPixmap::fromImage(KeyedImage(picture->image, picture->key)),
+                     picture->hotSpot.x, picture->hotSpot.y);
     return true;
 }
+
+constexpr int kProgramIcon = 128;
 
 }  // namespace
 
@@ -116,6 +119,9 @@ QtHost::QtHost(std::string applicationTitle, QString instanceName)
       inputHold_(std::make_unique<InputHold>(*window_)) {
     window_->setWindowTitle(QString::fromStdString(title_));
     window_->client().setCursor(Qt::ArrowCursor);
+    if (const gfx::Surface* icon = resources::FindIcon(kProgramIcon); icon && !icon->empty()) {
+        window_->setWindowIcon(QPixmap::fromImage(KeyedImage(*icon, icon->Row(0)[0])));
+    }
     // A modal run ends as soon as the loop has nothing left to do after ended() came true.
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) {
         QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, context_.get(),
@@ -163,7 +169,7 @@ QCursor QtHost::CursorFor(int cursorId) {
     auto it = cursors_.find(cursorId);
     if (it != cursors_.end()) return it->second;
     QCursor cursor(Qt::ArrowCursor);
-    if (!LoadCursor(cursorId, cursor)) return cursor;  // not cached: the sheet may come later
+    LoadCursor(cursorId, cursor);  // an unknown number keeps the arrow
     return cursors_.emplace(cursorId, cursor).first->second;
 }
 
