@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace harmovel::platform {
 
@@ -46,6 +47,23 @@ public:
     // Called on the user-interface thread whenever new bytes have arrived.
     virtual void setDataHandler(std::function<void()> handler) = 0;
     virtual std::string lastError() const = 0;
+};
+
+}  // namespace harmovel::platform
+
+namespace harmovel::platform {
+
+// The serial devices the user can choose from, and the device behind each name. The demo organ
+// is one of them on every machine, so the editor can be tried without an instrument.
+class SerialDeviceProvider {
+public:
+    virtual ~SerialDeviceProvider() = default;
+    // Names as the Configuration dialog lists them: the devices present, then the demo organ.
+    virtual std::vector<std::string> PortNames() = 0;
+    // The name that stands for the in-process demo organ.
+    virtual std::string DemoPortName() const = 0;
+    // The device for a name of PortNames (or any device path); owned by the provider.
+    virtual SerialDevice* DeviceFor(const std::string& name) = 0;
 };
 
 }  // namespace harmovel::platform

@@ -1,0 +1,33 @@
+#pragma once
+// CEditorApp: the program's start-up. One instance only; the settings are read when the console
+// is made and written when it closes; the fonts come from the program's own resources.
+#include <memory>
+#include <string>
+
+namespace harmovel {
+
+namespace platform {
+class QtHost;
+class QtSerialProvider;
+}  // namespace platform
+class CConsole;
+
+struct StartOptions {
+    bool demo = false;   // link to the built-in demo organ for this run, leaving the settings as they are
+};
+
+class CEditorApp {
+public:
+    CEditorApp();
+    ~CEditorApp();
+    // False when another instance runs (it has been brought to the front) or the window failed.
+    bool InitInstance(const StartOptions& options);
+    int Run();
+
+private:
+    std::unique_ptr<platform::QtHost> host_;
+    std::unique_ptr<platform::QtSerialProvider> ports_;
+    std::unique_ptr<CConsole> console_;
+};
+
+}  // namespace harmovel

@@ -1,0 +1,193 @@
+#pragma once
+// CConsole: the editor's one window. It owns the pages and their pictures, the organ link and
+// the serial port, paints by composing its pages, routes the platform's input to them, and
+// dispatches the controls' reports by tag.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comm/link_screen.h"
+#include "comm/organ_link.h"
+#include "comm/serial_port.h"
+#include "gfx/surface.h"
+#include "platform/host.h"
+#include "platform/serial_device.h"
+#include "toolkit/masked_bitmap.h"
+#include "toolkit/panel.h"
+
+namespace harmovel {
+
+class CMainPage;
+class CStopsMapPage;
+class CAboutPanel;
+
+// Settings kept in group "Settings".
+struct ConsoleSettings {
+    int serialPortIndex = 1;        // "SerialPort": COM2 by default
+    bool autoConnect = false;       // "AutoConnect"
+    std::string serialPortName;     // "SerialPortName": the device path on this platform
+};
+
+class CConsole : public platform::WindowEvents, public CPanelOwner, public LinkScreen {
+public:
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 600;
+    static constexpr int kLinkTimeoutMs = 8000;
+    static constexpr int kSplashMs = 2500;
+
+    CConsole(platform::Host& host, platform::SerialDeviceProvider& ports);
+    ~CConsole() override;
+
+    // The creation sequence: surface, fonts, pictures, pages, splash, serial port, auto-link.
+    bool Create();
+    // The demo organ, linked at start, for this run only: the stored settings are not changed.
+    void UseDemoOrganForThisRun();
+
+    // ---- platform::WindowEvents
+    void OnPaint(const platform::Rect& area) override;
+    void OnMouseMove(unsigned flags, int x, int y) override;
+    void OnLButtonDown(unsigned flags, int x, int y) override;
+    void OnLButtonUp(unsigned flags, int x, int y) override;
+    void OnLButtonDblClk(unsigned flags, int x, int y) override;
+    void OnRButtonDown(unsigned flags, int x, int y) override;
+    void OnRButtonUp(unsigned flags, int x, int y) override;
+    void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
+    void OnChar(unsigned character, unsigned repeat, unsigned flags) override;
+    void OnSize(int width, int height) override;
+    void OnCommand(int command) override;
+    bool IsCommandChecked(int command) override;
+    void OnSystemCommand() override;
+    void OnClose() override;
+
+    // ---- CPanelOwner
+    void RepaintRect(const gfx::Rect& r) override;
+    bool AddPage(CPanel* page) override;
+    bool RemovePage(CPanel* page) override;
+    void ResortPage(CPanel* page) override;
+    void SetFocusControl(CWidget* control) override;
+    CWidget* GetFocusControl() const override { return focusControl_; }
+    platform::Host* GetHost() const override { return &host_; }
+    void OnChildChanged(int32_t tag) override;
+    void OnChildClicked(int32_t tag) override;
+    void OnChildLButtonDown(int32_t tag, unsigned flags, int x, int y) override;
+    void OnChildDblClk(int32_t tag, unsigned flags, int x, int y) override;
+    void OnChildHover(int32_t tag, unsigned flags, int x, int y) override;
+    void OnChildRButton(int32_t tag, unsigned flags, int x, int y) override;
+    void OnChildCommit(int32_t tag) override;
+    void OnNoteOn(int32_t tag, int note) override;
+    void OnNoteOff(int32_t tag, int note) override;
+
+    // ---- LinkScreen
+    bool LinkSwitchOn() const override;
+    void SetLinkSwitch(int value) override;
+    void StopLinkTimeout() override;
+    void ShowWarning(std::string_view text) override;
+    void EnablePagesAndMenus() override;
+    void SetPaintEnabled(bool on) override;
+    void SetStatusEnabled(bool on) override { statusEnabled_ = on; }
+    void RepaintMain() override;
+    void SetTitle(std::string_view title) override;
+    void SetStatus(std::string_view caption, std::string_view value) override;
+    void ReloadMenuBar(bool organFinishingEnabled) override;
+    void OrganForgotten() override;
+    void AddSectionSelector(int index) override;
+    void SetSectionName(int index, std::string_view name) override;
+    void ClearSectionItems() override;
+    void AppendSectionItem(int index, std::string_view text) override;
+    void BuildFromLayout(int layoutIndex) override;
+    bool SetStopTabText(int stopNumber, std::string_view text) override;
+    bool SetStopTabOn(int stopNumber, bool on) override;
+    bool IsStopTabSelected(int stopNumber) const override;
+    void SelectVoice(VoiceEntry& voice) override;
+    void SelectFirstVoice() override;
+    void SetControlValue(int tag, int value, bool force) override;
+    void SetControlRange(int tag, int min, int max) override;
+    void SetGraphColumns(int tag, int firstColumn, int count) override;
+    void SetActiveSwitch(int value) override;
+    void DrawKey(bool manualKeyboard, int note, bool down) override;
+
+    // ---- Operations of the window
+    void ForgetOrgan();
+    void EnableMenuBar(bool enable);
+    void PaintRect(const gfx::Rect& r);
+    bool OpenSerialPort();
+    // Selection of the selected voice.
+    void SelectStopIndex(int i);
+    void LoadVoice(VoiceEntry* v);
+    void StoreVoice(VoiceEntry* v);
+    void ShowHeader(VoiceEntry* v);
+    // The status line for a control (hover and value changes).
+    void StatusText(int tag);
+    void HoverText(int tag);
+    void CommitParameter(int tag);
+
+    // For tests and the end-to-end checks.
+    COrganLink& link() { return link_; }
+    CSerialPort& port() { return port_; }
+    CMainPage& mainPage() { return *mainPage_; }
+    CStopsMapPage& stopsMapPage() { return *stopsMap_; }
+    CAboutPanel& aboutPanel() { return *about_; }
+    CPanel& paramEditPage() { return paramEdit_; }
+    CPanel& setupPage() { return setup_; }
+    const std::vector<CPanel*>& pages() const { return pages_; }
+    const gfx::Surface& surface() const { return surface_; }
+    const ConsoleSettings& settings() const { return settings_; }
+    ConsoleSettings& settings() { return settings_; }
+    bool paintEnabled() const { return paintEnabled_; }
+    int view() const;
+    std::string title() const { return title_; }
+    bool linkTimerRunning() const { return linkTimer_ != 0; }
+
+private:
+    void ReadSettings();
+    void WriteSettings();
+    void LayoutPages(int cx, int cy);
+    CPanel* FirstPageHit(int x, int y) const;
+    CPanel* PressedPage() const;
+    void SetPagesEnabled(bool enable);
+    void StartLinkAttempt();
+    void LinkTimedOut();
+    void SwitchView(int view);
+    void NotAvailableYet(const char* what);
+    void ShowAbout(bool splash);
+    void RunConfiguration();
+    void SelectSectionVoice(int section, int item);
+    void OnActiveClicked();
+    void GraphEdited(int tag);
+    void StepStopSelection(int direction);
+
+    platform::Host& host_;
+    platform::SerialDeviceProvider& ports_;
+    CSerialPort port_;
+    COrganLink link_;
+    ConsoleSettings settings_;
+    ConsoleSettings stored_;        // as read, written back unless changed on purpose
+    bool demoRun_ = false;
+
+    gfx::Surface surface_;
+    CMaskedBitmap consolePicture_, stopsMapPicture_, aboutPicture_, setupPicture_;
+    std::unique_ptr<CMainPage> mainPage_;
+    CPanel paramEdit_;
+    std::unique_ptr<CStopsMapPage> stopsMap_;
+    CPanel setup_;
+    std::unique_ptr<CAboutPanel> about_;
+    std::vector<CPanel*> pages_;              // visible pages by ascending z
+    std::vector<gfx::Rect> dirtyRects_;
+    bool paintEnabled_ = true;
+    bool statusEnabled_ = true;
+    CWidget* focusControl_ = nullptr;
+    int cursorId_ = 0;
+    std::string title_;
+    bool menuEnabled_ = true;
+    bool organFinishing_ = false;
+    platform::TimerId linkTimer_ = 0;
+
+    // Compensation clipboards, one per graph.
+    std::array<float, 72> levelClipboard_{};
+    std::array<float, 72> pitchClipboard_{};
+    bool levelClipValid_ = false;
+    bool pitchClipValid_ = false;
+};
+
+}  // namespace harmovel

@@ -1,0 +1,404 @@
+// The console window driven as a user would, against the simulated organ, in virtual time.
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include "resources/strings.h"
+#include "sim/organ_simulator.h"
+#include "support/sim_serial_device.h"
+#include "support/test_host.h"
+#include "views/about_panel.h"
+#include "views/main_page.h"
+#include "views/stops_map_page.h"
+
+namespace harmovel::test {
+namespace {
+
+constexpr uint8_t M = kDefaultManufacturerId;
+namespace cmd = resources::cmd;
+
+class SimPorts : public platform::SerialDeviceProvider {
+public:
+    explicit SimPorts(const sim::SimConfig& c) : organ(c), device(&organ) {}
+    std::vector<std::string> PortNames() override { return {"sim", DemoPortName()}; }
+    std::string DemoPortName() const override { return "Demo organ (simulated)"; }
+    platform::SerialDevice* DeviceFor(const std::string&) override { return &device; }
+    sim::OrganSimulator organ;
+    SimSerialDevice device;
+};
+
+sim::SimConfig Model(uint8_t hi, uint8_t lo, bool silent = false) {
+    sim::SimConfig c;
+    c.modelHigh = hi;
+    c.modelLow = lo;
+    c.faults.silent = silent;
+    return c;
+}
+
+struct Rig {
+    explicit Rig(const sim::SimConfig& c = Model(0x61, 0x00)) : ports(c) {
+        host.stringSettings["SerialPortName"] = "sim";
+        console = std::make_unique<CConsole>(host, ports);
+        host.SetWindowEvents(console.get());
+        EXPECT_TRUE(console->Create());
+        host.AdvanceTime(CConsole::kSplashMs);   // the splash closes itself
+    }
+    CMainPage& main() { return console->mainPage(); }
+    void Pump() { ports.device.pump(); }
+    void Link() {
+        main().LinkSwitch().SetValue(1);
+        Pump();
+    }
+    // Bytes the editor wrote since the last call.
+    std::vector<uint8_t> Sent() {
+        auto w = ports.device.written();
+        ports.device.clearWritten();
+        return w;
+    }
+    // Press and release at a point of a control on the main page.
+    void ClickMain(const CWidget& w, int dx, int dy) {
+        int x = main().rect.left + w.rect.left + dx, y = main().rect.top + w.rect.top + dy;
+        host.events->OnLButtonDown(platform::kMouseLeft, x, y);
+        host.events->OnLButtonUp(0, x, y);
+    }
+    TestHost host;
+    SimPorts ports;
+    std::unique_ptr<CConsole> console;
+};
+
+TEST(ConsoleLink, TheLinkSequenceAsTheUserSeesIt) {
+    Rig rig;
+    EXPECT_EQ(rig.console->title(), "Harmovel Organ Editor");
+    EXPECT_EQ(rig.main().SectionSelectorCount(), 0);
+
+    rig.main().LinkSwitch().SetValue(1);
+    // Waiting: pages disabled, menus greyed, the time-out running.
+    EXPECT_FALSE(rig.main().enabled);
+    EXPECT_FALSE(rig.console->stopsMapPage().enabled);
+    EXPECT_FALSE(rig.host.menuBarEnables.back());
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), "Link To Organ");
+    EXPECT_EQ(rig.main().StatusValue().GetText(), "Please,Wait...");
+    EXPECT_TRUE(rig.console->linkTimerRunning());
+
+    rig.Pump();
+    ASSERT_TRUE(rig.console->link().linked());
+    const OrganInfo& info = rig.console->link().organ()->info;
+    EXPECT_EQ(rig.console->title(),
+              "Harmovel Organ Editor:     " + FieldText(info.model) + " - " + FieldText(info.version));
+    EXPECT_EQ(rig.host.titles.back(), rig.console->title());
+    ASSERT_EQ(rig.main().SectionSelectorCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(rig.main().SectionSelector(i)->GetText(), rig.ports.organ.sections[static_cast<size_t>(i)].name);
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), "Link To Organ");
+    EXPECT_EQ(rig.main().StatusValue().GetText(), "Successful!!!");
+    EXPECT_TRUE(rig.main().enabled);
+    EXPECT_TRUE(rig.console->stopsMapPage().enabled);
+    EXPECT_TRUE(rig.host.menuBarEnables.back());
+    EXPECT_FALSE(rig.console->linkTimerRunning());
+    EXPECT_EQ(rig.console->stopsMapPage().GetStopTabCount(), 66);
+    // Organ Finishing (Tools, position 3) stays greyed but for layout 23.
+    EXPECT_FALSE(rig.host.menuBar.items[3].items[3].enabled);
+    // A voice is selected and shown.
+    ASSERT_NE(rig.console->link().selectedVoice(), nullptr);
+    EXPECT_EQ(rig.main().VoiceName().GetText(), FieldText(rig.console->link().selectedVoice()->name));
+    EXPECT_TRUE(rig.console->IsCommandChecked(cmd::kLinkToOrgan));
+
+    // Link off: the organ is forgotten.
+    rig.console->OnCommand(cmd::kLinkToOrgan);
+    EXPECT_FALSE(rig.console->link().hasOrgan());
+    EXPECT_EQ(rig.main().SectionSelectorCount(), 0);
+    EXPECT_EQ(rig.console->stopsMapPage().GetStopTabCount(), 0);
+    EXPECT_EQ(rig.console->title(), "Harmovel Organ Editor");
+    EXPECT_EQ(rig.main().VoiceName().GetText(), "");
+    EXPECT_EQ(rig.main().StopNumber().GetValue(), 0);
+    EXPECT_FALSE(rig.console->IsCommandChecked(cmd::kLinkToOrgan));
+}
+
+TEST(ConsoleLink, OrganFinishingIsEnabledForLayout23) {
+    Rig rig(Model(0x6B, 0x00));
+    rig.Link();
+    ASSERT_TRUE(rig.console->link().linked());
+    EXPECT_TRUE(rig.host.menuBar.items[3].items[3].enabled);
+}
+
+TEST(ConsoleLink, TimeOutAfterEightSecondsOfSilence) {
+    Rig rig(Model(0x61, 0x00, /*silent=*/true));
+    rig.Link();
+    rig.host.AdvanceTime(7999);
+    EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 1);
+    rig.host.AdvanceTime(1);
+    EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), "Please, connect RS-232 ");
+    EXPECT_EQ(rig.main().StatusValue().GetText(), "to the organ and retry ");
+    EXPECT_TRUE(rig.main().enabled);
+    EXPECT_TRUE(rig.host.menuBarEnables.back());
+
+    // Switching off while waiting stops the time-out: no failure is reported later.
+    rig.Link();
+    rig.console->OnCommand(cmd::kLinkToOrgan);
+    rig.main().SetStatus("x", "y");
+    rig.host.AdvanceTime(9000);
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), "x");
+}
+
+TEST(ConsoleLink, UnsupportedModel) {
+    Rig rig(Model(0x6C, 0x00));
+    rig.Link();
+    ASSERT_FALSE(rig.host.messages.empty());
+    EXPECT_EQ(rig.host.messages.back().text, "This organ model is not supported. \nPlease, contact service center.");
+    EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
+    EXPECT_FALSE(rig.console->link().hasOrgan());
+    EXPECT_TRUE(rig.main().enabled);
+    EXPECT_TRUE(rig.console->paramEditPage().enabled);
+    EXPECT_TRUE(rig.host.menuBarEnables.back());
+}
+
+TEST(ConsoleSelection, BySectionSelectorAndKeypad) {
+    Rig rig;
+    rig.Link();
+    OrganModel& organ = *rig.console->link().organ();
+    // Choose the third voice of the second section.
+    VoiceEntry& wanted = organ.sections[1].voices[2];
+    rig.main().SectionSelector(1)->SetValue(2);
+    EXPECT_EQ(rig.console->link().selectedVoice(), &wanted);
+    EXPECT_EQ(rig.main().VoiceName().GetText(), FieldText(wanted.name));
+    EXPECT_EQ(rig.main().StopNumber().GetValue(), wanted.stopNumber);
+    EXPECT_EQ(rig.main().StatusValue().GetText(), "Stop: " + std::to_string(wanted.stopNumber));
+    ASSERT_NE(rig.console->stopsMapPage().GetSelectedTab(), nullptr);
+    EXPECT_EQ(rig.console->stopsMapPage().GetSelectedTab()->GetValue(), wanted.stopNumber);
+
+    // Keypad plus steps to the next enabled tab (couplers and tremulants are skipped).
+    rig.console->OnKeyDown(platform::kKeyNumpadAdd, 1, 0);
+    int next = static_cast<int>(rig.console->stopsMapPage().GetSelectedTab()->GetValue());
+    EXPECT_GT(next, wanted.stopNumber);
+    ASSERT_NE(rig.console->link().selectedVoice(), nullptr);
+    EXPECT_EQ(rig.console->link().selectedVoice()->stopNumber, next);
+    rig.console->OnKeyDown(platform::kKeyNumpadSubtract, 1, 0);
+    EXPECT_EQ(rig.console->link().selectedVoice(), &wanted);
+
+    // On the first stop, minus changes nothing; on the last, plus neither.
+    rig.console->SelectStopIndex(0);
+    VoiceEntry* first = rig.console->link().selectedVoice();
+    rig.console->OnKeyDown(platform::kKeyNumpadSubtract, 1, 0);
+    EXPECT_EQ(rig.console->link().selectedVoice(), first);
+    int last = rig.console->stopsMapPage().GetStopTabCount() - 1;
+    while (last >= 0 && !rig.console->stopsMapPage().GetStopTab(last)->enabled) --last;
+    rig.console->SelectStopIndex(last);
+    VoiceEntry* lastVoice = rig.console->link().selectedVoice();
+    rig.console->OnKeyDown(platform::kKeyNumpadAdd, 1, 0);
+    EXPECT_EQ(rig.console->link().selectedVoice(), lastVoice);
+}
+
+TEST(ConsoleSelection, SelectingTheSelectedStopAgainDoesNothing) {
+    Rig rig;
+    rig.Link();
+    VoiceEntry* v = rig.console->link().selectedVoice();
+    ASSERT_NE(v, nullptr);
+    v->volume = 1;   // would be overwritten by a store-and-reload
+    int index = rig.console->stopsMapPage().IndexOfStopTab(rig.console->stopsMapPage().GetSelectedTab());
+    rig.main().SetStatus("unchanged", "unchanged");
+    rig.console->SelectStopIndex(index);
+    EXPECT_EQ(rig.console->link().selectedVoice(), v);
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), "unchanged");
+}
+
+TEST(ConsoleViews, ViewMenuSwitchesPagesAndCarriesTheCheckMark) {
+    Rig rig;
+    auto shown = [&](CPanel& p) {
+        const auto& pages = rig.console->pages();
+        return std::find(pages.begin(), pages.end(), &p) != pages.end();
+    };
+    EXPECT_TRUE(shown(rig.console->paramEditPage()));
+    EXPECT_TRUE(rig.console->IsCommandChecked(cmd::kViewParamEdit));
+    rig.console->OnCommand(cmd::kViewStopsMap);
+    EXPECT_TRUE(shown(rig.console->stopsMapPage()));
+    EXPECT_FALSE(shown(rig.console->paramEditPage()));
+    EXPECT_TRUE(rig.console->IsCommandChecked(cmd::kViewStopsMap));
+    EXPECT_FALSE(rig.console->IsCommandChecked(cmd::kViewParamEdit));
+    rig.console->OnCommand(cmd::kViewLpEdit);
+    EXPECT_FALSE(shown(rig.console->stopsMapPage()));
+    EXPECT_FALSE(shown(rig.console->setupPage()));
+    EXPECT_FALSE(shown(rig.console->paramEditPage()));
+    rig.console->OnCommand(cmd::kViewSetup);
+    EXPECT_TRUE(shown(rig.console->setupPage()));
+    EXPECT_EQ(rig.main().StatusValue().GetText(), "Setup");
+}
+
+TEST(ConsoleVoice, ActiveSwitchSwitchesTheStopAtTheOrgan) {
+    Rig rig;
+    rig.Link();
+    VoiceEntry* v = rig.console->link().selectedVoice();
+    ASSERT_NE(v, nullptr);
+    bool wasOn = rig.main().ActiveSwitch().GetValue() != 0;
+    rig.Sent();
+    rig.main().ActiveSwitch().OnClick();
+    uint8_t address = static_cast<uint8_t>((wasOn ? 0x00 : 0x40) + v->channel);
+    EXPECT_EQ(rig.Sent(), (std::vector<uint8_t>{0xF0, M, address, v->voiceIdHigh, v->voiceIdLow, 0xF7}));
+    CTabButton* tab = rig.console->stopsMapPage().FindStopTab(v->stopNumber);
+    EXPECT_EQ(tab->IsOn(), !wasOn);
+}
+
+TEST(ConsoleVoice, KeyboardNotesGoOutOnlyWhileLinkedAndIncomingNotesLightKeys) {
+    Rig rig;
+    rig.console->OnNoteOn(4, 60);
+    EXPECT_TRUE(rig.Sent().empty());
+    rig.Link();
+    VoiceEntry* v = rig.console->link().selectedVoice();
+    ASSERT_NE(v, nullptr);
+    rig.Sent();
+    rig.console->OnNoteOn(4, 60);
+    rig.console->OnNoteOff(4, 60);
+    EXPECT_EQ(rig.Sent(), (std::vector<uint8_t>{static_cast<uint8_t>(0x90 + v->channel), 60, 0x7F,
+                                                static_cast<uint8_t>(0x80 + v->channel), 60, 0x7F}));
+
+    CKeyboard& kb = rig.main().VisibleKeyboard();
+    gfx::Surface before = kb.keySurface;
+    rig.ports.device.inject({static_cast<uint8_t>(0x90 + v->channel), 40, 0x40});
+    rig.Pump();
+    EXPECT_FALSE(kb.keySurface == before);
+    rig.ports.device.inject({static_cast<uint8_t>(0x80 + v->channel), 40, 0x40});
+    rig.Pump();
+    EXPECT_TRUE(kb.keySurface == before);
+}
+
+TEST(ConsoleLpEdit, LineFromColumn40BackTo10SendsThirtyOneValuesFromNote40) {
+    Rig rig;
+    rig.Link();
+    rig.console->OnCommand(cmd::kViewLpEdit);
+    // A manual voice so that every column can be edited.
+    OrganModel& organ = *rig.console->link().organ();
+    VoiceEntry* manual = nullptr;
+    for (size_t k = 1; k < organ.sections.size() && !manual; ++k)
+        for (auto& v : organ.sections[k].voices)
+            if (!v.isFree() && v.compass >= 72) { manual = &v; break; }
+    ASSERT_NE(manual, nullptr);
+    rig.console->SelectStopIndex(rig.console->stopsMapPage().IndexOfStopTab(
+        rig.console->stopsMapPage().FindStopTab(manual->stopNumber)));
+    ASSERT_EQ(rig.console->link().selectedVoice(), manual);
+
+    rig.main().ToolStrip().SetValue(CNoteGraph::kToolLine);
+    CNoteGraph& g = rig.main().LevelGraph();
+    auto at = [&](int column, int y) {
+        gfx::Rect c = g.ColumnRect(column).Normalized();
+        return std::pair<int, int>{rig.main().rect.left + g.rect.left + (c.left + c.right) / 2,
+                                   rig.main().rect.top + g.rect.top + y};
+    };
+    rig.Sent();
+    auto [x1, y1] = at(40, 5);
+    auto [x2, y2] = at(10, g.rect.height() - 5);
+    rig.host.events->OnLButtonDown(platform::kMouseLeft, x1, y1);
+    rig.host.events->OnMouseMove(platform::kMouseLeft, x2, y2);
+    rig.host.events->OnLButtonUp(0, x2, y2);
+    std::vector<uint8_t> sent = rig.Sent();
+    ASSERT_EQ(sent.size(), 31u + 9u);
+    EXPECT_EQ(sent[3], 0x31);
+    EXPECT_EQ(sent[6], 31);   // count
+    EXPECT_EQ(sent[7], 40);   // first note: column 10 + 30
+    // The record holds what the graph shows.
+    for (int c = 10; c <= 40; ++c)
+        EXPECT_EQ(manual->levelComp[c], static_cast<int>(g.ColumnValue(c)) + 64) << c;
+    EXPECT_NE(manual->levelComp[10], manual->levelComp[40]);
+}
+
+TEST(ConsoleLpEdit, PasteOntoAPedalVoiceFillsOnlyItsCompass) {
+    Rig rig;
+    rig.Link();
+    rig.console->OnCommand(cmd::kViewLpEdit);
+    OrganModel& organ = *rig.console->link().organ();
+    CNoteGraph& g = rig.main().LevelGraph();
+    // Copy a curve from a manual voice.
+    VoiceEntry* manual = nullptr;
+    for (auto& v : organ.sections[1].voices)
+        if (!v.isFree() && v.compass >= 72) { manual = &v; break; }
+    ASSERT_NE(manual, nullptr);
+    rig.console->SelectStopIndex(rig.console->stopsMapPage().IndexOfStopTab(
+        rig.console->stopsMapPage().FindStopTab(manual->stopNumber)));
+    for (int c = 0; c < 72; ++c) g.SetColumnValue(c, static_cast<float>(c % 20 - 10));
+    rig.main().ToolStrip().SetValue(CNoteGraph::kToolCopy);
+    rig.ClickMain(g, 3, 3);
+    // Paste onto the first pedal voice.
+    VoiceEntry& pedal = organ.sections[0].voices[0];
+    ASSERT_LT(pedal.compass, 72);
+    rig.console->SelectStopIndex(rig.console->stopsMapPage().IndexOfStopTab(
+        rig.console->stopsMapPage().FindStopTab(pedal.stopNumber)));
+    ASSERT_EQ(rig.console->link().selectedVoice(), &pedal);
+    rig.main().ToolStrip().SetValue(CNoteGraph::kToolPaste);
+    rig.Sent();
+    rig.ClickMain(g, 3, 3);
+    for (int c = 0; c < pedal.compass; ++c) EXPECT_EQ(pedal.levelComp[c], c % 20 - 10 + 64) << c;
+    for (int c = pedal.compass; c < 72; ++c) EXPECT_EQ(pedal.levelComp[c], 64) << c;
+    std::vector<uint8_t> sent = rig.Sent();
+    ASSERT_EQ(sent.size(), 72u + 9u);   // the whole curve goes out
+    EXPECT_EQ(sent[6], 72);
+}
+
+TEST(ConsoleAbout, PanelDisablesThePagesUntilClicked) {
+    Rig rig;
+    rig.console->OnCommand(cmd::kAbout);
+    EXPECT_TRUE(rig.console->aboutPanel().shown);
+    EXPECT_FALSE(rig.main().enabled);
+    EXPECT_FALSE(rig.host.menuBarEnables.back());
+    rig.host.AdvanceTime(10000);   // the About screen does not close by itself
+    EXPECT_TRUE(rig.console->aboutPanel().shown);
+    const CPanel& about = rig.console->aboutPanel();
+    rig.host.events->OnLButtonDown(platform::kMouseLeft, about.rect.left + 20, about.rect.top + 20);
+    rig.host.events->OnLButtonUp(0, about.rect.left + 20, about.rect.top + 20);
+    EXPECT_FALSE(rig.console->aboutPanel().shown);
+    EXPECT_TRUE(rig.main().enabled);
+    EXPECT_TRUE(rig.host.menuBarEnables.back());
+}
+
+TEST(ConsoleStart, SplashAtStartAndSettingsReadAndWritten) {
+    TestHost host;
+    SimPorts ports(Model(0x62, 0x00));
+    host.intSettings["SerialPort"] = 3;
+    host.intSettings["AutoConnect"] = 1;
+    host.stringSettings["SerialPortName"] = "sim";
+    CConsole console(host, ports);
+    host.SetWindowEvents(&console);
+    EXPECT_EQ(console.settings().serialPortIndex, 3);
+    EXPECT_TRUE(console.settings().autoConnect);
+    ASSERT_TRUE(console.Create());
+    EXPECT_TRUE(console.aboutPanel().shown);
+    EXPECT_FALSE(console.mainPage().enabled);
+    // AutoConnect switched the link on at start.
+    EXPECT_EQ(console.mainPage().LinkSwitch().GetValue(), 1);
+    host.AdvanceTime(CConsole::kSplashMs);
+    EXPECT_FALSE(console.aboutPanel().shown);
+    ports.device.pump();
+    EXPECT_TRUE(console.link().linked());
+
+    console.settings().serialPortIndex = 5;
+    console.settings().autoConnect = false;
+    console.OnClose();
+    EXPECT_EQ(host.intSettings["SerialPort"], 5);
+    EXPECT_EQ(host.intSettings["AutoConnect"], 0);
+    EXPECT_EQ(host.stringSettings["SerialPortName"], "sim");
+}
+
+TEST(ConsoleStart, FirstStartDefaults) {
+    TestHost host;
+    SimPorts ports(Model(0x62, 0x00));
+    CConsole console(host, ports);
+    EXPECT_EQ(console.settings().serialPortIndex, 1);   // COM2
+    EXPECT_FALSE(console.settings().autoConnect);
+}
+
+TEST(ConsoleCommands, LaterFeaturesSayTheyAreNotAvailableYet) {
+    Rig rig;
+    for (int c : {cmd::kOpen, cmd::kSave, cmd::kExport, cmd::kUpdateFirmware, cmd::kFinishingStore1,
+                  cmd::kUploadAll, cmd::kDownloadMemory}) {
+        size_t before = rig.host.messages.size();
+        rig.console->OnCommand(c);
+        ASSERT_EQ(rig.host.messages.size(), before + 1) << c;
+        EXPECT_NE(rig.host.messages.back().text.find("not available"), std::string::npos);
+    }
+    rig.console->OnCommand(cmd::kWeb);
+    ASSERT_EQ(rig.host.urls.size(), 1u);
+    EXPECT_EQ(rig.host.urls[0], resources::kDefaultWebAddress);
+    rig.console->OnCommand(cmd::kExit);
+    EXPECT_TRUE(rig.host.closed);
+}
+
+}  // namespace
+}  // namespace harmovel::test
