@@ -434,6 +434,9 @@ TEST_F(QtHostTest, KeysReachTheConsoleAsCodesThenCharacters) {
     SendKey(Qt::Key_Delete, Qt::NoModifier, "\x7f");
     SendKey(Qt::Key_Tab, Qt::NoModifier, "\t");
     SendKey(Qt::Key_Right, Qt::NoModifier, "", true);
+    SendKey(Qt::Key_F, Qt::AltModifier, "f");  // the menu bar's
+    SendKey(Qt::Key_F10, Qt::NoModifier, "");
+    SendKey(Qt::Key_Q, Qt::AltModifier | Qt::ControlModifier, "@");  // AltGr types
     const std::vector<std::string> expected = {
         "key 107 1 0",
         "char 43 1",
@@ -446,6 +449,8 @@ TEST_F(QtHostTest, KeysReachTheConsoleAsCodesThenCharacters) {
         "key 9 1 0",     // Tab stays in the window
         "char 9 1",
         "key 39 1 " + std::to_string(0x100 | 0x4000),  // auto-repeat: previous state set
+        "key 81 1 " + std::to_string(kControl),
+        "char 64 1",
     };
     EXPECT_EQ(events.log, expected);
 }

@@ -158,7 +158,15 @@ void ClientArea::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ClientArea::keyPressEvent(QKeyEvent* event) {
-    if (events_ == nullptr) return;
+    // Alt combinations (without Control, which makes AltGr) and F10 belong to the system:
+    // they work the menu bar and never reach the window's key handlers.
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    const bool system = ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier)) ||
+                        event->key() == Qt::Key_Alt || event->key() == Qt::Key_F10;
+    if (events_ == nullptr || system) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     const VirtualKey key =
         VirtualKeyFor(event->key(), (event->modifiers() & Qt::KeypadModifier) != 0);
     const unsigned flags = KeyFlagsFor(*event, key);
