@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <climits>
 
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_file_filter.h"
@@ -294,6 +295,10 @@ MessageAnswer QtHost::ShowMessage(MessageKind kind, std::string_view text,
             box.setIcon(QMessageBox::Information);
             box.setStandardButtons(QMessageBox::Ok);
             break;
+        case MessageKind::kWarning:
+            box.setIcon(QMessageBox::Warning);
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
     }
     box.exec();
     if (kind != MessageKind::kQuestion) return MessageAnswer::kOk;
@@ -371,9 +376,10 @@ bool QtHost::RunModal(const std::function<bool()>& ended) {
 // --- timers
 
 TimerId QtHost::StartTimer(int periodMs, TimerKind kind, std::function<void()> callback) {
+    // Never 0, never one still running, wrapping round long before the type would.
     TimerId id = nextTimerId_;
-    while (id == 0 || timers_.count(id) != 0) ++id;  // never 0, never one still running
-    nextTimerId_ = id + 1;
+    while (id <= 0 || timers_.count(id) != 0) id = id <= 0 || id == INT_MAX ? 1 : id + 1;
+    nextTimerId_ = id == INT_MAX ? 1 : id + 1;
 
     auto* timer = new QTimer();
     timer->setTimerType(Qt::PreciseTimer);
