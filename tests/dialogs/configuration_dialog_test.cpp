@@ -1,0 +1,114 @@
+#include "dialogs/configuration_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace harmovel {
+namespace {
+
+const std::vector<std::string> kPorts = {"/dev/ttyS0", "/dev/ttyUSB0", "Demo organ (simulated)"};
+
+TEST(ConfigurationDialog, NumberedPortsAreCom1ToCom16InOrder) {
+    const std::vector<std::string> names = ConfigurationDialog::ComPortNames();
+    ASSERT_EQ(names.size(), 16u);
+    EXPECT_EQ(names.front(), "COM1");
+    EXPECT_EQ(names[1], "COM2");
+    EXPECT_EQ(names.back(), "COM16");
+}
+
+TEST(ConfigurationDialog, FirstStartOnNumberedPortsShowsCom2AndNoAutoLink) {
+    ConfigurationDialog d(ConfigurationDialog::ComPortNames());
+    d.Initialise(1, "", false);
+    EXPECT_EQ(d.portIndex(), 1);
+    EXPECT_EQ(d.portName(), "COM2");
+    EXPECT_FALSE(d.autoLink());
+    EXPECT_FALSE(d.accepted());
+}
+
+TEST(ConfigurationDialog, InitialSelectionPrefersTheStoredName) {
+    struct Case {
+        int index;
+        std::string name;
+        int expected;
+    };
+    const Case cases[] = {
+        {0, "Demo organ (simulated)", 2},  // the name wins over a stale index
+        {2, "/dev/ttyS0", 0},
+        {1, "", 1},                         // no name stored: the index
+        {5, "", -1},                        // index beyond the devices present
+        {-1, "", -1},
+        {1, "/dev/ttyACM3", -1},            // the stored device is gone: nothing chosen for it
+    };
+    for (const Case& c : cases) {
+        ConfigurationDialog d(kPorts);
+        d.Initialise(c.index, c.name, true);
+        EXPECT_EQ(d.portIndex(), c.expected) << c.index << " " << c.name;
+        EXPECT_EQ(d.portName(), c.expected < 0 ? "" : kPorts[static_cast<size_t>(c.expected)]);
+        EXPECT_TRUE(d.autoLink());
+    }
+}
+
+TEST(ConfigurationDialog, SelectionStaysInsideTheList) {
+    ConfigurationDialog d(kPorts);
+    d.Initialise(0, "", false);
+    EXPECT_FALSE(d.SelectPort(3));
+    EXPECT_FALSE(d.SelectPort(-2));
+    EXPECT_EQ(d.portIndex(), 0);
+    EXPECT_TRUE(d.SelectPort(-1));
+    EXPECT_EQ(d.portName(), "");
+    EXPECT_TRUE(d.SelectPort(2));
+    EXPECT_EQ(d.portName(), "Demo organ (simulated)");
+}
+
+TEST(ConfigurationDialog, OkHandsOverWhatIsShownAndCancelChangesNothing) {
+    // OK with the values changed.
+    {
+        ConfigurationDialog d(kPorts);
+        d.Initialise(0, "/dev/ttyS0", false);
+        ASSERT_TRUE(d.SelectPort(2));
+        d.SetAutoLink(true);
+        d.Accept();
+        int index = 0;
+        std::string name = "/dev/ttyS0";
+        bool autoConnect = false;
+        ASSERT_TRUE(d.ApplyTo(index, name, autoConnect));
+        EXPECT_EQ(index, 2);
+        EXPECT_EQ(name, "Demo organ (simulated)");
+        EXPECT_TRUE(autoConnect);
+    }
+    // OK with nothing changed still hands the values over: the port is reopened.
+    {
+        ConfigurationDialog d(kPorts);
+        d.Initialise(1, "", true);
+        d.Accept();
+        int index = 7;
+        std::string name;
+        bool autoConnect = false;
+        ASSERT_TRUE(d.ApplyTo(index, name, autoConnect));
+        EXPECT_EQ(index, 1);
+        EXPECT_EQ(name, "/dev/ttyUSB0");
+        EXPECT_TRUE(autoConnect);
+    }
+    // Cancel after changes: the dialog is back at its start and writes nothing.
+    {
+        ConfigurationDialog d(kPorts);
+        d.Initialise(1, "", false);
+        ASSERT_TRUE(d.SelectPort(0));
+        d.SetAutoLink(true);
+        d.Cancel();
+        EXPECT_EQ(d.portIndex(), 1);
+        EXPECT_FALSE(d.autoLink());
+        int index = 1;
+        std::string name = "/dev/ttyUSB0";
+        bool autoConnect = false;
+        EXPECT_FALSE(d.ApplyTo(index, name, autoConnect));
+        EXPECT_EQ(index, 1);
+        EXPECT_EQ(name, "/dev/ttyUSB0");
+        EXPECT_FALSE(autoConnect);
+    }
+}
+
+}  // namespace
+}  // namespace harmovel
