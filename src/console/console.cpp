@@ -499,7 +499,7 @@ void CConsole::StopLinkTimeout() {
     linkTimer_ = 0;
 }
 
-void CConsole::ShowWarning(std::string_view text) { host_.ShowMessage(platform::MessageKind::kNotice, text); }
+void CConsole::ShowWarning(std::string_view text) { host_.ShowMessage(platform::MessageKind::kWarning, text); }
 
 void CConsole::EnablePagesAndMenus() {
     SetPagesEnabled(true);

@@ -92,6 +92,7 @@ enum class MessageKind : uint8_t {
     kNotice,       // error icon, OK
     kQuestion,     // warning icon, Yes / No; Yes continues
     kInformation,  // information icon, OK
+    kWarning,      // warning icon, OK: a refusal the user can do nothing about here
 };
 enum class MessageAnswer : uint8_t { kOk, kYes, kNo };
 

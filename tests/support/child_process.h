@@ -17,8 +17,10 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // Starts program with args; its standard output and error are captured.
-    bool Start(const std::string& program, const std::vector<std::string>& args);
+    // Starts program with args; its standard output and error are captured. `env` entries
+    // ("NAME=value") are added to, or replace, this process's environment.
+    bool Start(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::string>& env = {});
     // One line of standard output, without its newline; false at its end or when the bound runs out.
     bool ReadLine(std::string* line, int boundMs = kBoundMs);
     // Waits for the end, collecting all output; returns the exit code, or -1 when it had to be killed.

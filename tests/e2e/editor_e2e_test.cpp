@@ -1,0 +1,170 @@
+// The real harmovel-editor under Xvfb, linked to organ-sim over a pseudo-terminal: its window
+// must show exactly what the same console shows in-process for the same organ.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <thread>
+
+#include "gfx/png.h"
+#include "support/child_process.h"
+#include "support/console_rig.h"
+#include "views/main_page.h"
+
+namespace harmovel::test {
+namespace {
+
+namespace fs = std::filesystem;
+const std::string kEditor = HV_BIN_DIR "/harmovel-editor";
+const std::string kSim = HV_BIN_DIR "/organ-sim";
+
+bool Exists(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+// One top-level window of the display: its id and title.
+struct XWindow {
+    std::string id;
+    std::string title;
+};
+
+std::vector<XWindow> ListWindows(const std::string& display) {
+    std::string out, err;
+    RunProgram("/usr/bin/xwininfo", {"-display", display, "-root", "-children"}, &out, &err, 5000);
+    std::vector<XWindow> windows;
+    std::regex line(R"re(\s+(0x[0-9a-f]+) "(.*)": \()re");
+    std::smatch m;
+    std::istringstream in(out);
+    std::string l;
+    while (std::getline(in, l))
+        if (std::regex_search(l, m, line)) windows.push_back({m[1], m[2]});
+    return windows;
+}
+
+uint32_t Be32(const std::string& d, size_t at) {
+    auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(d[at + i])); };
+    return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+}
+
+// Reads an X window dump (32 bits a pixel, true colour) into a surface of 0x00BBGGRR pixels.
+bool ReadXwd(const std::string& path, gfx::Surface* image) {
+    std::ifstream f(path, std::ios::binary);
+    std::string d((std::istreambuf_iterator<char>(f)), {});
+    if (d.size() < 100) return false;
+    uint32_t headerSize = Be32(d, 0), width = Be32(d, 16), height = Be32(d, 20), byteOrder = Be32(d, 28);
+    uint32_t bpp = Be32(d, 44), bytesPerLine = Be32(d, 48), ncolors = Be32(d, 76);
+    uint32_t rmask = Be32(d, 56), gmask = Be32(d, 60), bmask = Be32(d, 64);
+    if (bpp != 32 || rmask != 0xFF0000 || gmask != 0xFF00 || bmask != 0xFF) return false;
+    size_t data = headerSize + ncolors * 12;
+    if (d.size() < data + size_t(bytesPerLine) * height) return false;
+    image->Resize(static_cast<int>(width), static_cast<int>(height));
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            size_t at = data + size_t(y) * bytesPerLine + x * 4;
+            auto c = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(d[at + i])); };
+            uint32_t p = byteOrder == 0 ? (c(0) | c(1) << 8 | c(2) << 16 | c(3) << 24)
+                                        : (c(3) | c(2) << 8 | c(1) << 16 | c(0) << 24);
+            uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            image->Row(static_cast<int>(y))[x] = r | g << 8 | b << 16;
+        }
+    return true;
+}
+
+// Pixels of `area` (window client coordinates) that differ between the two pictures.
+int Differences(const gfx::Surface& expected, const gfx::Surface& actual, int clientTop, const gfx::Rect& area) {
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (expected.GetPixel(x, y) != actual.GetPixel(x, y + clientTop)) ++n;
+    return n;
+}
+
+TEST(EditorEndToEnd, LinksToTheOrganOnAPseudoTerminalAndShowsIt) {
+    if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xwd") || !Exists("/usr/bin/xwininfo"))
+        GTEST_SKIP() << "Xvfb, xwd and xwininfo are installed by ./test";
+    fs::path tmp = fs::temp_directory_path() / ("hv-e2e-" + std::to_string(getpid()));
+    fs::create_directories(tmp / "config" / "Harmovel");
+
+    // A display of our own.
+    std::string display;
+    ChildProcess xvfb;
+    for (int n = 70 + getpid() % 20; n < 200 && display.empty(); ++n) {
+        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
+        if (!xvfb.Start("/usr/bin/Xvfb", {":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}))
+            break;
+        for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) display = ":" + std::to_string(n);
+    }
+    ASSERT_FALSE(display.empty()) << "no display could be started";
+
+    ChildProcess organ;
+    std::string device;
+    ASSERT_TRUE(organ.Start(kSim, {"--model", "6100", "--seed", "1"}) && organ.ReadLine(&device)) << organ.err();
+
+    // The editor reads its port and the automatic link from its settings.
+    {
+        std::ofstream conf(tmp / "config" / "Harmovel" / "Harmovel Organ Editor.conf");
+        conf << "[Settings]\nSerialPortName=" << device << "\nAutoConnect=1\nSerialPort=0\n";
+    }
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(kEditor, {},
+                             {"DISPLAY=" + display, "XDG_CONFIG_HOME=" + (tmp / "config").string(),
+                              "TMPDIR=" + tmp.string(), "QT_QPA_PLATFORM=xcb"}));
+
+    // Linked when the title names the organ; then the splash has to close (2.5 s after start).
+    XWindow window;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline && window.id.empty()) {
+        for (const auto& w : ListWindows(display))
+            if (w.title.rfind("Harmovel Organ Editor:", 0) == 0) window = w;
+        if (window.id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(window.id.empty()) << "the editor did not link; its output: " << editor.err();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+
+    std::string dump = (tmp / "window.xwd").string(), err;
+    ASSERT_EQ(RunProgram("/usr/bin/xwd", {"-display", display, "-id", window.id, "-silent", "-out", dump}, nullptr, &err), 0)
+        << err;
+    gfx::Surface actual;
+    ASSERT_TRUE(ReadXwd(dump, &actual));
+    ASSERT_GE(actual.height(), CConsole::kHeight);
+    int clientTop = actual.height() - CConsole::kHeight;   // the menu bar is above the client area
+
+    // The same organ, linked in-process: what the window must show.
+    Rig rig(Model(0x61, 0x00));
+    rig.Link();
+    ASSERT_TRUE(rig.console->link().linked());
+    EXPECT_EQ(window.title, rig.console->title());
+    const gfx::Surface& expected = rig.console->surface();
+
+    CMainPage& page = rig.main();
+    auto onWindow = [&](const CWidget& w) { return w.rect.Offset(page.rect.left, page.rect.top); };
+    for (int i = 0; i < page.SectionSelectorCount(); ++i)
+        EXPECT_EQ(Differences(expected, actual, clientTop, onWindow(*page.SectionSelector(i))), 0)
+            << "section selector " << i << " (" << page.SectionSelector(i)->GetText() << ")";
+    EXPECT_EQ(page.StatusValue().GetText(), "Successful!!!");
+    EXPECT_EQ(Differences(expected, actual, clientTop, onWindow(page.StatusCaption())), 0) << "status caption";
+    EXPECT_EQ(Differences(expected, actual, clientTop, onWindow(page.StatusValue())), 0) << "status value";
+    EXPECT_EQ(Differences(expected, actual, clientTop, onWindow(page.VoiceName())), 0) << "voice name";
+    int all = Differences(expected, actual, clientTop, expected.bounds());
+    if (all != 0) {
+        gfx::Surface client(CConsole::kWidth, CConsole::kHeight);
+        for (int y = 0; y < CConsole::kHeight; ++y)
+            for (int x = 0; x < CConsole::kWidth; ++x) client.Row(y)[x] = actual.GetPixel(x, y + clientTop);
+        gfx::WritePng(client, (tmp / "actual.png").string());
+        gfx::WritePng(expected, (tmp / "expected.png").string());
+    }
+    EXPECT_EQ(all, 0) << "pictures in " << tmp;
+
+    editor.Stop();
+    organ.Stop();
+    xvfb.Stop();
+    if (all == 0 && !HasFailure()) fs::remove_all(tmp);
+}
+
+}  // namespace
+}  // namespace harmovel::test

@@ -1,0 +1,64 @@
+#pragma once
+// The console window on the test host, linked to the simulated organ in-process.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "sim/organ_simulator.h"
+#include "support/sim_serial_device.h"
+#include "support/test_host.h"
+#include "views/main_page.h"
+
+namespace harmovel::test {
+
+class SimPorts : public platform::SerialDeviceProvider {
+public:
+    explicit SimPorts(const sim::SimConfig& c) : organ(c), device(&organ) {}
+    std::vector<std::string> PortNames() override { return {"sim", DemoPortName()}; }
+    std::string DemoPortName() const override { return "Demo organ (simulated)"; }
+    platform::SerialDevice* DeviceFor(const std::string&) override { return &device; }
+    sim::OrganSimulator organ;
+    SimSerialDevice device;
+};
+
+inline sim::SimConfig Model(uint8_t hi, uint8_t lo, bool silent = false) {
+    sim::SimConfig c;
+    c.modelHigh = hi;
+    c.modelLow = lo;
+    c.faults.silent = silent;
+    return c;
+}
+
+struct Rig {
+    explicit Rig(const sim::SimConfig& c = Model(0x61, 0x00)) : ports(c) {
+        host.stringSettings["SerialPortName"] = "sim";
+        console = std::make_unique<CConsole>(host, ports);
+        host.SetWindowEvents(console.get());
+        EXPECT_TRUE(console->Create());
+        host.AdvanceTime(CConsole::kSplashMs);   // the splash closes itself
+    }
+    CMainPage& main() { return console->mainPage(); }
+    void Pump() { ports.device.pump(); }
+    void Link() {
+        main().LinkSwitch().SetValue(1);
+        Pump();
+    }
+    // Bytes the editor wrote since the last call.
+    std::vector<uint8_t> Sent() {
+        auto w = ports.device.written();
+        ports.device.clearWritten();
+        return w;
+    }
+    // Press and release at a point of a control on the main page.
+    void ClickMain(const CWidget& w, int dx, int dy) {
+        int x = main().rect.left + w.rect.left + dx, y = main().rect.top + w.rect.top + dy;
+        host.events->OnLButtonDown(platform::kMouseLeft, x, y);
+        host.events->OnLButtonUp(0, x, y);
+    }
+    TestHost host;
+    SimPorts ports;
+    std::unique_ptr<CConsole> console;
+};
+
+}  // namespace harmovel::test
