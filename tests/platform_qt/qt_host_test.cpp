@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QSocketNotifier>
 #include <QStyleHints>
@@ -106,6 +107,8 @@ class RecordingEvents : public platform::WindowEvents {
     void OnSystemCommand() override { ++systemCommands; }
     void OnClose() override { ++closes; }
 };
+
+platform::Menu SampleMenuBar();
 
 class QtHostTest : public ::testing::Test {
   protected:
@@ -231,6 +234,19 @@ TEST_F(QtHostTest, WindowHasAFixedClientAreaAndTheApplicationTitle) {
     EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
     host->SetTitle("Harmovel Organ Editor - organ");
     EXPECT_EQ(host->window().windowTitle(), QString("Harmovel Organ Editor - organ"));
+}
+
+TEST_F(QtHostTest, TheWindowStaysCentredWhenItsMenuBarArrivesAfterShowing) {
+    Show();
+    // Heights only: the offscreen screen is narrower than the window with its frame.
+    const int screenMiddle = host->window().screen()->geometry().center().y();
+    const int heightBefore = host->window().frameGeometry().height();
+    EXPECT_NEAR(host->window().frameGeometry().center().y(), screenMiddle, 1);
+    host->SetMenuBar(SampleMenuBar());
+    test::RunPendingEvents();
+    ASSERT_GT(host->window().frameGeometry().height(), heightBefore);
+    EXPECT_NEAR(host->window().frameGeometry().center().y(), screenMiddle, 1);
+    EXPECT_EQ(host->ClientRect(), (platform::Rect{0, 0, 800, 600}));
 }
 
 TEST_F(QtHostTest, PresentCopiesTheRectangleIntoTheWindowAtOnce) {

@@ -200,11 +200,23 @@ void ConsoleWindow::SetEvents(WindowEvents* events) {
 }
 
 void ConsoleWindow::CentreOnScreen() {
+    adjustSize();
+    Recentre();
+}
+
+void ConsoleWindow::Recentre() {
     QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
     if (s == nullptr) return;
-    adjustSize();
     placedAt_ = CentredOrigin(s->geometry(), frameGeometry().size());
+    centred_ = true;
     move(placedAt_);
+}
+
+// The menu bar may arrive after the window was placed; until the user moves the window it
+// stays centred with its final size.
+void ConsoleWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (centred_) Recentre();
 }
 
 void ConsoleWindow::BringToFront() {
@@ -234,9 +246,10 @@ void ConsoleWindow::changeEvent(QEvent* event) {
 void ConsoleWindow::moveEvent(QMoveEvent* event) {
     QMainWindow::moveEvent(event);
     // The user dragging the frame, not our own placement or the first mapping of the window.
-    if (events_ != nullptr && event->spontaneous() && client_->painted() && pos() != placedAt_) {
+    if (event->spontaneous() && client_->painted() && pos() != placedAt_) {
         placedAt_ = pos();
-        events_->OnSystemCommand();
+        centred_ = false;
+        if (events_ != nullptr) events_->OnSystemCommand();
     }
 }
 

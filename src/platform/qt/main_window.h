@@ -74,11 +74,15 @@ class ConsoleWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     ClientArea* client_;
     WindowEvents* events_ = nullptr;
+    void Recentre();
+
     QPoint placedAt_;
+    bool centred_ = false;  // placed by CentreOnScreen and not moved since
 };
 
 }  // namespace harmovel::platform
