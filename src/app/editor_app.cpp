@@ -9,7 +9,8 @@ namespace harmovel {
 CEditorApp::CEditorApp() = default;
 
 CEditorApp::~CEditorApp() {
-    // The console goes before the host it talks to.
+    // The console goes before the host it talks to, and the host stops calling it first.
+    if (host_) host_->SetWindowEvents(nullptr);
     console_.reset();
 }
 

@@ -5,23 +5,29 @@
 
 namespace harmovel::resources {
 
-void InstallBackgroundPictures() {
+std::vector<PictureJob> BackgroundPictureJobs() {
     using namespace backdrop;
-    InstallPicture(131, PaintMainConsole());
-    // Param EDIT left pictures by voice-type group, then the two right pictures.
-    InstallPicture(236, PaintParamLeft(0));
-    InstallPicture(239, PaintParamLeft(1));
-    InstallPicture(226, PaintParamLeft(5));
-    InstallPicture(227, PaintParamLeft(6));
-    InstallPicture(228, PaintParamLeft(7));
-    InstallPicture(225, PaintParamLeft(8));
-    InstallPicture(237, PaintParamRight(false));
-    InstallPicture(238, PaintParamRight(true));
-    InstallPicture(195, PaintStopsMap());
-    InstallPicture(210, PaintSetup(false));
-    InstallPicture(229, PaintSetup(true));
-    InstallPicture(203, PaintAbout());
-    InstallPicture(242, PaintLogo());
+    return {
+        {131, [] { return PaintMainConsole(); }},
+        // Param EDIT left pictures by voice-type group, then the two right pictures.
+        {236, [] { return PaintParamLeft(0); }},
+        {239, [] { return PaintParamLeft(1); }},
+        {226, [] { return PaintParamLeft(5); }},
+        {227, [] { return PaintParamLeft(6); }},
+        {228, [] { return PaintParamLeft(7); }},
+        {225, [] { return PaintParamLeft(8); }},
+        {237, [] { return PaintParamRight(false); }},
+        {238, [] { return PaintParamRight(true); }},
+        {195, [] { return PaintStopsMap(); }},
+        {210, [] { return PaintSetup(false); }},
+        {229, [] { return PaintSetup(true); }},
+        {203, [] { return PaintAbout(); }},
+        {242, [] { return PaintLogo(); }},
+    };
+}
+
+void InstallBackgroundPictures() {
+    for (auto& [number, paint] : BackgroundPictureJobs()) InstallPicture(number, paint());
 }
 
 }  // namespace harmovel::resources
