@@ -1,6 +1,12 @@
 #include "app/editor_app.h"
 
+#include <memory>
+
+#include <cstdio>
+
 #include "console/console.h"
+#include "gfx/png.h"
+#include "views/about_panel.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/serial_provider.h"
 
@@ -20,11 +26,39 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
     ports_ = std::make_unique<platform::QtSerialProvider>();
     console_ = std::make_unique<CConsole>(*host_, *ports_);
     if (options.demo) console_->UseDemoOrganForThisRun();
+    if (!options.port.empty()) console_->UsePortForThisRun(options.port);
     host_->SetWindowEvents(console_.get());
     host_->ShowWindow();
-    return console_->Create();
+    if (!console_->Create()) return false;
+    if (!options.screenshot.empty()) WatchForScreenshot(options.screenshot);
+    return true;
 }
 
-int CEditorApp::Run() { return host_->Exec(); }
+// Waits for the link and the end of the splash, then writes what the window shows.
+void CEditorApp::WatchForScreenshot(const std::string& path) {
+    auto started = std::make_shared<int>(0);
+    host_->StartTimer(100, platform::TimerKind::kPeriodic, [this, path, started] {
+        if (exitCode_ != 0 || host_ == nullptr) return;
+        if (console_->link().linked() && !console_->aboutPanel().shown) {
+            if (gfx::WritePng(console_->surface(), path)) {
+                std::printf("%s\n", path.c_str());
+                std::fflush(stdout);
+            } else {
+                std::fprintf(stderr, "harmovel-editor: cannot write %s\n", path.c_str());
+                exitCode_ = 2;
+            }
+            host_->CloseWindow();
+        } else if (++*started > 300) {
+            std::fprintf(stderr, "harmovel-editor: no link to the organ within 30 s\n");
+            exitCode_ = 2;
+            host_->CloseWindow();
+        }
+    });
+}
+
+int CEditorApp::Run() {
+    int rc = host_->Exec();
+    return exitCode_ != 0 ? exitCode_ : rc;
+}
 
 }  // namespace harmovel

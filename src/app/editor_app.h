@@ -13,7 +13,9 @@ class QtSerialProvider;
 class CConsole;
 
 struct StartOptions {
-    bool demo = false;   // link to the built-in demo organ for this run, leaving the settings as they are
+    bool demo = false;        // link to the built-in demo organ for this run, leaving the settings as they are
+    std::string port;         // use this device for this run
+    std::string screenshot;   // once linked, write the console to this PNG and end
 };
 
 class CEditorApp {
@@ -25,9 +27,12 @@ public:
     int Run();
 
 private:
+    void WatchForScreenshot(const std::string& path);
+
     std::unique_ptr<platform::QtHost> host_;
     std::unique_ptr<platform::QtSerialProvider> ports_;
     std::unique_ptr<CConsole> console_;
+    int exitCode_ = 0;
 };
 
 }  // namespace harmovel

@@ -11,9 +11,17 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--demo")) {
             options.demo = true;
+        } else if (!std::strcmp(argv[i], "--port") && i + 1 < argc) {
+            options.port = argv[++i];
+        } else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) {
+            options.screenshot = argv[++i];
         } else {
-            std::fprintf(stderr, "Usage: harmovel-editor [--demo]\n"
-                                 "  --demo  link to the built-in demo organ (the settings stay as they are)\n");
+            std::fprintf(stderr,
+                         "Usage: harmovel-editor [--demo] [--port DEVICE] [--screenshot FILE]\n"
+                         "  --demo             link to the built-in demo organ at start\n"
+                         "  --port DEVICE      use this serial device\n"
+                         "  --screenshot FILE  once linked, write the console to FILE (PNG) and end\n"
+                         "The stored settings are not changed by these options.\n");
             return std::strcmp(argv[i], "--help") ? 1 : 0;
         }
     }

@@ -69,15 +69,20 @@ void CConsole::ReadSettings() {
 
 void CConsole::UseDemoOrganForThisRun() {
     demoRun_ = true;
-    settings_.serialPortName = ports_.DemoPortName();
-    settings_.autoConnect = true;
+    runPortName_ = settings_.serialPortName = ports_.DemoPortName();
+    runAutoConnect_ = settings_.autoConnect = true;
+}
+
+void CConsole::UsePortForThisRun(const std::string& device) {
+    demoRun_ = true;
+    runPortName_ = settings_.serialPortName = device;
 }
 
 void CConsole::WriteSettings() {
     if (demoRun_) {
         // Only what the user changed on purpose during a demo run is kept.
-        if (settings_.serialPortName == ports_.DemoPortName()) settings_.serialPortName = stored_.serialPortName;
-        if (settings_.autoConnect) settings_.autoConnect = stored_.autoConnect;
+        if (settings_.serialPortName == runPortName_) settings_.serialPortName = stored_.serialPortName;
+        if (settings_.autoConnect && runAutoConnect_) settings_.autoConnect = stored_.autoConnect;
     }
     host_.SetSettingInt("SerialPort", settings_.serialPortIndex);
     host_.SetSettingInt("AutoConnect", settings_.autoConnect ? 1 : 0);

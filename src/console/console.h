@@ -43,6 +43,8 @@ public:
     bool Create();
     // The demo organ, linked at start, for this run only: the stored settings are not changed.
     void UseDemoOrganForThisRun();
+    // This device for this run only, likewise.
+    void UsePortForThisRun(const std::string& device);
 
     // ---- platform::WindowEvents
     void OnPaint(const platform::Rect& area) override;
@@ -163,7 +165,9 @@ private:
     COrganLink link_;
     ConsoleSettings settings_;
     ConsoleSettings stored_;        // as read, written back unless changed on purpose
-    bool demoRun_ = false;
+    bool demoRun_ = false;   // the port (and, for the demo, the automatic link) are this run's only
+    std::string runPortName_;
+    bool runAutoConnect_ = false;
 
     gfx::Surface surface_;
     CMaskedBitmap consolePicture_, stopsMapPicture_, aboutPicture_, setupPicture_;
