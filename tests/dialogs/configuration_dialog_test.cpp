@@ -36,10 +36,10 @@ TEST(ConfigurationDialog, InitialSelectionPrefersTheStoredName) {
     const Case cases[] = {
         {0, "Demo organ (simulated)", 2},  // the name wins over a stale index
         {2, "/dev/ttyS0", 0},
-        {1, "", 1},                         // no name stored: the index
-        {5, "", -1},                        // index beyond the devices present
+        {1, "", 1},   // no name stored: the index
+        {5, "", -1},  // index beyond the devices present
         {-1, "", -1},
-        {1, "/dev/ttyACM3", -1},            // the stored device is gone: nothing chosen for it
+        {1, "/dev/ttyACM3", -1},  // the stored device is gone: nothing chosen for it
     };
     for (const Case& c : cases) {
         ConfigurationDialog d(kPorts);

@@ -30,12 +30,12 @@ TEST(ProgressDialog, PositionIsKeptInsideTheRange) {
         {0, 100, 42, 42, 42},
         {0, 100, 150, 100, 100},
         {0, 100, -5, 0, 0},
-        {0, 3, 1, 1, 33},                          // truncated
+        {0, 3, 1, 1, 33},  // truncated
         {0, 3, 2, 2, 66},
         {10, 20, 15, 15, 50},
         {10, 20, 0, 10, 0},
-        {0, 0, 5, 0, 0},                           // empty range: no division
-        {5, 2, 4, 5, 0},                           // upside down: taken as empty at low
+        {0, 0, 5, 0, 0},                              // empty range: no division
+        {5, 2, 4, 5, 0},                              // upside down: taken as empty at low
         {0, 2000000000, 1999999999, 1999999999, 99},  // a large byte count does not overflow
     };
     for (const Case& c : cases) {

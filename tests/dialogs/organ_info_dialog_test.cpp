@@ -48,9 +48,9 @@ TEST(OrganInfoDialog, LanguageIsNamedByCodeByte3) {
         uint8_t language;
         const char* name;
     };
-    const Case cases[] = {{0, "Unknown"}, {1, "English"}, {2, "German"}, {3, "Dutch"},
-                          {4, "French"},  {5, "Italian"}, {6, "Spanish"}, {7, "Unknown"},
-                          {255, "Unknown"}};
+    const Case cases[] = {{0, "Unknown"}, {1, "English"}, {2, "German"},
+                          {3, "Dutch"},   {4, "French"},  {5, "Italian"},
+                          {6, "Spanish"}, {7, "Unknown"}, {255, "Unknown"}};
     OrganInfo info = MakeInfo();
     for (const Case& c : cases) {
         info.code[3] = c.language;
@@ -102,8 +102,8 @@ TEST(OrganInfoDialog, MachineIdIsANumberFrom0To127) {
         uint8_t stored;
     };
     const Case cases[] = {
-        {"0", true, 0},     {"127", true, 127}, {"", true, 0},     {"007", true, 7},
-        {"128", false, 33}, {"999", false, 33}, {"-1", false, 33}, {"12a", false, 33},
+        {"0", true, 0},     {"127", true, 127}, {"", true, 0},       {"007", true, 7},
+        {"128", false, 33}, {"999", false, 33}, {"-1", false, 33},   {"12a", false, 33},
         {"abc", false, 33}, {" 5", false, 33},  {"1000", false, 33},
     };
     for (const Case& c : cases) {
@@ -165,8 +165,7 @@ TEST(OrganInfoDialog, NotepadKeepsAtMost39CharactersAndItsNul) {
 TEST(OrganInfoDialog, WithoutAnOrganFieldsAreEmptyAndOkSendsNothing) {
     OrganInfoDialog d(nullptr);
     EXPECT_FALSE(d.hasOrgan());
-    for (int f = 0; f < F::kFieldCount; ++f)
-        EXPECT_EQ(d.Text(static_cast<F::Field>(f)), "") << f;
+    for (int f = 0; f < F::kFieldCount; ++f) EXPECT_EQ(d.Text(static_cast<F::Field>(f)), "") << f;
     EXPECT_FALSE(d.machineIdEnabled());
     EXPECT_TRUE(d.Accept(nullptr));
     OrganInfo untouched = MakeInfo();
