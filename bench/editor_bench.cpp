@@ -1,10 +1,6 @@
 // The editor window: start-up to the first painted frame, and link to ready against a 66-stop
 // organ paced at 115200 baud over a pseudo-terminal (as a ratio to the line time of the bytes).
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <chrono>
@@ -13,10 +9,9 @@
 #include "console/console.h"
 #include "platform/qt/qt_serial_device.h"
 #include "resources/pictures_install.h"
+#include "support/child_process.h"
 #include "support/test_host.h"
 #include "views/main_page.h"
-
-extern char** environ;
 
 using namespace harmovel;
 using Clock = std::chrono::steady_clock;
@@ -62,20 +57,10 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_LinkToReadyPaced(benchmark::State& state) {
-    std::string prog = HV_BIN_DIR "/organ-sim";
-    int fds[2];
-    if (pipe(fds)) return state.SkipWithError("pipe");
-    posix_spawn_file_actions_t a;
-    posix_spawn_file_actions_init(&a);
-    posix_spawn_file_actions_adddup2(&a, fds[1], 1);
-    pid_t pid = -1;
-    char* argv[] = {prog.data(), const_cast<char*>("--model"), const_cast<char*>("6100"),
-                    const_cast<char*>("--paced"), nullptr};
-    if (posix_spawn(&pid, prog.c_str(), &a, nullptr, argv, environ) != 0) return state.SkipWithError("organ-sim");
-    close(fds[1]);
+    test::ChildProcess sim;
     RealPorts ports;
-    for (char ch; read(fds[0], &ch, 1) == 1 && ch != '\n';) ports.device += ch;
-    close(fds[0]);
+    if (!sim.Start(HV_BIN_DIR "/organ-sim", {"--model", "6100", "--paced"}) || !sim.ReadLine(&ports.device))
+        return state.SkipWithError("organ-sim did not start");
 
     test::TestHost host;
     host.stringSettings["SerialPortName"] = ports.device;
@@ -102,8 +87,6 @@ void BM_LinkToReadyPaced(benchmark::State& state) {
         state.counters["bytes"] = bytes;
     }
     state.counters["ratio"] = ratioSum / static_cast<double>(std::max<int64_t>(1, state.iterations()));
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
 }
 BENCHMARK(BM_LinkToReadyPaced)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,6 @@
 // Link time to a 66-stop organ paced at 115200 baud over a pseudo-terminal, as a ratio to the
 // line time of the bytes exchanged (10 bits a byte, both directions): 1.0 is the physical floor.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,8 +12,7 @@
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
 #include "platform/qt/qt_serial_device.h"
-
-extern char** environ;
+#include "support/child_process.h"
 
 using namespace harmovel;
 
@@ -31,39 +25,10 @@ struct Screen : LinkScreen {
     bool done = false;
 };
 
-struct Sim {
-    pid_t pid = -1;
-    std::string device;
-    bool Start(const char* model) {
-        int fds[2];
-        if (pipe(fds)) return false;
-        posix_spawn_file_actions_t a;
-        posix_spawn_file_actions_init(&a);
-        posix_spawn_file_actions_adddup2(&a, fds[1], 1);
-        posix_spawn_file_actions_addclose(&a, fds[0]);
-        std::string prog = HV_BIN_DIR "/organ-sim";
-        std::string m = model;
-        char* argv[] = {prog.data(), const_cast<char*>("--model"), m.data(), const_cast<char*>("--paced"), nullptr};
-        int rc = posix_spawn(&pid, prog.c_str(), &a, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&a);
-        close(fds[1]);
-        if (rc) return false;
-        char ch;
-        while (read(fds[0], &ch, 1) == 1 && ch != '\n') device += ch;
-        close(fds[0]);
-        return !device.empty();
-    }
-    ~Sim() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
 void BM_LinkPaced66Stops(benchmark::State& state) {
-    Sim sim;
-    if (!sim.Start("6100")) {
+    test::ChildProcess sim;
+    std::string path;
+    if (!sim.Start(HV_BIN_DIR "/organ-sim", {"--model", "6100", "--paced"}) || !sim.ReadLine(&path)) {
         state.SkipWithError("organ-sim did not start");
         return;
     }
@@ -75,7 +40,7 @@ void BM_LinkPaced66Stops(benchmark::State& state) {
         link.OnSerialData(port);
         if (screen.done) QCoreApplication::exit(0);
     });
-    if (!OpenSerialPort(port, sim.device, kOrganBaudRate, 8, 0, 0, 0)) {
+    if (!OpenSerialPort(port, path, kOrganBaudRate, 8, 0, 0, 0)) {
         state.SkipWithError("cannot open the organ's pseudo-terminal");
         return;
     }
