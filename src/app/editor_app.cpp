@@ -7,6 +7,8 @@
 #include "console/console.h"
 #include "gfx/png.h"
 #include "views/about_panel.h"
+#include "platform/qt/main_window.h"
+#include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/serial_provider.h"
 
@@ -18,13 +20,15 @@ CEditorApp::~CEditorApp() {
     // The console goes before the host it talks to, and the host stops calling it first.
     if (host_) host_->SetWindowEvents(nullptr);
     console_.reset();
+    dialogs_.reset();
 }
 
 bool CEditorApp::InitInstance(const StartOptions& options) {
     host_ = std::make_unique<platform::QtHost>();
     if (!host_->ClaimSingleInstance()) return false;
     ports_ = std::make_unique<platform::QtSerialProvider>();
-    console_ = std::make_unique<CConsole>(*host_, *ports_);
+    dialogs_ = std::make_unique<platform::QtDialogHost>(&host_->window());
+    console_ = std::make_unique<CConsole>(*host_, *ports_, dialogs_.get());
     if (options.demo) console_->UseDemoOrganForThisRun();
     if (!options.port.empty()) console_->UsePortForThisRun(options.port);
     host_->SetWindowEvents(console_.get());

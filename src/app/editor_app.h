@@ -9,6 +9,7 @@ namespace harmovel {
 namespace platform {
 class QtHost;
 class QtSerialProvider;
+class QtDialogHost;
 }  // namespace platform
 class CConsole;
 
@@ -31,6 +32,7 @@ private:
 
     std::unique_ptr<platform::QtHost> host_;
     std::unique_ptr<platform::QtSerialProvider> ports_;
+    std::unique_ptr<platform::QtDialogHost> dialogs_;
     std::unique_ptr<CConsole> console_;
     int exitCode_ = 0;
 };

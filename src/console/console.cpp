@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dialogs/configuration_dialog.h"
+#include "dialogs/organ_info_dialog.h"
 #include "model/format.h"
 #include "model/rules.h"
 #include "model/status_text.h"
@@ -42,9 +44,10 @@ CControl* FindChildControl(CPanel& page, int tag) {
 
 }  // namespace
 
-CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports)
+CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs)
     : host_(host),
       ports_(ports),
+      dialogs_(dialogs),
       link_(*this, [this](const uint8_t* p, size_t n) { return port_.Write(p, n); }),
       mainPage_(std::make_unique<CMainPage>()),
       stopsMap_(std::make_unique<CStopsMapPage>()),
@@ -140,9 +143,32 @@ bool CConsole::OpenSerialPort() {
     return harmovel::OpenSerialPort(port_, name, kOrganBaudRate, 8, 0, 0, 0);
 }
 
+// Asks for a port until one opens or the user cancels.
 void CConsole::RunConfiguration() {
-    // The Configuration dialog arrives with the dialogs; until then the port stays as it is.
-    host_.ShowMessage(platform::MessageKind::kNotice, "RS-232 Port Error");
+    for (;;) {
+        ConfigurationDialog dialog(ports_.PortNames());
+        dialog.Initialise(settings_.serialPortIndex, settings_.serialPortName, settings_.autoConnect);
+        if (!dialogs_ || !dialogs_->RunConfigurationDialog(dialog)) return;
+        dialog.ApplyTo(settings_.serialPortIndex, settings_.serialPortName, settings_.autoConnect);
+        // A choice made in the dialog is the user's own, also during a demo run.
+        runPortName_.clear();
+        runAutoConnect_ = false;
+        SetLinkSwitch(0);
+        if (OpenSerialPort()) return;
+        std::string text = ConfigurationDialog::kPortErrorText;
+        std::string advice = ports_.OpenFailureAdvice(port_.DeviceName(), port_.LastError());
+        if (!advice.empty()) text += "\n\n" + advice;
+        host_.ShowMessage(platform::MessageKind::kNotice, text);
+    }
+}
+
+void CConsole::RunOrganInfo() {
+    OrganInfo* info = link_.organ() ? &link_.organ()->info : nullptr;
+    OrganInfoDialog dialog(info);
+    if (!dialogs_ || !dialogs_->RunOrganInfoDialog(dialog) || !info) return;
+    OrganInfoSends sends = dialog.Apply(*info);
+    if (sends.sendIds) link_.SendIds();
+    if (sends.sendNotepad) link_.SendNotepad();
 }
 
 // ---- Painting -------------------------------------------------------------------------------
@@ -363,7 +389,7 @@ void CConsole::OnCommand(int command) {
         case c::kOpen: NotAvailableYet("Opening a configuration file"); return;
         case c::kSave: NotAvailableYet("Saving a configuration file"); return;
         case c::kExport: NotAvailableYet("Exporting the parameter table"); return;
-        case c::kOrganInfo: NotAvailableYet("The Organ Info dialog"); return;
+        case c::kOrganInfo: RunOrganInfo(); return;
         case c::kUpdateFirmware: NotAvailableYet("Updating the firmware"); return;
         default:
             if (command >= c::kFinishingStore1 && command <= c::kFactoryRecall) {

@@ -11,6 +11,7 @@
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
 #include "gfx/surface.h"
+#include "platform/dialogs.h"
 #include "platform/host.h"
 #include "platform/serial_device.h"
 #include "toolkit/masked_bitmap.h"
@@ -36,7 +37,8 @@ public:
     static constexpr int kLinkTimeoutMs = 8000;
     static constexpr int kSplashMs = 2500;
 
-    CConsole(platform::Host& host, platform::SerialDeviceProvider& ports);
+    // `dialogs` draws the platform dialogs; without it they cannot be shown.
+    CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs = nullptr);
     ~CConsole() override;
 
     // The creation sequence: surface, fonts, pictures, pages, splash, serial port, auto-link.
@@ -114,6 +116,10 @@ public:
     void EnableMenuBar(bool enable);
     void PaintRect(const gfx::Rect& r);
     bool OpenSerialPort();
+    // Settings, Configuration: asks for a port until one opens or the user cancels.
+    void RunConfiguration();
+    // Help, Organ Info: shows the organ's description; OK sends the notepad and the IDs.
+    void RunOrganInfo();
     // Selection of the selected voice.
     void SelectStopIndex(int i);
     void LoadVoice(VoiceEntry* v);
@@ -153,7 +159,6 @@ private:
     void SwitchView(int view);
     void NotAvailableYet(const char* what);
     void ShowAbout(bool splash);
-    void RunConfiguration();
     void SelectSectionVoice(int section, int item);
     void OnActiveClicked();
     void GraphEdited(int tag);
@@ -161,6 +166,7 @@ private:
 
     platform::Host& host_;
     platform::SerialDeviceProvider& ports_;
+    platform::DialogHost* dialogs_;
     CSerialPort port_;
     COrganLink link_;
     ConsoleSettings settings_;

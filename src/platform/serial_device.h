@@ -64,6 +64,8 @@ public:
     virtual std::string DemoPortName() const = 0;
     // The device for a name of PortNames (or any device path); owned by the provider.
     virtual SerialDevice* DeviceFor(const std::string& name) = 0;
+    // What the user can do about a device that would not open (empty when nothing useful is known).
+    virtual std::string OpenFailureAdvice(const std::string& /*name*/, const std::string& /*error*/) { return {}; }
 };
 
 }  // namespace harmovel::platform

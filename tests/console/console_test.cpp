@@ -352,3 +352,91 @@ TEST(ConsoleCommands, LaterFeaturesSayTheyAreNotAvailableYet) {
 
 }  // namespace
 }  // namespace harmovel::test
+
+namespace harmovel::test {
+namespace {
+
+TEST(ConsoleConfiguration, InsistsUntilAPortOpensThenKeepsTheChoice) {
+    // The stored port does not open at start: the dialog comes up at once.
+    TestHost host;
+    TestDialogHost dialogs;
+    SimPorts ports(Model(0x61, 0x00));
+    host.stringSettings["SerialPortName"] = "broken";
+    dialogs.configurationAnswers = {TestDialogHost::ConfigurationAnswer{1, false},
+                                    TestDialogHost::ConfigurationAnswer{0, true}};
+    CConsole console(host, ports, &dialogs);
+    host.SetWindowEvents(&console);
+    ASSERT_TRUE(console.Create());
+    ASSERT_EQ(dialogs.configurationShown.size(), 2u);
+    EXPECT_EQ(dialogs.configurationShown[0].first, 1);   // the current port, selected
+    bool portError = false;
+    for (const auto& m : host.messages)
+        if (m.text.rfind("RS-232 Port Error", 0) == 0 && m.kind == platform::MessageKind::kNotice) {
+            portError = true;
+            EXPECT_NE(m.text.find("broken: Permission denied"), std::string::npos) << m.text;
+        }
+    EXPECT_TRUE(portError);
+    EXPECT_TRUE(console.port().isOpen());
+    EXPECT_EQ(console.settings().serialPortName, "sim");
+    EXPECT_TRUE(console.settings().autoConnect);
+    console.OnClose();
+    EXPECT_EQ(host.intSettings["AutoConnect"], 1);
+    EXPECT_EQ(host.stringSettings["SerialPortName"], "sim");
+}
+
+TEST(ConsoleConfiguration, OkEndsTheLinkAndCancelLeavesThePortClosed) {
+    Rig rig;
+    rig.Link();
+    ASSERT_TRUE(rig.console->link().linked());
+    rig.dialogs.configurationAnswers = {TestDialogHost::ConfigurationAnswer{0, true}};
+    rig.console->OnCommand(cmd::kConfiguration);
+    EXPECT_FALSE(rig.console->link().hasOrgan());
+    // Auto-Link is for the next start: the running program does not link because of it.
+    EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
+    EXPECT_TRUE(rig.console->settings().autoConnect);
+    EXPECT_TRUE(rig.console->port().isOpen());
+
+    // A failed attempt, then Cancel: no port; a link attempt runs into the time-out.
+    rig.dialogs.configurationAnswers = {TestDialogHost::ConfigurationAnswer{1, false}, std::nullopt};
+    rig.console->OnCommand(cmd::kConfiguration);
+    EXPECT_FALSE(rig.console->port().isOpen());
+    rig.Link();
+    rig.host.AdvanceTime(CConsole::kLinkTimeoutMs);
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), "Please, connect RS-232 ");
+}
+
+TEST(ConsoleOrganInfo, MachineIdIsCheckedAndOkSendsTheIdsAndTheNotepad) {
+    Rig rig;
+    rig.Link();
+    OrganInfo& info = rig.console->link().organ()->info;
+    info.machineId = 5;
+    rig.Sent();
+    rig.dialogs.organInfoAnswers = {{{"128", "127"}, std::string("Organo")}};
+    rig.console->OnCommand(cmd::kOrganInfo);
+    ASSERT_EQ(rig.dialogs.organInfoRefusals.size(), 1u);
+    EXPECT_EQ(rig.dialogs.organInfoRefusals[0], "A MACHINE ID number between 0 and 127 is required. ");
+    EXPECT_EQ(rig.dialogs.organInfoMachineIdShown[0], "5");
+    EXPECT_EQ(info.machineId, 127);
+    EXPECT_EQ(FieldText(info.notepad), "Organo");
+    std::vector<uint8_t> ids{0xF0, M, 0x2F, 0x5F, static_cast<uint8_t>(info.layoutId & 0x7F), 0x7F, 0xF7};
+    std::vector<uint8_t> notepad{0xF0, M, 0x2F, 0x01, 0x11, 0x06, 'O', 0, 'r', 0, 'g', 0, 'a', 0, 'n', 0, 'o', 0, 0xF7};
+    std::vector<uint8_t> expected = ids;
+    expected.insert(expected.end(), notepad.begin(), notepad.end());
+    EXPECT_EQ(rig.Sent(), expected);
+
+    // An organ without IDs: the box is disabled and OK sends 7F 7F.
+    info.layoutId = info.machineId = 255;
+    rig.dialogs.organInfoAnswers = {{{"42"}, std::nullopt}};
+    rig.console->OnCommand(cmd::kOrganInfo);
+    std::vector<uint8_t> sent = rig.Sent();
+    ASSERT_GE(sent.size(), 7u);
+    EXPECT_EQ(std::vector<uint8_t>(sent.begin(), sent.begin() + 7), (std::vector<uint8_t>{0xF0, M, 0x2F, 0x5F, 0x7F, 0x7F, 0xF7}));
+
+    // Closing without OK sends nothing.
+    rig.dialogs.organInfoAnswers = {{{}, std::nullopt}};
+    rig.console->OnCommand(cmd::kOrganInfo);
+    EXPECT_TRUE(rig.Sent().empty());
+}
+
+}  // namespace
+}  // namespace harmovel::test

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "sim/organ_simulator.h"
 #include "support/sim_serial_device.h"
+#include "support/test_dialog_host.h"
 #include "support/test_host.h"
 #include "views/main_page.h"
 
@@ -14,12 +15,22 @@ namespace harmovel::test {
 
 class SimPorts : public platform::SerialDeviceProvider {
 public:
-    explicit SimPorts(const sim::SimConfig& c) : organ(c), device(&organ) {}
-    std::vector<std::string> PortNames() override { return {"sim", DemoPortName()}; }
+    explicit SimPorts(const sim::SimConfig& c) : organ(c), device(&organ) {
+        broken.failOpen = true;
+        broken.openError = "Permission denied";
+    }
+    // "sim" is the simulated organ; "broken" is a device that never opens.
+    std::vector<std::string> PortNames() override { return {"sim", "broken", DemoPortName()}; }
     std::string DemoPortName() const override { return "Demo organ (simulated)"; }
-    platform::SerialDevice* DeviceFor(const std::string&) override { return &device; }
+    platform::SerialDevice* DeviceFor(const std::string& name) override {
+        return name == "broken" ? &broken : &device;
+    }
+    std::string OpenFailureAdvice(const std::string& name, const std::string& error) override {
+        return name + ": " + error;
+    }
     sim::OrganSimulator organ;
     SimSerialDevice device;
+    SimSerialDevice broken;
 };
 
 inline sim::SimConfig Model(uint8_t hi, uint8_t lo, bool silent = false) {
@@ -31,9 +42,9 @@ inline sim::SimConfig Model(uint8_t hi, uint8_t lo, bool silent = false) {
 }
 
 struct Rig {
-    explicit Rig(const sim::SimConfig& c = Model(0x61, 0x00)) : ports(c) {
-        host.stringSettings["SerialPortName"] = "sim";
-        console = std::make_unique<CConsole>(host, ports);
+    explicit Rig(const sim::SimConfig& c = Model(0x61, 0x00), const std::string& port = "sim") : ports(c) {
+        host.stringSettings["SerialPortName"] = port;
+        console = std::make_unique<CConsole>(host, ports, &dialogs);
         host.SetWindowEvents(console.get());
         EXPECT_TRUE(console->Create());
         host.AdvanceTime(CConsole::kSplashMs);   // the splash closes itself
@@ -57,6 +68,7 @@ struct Rig {
         host.events->OnLButtonUp(0, x, y);
     }
     TestHost host;
+    TestDialogHost dialogs;
     SimPorts ports;
     std::unique_ptr<CConsole> console;
 };

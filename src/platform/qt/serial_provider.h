@@ -20,6 +20,7 @@ public:
     std::vector<std::string> PortNames() override;
     std::string DemoPortName() const override { return kDemoName; }
     SerialDevice* DeviceFor(const std::string& name) override;
+    std::string OpenFailureAdvice(const std::string& name, const std::string& error) override;
 
     // A four-manual 66-stop console.
     static sim::SimConfig DefaultDemoOrgan();
