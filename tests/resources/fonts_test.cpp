@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "gfx/draw.h"
-#include "gfx/golden_check.h"
 #include "gfx/text.h"
+#include "support/golden.h"
 
 namespace harmovel::resources {
 namespace {
@@ -206,7 +206,7 @@ TEST(Fonts, GoldenSpecimens) {
     for (const FaceCase& c : kFaces) {
         const BitmapFont* font = FindFont(c.face);
         ASSERT_NE(font, nullptr);
-        EXPECT_TRUE(gfx::testing::MatchesGolden(Specimen(*font), "font_" + std::string(c.face)));
+        EXPECT_TRUE(test::MatchesGolden(Specimen(*font), "font_" + std::string(c.face)));
     }
 }
 

@@ -11,21 +11,22 @@
 #include "gfx/png.h"
 #include "gfx/surface.h"
 
-namespace harmovel::gfx::testing {
+namespace harmovel::test {
 
-inline ::testing::AssertionResult MatchesGolden(const Surface& actual, const std::string& name) {
+inline ::testing::AssertionResult MatchesGolden(const gfx::Surface& actual,
+                                                const std::string& name) {
     const std::string path = std::string(HV_GOLDEN_DIR) + "/" + name + ".png";
     const std::string actualPath = std::string(HV_GOLDEN_DIR) + "/" + name + ".actual.png";
     const char* update = std::getenv("HV_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
-        if (!WritePng(actual, path))
+        if (!gfx::WritePng(actual, path))
             return ::testing::AssertionFailure() << "cannot write " << path;
         std::remove(actualPath.c_str());
         return ::testing::AssertionSuccess();
     }
-    Surface golden;
-    if (!ReadPng(path, golden)) {
-        WritePng(actual, actualPath);
+    gfx::Surface golden;
+    if (!gfx::ReadPng(path, golden)) {
+        gfx::WritePng(actual, actualPath);
         return ::testing::AssertionFailure()
                << "no golden picture " << path << "; the actual one is in " << actualPath
                << " (HV_UPDATE_GOLDEN=1 makes it the golden one)";
@@ -34,7 +35,7 @@ inline ::testing::AssertionResult MatchesGolden(const Surface& actual, const std
         std::remove(actualPath.c_str());
         return ::testing::AssertionSuccess();
     }
-    WritePng(actual, actualPath);
+    gfx::WritePng(actual, actualPath);
     auto failure = ::testing::AssertionFailure();
     failure << name << " differs from its golden picture; actual written to " << actualPath;
     if (golden.width() != actual.width() || golden.height() != actual.height()) {
@@ -58,4 +59,4 @@ inline ::testing::AssertionResult MatchesGolden(const Surface& actual, const std
     return failure;
 }
 
-}  // namespace harmovel::gfx::testing
+}  // namespace harmovel::test
