@@ -463,25 +463,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "FreeType does not start\n");
         return 1;
     }
-    for (const FaceSpec& spec : kFaces) {
-        const std::string file = fontsDir + "/" + spec.fileName;
+    for (const FaceSpec& sheetSpec : kFaces) {
+        const std::string file = fontsDir + "/" + sheetSpec.fileName;
         FT_Face face;
         if (FT_New_Face(lib, file.c_str(), 0, &face) != 0 ||
-            FT_Set_Pixel_Sizes(face, 0, FT_UInt(spec.ppem)) != 0) {
+            FT_Set_Pixel_Sizes(face, 0, FT_UInt(sheetSpec.ppem)) != 0) {
             std::fprintf(stderr, "cannot open %s\n", file.c_str());
             return 1;
         }
         BitmapFont font;
-        font.SetFace(spec.face);
-        font.SetMetrics(spec.ascent, spec.descent);
+        font.SetFace(sheetSpec.face);
+        font.SetMetrics(sheetSpec.ascent, sheetSpec.descent);
         font.SetDefaultChar(0x7F);
         font.SetCopyright(
             "Glyphs rendered from DejaVu fonts; Bitstream Vera licence, see LICENSE-DejaVu.txt");
-        std::string comment = std::string("Face ") + spec.face + ", " +
-                              std::to_string(spec.ascent + spec.descent) +
-                              " pixels high, baked by tools/bake_font.cpp from " + spec.fileName +
-                              " at " + std::to_string(spec.ppem) + " pixels per em.";
-        if (spec.windchest)
+        std::string comment = std::string("Face ") + sheetSpec.face + ", " +
+                              std::to_string(sheetSpec.ascent + sheetSpec.descent) +
+                              " pixels high, baked by tools/bake_font.cpp from " + sheetSpec.fileName +
+                              " at " + std::to_string(sheetSpec.ppem) + " pixels per em.";
+        if (sheetSpec.windchest)
             comment += "\nCodes 0xBA..0xC6 are the windchest symbols, not the Latin-1 characters.";
         font.SetComment(comment);
 
@@ -490,7 +490,7 @@ int main(int argc, char** argv) {
             Bits b;
             const ChestGlyph* chest = nullptr;
             for (const ChestGlyph& cg : kChest)
-                if (spec.windchest && cg.code == code) chest = &cg;
+                if (sheetSpec.windchest && cg.code == code) chest = &cg;
             const AccentedCapital* capital = nullptr;
             for (const AccentedCapital& ac : kAccentedCapitals)
                 if (ac.code == code) capital = &ac;
@@ -498,30 +498,30 @@ int main(int argc, char** argv) {
             if (chest) {
                 b = ChestSymbol(*chest);
             } else if (capital) {
-                b = ComposeCapital(face, *capital, spec.ascent, spec.bold);
+                b = ComposeCapital(face, *capital, sheetSpec.ascent, sheetSpec.bold);
             } else if (ch == 0) {
-                b = MissingBox(capH.height, spec.cellWidth ? spec.cellWidth : capH.advance);
+                b = MissingBox(capH.height, sheetSpec.cellWidth ? sheetSpec.cellWidth : capH.advance);
             } else {
                 b = Render(face, ch == 0xA0 ? U' ' : ch);
                 if (b.advance == 0) {
-                    std::fprintf(stderr, "%s: no glyph for U+%04X\n", spec.face, unsigned(ch));
+                    std::fprintf(stderr, "%s: no glyph for U+%04X\n", sheetSpec.face, unsigned(ch));
                     return 1;
                 }
             }
-            FitVertically(b, spec.ascent, spec.descent);
-            if (spec.cellWidth) FitCell(b, spec.cellWidth);
+            FitVertically(b, sheetSpec.ascent, sheetSpec.descent);
+            if (sheetSpec.cellWidth) FitCell(b, sheetSpec.cellWidth);
             font.SetGlyph(uint8_t(code), ToGlyph(b));
         }
         FT_Done_Face(face);
 
-        const std::string path = outDir + "/" + spec.output;
+        const std::string path = outDir + "/" + sheetSpec.output;
         if (!WriteFile(path, font.ToBdf())) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
         std::printf("wrote %s\n", path.c_str());
         if (!specimenDir.empty())
-            WriteSpecimen(font, spec.windchest, specimenDir + "/" + spec.face + "_specimen.png");
+            WriteSpecimen(font, sheetSpec.windchest, specimenDir + "/" + sheetSpec.face + "_specimen.png");
     }
     FT_Done_FreeType(lib);
     return 0;

@@ -283,9 +283,9 @@ Shader TurnedMetal(Rgb base, float cx, float cy, uint32_t seed, float lightAngle
             ValueNoise(r * 1.6f, 0.5f, seed) * 0.6f + ValueNoise(r * 4.1f, 3.5f, seed + 1) * 0.4f;
         // Anisotropic highlight: a bow tie along the light direction.
         const float c = std::cos(2 * (a - lightAngle));
-        const float spec = std::pow(std::max(0.0f, c), 4.0f);
-        const float k = 1 + strength * (spec * 1.1f - 0.35f) + 0.10f * (rings - 0.5f);
-        return Screen(base * k, Rgb{1, 1, 1} * (spec * strength * 0.35f));
+        const float specular = std::pow(std::max(0.0f, c), 4.0f);
+        const float k = 1 + strength * (specular * 1.1f - 0.35f) + 0.10f * (rings - 0.5f);
+        return Screen(base * k, Rgb{1, 1, 1} * (specular * strength * 0.35f));
     };
 }
 

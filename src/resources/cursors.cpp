@@ -155,15 +155,15 @@ Glyph GlyphOf(int number) {
     }
 }
 
-CursorPicture PaintCursor(const CursorSpec& spec) {
+CursorPicture PaintCursor(const CursorSpec& sheetSpec) {
     CursorPicture out;
-    out.number = spec.number;
-    out.hotSpot = {spec.hotX, spec.hotY};
+    out.number = sheetSpec.number;
+    out.hotSpot = {sheetSpec.hotX, sheetSpec.hotY};
     out.key = controls::kKey;
-    out.image = gfx::Surface(spec.width, spec.height, out.key);
-    const Glyph glyph = GlyphOf(spec.number);
+    out.image = gfx::Surface(sheetSpec.width, sheetSpec.height, out.key);
+    const Glyph glyph = GlyphOf(sheetSpec.number);
     if (!glyph) return out;
-    Canvas c(spec.width, spec.height);
+    Canvas c(sheetSpec.width, sheetSpec.height);
     glyph(Ink{c, 1.0f, Hex(0xffffff)});  // outline
     glyph(Ink{c, 0.0f, Hex(0x000000)});  // ink
     // Cursors are drawn hard-edged: half-covered pixels go either way.
@@ -207,7 +207,7 @@ gfx::Surface PaintIcon(int size) {
 const CursorPicture* FindCursor(int number) {
     static const std::map<int, CursorPicture> cursors = [] {
         std::map<int, CursorPicture> m;
-        for (const CursorSpec& spec : CursorTable()) m.emplace(spec.number, PaintCursor(spec));
+        for (const CursorSpec& sheetSpec : CursorTable()) m.emplace(sheetSpec.number, PaintCursor(sheetSpec));
         return m;
     }();
     auto it = cursors.find(number);
@@ -217,7 +217,7 @@ const CursorPicture* FindCursor(int number) {
 const gfx::Surface* FindIcon(int number) {
     static const std::map<int, gfx::Surface> icons = [] {
         std::map<int, gfx::Surface> m;
-        for (const IconSpec& spec : IconTable()) m.emplace(spec.number, PaintIcon(spec.size));
+        for (const IconSpec& sheetSpec : IconTable()) m.emplace(sheetSpec.number, PaintIcon(sheetSpec.size));
         return m;
     }();
     auto it = icons.find(number);

@@ -10,16 +10,16 @@ namespace harmovel::resources {
 namespace controls {
 
 gfx::Surface NewSheet(int number) {
-    const PictureSpec* spec = FindPictureSpec(number);
-    return spec ? gfx::Surface(spec->width, spec->height, kKey) : gfx::Surface();
+    const PictureSpec* sheetSpec = FindPictureSpec(number);
+    return sheetSpec ? gfx::Surface(sheetSpec->width, sheetSpec->height, kKey) : gfx::Surface();
 }
 
 gfx::Point FrameOrigin(int number, int frame) {
-    const PictureSpec* spec = FindPictureSpec(number);
-    if (!spec || frame < 1) return {};
-    const int columns = spec->columns();
-    return {((frame - 1) % columns) * spec->frameWidth,
-            ((frame - 1) / columns) * spec->frameHeight};
+    const PictureSpec* sheetSpec = FindPictureSpec(number);
+    if (!sheetSpec || frame < 1) return {};
+    const int columns = sheetSpec->columns();
+    return {((frame - 1) % columns) * sheetSpec->frameWidth,
+            ((frame - 1) / columns) * sheetSpec->frameHeight};
 }
 
 void PutFrame(gfx::Surface& sheet, int number, int frame, const art::Canvas& canvas,

@@ -96,10 +96,10 @@ Canvas KnobFrame(int w, int h, const KnobLook& k, float angle) {
 
 gfx::Surface PaintKnobSheet(int number, const KnobLook& look) {
     gfx::Surface sheet = NewSheet(number);
-    const PictureSpec& spec = *FindPictureSpec(number);
-    for (int f = 1; f <= spec.frameCount; ++f)
+    const PictureSpec& sheetSpec = *FindPictureSpec(number);
+    for (int f = 1; f <= sheetSpec.frameCount; ++f)
         PutFrame(sheet, number, f,
-                 KnobFrame(spec.frameWidth, spec.frameHeight, look, KnobAngle(f)));
+                 KnobFrame(sheetSpec.frameWidth, sheetSpec.frameHeight, look, KnobAngle(f)));
     return sheet;
 }
 

@@ -25,10 +25,10 @@ double Luma(Colour c) {
     return (0.299 * gfx::RedOf(c) + 0.587 * gfx::GreenOf(c) + 0.114 * gfx::BlueOf(c)) / 255.0;
 }
 
-gfx::Rect FrameRect(const PictureSpec& spec, int frame) {
-    const int col = (frame - 1) % spec.columns(), row = (frame - 1) / spec.columns();
-    return gfx::RectOfSize(col * spec.frameWidth, row * spec.frameHeight, spec.frameWidth,
-                           spec.frameHeight);
+gfx::Rect FrameRect(const PictureSpec& sheetSpec, int frame) {
+    const int col = (frame - 1) % sheetSpec.columns(), row = (frame - 1) / sheetSpec.columns();
+    return gfx::RectOfSize(col * sheetSpec.frameWidth, row * sheetSpec.frameHeight, sheetSpec.frameWidth,
+                           sheetSpec.frameHeight);
 }
 
 std::vector<Colour> FramePixels(const Surface& s, const gfx::Rect& r) {
@@ -54,26 +54,26 @@ class ControlPictures : public ::testing::Test {
 TEST_F(ControlPictures, EveryControlPictureOfTheTableIsPaintedAtItsSize) {
     const std::vector<int> numbers = ControlPictureNumbers();
     const std::set<int> painted(numbers.begin(), numbers.end());
-    for (const PictureSpec& spec : PictureTable()) {
-        if (spec.kind != PictureKind::kControl) continue;
-        SCOPED_TRACE(spec.number);
-        ASSERT_TRUE(painted.count(spec.number));
-        EXPECT_EQ(Sheet(spec.number).width(), spec.width);
-        EXPECT_EQ(Sheet(spec.number).height(), spec.height);
+    for (const PictureSpec& sheetSpec : PictureTable()) {
+        if (sheetSpec.kind != PictureKind::kControl) continue;
+        SCOPED_TRACE(sheetSpec.number);
+        ASSERT_TRUE(painted.count(sheetSpec.number));
+        EXPECT_EQ(Sheet(sheetSpec.number).width(), sheetSpec.width);
+        EXPECT_EQ(Sheet(sheetSpec.number).height(), sheetSpec.height);
     }
     EXPECT_TRUE(PaintControlPicture(131).empty());  // a backdrop: not painted here
 }
 
 TEST_F(ControlPictures, KeyAtTheTopLeftAndOpaqueContentInEveryFrame) {
     for (int n : ControlPictureNumbers()) {
-        const PictureSpec& spec = *FindPictureSpec(n);
+        const PictureSpec& sheetSpec = *FindPictureSpec(n);
         const Surface& sheet = Sheet(n);
         SCOPED_TRACE(n);
         const Colour key = gfx::KeyColour(sheet);
         EXPECT_EQ(key, 0xFF00FFu);
         const bool keyboard = n == 130 || n == 212;
-        for (int f = 1; f <= spec.frameCount; ++f) {
-            const gfx::Rect r = FrameRect(spec, f);
+        for (int f = 1; f <= sheetSpec.frameCount; ++f) {
+            const gfx::Rect r = FrameRect(sheetSpec, f);
             int opaque = 0;
             for (Colour c : FramePixels(sheet, r)) opaque += c != key;
             // Knobs are discs in a square; everything else fills most of its frame.
@@ -89,11 +89,11 @@ TEST_F(ControlPictures, KeyAtTheTopLeftAndOpaqueContentInEveryFrame) {
 
 TEST_F(ControlPictures, FramesOfOneSheetAllDiffer) {
     for (int n : {193, 213, 153, 154, 207, 217, 219, 197, 200, 151, 150, 196}) {
-        const PictureSpec& spec = *FindPictureSpec(n);
+        const PictureSpec& sheetSpec = *FindPictureSpec(n);
         std::set<std::vector<Colour>> frames;
-        for (int f = 1; f <= spec.frameCount; ++f)
-            frames.insert(FramePixels(Sheet(n), FrameRect(spec, f)));
-        EXPECT_EQ(int(frames.size()), spec.frameCount) << n;
+        for (int f = 1; f <= sheetSpec.frameCount; ++f)
+            frames.insert(FramePixels(Sheet(n), FrameRect(sheetSpec, f)));
+        EXPECT_EQ(int(frames.size()), sheetSpec.frameCount) << n;
     }
 }
 
@@ -126,10 +126,10 @@ TEST_F(ControlPictures, KnobPointerTurnsClockwiseOverThreeQuartersOfATurn) {
     };
     for (const Knob k : {Knob{193, 11.5, 15.0}, Knob{213, 8.2, 10.6}}) {
         SCOPED_TRACE(k.number);
-        const PictureSpec& spec = *FindPictureSpec(k.number);
+        const PictureSpec& sheetSpec = *FindPictureSpec(k.number);
         std::vector<double> angles;
         for (int f = 1; f <= 64; ++f)
-            angles.push_back(PointerAngle(Sheet(k.number), FrameRect(spec, f), k.inner, k.outer));
+            angles.push_back(PointerAngle(Sheet(k.number), FrameRect(sheetSpec, f), k.inner, k.outer));
         // Frame 1 is the minimum, pointing down-left; halfway straight up; frame 64 the
         // maximum, down-right.
         EXPECT_NEAR(angles[0], 225, 5);
@@ -195,11 +195,11 @@ TEST_F(ControlPictures, PedalKeysLieInTheirColumnsAndLightWhenDown) {
 TEST_F(ControlPictures, StopTabsKeepTheirSidesKeyedAndGlowWhenOn) {
     for (int n : {197, 200}) {
         SCOPED_TRACE(n);
-        const PictureSpec& spec = *FindPictureSpec(n);
+        const PictureSpec& sheetSpec = *FindPictureSpec(n);
         const Surface& s = Sheet(n);
         double warmth[5] = {};
         for (int f = 1; f <= 4; ++f) {
-            const gfx::Rect r = FrameRect(spec, f);
+            const gfx::Rect r = FrameRect(sheetSpec, f);
             // Tabs may stand 76 pixels apart: two keyed columns on each side.
             for (int y = r.top; y < r.bottom; ++y)
                 for (int x : {0, 1, 76, 77}) EXPECT_EQ(s.GetPixel(r.left + x, y), 0xFF00FFu);
@@ -218,29 +218,29 @@ TEST_F(ControlPictures, StripsLightEverySegmentInTheirLitFrame) {
         int number, segments;
     };
     for (const Strip st : {Strip{196, 4}, Strip{150, 14}}) {
-        const PictureSpec& spec = *FindPictureSpec(st.number);
-        const int w = spec.frameWidth / st.segments;
-        const gfx::Rect plain = FrameRect(spec, 1), lit = FrameRect(spec, 3);
+        const PictureSpec& sheetSpec = *FindPictureSpec(st.number);
+        const int w = sheetSpec.frameWidth / st.segments;
+        const gfx::Rect plain = FrameRect(sheetSpec, 1), lit = FrameRect(sheetSpec, 3);
         for (int i = 0; i < st.segments; ++i) {
             int changed = 0;
-            for (int y = 0; y < spec.frameHeight; ++y)
+            for (int y = 0; y < sheetSpec.frameHeight; ++y)
                 for (int x = i * w; x < (i + 1) * w; ++x)
                     changed += Sheet(st.number).GetPixel(plain.left + x, y) !=
                                Sheet(st.number).GetPixel(lit.left + x, y);
-            EXPECT_GT(changed, w * spec.frameHeight / 4) << st.number << " segment " << i + 1;
+            EXPECT_GT(changed, w * sheetSpec.frameHeight / 4) << st.number << " segment " << i + 1;
         }
     }
 }
 
 TEST(InstalledPictures, EveryTableEntryIsInstalledAtItsSize) {
     InstallAllPictures();
-    for (const PictureSpec& spec : PictureTable()) {
-        SCOPED_TRACE(spec.number);
-        const Surface* sheet = FindPicture(spec.number);
+    for (const PictureSpec& sheetSpec : PictureTable()) {
+        SCOPED_TRACE(sheetSpec.number);
+        const Surface* sheet = FindPicture(sheetSpec.number);
         ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(sheet->width(), spec.width);
-        EXPECT_EQ(sheet->height(), spec.height);
-        if (spec.kind == PictureKind::kControl) {
+        EXPECT_EQ(sheet->width(), sheetSpec.width);
+        EXPECT_EQ(sheet->height(), sheetSpec.height);
+        if (sheetSpec.kind == PictureKind::kControl) {
             EXPECT_EQ(gfx::KeyColour(*sheet), 0xFF00FFu);
         }
     }

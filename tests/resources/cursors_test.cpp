@@ -10,20 +10,20 @@ namespace harmovel::resources {
 namespace {
 
 TEST(Cursors, EachHasItsSizeHotSpotAndInkAtTheHotSpot) {
-    for (const CursorSpec& spec : CursorTable()) {
-        SCOPED_TRACE(spec.number);
-        const CursorPicture* c = FindCursor(spec.number);
+    for (const CursorSpec& sheetSpec : CursorTable()) {
+        SCOPED_TRACE(sheetSpec.number);
+        const CursorPicture* c = FindCursor(sheetSpec.number);
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->number, spec.number);
-        EXPECT_EQ(c->image.width(), spec.width);
-        EXPECT_EQ(c->image.height(), spec.height);
-        EXPECT_EQ(c->hotSpot, (gfx::Point{spec.hotX, spec.hotY}));
+        EXPECT_EQ(c->number, sheetSpec.number);
+        EXPECT_EQ(c->image.width(), sheetSpec.width);
+        EXPECT_EQ(c->image.height(), sheetSpec.height);
+        EXPECT_EQ(c->hotSpot, (gfx::Point{sheetSpec.hotX, sheetSpec.hotY}));
         EXPECT_EQ(gfx::KeyColour(c->image), c->key);
         // The point that acts must be visibly on the shape.
         int ink = 0;
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx) {
-                const gfx::Colour p = c->image.GetPixel(spec.hotX + dx, spec.hotY + dy);
+                const gfx::Colour p = c->image.GetPixel(sheetSpec.hotX + dx, sheetSpec.hotY + dy);
                 ink += p != c->key && p != gfx::kInvalidColour;
             }
         EXPECT_GT(ink, 3);

@@ -60,15 +60,15 @@ const Expected kExpected[] = {
 TEST(PictureTable, EveryPictureThePagesLoadHasItsSizeAndFrames) {
     for (const Expected& e : kExpected) {
         SCOPED_TRACE(e.number);
-        const PictureSpec* spec = FindPictureSpec(e.number);
-        ASSERT_NE(spec, nullptr);
-        EXPECT_EQ(spec->frameWidth, e.frameWidth);
-        EXPECT_EQ(spec->frameHeight, e.frameHeight);
-        EXPECT_EQ(spec->frameCount, e.frameCount);
-        EXPECT_EQ(spec->width, e.frameWidth * e.columns);
-        EXPECT_EQ(spec->height, e.frameHeight * e.rows);
-        EXPECT_EQ(spec->kind, e.kind);
-        EXPECT_FALSE(spec->role.empty());
+        const PictureSpec* sheetSpec = FindPictureSpec(e.number);
+        ASSERT_NE(sheetSpec, nullptr);
+        EXPECT_EQ(sheetSpec->frameWidth, e.frameWidth);
+        EXPECT_EQ(sheetSpec->frameHeight, e.frameHeight);
+        EXPECT_EQ(sheetSpec->frameCount, e.frameCount);
+        EXPECT_EQ(sheetSpec->width, e.frameWidth * e.columns);
+        EXPECT_EQ(sheetSpec->height, e.frameHeight * e.rows);
+        EXPECT_EQ(sheetSpec->kind, e.kind);
+        EXPECT_FALSE(sheetSpec->role.empty());
     }
 }
 
@@ -76,13 +76,13 @@ TEST(PictureTable, HoldsNothingElseAndEachNumberOnce) {
     std::set<int> expected;
     for (const Expected& e : kExpected) expected.insert(e.number);
     std::set<int> seen;
-    for (const PictureSpec& spec : PictureTable()) {
-        EXPECT_TRUE(seen.insert(spec.number).second) << "twice: " << spec.number;
-        EXPECT_TRUE(expected.count(spec.number)) << "unexpected: " << spec.number;
+    for (const PictureSpec& sheetSpec : PictureTable()) {
+        EXPECT_TRUE(seen.insert(sheetSpec.number).second) << "twice: " << sheetSpec.number;
+        EXPECT_TRUE(expected.count(sheetSpec.number)) << "unexpected: " << sheetSpec.number;
         // A frame layout that leaves no remainder, so the frame count is what the loader finds.
-        EXPECT_EQ(spec.width % spec.frameWidth, 0) << spec.number;
-        EXPECT_EQ(spec.height % spec.frameHeight, 0) << spec.number;
-        EXPECT_EQ(spec.columns() * spec.rows(), spec.frameCount) << spec.number;
+        EXPECT_EQ(sheetSpec.width % sheetSpec.frameWidth, 0) << sheetSpec.number;
+        EXPECT_EQ(sheetSpec.height % sheetSpec.frameHeight, 0) << sheetSpec.number;
+        EXPECT_EQ(sheetSpec.columns() * sheetSpec.rows(), sheetSpec.frameCount) << sheetSpec.number;
     }
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(FindPictureSpec(172), nullptr);  // a cursor, not a picture
@@ -96,13 +96,13 @@ TEST(PictureTable, EveryGraphToolCursorExistsWithItsHotSpotInside) {
     for (int n : kByTool)
         if (n) needed.insert(n);
     std::set<int> seen;
-    for (const CursorSpec& spec : CursorTable()) {
-        seen.insert(spec.number);
-        EXPECT_GT(spec.width, 0);
-        EXPECT_GE(spec.hotX, 0);
-        EXPECT_LT(spec.hotX, spec.width);
-        EXPECT_GE(spec.hotY, 0);
-        EXPECT_LT(spec.hotY, spec.height);
+    for (const CursorSpec& sheetSpec : CursorTable()) {
+        seen.insert(sheetSpec.number);
+        EXPECT_GT(sheetSpec.width, 0);
+        EXPECT_GE(sheetSpec.hotX, 0);
+        EXPECT_LT(sheetSpec.hotX, sheetSpec.width);
+        EXPECT_GE(sheetSpec.hotY, 0);
+        EXPECT_LT(sheetSpec.hotY, sheetSpec.height);
     }
     EXPECT_EQ(seen, needed);
     ASSERT_NE(FindIconSpec(128), nullptr);
