@@ -146,7 +146,11 @@ bool CConsole::OpenSerialPort() {
 // Asks for a port until one opens or the user cancels.
 void CConsole::RunConfiguration() {
     for (;;) {
-        ConfigurationDialog dialog(ports_.PortNames());
+        std::vector<std::string> names = ports_.PortNames();
+        std::vector<std::string> labels;
+        for (const auto& n : names) labels.push_back(ports_.PortLabel(n));
+        ConfigurationDialog dialog(names);
+        dialog.SetPortLabels(std::move(labels));
         dialog.Initialise(settings_.serialPortIndex, settings_.serialPortName, settings_.autoConnect);
         if (!dialogs_ || !dialogs_->RunConfigurationDialog(dialog)) return;
         dialog.ApplyTo(settings_.serialPortIndex, settings_.serialPortName, settings_.autoConnect);

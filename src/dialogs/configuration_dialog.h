@@ -35,6 +35,12 @@ class ConfigurationDialog {
     void Initialise(int serialPortIndex, std::string_view serialPortName, bool autoConnect);
 
     const std::vector<std::string>& portNames() const { return portNames_; }
+    // What the list shows for each port (the name with the device's description); the names
+    // themselves when no labels were given.
+    void SetPortLabels(std::vector<std::string> labels) { portLabels_ = std::move(labels); }
+    std::string portLabel(size_t i) const {
+        return i < portLabels_.size() && !portLabels_[i].empty() ? portLabels_[i] : portNames_.at(i);
+    }
     int portIndex() const { return portIndex_; }  // -1: nothing selected
     std::string portName() const;                 // empty when nothing is selected
     bool autoLink() const { return autoLink_; }
@@ -54,6 +60,7 @@ class ConfigurationDialog {
 
   private:
     std::vector<std::string> portNames_;
+    std::vector<std::string> portLabels_;
     int portIndex_ = -1;
     bool autoLink_ = false;
     int initialPortIndex_ = -1;

@@ -60,6 +60,8 @@ public:
     virtual ~SerialDeviceProvider() = default;
     // Names as the Configuration dialog lists them: the devices present, then the demo organ.
     virtual std::vector<std::string> PortNames() = 0;
+    // How the Configuration dialog shows a name: with the device's description where known.
+    virtual std::string PortLabel(const std::string& name) { return name; }
     // The name that stands for the in-process demo organ.
     virtual std::string DemoPortName() const = 0;
     // The device for a name of PortNames (or any device path); owned by the provider.

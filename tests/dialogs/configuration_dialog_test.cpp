@@ -110,5 +110,20 @@ TEST(ConfigurationDialog, OkHandsOverWhatIsShownAndCancelChangesNothing) {
     }
 }
 
+TEST(ConfigurationDialog, LabelsShowDescriptionsButTheNameIsWhatIsKept) {
+    ConfigurationDialog d({"/dev/ttyUSB0", "Demo organ (simulated)"});
+    d.SetPortLabels({"/dev/ttyUSB0  (USB serial adapter)", ""});
+    EXPECT_EQ(d.portLabel(0), "/dev/ttyUSB0  (USB serial adapter)");
+    EXPECT_EQ(d.portLabel(1), "Demo organ (simulated)");   // no label: the name itself
+    d.Initialise(0, "", false);
+    d.SelectPort(0);
+    d.Accept();
+    int index = -1;
+    std::string name;
+    bool autoConnect = true;
+    ASSERT_TRUE(d.ApplyTo(index, name, autoConnect));
+    EXPECT_EQ(name, "/dev/ttyUSB0");
+}
+
 }  // namespace
 }  // namespace harmovel

@@ -252,7 +252,7 @@ bool QtDialogHost::RunConfigurationDialog(ConfigurationDialog& dialog) {
     QLabel* portLabel = PlainLabel(QString::fromLatin1(ConfigurationDialog::kPortLabel), &window);
     auto* portList = new QComboBox(&window);
     portList->setObjectName(QStringLiteral("portList"));
-    for (const std::string& name : dialog.portNames()) portList->addItem(ToQString(name));
+    for (size_t i = 0; i < dialog.portNames().size(); ++i) portList->addItem(ToQString(dialog.portLabel(i)));
     portList->setCurrentIndex(dialog.portIndex());
     portList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     portList->setMinimumWidth(DialogUnitsToPixels(font, 54, 0).width());

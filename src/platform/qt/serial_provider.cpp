@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QSerialPortInfo>
+
 #include "platform/qt/demo_serial_device.h"
 #include "platform/qt/qt_serial_device.h"
 
@@ -23,6 +25,17 @@ std::vector<std::string> QtSerialProvider::PortNames() {
     std::vector<std::string> names = ListSerialDevices();
     names.push_back(kDemoName);
     return names;
+}
+
+std::string QtSerialProvider::PortLabel(const std::string& name) {
+    if (name == kDemoName) return name;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        if (info.systemLocation().toStdString() != name) continue;
+        std::string description = info.description().toStdString();
+        if (description.empty()) description = info.manufacturer().toStdString();
+        return description.empty() ? name : name + "  (" + description + ")";
+    }
+    return name;
 }
 
 SerialDevice* QtSerialProvider::DeviceFor(const std::string& name) {

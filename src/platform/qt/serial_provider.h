@@ -18,6 +18,7 @@ public:
     ~QtSerialProvider() override;
 
     std::vector<std::string> PortNames() override;
+    std::string PortLabel(const std::string& name) override;
     std::string DemoPortName() const override { return kDemoName; }
     SerialDevice* DeviceFor(const std::string& name) override;
     std::string OpenFailureAdvice(const std::string& name, const std::string& error) override;
