@@ -45,7 +45,8 @@ class CKeyboard : public CControl {
     virtual void NoteReleased(uint8_t note);
 
     // The note under a control-local point, wrapped to a byte.
-    uint8_t NoteAt(int x, int y) const;
+    // The key under a point; the pedal board has keys of its own shape.
+    virtual uint8_t NoteAt(int x, int y) const;
     bool IsPlayable(uint8_t note) const { return note >= lowNote && note <= highNote; }
 
   private:

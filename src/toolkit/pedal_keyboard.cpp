@@ -56,39 +56,6 @@ void CPedalKeyboard::DrawKeyDown(uint8_t note) {
 
 void CPedalKeyboard::DrawKeyUp(uint8_t note) { DrawPedalKey(note, false); }
 
-void CPedalKeyboard::OnLButtonDown(unsigned /*flags*/, int x, int /*y*/) {
-    if (!enabled) return;
-    pressed = true;
-    const uint8_t n = PedalNoteAt(x);
-    currentNote = n;
-    // The note left sounding by a release off the board ends here, once.
-    if (heldNote != kNoNote) {
-        DrawKeyUp(heldNote);
-        NoteReleased(heldNote);
-        heldNote = kNoNote;
-    }
-    if (IsPlayable(n)) {
-        DrawKeyDown(n);
-        NotePressed(n);
-        heldNote = n;
-    }
-}
 
-void CPedalKeyboard::OnMouseMove(unsigned flags, int x, int y) {
-    if (!enabled) return;
-    const uint8_t n = PedalNoteAt(x);
-    if (!IsPlayable(n)) return;  // not even a hover report
-    currentNote = n;
-    if (pressed && n != heldNote) {
-        if (heldNote != kNoNote) {
-            DrawKeyUp(heldNote);
-            NoteReleased(heldNote);
-        }
-        DrawKeyDown(n);
-        NotePressed(n);
-        heldNote = n;
-    }
-    NotifyHover(flags, x, y);
-}
 
 }  // namespace harmovel

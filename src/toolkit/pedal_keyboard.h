@@ -14,8 +14,6 @@ class CPedalKeyboard : public CKeyboard {
     static constexpr int kPedalWidth = 398;
     static constexpr int kPedalHeight = 90;
 
-    void OnMouseMove(unsigned flags, int x, int y) override;
-    void OnLButtonDown(unsigned flags, int x, int y) override;
     void Setup(CPanel* ownerPage, CMaskedBitmap* picture, uint8_t low, uint8_t high, int x, int y,
                int32_t stackKey, int32_t controlTag) override;
     void SetLowNote(uint8_t note) override;
@@ -24,6 +22,8 @@ class CPedalKeyboard : public CKeyboard {
 
     // The note under control-local x, wrapped to a byte; the height plays no part.
     uint8_t PedalNoteAt(int x) const;
+    // Pedals are full height: only x counts.
+    uint8_t NoteAt(int x, int /*y*/) const override { return PedalNoteAt(x); }
 
   private:
     void DrawPedalKey(uint8_t note, bool down);
