@@ -39,6 +39,17 @@ uint8_t Paeth(int a, int b, int c) {
     return uint8_t(pb <= pc ? b : c);
 }
 
+// What filter `type` predicts from the left (a), upper (b) and upper-left (c) neighbours.
+int Predictor(int type, int a, int b, int c) {
+    switch (type) {
+        case 1: return a;
+        case 2: return b;
+        case 3: return (a + b) / 2;
+        case 4: return Paeth(a, b, c);
+        default: return 0;
+    }
+}
+
 // Filters one row with filter `type`; bpp bytes per pixel, `prior` the unfiltered row above
 // (zeros for the first row).
 void FilterRow(int type, const uint8_t* row, const uint8_t* prior, size_t n, int bpp,
@@ -47,23 +58,7 @@ void FilterRow(int type, const uint8_t* row, const uint8_t* prior, size_t n, int
         const int a = i >= size_t(bpp) ? row[i - bpp] : 0;
         const int b = prior[i];
         const int c = i >= size_t(bpp) ? prior[i - bpp] : 0;
-        int pred = 0;
-        switch (type) {
-            case 1:
-                pred = a;
-                break;
-            case 2:
-                pred = b;
-                break;
-            case 3:
-                pred = (a + b) / 2;
-                break;
-            case 4:
-                pred = Paeth(a, b, c);
-                break;
-            default:
-                break;
-        }
+        const int pred = Predictor(type, a, b, c);
         out[i] = uint8_t(row[i] - pred);
     }
 }
@@ -74,23 +69,7 @@ bool UnfilterRow(int type, uint8_t* row, const uint8_t* prior, size_t n, int bpp
         const int a = i >= size_t(bpp) ? row[i - bpp] : 0;
         const int b = prior[i];
         const int c = i >= size_t(bpp) ? prior[i - bpp] : 0;
-        int pred = 0;
-        switch (type) {
-            case 1:
-                pred = a;
-                break;
-            case 2:
-                pred = b;
-                break;
-            case 3:
-                pred = (a + b) / 2;
-                break;
-            case 4:
-                pred = Paeth(a, b, c);
-                break;
-            default:
-                break;
-        }
+        const int pred = Predictor(type, a, b, c);
         row[i] = uint8_t(row[i] + pred);
     }
     return true;
