@@ -1,4 +1,5 @@
 // One table of the sheets by number, filled by the picture painters (and by tests).
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -13,16 +14,32 @@ std::map<int, std::unique_ptr<gfx::Surface>>& Sheets() {
     return sheets;
 }
 
+std::map<int, std::function<gfx::Surface()>>& Painters() {
+    static std::map<int, std::function<gfx::Surface()>> painters;
+    return painters;
+}
+
 }  // namespace
 
 const gfx::Surface* FindPicture(int number) {
     auto it = Sheets().find(number);
-    return it == Sheets().end() ? nullptr : it->second.get();
+    if (it != Sheets().end()) return it->second.get();
+    auto painter = Painters().find(number);
+    if (painter == Painters().end()) return nullptr;
+    auto paint = std::move(painter->second);
+    Painters().erase(painter);
+    InstallPicture(number, paint());
+    return Sheets().at(number).get();
 }
 
-bool HasPicture(int number) { return FindPicture(number) != nullptr; }
+bool HasPicture(int number) { return Sheets().count(number) != 0 || Painters().count(number) != 0; }
+
+void InstallPicturePainter(int number, std::function<gfx::Surface()> paint) {
+    if (Sheets().count(number) == 0) Painters()[number] = std::move(paint);
+}
 
 void InstallPicture(int number, gfx::Surface sheet) {
+    Painters().erase(number);
     auto& slot = Sheets()[number];
     if (slot) {
         *slot = std::move(sheet);

@@ -2,6 +2,8 @@
 // The program's pictures by resource number. Each is a painted sheet of frames whose top-left
 // pixel is its transparent key; the sheets are installed once at start-up and stay put for the
 // rest of the run, so a pointer handed out by FindPicture stays valid.
+#include <functional>
+
 #include "gfx/surface.h"
 
 namespace harmovel::resources {
@@ -13,6 +15,10 @@ bool HasPicture(int number);
 // Puts a sheet under `number`. Installing over an existing number replaces the pixels in place,
 // so pointers already handed out see the new sheet.
 void InstallPicture(int number, gfx::Surface sheet);
+
+// A picture painted only when it is first looked up (on the calling thread): for the sheets
+// that no page needs at start-up.
+void InstallPicturePainter(int number, std::function<gfx::Surface()> paint);
 
 // For tests that need sheets of their own: the same as InstallPicture.
 void RegisterPictureForTest(int number, gfx::Surface sheet);

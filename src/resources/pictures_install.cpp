@@ -17,7 +17,17 @@ namespace harmovel::resources {
 // calling thread after they have all finished.
 void InstallAllPictures() {
     RegisterFonts();   // the painters read the fonts; load them before the workers start
-    std::vector<PictureJob> jobs = BackgroundPictureJobs();
+    std::vector<PictureJob> jobs;
+    for (auto& job : BackgroundPictureJobs()) {
+        // The Param EDIT pictures and the one-manual Setup are not shown before their views
+        // are: they are painted when first looked up.
+        bool later = (job.first >= 225 && job.first <= 228) || (job.first >= 236 && job.first <= 239) ||
+                     job.first == 229;
+        if (later)
+            InstallPicturePainter(job.first, std::move(job.second));
+        else
+            jobs.push_back(std::move(job));
+    }
     for (int n : ControlPictureNumbers()) jobs.push_back({n, [n] { return PaintControlPicture(n); }});
     // The slowest painters start first, so no worker is left with a long one at the end.
     const int slowest[] = {130, 131, 195, 203, 212};
