@@ -124,22 +124,32 @@ TEST(EditorEndToEnd, LinksToTheOrganOnAPseudoTerminalAndShowsIt) {
         if (window.id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ASSERT_FALSE(window.id.empty()) << "the editor did not link; its output: " << editor.err();
-    std::this_thread::sleep_for(std::chrono::milliseconds(3000));
-
-    std::string dump = (tmp / "window.xwd").string(), err;
-    ASSERT_EQ(RunProgram("/usr/bin/xwd", {"-display", display, "-id", window.id, "-silent", "-out", dump}, nullptr, &err), 0)
-        << err;
-    gfx::Surface actual;
-    ASSERT_TRUE(ReadXwd(dump, &actual));
-    ASSERT_GE(actual.height(), CConsole::kHeight);
-    int clientTop = actual.height() - CConsole::kHeight;   // the menu bar is above the client area
-
     // The same organ, linked in-process: what the window must show.
     Rig rig(Model(0x61, 0x00));
     rig.Link();
     ASSERT_TRUE(rig.console->link().linked());
     EXPECT_EQ(window.title, rig.console->title());
     const gfx::Surface& expected = rig.console->surface();
+
+    // The splash closes 2.5 s after start; dump the window until it shows the linked console
+    // (a busy machine may take a while), then compare what it shows.
+    std::string dump = (tmp / "window.xwd").string(), err;
+    gfx::Surface actual;
+    int clientTop = 0;
+    auto shown = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    for (;;) {
+        ASSERT_EQ(RunProgram("/usr/bin/xwd", {"-display", display, "-id", window.id, "-silent", "-out", dump},
+                             nullptr, &err), 0)
+            << err;
+        ASSERT_TRUE(ReadXwd(dump, &actual));
+        ASSERT_GE(actual.height(), CConsole::kHeight);
+        clientTop = actual.height() - CConsole::kHeight;   // the menu bar is above the client area
+        if (Differences(expected, actual, clientTop, expected.bounds()) == 0 ||
+            std::chrono::steady_clock::now() > shown)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
 
     CMainPage& page = rig.main();
     auto onWindow = [&](const CWidget& w) { return w.rect.Offset(page.rect.left, page.rect.top); };
