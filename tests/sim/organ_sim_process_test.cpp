@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,75 +12,14 @@
 #include <vector>
 
 #include "organ_stream.h"
+#include "support/child_process.h"
 
-extern char** environ;
 
 namespace harmovel::simtest {
 namespace {
 
 const std::string kProgram = HV_BIN_DIR "/organ-sim";
 constexpr int kWaitMs = 10000;  // a bound for failure, not a speed requirement
-
-struct Child {
-    pid_t pid = -1;
-    int out = -1;  // its stdout
-};
-
-Child Start(const std::vector<std::string>& args) {
-    Child c;
-    int pipefd[2];
-    if (pipe(pipefd) != 0) return c;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipefd[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipefd[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> all = {kProgram};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&c.pid, kProgram.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-        c.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipefd[1]);
-    c.out = pipefd[0];
-    return c;
-}
-
-// Waits for the child to end; kills it when it does not within the bound. Returns its status.
-int Finish(Child& c, bool terminate) {
-    if (c.pid <= 0) return -1;
-    if (terminate) kill(c.pid, SIGTERM);
-    int status = 0;
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-    while (waitpid(c.pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > end) {
-            kill(c.pid, SIGKILL);
-            waitpid(c.pid, &status, 0);
-            status = -1;
-            break;
-        }
-        usleep(10000);
-    }
-    if (c.out >= 0) close(c.out);
-    c.pid = -1;
-    return status;
-}
-
-bool ReadLine(int fd, std::string* line) {
-    line->clear();
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
-    while (std::chrono::steady_clock::now() < end) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 100) <= 0) continue;
-        char ch;
-        if (read(fd, &ch, 1) != 1) return false;
-        if (ch == '\n') return true;
-        line->push_back(ch);
-    }
-    return false;
-}
 
 // Reads until `count` complete messages arrived, or the bound passes.
 std::vector<Bytes> ReadMessages(int fd, size_t count) {
@@ -113,10 +51,10 @@ void Write(int fd, const Bytes& bytes) {
 }
 
 TEST(SimProgram, ServesTheOrganOnAPseudoTerminal) {
-    Child c = Start({"--model", "6B00", "--paced", "--seed", "3"});
-    ASSERT_GT(c.pid, 0) << kProgram;
+    test::ChildProcess c;
+    ASSERT_TRUE(c.Start(kProgram, {"--model", "6B00", "--paced", "--seed", "3"})) << kProgram;
     std::string path;
-    ASSERT_TRUE(ReadLine(c.out, &path));
+    ASSERT_TRUE(c.ReadLine(&path));
     EXPECT_EQ(path.rfind("/dev/", 0), 0u) << path;
 
     int fd = OpenDevice(path);
@@ -137,16 +75,14 @@ TEST(SimProgram, ServesTheOrganOnAPseudoTerminal) {
     EXPECT_EQ(ReadMessages(fd, expected.size()), expected);
     close(fd);
 
-    int status = Finish(c, true);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(c.Stop(), 0);   // a clean end on SIGTERM
 }
 
 TEST(SimProgram, ConsoleChangesArriveOnceLinked) {
-    Child c = Start({"--model", "6200", "--console-change-ms", "20"});
-    ASSERT_GT(c.pid, 0);
+    test::ChildProcess c;
+    ASSERT_TRUE(c.Start(kProgram, {"--model", "6200", "--console-change-ms", "20"}));
     std::string path;
-    ASSERT_TRUE(ReadLine(c.out, &path));
+    ASSERT_TRUE(c.ReadLine(&path));
     int fd = OpenDevice(path);
     ASSERT_GE(fd, 0);
     sim::OrganSimulator local(ConfigFor(0x62, 0x00));
@@ -166,19 +102,17 @@ TEST(SimProgram, ConsoleChangesArriveOnceLinked) {
         ASSERT_NE(v, nullptr) << "a change for a voice the organ does not have";
     }
     close(fd);
-    int status = Finish(c, true);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(c.Stop(), 0);   // a clean end on SIGTERM
 }
 
 TEST(SimProgram, BadArgumentsExitNonZero) {
     for (const auto& args : std::vector<std::vector<std::string>>{
              {}, {"--model", "ZZ00"}, {"--model", "6B00", "--fault", "sometimes"}}) {
-        Child c = Start(args);
-        ASSERT_GT(c.pid, 0);
-        int status = Finish(c, false);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_NE(WEXITSTATUS(status), 0);
+        test::ChildProcess c;
+        ASSERT_TRUE(c.Start(kProgram, args));
+        int status = c.Wait();
+        EXPECT_GT(status, 0);     // an error exit ...
+        EXPECT_LT(status, 128);   // ... not a crash or the bound
     }
 }
 
