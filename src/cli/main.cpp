@@ -14,6 +14,7 @@
 #include "model/setup_params.h"
 #include "platform/qt/demo_serial_device.h"
 #include "platform/qt/qt_serial_device.h"
+#include "platform/qt/serial_provider.h"
 
 using namespace harmovel;
 
@@ -186,6 +187,9 @@ int main(int argc, char** argv) {
 
     if (!OpenSerialPort(port, demo ? std::string("demo") : opt.port, kOrganBaudRate, 8, 0, 0, 0)) {
         std::fprintf(stderr, "harmovel-cli: cannot open %s: %s\n", opt.port.c_str(), port.LastError().c_str());
+        platform::QtSerialProvider ports;
+        std::string advice = demo ? std::string() : ports.OpenFailureAdvice(opt.port, port.LastError());
+        if (!advice.empty()) std::fprintf(stderr, "%s\n", advice.c_str());
         return kExitNoOrgan;
     }
     timeout.start();
