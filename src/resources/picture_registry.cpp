@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "resources/pictures.h"
+#include "resources/picture_table.h"
 
 namespace harmovel::resources {
 namespace {
@@ -30,6 +31,18 @@ const gfx::Surface* FindPicture(int number) {
     Painters().erase(painter);
     InstallPicture(number, paint());
     return Sheets().at(number).get();
+}
+
+const gfx::Surface* PaintedPicture(int number) {
+    auto it = Sheets().find(number);
+    return it == Sheets().end() ? nullptr : it->second.get();
+}
+
+std::optional<std::pair<int, int>> PendingPictureSize(int number) {
+    if (Painters().count(number) == 0) return std::nullopt;
+    const PictureSpec* entry = FindPictureSpec(number);
+    if (entry == nullptr) return std::nullopt;
+    return std::pair<int, int>{entry->width, entry->height};
 }
 
 bool HasPicture(int number) { return Sheets().count(number) != 0 || Painters().count(number) != 0; }

@@ -19,10 +19,10 @@ void InstallAllPictures() {
     RegisterFonts();   // the painters read the fonts; load them before the workers start
     std::vector<PictureJob> jobs;
     for (auto& job : BackgroundPictureJobs()) {
-        // The Param EDIT pictures and the one-manual Setup are not shown before their views
-        // are: they are painted when first looked up.
+        // The view pages' pictures are not shown before their views are: they are painted
+        // when first drawn (Param EDIT, both Setup pictures, the Stops MAP jamb).
         bool later = (job.first >= 225 && job.first <= 228) || (job.first >= 236 && job.first <= 239) ||
-                     job.first == 229;
+                     job.first == 229 || job.first == 210 || job.first == 195;
         if (later)
             InstallPicturePainter(job.first, std::move(job.second));
         else

@@ -11,8 +11,12 @@ namespace harmovel {
 
 class CMaskedBitmap {
   public:
-    // The sheet, owned by the picture table (it lives for the whole run); null when not loaded.
-    const gfx::Surface* handle = nullptr;
+    // The sheet, owned by the picture table (it lives for the whole run); null when not loaded,
+    // and until first drawn for a picture that is painted on first use (see Sheet()).
+    mutable const gfx::Surface* handle = nullptr;
+    int32_t pendingPicture = 0;  // the picture to look up on first use, 0 when none
+    int32_t sheetWidth = 0;
+    int32_t sheetHeight = 0;
     int32_t frameCount = 0;  // columns x rows
     int32_t columns = 0;     // sheet width / frameWidth
     int32_t rows = 0;        // sheet height / frameHeight
@@ -43,8 +47,10 @@ class CMaskedBitmap {
     bool Attach(const gfx::Surface* sheet, int frameW, int frameH);
     // Top-left corner of frame n in the sheet (n from 1); false for an unknown frame.
     bool FrameOrigin(int frame, gfx::Point* origin) const;
-    int GetSheetWidth() const { return handle ? handle->width() : 0; }
-    int GetSheetHeight() const { return handle ? handle->height() : 0; }
+    int GetSheetWidth() const { return sheetWidth; }
+    int GetSheetHeight() const { return sheetHeight; }
+    // The sheet; a picture painted on first use is painted now.
+    const gfx::Surface* Sheet() const;
 };
 
 }  // namespace harmovel

@@ -74,13 +74,13 @@ TEST(MaskedBitmapTest, LoadByNumberAndMissingNumbers) {
     resources::RegisterPictureForTest(kTestSheet, Sheet(312, 19));
     CMaskedBitmap bm;
     ASSERT_TRUE(bm.Load(kTestSheet, 78, 19));
-    EXPECT_EQ(bm.handle, resources::FindPicture(kTestSheet));
+    EXPECT_EQ(bm.Sheet(), resources::FindPicture(kTestSheet));
     EXPECT_EQ(bm.GetFrameCount(), 4);
 
     // A missing number leaves no picture and all sizes 0, even over a loaded one.
     EXPECT_FALSE(resources::HasPicture(kMissing));
     EXPECT_FALSE(bm.Load(kMissing, 78, 19));
-    EXPECT_EQ(bm.handle, nullptr);
+    EXPECT_EQ(bm.Sheet(), nullptr);
     EXPECT_EQ(bm.GetFrameWidth(), 0);
     EXPECT_EQ(bm.GetFrameHeight(), 0);
     EXPECT_EQ(bm.GetFrameCount(), 0);
@@ -93,7 +93,7 @@ TEST(MaskedBitmapTest, ReinstallingAPictureKeepsLoadedBitmapsValid) {
     resources::InstallPicture(kTestSheet, Sheet(10, 10));
     CMaskedBitmap bm;
     ASSERT_TRUE(bm.Load(kTestSheet, 0, 0));
-    const gfx::Surface* before = bm.handle;
+    const gfx::Surface* before = bm.Sheet();
     resources::InstallPicture(kTestSheet, gfx::Surface(4, 4, 0x123456));
     EXPECT_EQ(resources::FindPicture(kTestSheet), before);
     EXPECT_EQ(before->GetPixel(0, 0), 0x123456u);

@@ -127,7 +127,7 @@ TEST_F(MainPageTest, EveryWidgetHasItsPlaceTagAndPicture) {
             EXPECT_EQ(c->image, nullptr);
         } else {
             ASSERT_NE(c->image, nullptr);
-            EXPECT_EQ(c->image->handle, resources::FindPicture(r.picture));
+            EXPECT_EQ(c->image->Sheet(), resources::FindPicture(r.picture));
         }
     }
     EXPECT_EQ(page.FindControl(3), nullptr);
@@ -269,7 +269,7 @@ TEST_F(MainPageTest, SectionSelectorIsMadeAtItsPlaceWithItsTag) {
         EXPECT_EQ(s->GetRect(), gfx::RectOfSize(38 + 86 * i, 4, 81, 17));
         EXPECT_EQ(s->GetTag(), 6 + i);
         EXPECT_EQ(s->GetZ(), 50);
-        EXPECT_EQ(s->image->handle, resources::FindPicture(151));
+        EXPECT_EQ(s->image->Sheet(), resources::FindPicture(151));
         EXPECT_EQ(s->face, "KYL13");
         EXPECT_EQ(s->pointSize, 13);
         EXPECT_EQ(s->textColour, 0x11171bu);
