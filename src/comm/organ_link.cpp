@@ -6,6 +6,7 @@
 #include "comm/serial_port.h"
 #include "model/format.h"
 #include "model/layouts.h"
+#include "model/rules.h"
 #include "model/setup_params.h"
 
 namespace harmovel {
@@ -30,27 +31,11 @@ constexpr char kTitle[] = "Harmovel Organ Editor";
 // Section selectors of the main page exist for tags 6..20.
 constexpr int kMaxSections = 15;
 
-// Tag of the voice control that shows a one-value code's field.
+// Tag of the voice control that shows a one-value code's field; -1 when no control does.
 int VoiceControlTag(uint8_t code) {
-    switch (code) {
-        case 0x76: return 37;   // v volume
-        case 0x34: return 40;   // 4 attack
-        case 0x35: return 41;   // 5 release
-        case 0x44: return 42;   // D colour gain
-        case 0x45: return 43;   // E colour frequency
-        case 0x33: return 44;   // 3 panning
-        case 0x3B: return 45;   // ; noise
-        case 0x3F: return 46;   // ? detune
-        case 0x3D: return 47;   // = harmonic base
-        case 0x3E: return 48;   // > ranks
-        case 0x3C: return 49;   // < frequency skew
-        case 0x37: return 50;   // 7 high rescale
-        case 0x36: return 51;   // 6 low rescale
-        case 0x38: return 54;   // 8 windchest
-        case 0x3A: return 55;   // : router width
-        case 0x39: return 56;   // 9 router centre
-        default: return -1;
-    }
+    for (const VoiceControl& c : VoiceControls())
+        if (c.field && static_cast<uint8_t>(c.code) == code && code != kCodeKeyRange) return c.tag;
+    return -1;
 }
 
 }  // namespace
