@@ -25,16 +25,6 @@ constexpr gfx::Rect kViewRect{53, 135, 752, 441};
 constexpr gfx::Rect kAboutRect{161, 152, 618, 413};
 constexpr char kTitle[] = "Harmovel Organ Editor";
 
-int FloorDiv(int a, int b) {
-    int q = a / b;
-    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
-gfx::Rect Union(const gfx::Rect& a, const gfx::Rect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 // A control with the tag among a page's visible children.
 CControl* FindChildControl(CPanel& page, int tag) {
     for (CWidget* w : page.children)
@@ -180,7 +170,7 @@ void CConsole::RunOrganInfo() {
 void CConsole::RepaintRect(const gfx::Rect& r) {
     if (!paintEnabled_) return;
     if (!dirtyRects_.empty() && gfx::Intersects(dirtyRects_.front(), r))
-        dirtyRects_.front() = Union(dirtyRects_.front(), r);
+        dirtyRects_.front() = gfx::Union(dirtyRects_.front(), r);
     else
         dirtyRects_.insert(dirtyRects_.begin(), r);
     while (!dirtyRects_.empty()) {
@@ -234,8 +224,8 @@ void CConsole::SetFocusControl(CWidget* control) {
 }
 
 void CConsole::LayoutPages(int cx, int cy) {
-    int mx = FloorDiv(cx - 780, 2) + 5;
-    int my = FloorDiv(cy - 565, 2) + 20;
+    int mx = gfx::FloorDiv(cx - 780, 2) + 5;
+    int my = gfx::FloorDiv(cy - 565, 2) + 20;
     mainPage_->MoveTo(mx, my);
     paramEdit_.MoveTo(mx + 27, my + 118);
     stopsMap_->MoveTo(mx + 27, my + 118);

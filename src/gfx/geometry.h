@@ -67,4 +67,13 @@ constexpr Rect Intersect(const Rect& a, const Rect& b) {
 
 constexpr bool Intersects(const Rect& a, const Rect& b) { return !Intersect(a, b).empty(); }
 
+// The smallest rectangle holding both.
+constexpr Rect Union(const Rect& a, const Rect& b) {
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+            std::max(a.bottom, b.bottom)};
+}
+
+// Integer division rounding towards minus infinity (b > 0): positions left of an origin.
+constexpr int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
 }  // namespace harmovel::gfx

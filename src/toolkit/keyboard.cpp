@@ -41,9 +41,6 @@ constexpr int kUpperRows = 52;  // rows 0..51, shown at y 0
 constexpr int kLowerTop = 52;   // rows 52..84, shown at y 52
 constexpr int kLowerRows = 33;
 
-// Floor division, so that a point left of keyboard coordinate 0 lands in octave -1 and never
-// on a real key of octave 0.
-constexpr int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 }  // namespace
 
@@ -69,7 +66,8 @@ uint8_t CKeyboard::GetHoverIndex() const { return uint8_t(currentNote - lowNote)
 
 uint8_t CKeyboard::NoteAt(int x, int y) const {
     const int u = x + originX;
-    const int octave = FloorDiv(u, kOctaveWidth);
+    // A point left of keyboard coordinate 0 lands in octave -1, never on a key of octave 0.
+    const int octave = gfx::FloorDiv(u, kOctaveWidth);
     const int p = u - octave * kOctaveWidth;
     int semitone = 11;
     if (y < kUpperZoneEnd) {

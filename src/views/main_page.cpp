@@ -68,11 +68,6 @@ constexpr float kStopNumberMax = 255.0f;  // a stop number is a byte
 
 constexpr uint8_t kGraphBias = 64;
 
-gfx::Rect Span(const gfx::Rect& a, const gfx::Rect& b) {
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 }  // namespace
 
 CMainPage::~CMainPage() = default;
@@ -228,8 +223,8 @@ void CMainPage::ShowHeader(std::string_view name, std::string_view section, int 
 void CMainPage::ClearHeader() { ShowHeader({}, {}, 0, false); }
 
 gfx::Rect CMainPage::HeaderArea() const {
-    return Span(Span(voiceName_.rect, sectionName_.rect),
-                Span(stopNumber_.rect, activeSwitch_.rect));
+    return gfx::Union(gfx::Union(voiceName_.rect, sectionName_.rect),
+                gfx::Union(stopNumber_.rect, activeSwitch_.rect));
 }
 
 // --- status line
