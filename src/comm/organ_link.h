@@ -15,6 +15,7 @@
 #include "comm/messages.h"
 #include "comm/midi_input.h"
 #include "model/records.h"
+#include "model/setup_params.h"
 
 namespace harmovel {
 
@@ -104,6 +105,9 @@ public:
     bool SendReverbType(int value);
     bool SendIntAmpEqBand(int band, int value);
     bool SendAntiphonal(int value);
+    // A setup setting, by the message that carries it; a tremulant setting of layouts with a
+    // shared tremulant goes to every section it stands for. False when nothing was sent.
+    bool SendSetting(const SetupParameter& setting, int value);
     bool SendNoteOn(int note);
     bool SendNoteOff(int note);
     bool Send(const Bytes& message);

@@ -4,6 +4,7 @@
 
 #include "gfx/blit.h"
 #include "platform/host.h"
+#include "toolkit/control.h"
 #include "toolkit/masked_bitmap.h"
 
 namespace harmovel {
@@ -189,6 +190,12 @@ void CPanel::OnNoteOn(int32_t tag, int note) {
 }
 void CPanel::OnNoteOff(int32_t tag, int note) {
     if (window) window->OnNoteOff(tag, note);
+}
+
+CControl* CPanel::FindControl(int32_t tag) {
+    for (CWidget* w : children)
+        if (auto* c = dynamic_cast<CControl*>(w); c && c->tag == tag) return c;
+    return nullptr;
 }
 
 }  // namespace harmovel

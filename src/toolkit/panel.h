@@ -16,6 +16,7 @@ class Host;
 }
 
 class CPanel;
+class CControl;
 class CMaskedBitmap;
 
 // The window side of a page (the console; a recording owner in tests). Rectangles are in
@@ -103,6 +104,9 @@ class CPanel : public CWidget {
 
     platform::Host* GetHost() const { return window ? window->GetHost() : nullptr; }
     bool Contains(const CWidget* child) const;
+    // The page's control with this tag, or nullptr. This finds the controls now on the page;
+    // pages that keep hidden controls override it to find those too.
+    virtual CControl* FindControl(int32_t tag);
 
   private:
     CWidget* FirstHit(int x, int y) const;
