@@ -42,8 +42,14 @@ std::optional<int> LayoutIndexForModel(uint8_t high, uint8_t low) {
 
 COrganLink::COrganLink(LinkScreen& screen, Writer writer, uint8_t manufacturerId)
     : screen_(screen), writer_(std::move(writer)), manufacturerId_(manufacturerId & 0x7F) {
-    assembler_.SetChannelHandler([this](std::span<const uint8_t> m) { DispatchChannelMessage(m); });
-    assembler_.SetSysExHandler([this](std::span<const uint8_t> m) { DispatchSysEx(m); });
+    assembler_.SetChannelHandler([this](std::span<const uint8_t> m) {
+        OrganHeard();
+        DispatchChannelMessage(m);
+    });
+    assembler_.SetSysExHandler([this](std::span<const uint8_t> m) {
+        OrganHeard();
+        DispatchSysEx(m);
+    });
 }
 
 void COrganLink::OnSerialData(CSerialPort& port) {
@@ -73,7 +79,14 @@ void COrganLink::StartLink() {
     SendIdentityRequest();
 }
 
+// While the organ describes itself the time-out counts silence, not the whole description: an
+// organ that stops half-way ends the attempt the way an organ that never answered does.
+void COrganLink::OrganHeard() {
+    if (describing_) screen_.RestartLinkTimeout();
+}
+
 void COrganLink::ForgetOrgan() {
+    describing_ = false;
     bool had = model_.has_value();
     model_.reset();
     selected_ = nullptr;
@@ -146,12 +159,15 @@ void COrganLink::OnIdentityReply(std::span<const uint8_t> msg) {
         screen_.SetLinkSwitch(1);
         return;
     }
-    screen_.StopLinkTimeout();
+    // The organ answered: the time-out counts again from here. A reply that is not accepted
+    // leaves it running, so the attempt ends with the time-out.
+    screen_.RestartLinkTimeout();
     if (reply->manufacturer != manufacturerId_ && reply->familyLow != 0x01 && reply->familyHigh != 0x00)
         return;
     ForgetOrgan();
     auto layout = LayoutIndexForModel(reply->modelHigh, reply->modelLow);
     if (!layout) {
+        screen_.StopLinkTimeout();
         screen_.ShowWarning(kUnsupportedModel);
         screen_.SetLinkSwitch(0);
         screen_.EnablePagesAndMenus();
@@ -163,6 +179,7 @@ void COrganLink::OnIdentityReply(std::span<const uint8_t> msg) {
     info.layoutIndex = static_cast<uint8_t>(*layout);
     info.layoutId = 255;
     info.machineId = 255;
+    describing_ = true;
     SendOrganRequest(kRequestDescribe);
 }
 
@@ -288,6 +305,8 @@ void COrganLink::OnVoiceMenuItem(std::span<const uint8_t> msg) {
 
 void COrganLink::OnDescriptionComplete() {
     linked_ = true;
+    describing_ = false;
+    screen_.StopLinkTimeout();
     const OrganInfo& info = model_->info;
     std::string title = kTitle;
     if (info.model[0]) {

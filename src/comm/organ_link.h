@@ -113,6 +113,7 @@ public:
     bool Send(const Bytes& message);
 
 private:
+    void OrganHeard();
     void DispatchChannelMessage(std::span<const uint8_t> msg);
     void DispatchSysEx(std::span<const uint8_t> msg);
 
@@ -143,6 +144,7 @@ private:
     int lastMenuColumn_ = 0;
     VoiceEntry* selected_ = nullptr;
     bool linked_ = false;
+    bool describing_ = false;   // the identity was accepted, the description is not complete
     std::array<uint8_t, 128> splitModeByStop_{};
     uint8_t splitChannelMode_ = 0;
     size_t bytesSent_ = 0;

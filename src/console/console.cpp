@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "dialogs/configuration_dialog.h"
 #include "dialogs/organ_info_dialog.h"
@@ -284,6 +285,34 @@ void CConsole::SetPagesEnabled(bool enable) {
         if (e.userPage) enable ? e.page->Enable() : e.page->Disable();
 }
 
+// Under the About panel nothing but the panel takes input. During a link attempt the pages and
+// the menus are out of reach too, except the Link switch and Tools, Link to Organ: whatever
+// the organ does, the user can end the attempt.
+void CConsole::ApplyInputState() {
+    const bool about = about_->shown;
+    const bool free = !about && !linkAttempt_;
+    SetPagesEnabled(free);
+    mainPage_->SetUsableWhileDisabled(!about && linkAttempt_ ? &mainPage_->LinkSwitch() : nullptr);
+    EnableMenuBar(free);
+    const platform::Menu bar = resources::MainMenu(organFinishing_);
+    for (size_t i = 0; i < bar.items.size(); ++i) {
+        std::vector<int> commands;
+        bool holdsLink = false;
+        std::function<void(const platform::MenuItem&)> collect = [&](const platform::MenuItem& item) {
+            if (item.kind == platform::MenuItem::Kind::kCommand) {
+                if (item.command == resources::cmd::kLinkToOrgan) holdsLink = true;
+                else commands.push_back(item.command);
+            }
+            for (const auto& child : item.items) collect(child);
+        };
+        collect(bar.items[i]);
+        if (!holdsLink) continue;
+        const bool attempt = !about && linkAttempt_;
+        if (attempt) host_.EnableMenuBarItem(static_cast<int>(i), true);
+        for (int c : commands) host_.EnableMenuCommand(c, !attempt);
+    }
+}
+
 void CConsole::EnableMenuBar(bool enable) {
     menuEnabled_ = enable;
     host_.EnableMenuBar(enable);
@@ -437,7 +466,7 @@ bool CConsole::IsCommandChecked(int command) {
 void CConsole::ReloadMenuBar(bool organFinishingEnabled) {
     organFinishing_ = organFinishingEnabled;
     host_.SetMenuBar(resources::MainMenu(organFinishingEnabled));
-    host_.EnableMenuBar(menuEnabled_);
+    ApplyInputState();
 }
 
 void CConsole::ShowAbout(bool splash) {
@@ -451,9 +480,7 @@ void CConsole::ShowAbout(bool splash) {
 
 void CConsole::OnChildChanged(int32_t tag) {
     if (tag == 0) {
-        bool shown = about_->shown;
-        SetPagesEnabled(!shown);
-        EnableMenuBar(!shown);
+        ApplyInputState();
         return;
     }
     if (tag >= CMainPage::kTagFirstSection && tag <= CMainPage::kTagLastSection) {
@@ -475,6 +502,8 @@ void CConsole::OnChildChanged(int32_t tag) {
                 // A pending time-out would otherwise report a failure the user did not have.
                 if (linkTimer_) host_.StopTimer(linkTimer_);
                 linkTimer_ = 0;
+                // Switching off ends an attempt as well: the console is the user's again.
+                if (linkAttempt_) EnablePagesAndMenus();
                 ForgetOrgan();
                 SetTitle(kTitle);
                 mainPage_->ClearHeader();
@@ -539,8 +568,8 @@ void CConsole::OnNoteOff(int32_t, int note) {
 // ---- Link -----------------------------------------------------------------------------------
 
 void CConsole::StartLinkAttempt() {
-    SetPagesEnabled(false);
-    EnableMenuBar(false);
+    linkAttempt_ = true;
+    ApplyInputState();
     mainPage_->SetStatus("Link To Organ", "Please,Wait...");
     if (linkTimer_) host_.StopTimer(linkTimer_);
     linkTimer_ = host_.StartTimer(kLinkTimeoutMs, platform::TimerKind::kOneShot, [this] { LinkTimedOut(); });
@@ -574,8 +603,8 @@ void CConsole::StopLinkTimeout() {
 void CConsole::ShowWarning(std::string_view text) { host_.ShowMessage(platform::MessageKind::kWarning, text); }
 
 void CConsole::EnablePagesAndMenus() {
-    SetPagesEnabled(true);
-    EnableMenuBar(true);
+    linkAttempt_ = false;
+    ApplyInputState();
 }
 
 void CConsole::SetTitle(std::string_view title) {

@@ -187,6 +187,7 @@ private:
     CPanel* FirstPageHit(int x, int y) const;
     CPanel* PressedPage() const;
     void SetPagesEnabled(bool enable);
+    void ApplyInputState();
     void StartLinkAttempt();
     void LinkTimedOut();
     void SwitchView(int view);
@@ -223,6 +224,7 @@ private:
     int cursorId_ = 0;
     std::string title_;
     bool menuEnabled_ = true;
+    bool linkAttempt_ = false;   // from the Link switch going on until linked, refused or ended
     bool organFinishing_ = false;
     platform::TimerId linkTimer_ = 0;
 

@@ -60,62 +60,60 @@ CWidget* CPanel::FirstHit(int x, int y) const {
 }
 
 void CPanel::OnMouseMove(unsigned flags, int x, int y) {
-    if (!enabled) return;
     const bool leftUp = (flags & platform::kMouseLeft) == 0;
     for (CWidget* child : children) {
         if ((leftUp && child->HitTest(x, y)) || child->pressed) {
-            child->OnMouseMove(flags, x - child->rect.left, y - child->rect.top);
+            if (Passes(child)) child->OnMouseMove(flags, x - child->rect.left, y - child->rect.top);
             return;
         }
     }
 }
 
 void CPanel::OnLButtonDown(unsigned flags, int x, int y) {
-    if (!enabled) return;
-    pressed = true;
     CWidget* child = FirstHit(x, y);
+    if (!enabled && !Passes(child)) return;
+    pressed = true;
     if (child == nullptr) return;
     if (window == nullptr || window->GetFocusControl() != child) child->SetFocus();
     child->OnLButtonDown(flags, x - child->rect.left, y - child->rect.top);
 }
 
 void CPanel::OnLButtonUp(unsigned flags, int x, int y) {
-    if (!enabled) return;
+    if (!enabled && !(usableWhileDisabled_ && usableWhileDisabled_->pressed)) return;
     pressed = false;
     // A copy: a click may show or hide controls of this very page.
     const std::vector<CWidget*> visit = children;
     for (CWidget* child : visit) {
-        if (!child->pressed) continue;
+        if (!child->pressed || !Passes(child)) continue;
         child->OnLButtonUp(flags, x - child->rect.left, y - child->rect.top);
         if (child->HitTest(x, y)) child->OnClick();
     }
 }
 
 void CPanel::OnLButtonDblClk(unsigned flags, int x, int y) {
-    if (!enabled) return;
     const std::vector<CWidget*> visit = children;
     for (CWidget* child : visit) {
-        if (child->HitTest(x, y)) {
+        if (child->HitTest(x, y) && Passes(child)) {
             child->OnLButtonDblClk(flags, x - child->rect.left, y - child->rect.top);
         }
     }
 }
 
 void CPanel::OnRButtonDown(unsigned flags, int x, int y) {
-    if (!enabled) return;
-    pressed = true;
     CWidget* child = FirstHit(x, y);
+    if (!enabled && !Passes(child)) return;
+    pressed = true;
     if (child == nullptr) return;
     if (window == nullptr || window->GetFocusControl() != child) child->SetFocus();
     child->OnRButtonDown(flags, x - child->rect.left, y - child->rect.top);
 }
 
 void CPanel::OnRButtonUp(unsigned flags, int x, int y) {
-    if (!enabled) return;
+    if (!enabled && !(usableWhileDisabled_ && usableWhileDisabled_->pressed)) return;
     pressed = false;
     const std::vector<CWidget*> visit = children;
     for (CWidget* child : visit) {
-        if (child->pressed) child->OnRButtonUp(flags, x - child->rect.left, y - child->rect.top);
+        if (child->pressed && Passes(child)) child->OnRButtonUp(flags, x - child->rect.left, y - child->rect.top);
     }
 }
 

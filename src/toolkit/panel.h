@@ -104,12 +104,20 @@ class CPanel : public CWidget {
 
     platform::Host* GetHost() const { return window ? window->GetHost() : nullptr; }
     bool Contains(const CWidget* child) const;
+    // A disabled page still passes input to this one child (the console's Link switch, which
+    // must be able to end a link attempt); nullptr for none.
+    void SetUsableWhileDisabled(CWidget* child) { usableWhileDisabled_ = child; }
     // The page's control with this tag, or nullptr. This finds the controls now on the page;
     // pages that keep hidden controls override it to find those too.
     virtual CControl* FindControl(int32_t tag);
 
   private:
     CWidget* FirstHit(int x, int y) const;
+    // Whether input for `child` gets through: every child of an enabled page, only the usable
+    // one of a disabled page.
+    bool Passes(const CWidget* child) const { return enabled || (child && child == usableWhileDisabled_); }
+
+    CWidget* usableWhileDisabled_ = nullptr;
 };
 
 }  // namespace harmovel

@@ -178,7 +178,10 @@ TEST(Link, AcceptanceTestOfTheIdentityReply) {
         COrganLink link(screen, [](const uint8_t*, size_t n) { return n; });
         link.Feed(std::vector<uint8_t>{0xF0, 0x7E, 0x00, 0x06, 0x02, c.mf, c.famL, c.famH, 0x62, 0x00, 0, 0, 0, 0, 0xF7});
         EXPECT_EQ(link.hasOrgan(), c.accepted) << int(c.mf) << " " << int(c.famL) << " " << int(c.famH);
-        EXPECT_EQ(screen.timeoutStops, 1);   // stopped either way
+        // The time-out counts again from the reply either way: a refused reply ends the
+        // attempt with it.
+        EXPECT_EQ(screen.timeoutRestarts, 1);
+        EXPECT_EQ(screen.timeoutStops, 0);
     }
 }
 
@@ -542,6 +545,10 @@ TEST(Link, SurvivesGarbageAndAStallingOrgan) {
     EXPECT_FALSE(stalled.link.linked());
     EXPECT_TRUE(stalled.link.hasOrgan());
     EXPECT_FALSE(stalled.screen.paintEnabled);   // still describing
+    // Every report of the description restarted the time-out; nothing stopped it, so the
+    // console's time-out ends the attempt once the line is quiet.
+    EXPECT_GT(stalled.screen.timeoutRestarts, 1);
+    EXPECT_EQ(stalled.screen.timeoutStops, 0);
 
     sim::SimConfig silent = ModelConfig(0x65, 0x00);
     silent.faults.silent = true;
