@@ -291,8 +291,8 @@ void CConsole::SetPagesEnabled(bool enable) {
 void CConsole::ApplyInputState() {
     const bool about = about_->shown;
     const bool free = !about && !linkAttempt_;
-    SetPagesEnabled(free);
     mainPage_->SetUsableWhileDisabled(!about && linkAttempt_ ? &mainPage_->LinkSwitch() : nullptr);
+    SetPagesEnabled(free);
     EnableMenuBar(free);
     const platform::Menu bar = resources::MainMenu(organFinishing_);
     for (size_t i = 0; i < bar.items.size(); ++i) {

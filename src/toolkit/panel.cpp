@@ -59,6 +59,13 @@ CWidget* CPanel::FirstHit(int x, int y) const {
     return nullptr;
 }
 
+void CPanel::CancelPress() {
+    const std::vector<CWidget*> visit = children;
+    for (CWidget* child : visit)
+        if (child != usableWhileDisabled_) child->CancelPress();
+    pressed = usableWhileDisabled_ && usableWhileDisabled_->pressed;
+}
+
 void CPanel::OnMouseMove(unsigned flags, int x, int y) {
     const bool leftUp = (flags & platform::kMouseLeft) == 0;
     for (CWidget* child : children) {

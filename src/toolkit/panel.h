@@ -66,6 +66,9 @@ class CPanel : public CWidget {
     // Draw takes `target` and `clip` in window coordinates.
     void Draw(gfx::Surface& target, const gfx::Rect& clip) override;
     void SetZ(int32_t stackKey) override;
+    // Cancels the press of every child (but the one usable while disabled, which still gets
+    // its release) and of the page.
+    void CancelPress() override;
     // Mouse points are page coordinates.
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnLButtonDown(unsigned flags, int x, int y) override;
