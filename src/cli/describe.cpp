@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "cli/exit_codes.h"
+#include "cli/session.h"
 #include "cli/text_out.h"
 #include "model/format.h"
 #include "model/layouts.h"
@@ -156,6 +158,16 @@ std::string DescribeJson(const COrganLink& link, const SetupValues& setup) {
     }
     j += "}}\n";
     return j;
+}
+
+int RunDescribe(const CommonOptions& options) {
+    CliSession session(options);
+    if (int rc = session.Link(); rc != kExitOk) return rc;
+    session.port().Close();
+    const std::string text = options.json ? DescribeJson(session.link(), session.setup())
+                                          : DescribeText(session.link(), session.setup());
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return kExitOk;
 }
 
 }  // namespace harmovel::cli

@@ -91,6 +91,21 @@ TEST(CliDescribe, Failures) {
     EXPECT_NE(err.find("--port DEVICE is required"), std::string::npos);
 }
 
+TEST(CliUsage, HelpDocumentsEveryExitCodeAndBadCallsExitOne) {
+    std::string out, err;
+    ASSERT_EQ(RunProgram(kCli, {"--help"}, &out, &err), 0);
+    for (const char* line : {"  0  done", "  1  bad arguments", "  2  no answer", "  3  the organ's model",
+                             "  4  a file was refused", "  5  a transfer failed or was cancelled",
+                             "  6  the restored organ differs", "describe --port DEVICE"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(RunProgram(kCli, {"wibble", "--port", "demo"}, &out, &err), 1);
+    EXPECT_NE(err.find("unknown command \"wibble\""), std::string::npos) << err;
+    EXPECT_EQ(RunProgram(kCli, {"describe", "--port", "demo", "extra"}, &out, &err), 1);
+    EXPECT_EQ(RunProgram(kCli, {"describe", "--port", "demo", "--yes"}, &out, &err), 1);
+    EXPECT_NE(err.find("does not take --yes"), std::string::npos) << err;
+    EXPECT_TRUE(out.empty());
+}
+
 TEST(CliDescribe, DemoOrgan) {
     std::string out, err;
     ASSERT_EQ(Describe({"--port", "demo", "--json"}, &out, &err), 0) << err;
