@@ -16,7 +16,8 @@ struct OptionHelp {
 
 constexpr OptionHelp kOptionHelp[] = {
     {"--port DEVICE", "the organ's serial device (/dev/ttyUSB0 ...), or \"demo\" for the built-in demo organ", 0},
-    {"--timeout SECONDS", "how long to wait for the organ to answer (default 8)", 0},
+    {"--timeout SECONDS", "how long the organ may stay silent (default 8); a whole answer may take\n"
+     "                      this long and twice its time on the line", 0},
     {"--manufacturer HEX", "the organ's manufacturer ID (default 7D)", 0},
     {"--json", "print one JSON object instead of text", kTakesJson},
     {"--yes", "allow overwriting what is in the organ", kTakesYes},

@@ -1,10 +1,11 @@
 #include "cli/session.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <cmath>
 #include <cstdio>
 
+#include "cli/deadlines.h"
 #include "cli/exit_codes.h"
 #include "model/setup_params.h"
 #include "platform/qt/demo_serial_device.h"
@@ -84,11 +85,16 @@ void CliSession::OnData() {
 }
 
 CliSession::Wait CliSession::RunUntil(const std::function<bool()>& done, double overallSeconds) {
-    QDeadlineTimer overall(Milliseconds(overallSeconds), Qt::PreciseTimer);
+    return RunUntil(done, [overallSeconds] { return overallSeconds; });
+}
+
+CliSession::Wait CliSession::RunUntil(const std::function<bool()>& done,
+                                      const std::function<double()>& overallSeconds) {
+    QElapsedTimer elapsed;
+    elapsed.start();
     QTimer wake;   // only there to end the wait for more events at the deadline
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
-    wake.start(Milliseconds(overallSeconds));
     silent_ = false;
     silence_.start(Milliseconds(options_.timeout));
     Wait result = Wait::kDone;
@@ -102,10 +108,12 @@ CliSession::Wait CliSession::RunUntil(const std::function<bool()>& done, double 
             result = Wait::kSilence;
             break;
         }
-        if (overall.hasExpired()) {
+        const int left = Milliseconds(overallSeconds()) - static_cast<int>(elapsed.elapsed());
+        if (left <= 0) {
             result = Wait::kDeadline;
             break;
         }
+        wake.start(left);
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     silence_.stop();
@@ -116,18 +124,23 @@ int CliSession::Link() {
     if (int rc = Open(); rc != kExitOk) return rc;
     link_.StartLink();
     auto failed = [this] { return !screen_.warning.empty(); };
-    Wait wait = RunUntil([&] { return screen_.identityAnswered || failed(); }, options_.timeout);
-    if (wait == Wait::kDone && !failed())
-        wait = RunUntil([&] { return screen_.complete || failed(); }, HUGE_VAL);
+    double allowed = OverallSeconds(options_.timeout, 0);
+    Wait wait = RunUntil([&] { return screen_.identityAnswered || failed(); }, allowed);
+    if (wait == Wait::kDone && !failed()) {
+        // The description's deadline grows as the organ announces its sections and voices.
+        wait = RunUntil([&] { return screen_.complete || failed(); }, [&] {
+            allowed = OverallSeconds(options_.timeout, DescriptionBytesBound(link_.organ()));
+            return allowed;
+        });
+    }
     if (failed()) {
         std::fprintf(stderr, "harmovel-cli: %s\n", screen_.warning.c_str());
         return kExitUnsupported;
     }
-    return wait == Wait::kDone ? kExitOk : ReportLinkFailure(wait);
+    return wait == Wait::kDone ? kExitOk : ReportLinkFailure(wait, allowed);
 }
 
-int CliSession::ReportLinkFailure(Wait wait) {
-    (void)wait;
+int CliSession::ReportLinkFailure(Wait wait, double seconds) {
     if (!screen_.identityAnswered)
         std::fprintf(stderr,
                      "harmovel-cli: no answer from the organ on %s within %g s.\n"
@@ -138,6 +151,12 @@ int CliSession::ReportLinkFailure(Wait wait) {
                      "harmovel-cli: the device on %s answered, but not as an organ this editor "
                      "knows (check --manufacturer).\n",
                      where_.c_str());
+    else if (wait == Wait::kDeadline)
+        std::fprintf(stderr,
+                     "harmovel-cli: the organ on %s did not complete its description within %.1f s: "
+                     "it kept sending, but not the rest of the description (a longer --timeout "
+                     "gives it more time).\n",
+                     where_.c_str(), seconds);
     else
         std::fprintf(stderr,
                      "harmovel-cli: the organ on %s stopped answering before its description "

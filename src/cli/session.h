@@ -45,6 +45,9 @@ class CliSession {
     // wait has lasted `overallSeconds`, or the device hangs up. done() is checked after every
     // event, so handlers that complete the wait need not stop anything.
     Wait RunUntil(const std::function<bool()>& done, double overallSeconds);
+    // The same with a deadline that may move while the wait goes on (seconds from its start, read
+    // after every event), for answers whose length the organ announces as it goes.
+    Wait RunUntil(const std::function<bool()>& done, const std::function<double()>& overallSeconds);
 
     COrganLink& link() { return link_; }
     CSerialPort& port() { return port_; }
@@ -75,7 +78,7 @@ class CliSession {
     };
 
     void OnData();
-    int ReportLinkFailure(Wait wait);
+    int ReportLinkFailure(Wait wait, double seconds);
 
     CommonOptions options_;
     std::unique_ptr<platform::SerialDevice> device_;

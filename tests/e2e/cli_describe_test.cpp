@@ -23,10 +23,11 @@ struct ServedOrgan {
     bool started = false;
 };
 
-int Describe(const std::vector<std::string>& args, std::string* out, std::string* err) {
+int Describe(const std::vector<std::string>& args, std::string* out, std::string* err,
+             int boundMs = ChildProcess::kBoundMs) {
     std::vector<std::string> all{"describe"};
     all.insert(all.end(), args.begin(), args.end());
-    return RunProgram(kCli, all, out, err);
+    return RunProgram(kCli, all, out, err, boundMs);
 }
 
 TEST(CliDescribe, PrintsTheLinkedOrganAsJson) {
@@ -89,6 +90,24 @@ TEST(CliDescribe, Failures) {
     EXPECT_EQ(Describe({"--port", "demo", "--manufacturer", "80"}, &out, &err), 1);
     EXPECT_EQ(Describe({}, &out, &err), 1);
     EXPECT_NE(err.find("--port DEVICE is required"), std::string::npos);
+}
+
+// An organ that keeps the line busy without ever finishing its description is given up on:
+// the silence timer alone would wait for ever. A bound of 15 s tells a hang from an answer.
+TEST(CliDescribe, GivesUpOnAnOrganThatKeepsSendingWithoutFinishing) {
+    struct Case {
+        const char* fault;
+        const char* timeout;
+    };
+    for (const Case& c : {Case{"babble", "0.5"}, Case{"trickle=4", "1"}}) {
+        ServedOrgan organ({"--model", "6200", "--fault", c.fault});
+        ASSERT_TRUE(organ.started) << organ.sim.err();
+        std::string out, err;
+        EXPECT_EQ(Describe({"--port", organ.device, "--timeout", c.timeout}, &out, &err, 15000), 2)
+            << c.fault << ": " << err;
+        EXPECT_NE(err.find("did not complete its description within"), std::string::npos) << c.fault << ": " << err;
+        EXPECT_TRUE(out.empty()) << c.fault;
+    }
 }
 
 TEST(CliUsage, HelpDocumentsEveryExitCodeAndBadCallsExitOne) {
