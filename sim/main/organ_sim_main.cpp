@@ -180,9 +180,14 @@ int main(int argc, char** argv) {
         if (options.hangUpAfterBytes >= 0 && written >= static_cast<size_t>(options.hangUpAfterBytes)) {
             // The cable is pulled once the client has read the last byte (a hang-up discards
             // what it has not read yet); the device then goes away under it.
+            // The bytes reach the device's queue a moment after the write, so an empty queue
+            // counts only once they were seen there, or after a while.
+            bool seen = false;
             for (int i = 0; i < 400 && !g_stop; ++i) {
                 int unread = 0;
-                if (ioctl(slave, FIONREAD, &unread) != 0 || unread == 0) break;
+                if (ioctl(slave, FIONREAD, &unread) != 0) break;
+                if (unread > 0) seen = true;
+                else if (seen || i >= 20) break;
                 usleep(5000);
             }
             break;

@@ -57,6 +57,9 @@ CliSession::CliSession(const CommonOptions& options)
     }
     port_.SetDevice(device_.get());
     port_.SetNotify([this](size_t) { OnData(); });
+    port_.SetDisconnectNotify([this](const std::string& reason) {
+        disconnectReason_ = reason.empty() ? std::string("the device hung up") : reason;
+    });
     silence_.setSingleShot(true);
     silence_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&silence_, &QTimer::timeout, [this] { silent_ = true; });
@@ -141,7 +144,9 @@ int CliSession::Link() {
 }
 
 int CliSession::ReportLinkFailure(Wait wait, double seconds) {
-    if (!screen_.identityAnswered)
+    if (wait == Wait::kDisconnected)
+        ReportDisconnect();
+    else if (!screen_.identityAnswered)
         std::fprintf(stderr,
                      "harmovel-cli: no answer from the organ on %s within %g s.\n"
                      "Please, connect RS-232 to the organ and retry.\n",
@@ -163,6 +168,11 @@ int CliSession::ReportLinkFailure(Wait wait, double seconds) {
                      "was complete (nothing for %g s).\n",
                      where_.c_str(), options_.timeout);
     return kExitDevice;
+}
+
+void CliSession::ReportDisconnect() const {
+    std::fprintf(stderr, "harmovel-cli: %s (%s: %s).\n", kPortDisconnectedText, where_.c_str(),
+                 disconnectReason_.c_str());
 }
 
 }  // namespace harmovel::cli

@@ -57,6 +57,8 @@ class CliSession {
     const std::string& where() const { return where_; }
     // The reason the device gave for hanging up; empty while it has not.
     const std::string& disconnectReason() const { return disconnectReason_; }
+    // Tells the user that the port was disconnected, and why; the exit code is kExitDevice.
+    void ReportDisconnect() const;
 
   private:
     // What the link shows on the screen, kept for the subcommands.

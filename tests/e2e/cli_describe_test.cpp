@@ -110,6 +110,21 @@ TEST(CliDescribe, GivesUpOnAnOrganThatKeepsSendingWithoutFinishing) {
     }
 }
 
+// A hang-up is told at once, with a long --timeout still to run; the bound tells the two apart.
+TEST(CliDescribe, APortThatHangsUpEndsTheCommandAtOnce) {
+    for (const char* after : {"0", "10", "900"}) {
+        ServedOrgan organ({"--model", "6200", "--fault", std::string("hangup=") + after});
+        ASSERT_TRUE(organ.started) << organ.sim.err();
+        std::string out, err;
+        EXPECT_EQ(Describe({"--port", organ.device, "--timeout", "60"}, &out, &err, 15000), 2) << after << ": " << err;
+        EXPECT_NE(err.find("harmovel-cli: the organ's port was disconnected (" + organ.device + ": "),
+                  std::string::npos)
+            << after << ": " << err;
+        EXPECT_EQ(err.find("no answer"), std::string::npos) << err;
+        EXPECT_TRUE(out.empty());
+    }
+}
+
 TEST(CliUsage, HelpDocumentsEveryExitCodeAndBadCallsExitOne) {
     std::string out, err;
     ASSERT_EQ(RunProgram(kCli, {"--help"}, &out, &err), 0);
