@@ -58,7 +58,8 @@ std::string DescribeText(const COrganLink& link, const SetupValues& setup) {
     if (!organ) return "No organ described.\n";
     const OrganInfo& info = organ->info;
     std::string out;
-    auto line = [&](const std::string& s) { out += Latin1ToUtf8(s) + "\n"; };
+    // Whole lines are escaped: organ texts sit anywhere in them, our own never hold controls.
+    auto line = [&](const std::string& s) { out += TerminalText(s) + "\n"; };
     line(FormatText("Model       %s", FieldText(info.model).c_str()));
     line(FormatText("Version     %s", FieldText(info.version).c_str()));
     line(FormatText("Release     %s", FieldText(info.releaseText).c_str()));

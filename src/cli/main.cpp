@@ -60,6 +60,8 @@ std::string Usage() {
         out += line + c.summary + "\n";
     }
     out += "\nOptions:\n" + OptionsHelp(all);
+    out += "\nThe organ's texts are printed with control characters escaped (\\x1b); progress goes to\n"
+           "standard error.\n";
     out += "\nExit codes:\n";
     for (const ExitCodeMeaning& e : kExitCodeMeanings)
         out += "  " + std::to_string(e.code) + "  " + e.meaning + "\n";
