@@ -314,7 +314,6 @@ void CConsole::ApplyInputState() {
 }
 
 void CConsole::EnableMenuBar(bool enable) {
-    menuEnabled_ = enable;
     host_.EnableMenuBar(enable);
 }
 
