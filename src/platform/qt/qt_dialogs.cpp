@@ -279,6 +279,14 @@ bool QtDialogHost::RunConfigurationDialog(ConfigurationDialog& dialog) {
 
     auto* layout = new QVBoxLayout(&window);
     SetMarginsDlu(*layout, font, 7, 3, 7, 7);
+    if (!dialog.openFailureText().empty()) {
+        // Why the dialog came up: the port that would not open and what to do about it.
+        QLabel* failure = PlainLabel(ToQString(dialog.openFailureText()), &window, "openFailure");
+        failure->setWordWrap(true);
+        failure->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        failure->setMinimumWidth(DialogUnitsToPixels(font, 200, 0).width());
+        layout->addWidget(failure);
+    }
     layout->addWidget(portGroup);
     layout->addWidget(optionsGroup);
     layout->addLayout(ButtonRow({ok, cancel}));
