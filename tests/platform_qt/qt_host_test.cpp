@@ -763,6 +763,68 @@ TEST(QtMenus, MenuDescriptionsBecomeQtMenus) {
     EXPECT_EQ(platform::FindCommandAction(a, 99), nullptr);
 }
 
+TEST(QtMenus, ItemTextsAreLatin1AsTheOrganSendsItsNames) {
+    test::EnsureQtApp();
+    // A section voice list: names as the organ sent them, one byte a character.
+    const std::vector<MenuItem> items = {
+        MenuItem::Command(1, "Oktavba\xDF 8'"), MenuItem::Command(2, "Fl\xFBte harmonique 8'"),
+        MenuItem::Command(3, "Quintat\xF6n 16'"),
+        // Bytes that happen to be valid UTF-8 are still Latin-1 characters.
+        MenuItem::Command(4, "Bourdon \xC3\xA9"),
+        MenuItem::Submenu("Zimbel \xBD", {MenuItem::Command(5, "Principal")})};
+    const QStringList expected = {QString::fromUtf8("Oktavbaß 8'"),
+                                  QString::fromUtf8("Flûte harmonique 8'"),
+                                  QString::fromUtf8("Quintatön 16'"), QString::fromUtf8("Bourdon Ã©"),
+                                  QString::fromUtf8("Zimbel ½")};
+    QMenu menu;
+    platform::FillQMenu(menu, items);
+    QStringList shown;
+    for (QAction* a : menu.actions()) shown << a->text();
+    EXPECT_EQ(shown, expected);
+
+    QMenuBar bar;
+    platform::FillQMenuBar(bar, platform::Menu{{MenuItem::Submenu("Ma\xEEtre", {}),
+                                                MenuItem::Command(6, "Gro\xDF")}});
+    ASSERT_EQ(bar.actions().size(), 2);
+    EXPECT_EQ(bar.actions()[0]->text(), QString::fromUtf8("Maître"));
+    EXPECT_EQ(bar.actions()[1]->text(), QString::fromUtf8("Groß"));
+}
+
+TEST_F(QtHostTest, ThePopupAndTheTitleShowTheOrgansLatin1Names) {
+    Show();
+    host->SetTitle("Harmovel Organ Editor:     Grand Orgue - Gro\xDF");
+    EXPECT_EQ(host->window().windowTitle(),
+              QString::fromUtf8("Harmovel Organ Editor:     Grand Orgue - Groß"));
+    QString seen;
+    WhenPopupShown([&](QMenu& popup) {
+        seen = popup.actions().value(0) ? popup.actions()[0]->text() : QString();
+        popup.close();
+    });
+    host->TrackPopupMenu(platform::Menu{{MenuItem::Command(1, "Oktavba\xDF 8'")}}, 10, 10);
+    EXPECT_EQ(seen, QString::fromUtf8("Oktavbaß 8'"));
+}
+
+TEST_F(QtHostTest, MessageTextsAreUtf8WhereValidAndTheOrgansLatin1Otherwise) {
+    Show();
+    struct Case {
+        std::string text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"Cannot read /home/j\xC3\xBCrgen/orgel.kyl", QString::fromUtf8("Cannot read /home/jürgen/orgel.kyl")},
+        {"Voice Oktavba\xDF 8' stored", QString::fromUtf8("Voice Oktavbaß 8' stored")},
+    };
+    for (const Case& c : cases) {
+        QString text;
+        WhenModalShown<QMessageBox>([&](QMessageBox& box) {
+            text = box.text();
+            box.button(QMessageBox::Ok)->click();
+        });
+        host->ShowMessage(platform::MessageKind::kInformation, c.text);
+        EXPECT_EQ(text, c.shown);
+    }
+}
+
 TEST_F(QtHostTest, APopupReturnsTheChosenCommandWithoutACommandMessage) {
     Show();
     platform::Menu menu{SampleItems()};

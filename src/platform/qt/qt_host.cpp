@@ -20,12 +20,14 @@
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_file_filter.h"
 #include "platform/qt/qt_menu.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/single_instance.h"
 #include "resources/cursors.h"
 
 namespace harmovel::platform {
 namespace {
 
+// Setting keys and values (device paths among them) are UTF-8.
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
@@ -118,7 +120,7 @@ QtHost::QtHost(std::string applicationTitle, QString instanceName)
       window_(std::make_unique<ConsoleWindow>()),
       context_(std::make_unique<QObject>()),
       inputHold_(std::make_unique<InputHold>(*window_)) {
-    window_->setWindowTitle(QString::fromStdString(title_));
+    window_->setWindowTitle(FromLatin1Text(title_));
     window_->client().setCursor(Qt::ArrowCursor);
     if (const gfx::Surface* icon = resources::FindIcon(kProgramIcon); icon && !icon->empty()) {
         window_->setWindowIcon(QPixmap::fromImage(KeyedImage(*icon, icon->Row(0)[0])));
@@ -163,7 +165,7 @@ void QtHost::Present(const PixelSource& surface, const Rect& area) {
     window_->client().Present(surface, area);
 }
 
-void QtHost::SetTitle(std::string_view title) { window_->setWindowTitle(ToQString(title)); }
+void QtHost::SetTitle(std::string_view title) { window_->setWindowTitle(FromLatin1Text(title)); }
 
 QCursor QtHost::CursorFor(int cursorId) {
     if (cursorId == 0) return QCursor(Qt::ArrowCursor);
@@ -277,9 +279,9 @@ int QtHost::TrackPopupMenu(const Menu& menu, int x, int y) {
 MessageAnswer QtHost::ShowMessage(MessageKind kind, std::string_view text,
                                   std::string_view caption) {
     QMessageBox box(window_.get());
-    box.setWindowTitle(caption.empty() ? QString::fromStdString(title_) : ToQString(caption));
+    box.setWindowTitle(caption.empty() ? FromLatin1Text(title_) : FromMixedText(caption));
     box.setTextFormat(Qt::PlainText);  // texts may carry the organ's names, never markup
-    box.setText(ToQString(text));
+    box.setText(FromMixedText(text));
     switch (kind) {
         case MessageKind::kNotice:
             box.setIcon(QMessageBox::Critical);
