@@ -213,7 +213,9 @@ class Host {
     virtual bool StopTimer(TimerId id) = 0;
 
     // --- the rest
-    // The platform's default action on a web address (the browser).
+    // The platform's default action on a web address (the browser). Where no browser can be
+    // started, the host tells the user and shows the address to copy. False for anything but a
+    // web address, and when the host knows at once that no browser came up.
     virtual bool OpenUrl(std::string_view address) = 0;
     // Persistent settings of group "Settings".
     virtual int GetSettingInt(std::string_view key, int defaultValue) = 0;

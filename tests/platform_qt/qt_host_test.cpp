@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -935,6 +936,54 @@ TEST_F(QtHostTest, OnlyWebAddressesAreOpened) {
     ASSERT_EQ(catcher.urls.size(), 2u);
     EXPECT_EQ(catcher.urls[0], QUrl("https://www.example.org/organs"));
     EXPECT_EQ(catcher.urls[1].host(), QString("www.example.org"));
+}
+
+TEST_F(QtHostTest, WithoutABrowserTheUserIsToldAndGetsTheAddressToCopy) {
+    Show();
+    struct Case {
+        QString browser;    // the desktop's opener; empty: the platform's (none off screen)
+        bool told;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"/bin/false", true},                  // the opener found no browser
+        {"/nonexistent/xdg-open", true},       // the opener is not there
+        {"/bin/true", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.browser.toStdString());
+        host->SetBrowserCommand(c.browser);
+        QApplication::clipboard()->clear();
+        QString text;
+        bool selectable = false;
+        bool shown = false;
+        // Answers a box as soon as one is up; it goes with the case, so it answers no other.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible() || shown) return;
+            shown = true;
+            text = box->text();
+            selectable = box->textInteractionFlags() & Qt::TextSelectableByMouse;
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QString(platform::kCopyAddressText)) b->click();
+            if (box->isVisible()) box->reject();
+        });
+        watch.start(10);
+        host->OpenUrl("https://harmovel.example/organs");
+        ASSERT_TRUE(test::RunEventsUntil([&] { return host->browsersAwaited() == 0; }, 5000));
+        if (c.told) test::RunEventsUntil([&] { return shown; }, 5000);
+        test::RunPendingEvents();
+        EXPECT_EQ(shown, c.told);
+        if (!c.told) continue;
+        EXPECT_TRUE(text.startsWith(QString(platform::kNoBrowserText)));
+        EXPECT_TRUE(text.endsWith("\n\nhttps://harmovel.example/organs")) << text.toStdString();
+        EXPECT_TRUE(selectable);
+        EXPECT_EQ(QApplication::clipboard()->text(), QString("https://harmovel.example/organs"));
+    }
+    host->SetBrowserCommand("/bin/false");
+    EXPECT_FALSE(host->OpenUrl("file:///bin/sh")) << "never handed to the opener";
+    EXPECT_EQ(host->browsersAwaited(), 0u);
 }
 
 TEST_F(QtHostTest, SettingsRoundTripInGroupSettings) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
@@ -11,6 +12,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QSettings>
 #include <QTimer>
 #include <QUrl>
@@ -74,6 +78,17 @@ bool LoadCursor(int cursorId, QCursor& cursor) {
 
 constexpr int kProgramIcon = 128;
 
+// Desktops of the freedesktop kind open addresses through xdg-open; the platform only starts it
+// and cannot tell whether a browser came up, so the editor runs it itself and reads its answer.
+QString DefaultBrowserCommand() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
+        return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+#endif
+    return {};
+}
+
 }  // namespace
 
 // Holds back the user's input to the console window during a modal run, as the platform
@@ -119,7 +134,8 @@ QtHost::QtHost(std::string applicationTitle, QString instanceName)
       instanceName_(instanceName.isEmpty() ? DefaultInstanceName() : std::move(instanceName)),
       window_(std::make_unique<ConsoleWindow>()),
       context_(std::make_unique<QObject>()),
-      inputHold_(std::make_unique<InputHold>(*window_)) {
+      inputHold_(std::make_unique<InputHold>(*window_)),
+      browserCommand_(DefaultBrowserCommand()) {
     window_->setWindowTitle(FromLatin1Text(title_));
     window_->client().setCursor(Qt::ArrowCursor);
     if (const gfx::Surface* icon = resources::FindIcon(kProgramIcon); icon && !icon->empty()) {
@@ -133,6 +149,12 @@ QtHost::QtHost(std::string applicationTitle, QString instanceName)
 }
 
 QtHost::~QtHost() {
+    // A browser started for the user outlives the editor: the processes watched for their
+    // answer are let go rather than ended with their QProcess.
+    for (QProcess* p : context_->findChildren<QProcess*>()) {
+        p->disconnect();
+        p->setParent(nullptr);
+    }
     for (auto& [id, entry] : timers_) delete entry.timer;
     timers_.clear();
     if (!modal_.empty()) qApp->removeEventFilter(inputHold_.get());
@@ -418,7 +440,53 @@ bool QtHost::OpenUrl(std::string_view address) {
         (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
         return false;
     }
-    return QDesktopServices::openUrl(url);
+    const QString shown = url.toString();
+    if (browserCommand_.isEmpty()) {
+        if (QDesktopServices::openUrl(url)) return true;
+        ShowUnopenedAddress(shown);
+        return false;
+    }
+    // The address goes as one argument, no shell in between; the answer comes later.
+    auto* process = new QProcess(context_.get());
+    process->setProgram(browserCommand_);
+    process->setArguments({QString::fromLatin1(url.toEncoded())});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto answered = std::make_shared<bool>(false);
+    auto answer = [this, process, answered, shown](bool opened) {
+        if (*answered) return;
+        *answered = true;
+        --browsersAwaited_;
+        process->deleteLater();
+        if (!opened) ShowUnopenedAddress(shown);
+    };
+    QObject::connect(process, &QProcess::finished, context_.get(),
+                     [answer](int code, QProcess::ExitStatus status) {
+                         answer(status == QProcess::NormalExit && code == 0);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, context_.get(),
+                     [answer](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart) answer(false);
+                     });
+    ++browsersAwaited_;
+    process->start();
+    return true;
+}
+
+void QtHost::ShowUnopenedAddress(const QString& address) {
+    QMessageBox box(window_.get());
+    box.setObjectName(QStringLiteral("unopenedAddress"));
+    box.setWindowTitle(FromLatin1Text(title_));
+    box.setIcon(QMessageBox::Information);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromLatin1(kNoBrowserText) + QStringLiteral("\n\n") + address);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QPushButton* copy = box.addButton(QString::fromLatin1(kCopyAddressText), QMessageBox::ActionRole);
+    box.addButton(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    if (box.clickedButton() == copy) QGuiApplication::clipboard()->setText(address);
 }
 
 int QtHost::GetSettingInt(std::string_view key, int defaultValue) {
