@@ -15,6 +15,7 @@
 #include "platform/qt/demo_serial_device.h"
 #include "platform/qt/qt_serial_device.h"
 #include "platform/qt/serial_provider.h"
+#include "resources/program_info.h"
 
 using namespace harmovel;
 
@@ -118,11 +119,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-            std::fputs(kUsage, stdout);
-            return kExitOk;
-        }
+    if (auto code = resources::AnswerInfoOptions(argc, argv, "harmovel-cli", kUsage)) return *code;
     Options opt;
     std::string error;
     if (!ParseOptions(argc, argv, opt, error)) {

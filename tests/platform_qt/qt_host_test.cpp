@@ -1035,6 +1035,54 @@ TEST(SingleInstance, ASecondGuardFindsTheFirstAndAsksItForward) {
     EXPECT_EQ(activations, 1);
 }
 
+TEST(SingleInstance, ASecondStartHandsTheRunningOneItsFiles) {
+    test::EnsureQtApp();
+    const QString name = UniqueName();
+    platform::SingleInstanceGuard first(name);
+    int activations = 0;
+    std::vector<QStringList> opened;
+    first.SetActivationHandler([&] { ++activations; });
+    first.SetOpenFilesHandler([&](const QStringList& files) { opened.push_back(files); });
+    ASSERT_TRUE(first.Claim());
+
+    // Names a line-based request could trip over: spaces, a newline, non-ASCII letters, a
+    // name that ends like the request's last line.
+    const QStringList files = {"/home/organist/St Mary.kyl", "/tmp/two\nlines.kyl",
+                               QString::fromUtf8("/tmp/Kirchenorgel Gro\u00DF.kyl"), "/tmp/legend"};
+    for (const QString& file : files) {
+        platform::SingleInstanceGuard later(name);
+        EXPECT_FALSE(later.Claim({file}));
+    }
+    ASSERT_TRUE(test::RunEventsUntil([&] { return opened.size() == size_t(files.size()); }));
+    for (int i = 0; i < files.size(); ++i) EXPECT_EQ(opened[size_t(i)], QStringList{files[i]});
+    EXPECT_EQ(activations, files.size());
+
+    // Without files: to the front, nothing to open.
+    platform::SingleInstanceGuard plain(name);
+    EXPECT_FALSE(plain.Claim());
+    ASSERT_TRUE(test::RunEventsUntil([&] { return activations == files.size() + 1; }));
+    EXPECT_EQ(opened.size(), size_t(files.size()));
+
+    // A start of the older kind says only "activate" and hangs up: still brought forward.
+    QLocalSocket older;
+    older.connectToServer(name);
+    ASSERT_TRUE(older.waitForConnected(5000));
+    older.write("activate\n");
+    ASSERT_TRUE(older.waitForBytesWritten(5000));
+    older.disconnectFromServer();
+    ASSERT_TRUE(test::RunEventsUntil([&] { return activations == files.size() + 2; }));
+
+    // Lines that are not local file addresses open nothing.
+    QLocalSocket odd;
+    odd.connectToServer(name);
+    ASSERT_TRUE(odd.waitForConnected(5000));
+    odd.write("activate\nopen https://example.org/x.kyl\nopen not a url\nend\n");
+    ASSERT_TRUE(odd.waitForBytesWritten(5000));
+    ASSERT_TRUE(test::RunEventsUntil([&] { return activations == files.size() + 3; }));
+    test::RunPendingEvents();
+    EXPECT_EQ(opened.size(), size_t(files.size()));
+}
+
 TEST(SingleInstance, ASocketLeftByACrashedInstanceDoesNotBlockTheNextStart) {
     test::EnsureQtApp();
     const QString name = UniqueName();

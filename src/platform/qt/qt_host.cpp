@@ -521,11 +521,20 @@ bool QtHost::SetSettingString(std::string_view key, std::string_view value) {
     return settings.status() == QSettings::NoError;
 }
 
-bool QtHost::ClaimSingleInstance() {
+bool QtHost::ClaimSingleInstance() { return ClaimSingleInstance(std::vector<std::string>{}); }
+
+bool QtHost::ClaimSingleInstance(const std::vector<std::string>& files) {
     if (firstInstance_) return *firstInstance_;
     guard_ = std::make_unique<SingleInstanceGuard>(instanceName_);
     guard_->SetActivationHandler([this] { window_->BringToFront(); });
-    firstInstance_ = guard_->Claim();
+    guard_->SetOpenFilesHandler([this](const QStringList& paths) {
+        std::vector<std::string> names;
+        for (const QString& p : paths) names.push_back(p.toStdString());
+        if (onOpenFiles_) onOpenFiles_(names);
+    });
+    QStringList paths;
+    for (const std::string& f : files) paths << QString::fromStdString(f);
+    firstInstance_ = guard_->Claim(paths);
     return *firstInstance_;
 }
 

@@ -87,6 +87,12 @@ class QtHost : public Host {
     std::string GetSettingString(std::string_view key, std::string_view defaultValue) override;
     bool SetSettingString(std::string_view key, std::string_view value) override;
     bool ClaimSingleInstance() override;
+    // As above; a second start also hands the running editor `files` to open (absolute paths).
+    bool ClaimSingleInstance(const std::vector<std::string>& files);
+    // In the first instance: what to do with the files a later start hands over.
+    void SetOpenFilesHandler(std::function<void(const std::vector<std::string>&)> handler) {
+        onOpenFiles_ = std::move(handler);
+    }
 
   private:
     struct ModalRun {
@@ -124,6 +130,7 @@ class QtHost : public Host {
     std::optional<bool> firstInstance_;
     QString browserCommand_;
     size_t browsersAwaited_ = 0;
+    std::function<void(const std::vector<std::string>&)> onOpenFiles_;
 };
 
 }  // namespace harmovel::platform
