@@ -20,13 +20,24 @@ TEST(DeviceAccess, AdviceFollowsWhatTheSystemSays) {
         std::string error;
         std::string advice;
     };
-    const DeviceAccess missing{.known = true, .exists = false};
-    const DeviceAccess notInGroup{.known = true, .exists = true, .group = "dialout", .groupMayUse = true};
-    const DeviceAccess joinedNotYetLoggedIn{
-        .known = true, .exists = true, .group = "uucp", .groupMayUse = true, .userInGroup = true};
-    const DeviceAccess groupMayNot{.known = true, .exists = true, .group = "root"};
-    const DeviceAccess permitted{.known = true, .exists = true, .permitted = true, .group = "dialout",
-                                 .groupMayUse = true, .userInGroup = true, .sessionHasGroup = true};
+    // What a POSIX system says: the device there, usable, its group and the user's standing.
+    auto says = [](bool exists, bool permitted, std::string group, bool groupMayUse,
+                   bool userInGroup, bool sessionHasGroup) {
+        DeviceAccess a;
+        a.known = true;
+        a.exists = exists;
+        a.permitted = permitted;
+        a.group = std::move(group);
+        a.groupMayUse = groupMayUse;
+        a.userInGroup = userInGroup;
+        a.sessionHasGroup = sessionHasGroup;
+        return a;
+    };
+    const DeviceAccess missing = says(false, false, "", false, false, false);
+    const DeviceAccess notInGroup = says(true, false, "dialout", true, false, false);
+    const DeviceAccess joinedNotYetLoggedIn = says(true, false, "uucp", true, true, false);
+    const DeviceAccess groupMayNot = says(true, false, "root", false, false, false);
+    const DeviceAccess permitted = says(true, true, "dialout", true, true, true);
     const DeviceAccess unknown{};
     const Case cases[] = {
         {"missing", missing, "No such file or directory",
