@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) qtOptions |= argv[i][0] == '-' && argv[i][1] != '-' && argv[i][1] != '\0';
     if (!qtOptions && !harmovel::ParseStartOptions(argc, argv, options, error)) return refuse();
     QApplication qt(argc, argv);  // takes Qt's own options out of argv
+#ifdef HV_DESKTOP_ID
+    QGuiApplication::setDesktopFileName(QStringLiteral(HV_DESKTOP_ID));
+#endif
     if (!harmovel::ParseStartOptions(argc, argv, options, error)) return refuse();
     harmovel::CEditorApp app;
     if (!app.InitInstance(options)) return app.exitCode();

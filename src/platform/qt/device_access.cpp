@@ -20,19 +20,26 @@ bool Mentions(const std::string& error, const char* word) {
 }
 
 #ifdef Q_OS_UNIX
+#ifdef Q_OS_MACOS
+using GroupListId = int;  // getgrouplist's own type there
+#else
+using GroupListId = gid_t;
+#endif
+
 // The groups of the user as the group database has them now, which may be more than this
 // session started with.
 bool UserInGroup(gid_t gid) {
     const passwd* user = getpwuid(getuid());
     if (user == nullptr) return false;
     int count = 64;
-    std::vector<gid_t> groups(static_cast<size_t>(count));
-    if (getgrouplist(user->pw_name, user->pw_gid, groups.data(), &count) < 0) {
+    std::vector<GroupListId> groups(static_cast<size_t>(count));
+    const auto base = static_cast<GroupListId>(user->pw_gid);
+    if (getgrouplist(user->pw_name, base, groups.data(), &count) < 0) {
         groups.resize(static_cast<size_t>(count));
-        if (getgrouplist(user->pw_name, user->pw_gid, groups.data(), &count) < 0) return false;
+        if (getgrouplist(user->pw_name, base, groups.data(), &count) < 0) return false;
     }
     for (int i = 0; i < count; ++i)
-        if (groups[static_cast<size_t>(i)] == gid) return true;
+        if (static_cast<gid_t>(groups[static_cast<size_t>(i)]) == gid) return true;
     return false;
 }
 
