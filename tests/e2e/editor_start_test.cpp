@@ -110,6 +110,25 @@ TEST(ProgramStart, AScreenshotRunWhosePortWillNotOpenSaysWhichAndWhyAndEnds) {
     EXPECT_FALSE(fs::exists(scratch.dir / "x.png"));
 }
 
+TEST(ProgramStart, AScreenshotRunWhoseOrganStaysSilentEndsWhenTheLinkTimesOut) {
+    Scratch scratch;
+    ChildProcess organ;
+    std::string device;
+    ASSERT_TRUE(organ.Start(kBin + "/organ-sim", {"--model", "6100", "--fault", "silent"}) &&
+                organ.ReadLine(&device))
+        << organ.err();
+    std::string out, err;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunBuilt("harmovel-editor", {"--port", device, "--screenshot", (scratch.dir / "x.png").string()},
+                       scratch.Env(), &out, &err),
+              2);
+    // The link's own time-out (8 s) ends it, not the screenshot's longer wait.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_NE(err.find("no answer from the organ on " + device), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(scratch.dir / "x.png"));
+    organ.Stop();
+}
+
 TEST(ProgramStart, BesideARunningEditorAScreenshotRunsOnItsOwnAndAPlainStartSaysSo) {
     Scratch scratch;
     ChildProcess first;
