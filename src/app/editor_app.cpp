@@ -1,8 +1,9 @@
 #include "app/editor_app.h"
 
-#include <memory>
-
+#include <QCoreApplication>
+#include <QTimer>
 #include <cstdio>
+#include <memory>
 
 #include "console/console.h"
 #include "gfx/png.h"
@@ -11,12 +12,14 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/serial_provider.h"
+#include "platform/qt/termination_signals.h"
 
 namespace harmovel {
 
 CEditorApp::CEditorApp() = default;
 
 CEditorApp::~CEditorApp() {
+    signals_.reset();
     // The console goes before the host it talks to, and the host stops calling it first.
     if (host_) host_->SetWindowEvents(nullptr);
     console_.reset();
@@ -32,6 +35,7 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
     if (options.demo) console_->UseDemoOrganForThisRun();
     if (!options.port.empty()) console_->UsePortForThisRun(options.port);
     host_->SetWindowEvents(console_.get());
+    signals_ = std::make_unique<platform::TerminationSignals>([this](int) { OnTerminationSignal(); });
     host_->ShowWindow();
     if (!console_->Create()) return false;
     if (!options.screenshot.empty()) WatchForScreenshot(options.screenshot);
@@ -58,6 +62,13 @@ void CEditorApp::WatchForScreenshot(const std::string& path) {
             host_->CloseWindow();
         }
     });
+}
+
+void CEditorApp::OnTerminationSignal() {
+    // Closing the window unwinds any modal run first; a message box or a dialog still up is
+    // ended with the event loops. The console then goes with this object, closing its port.
+    host_->CloseWindow();
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }
 
 int CEditorApp::Run() {

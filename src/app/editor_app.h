@@ -10,6 +10,7 @@ namespace platform {
 class QtHost;
 class QtSerialProvider;
 class QtDialogHost;
+class TerminationSignals;
 }  // namespace platform
 class CConsole;
 
@@ -29,11 +30,14 @@ public:
 
 private:
     void WatchForScreenshot(const std::string& path);
+    // Asked to end by a signal: as if the user closed the window.
+    void OnTerminationSignal();
 
     std::unique_ptr<platform::QtHost> host_;
     std::unique_ptr<platform::QtSerialProvider> ports_;
     std::unique_ptr<platform::QtDialogHost> dialogs_;
     std::unique_ptr<CConsole> console_;
+    std::unique_ptr<platform::TerminationSignals> signals_;
     int exitCode_ = 0;
 };
 
