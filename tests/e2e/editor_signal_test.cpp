@@ -1,5 +1,5 @@
-// The editor and the organ-sim asked to end by a signal: both end cleanly, and the editor leaves
-// no port lock behind (nor anything in the user's home: it runs with a home of its own).
+// The editor, harmovel-cli and organ-sim asked to end by a signal: they end cleanly, and neither
+// program leaves its port lock behind (nor anything in the user's home: they run in one of their own).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -20,6 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 const std::string kEditor = HV_BIN_DIR "/harmovel-editor";
 const std::string kSim = HV_BIN_DIR "/organ-sim";
+const std::string kCli = HV_BIN_DIR "/harmovel-cli";
 
 // Where a serial port's lock file may be: the lock folders Qt tries, then the temporary folder.
 std::vector<fs::path> LockCandidates(const std::string& device, const fs::path& tmp) {
@@ -75,6 +76,32 @@ TEST(EditorSignals, EndsCleanlyOnATerminationSignalAndRemovesItsPortLock) {
         ASSERT_EQ(kill(organ.pid(), sig), 0);
         EXPECT_EQ(organ.Wait(), 0);
         EXPECT_FALSE(fs::exists(device)) << "the pseudo-terminal went with it";
+        fs::remove_all(tmp);
+    }
+}
+
+// The tool lets go of the port, then ends as the signal asks, so a shell sees the usual status.
+TEST(CliSignals, AnInterruptedCommandClosesItsPortFirst) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        const fs::path tmp = fs::temp_directory_path() / ("hv-cli-signal-" + std::to_string(getpid()));
+        fs::remove_all(tmp);
+        ChildProcess organ;
+        std::string device;
+        ASSERT_TRUE(organ.Start(kSim, {"--model", "6200", "--fault", "silent"}) && organ.ReadLine(&device));
+        const std::vector<fs::path> locks = LockCandidates(device, tmp);
+        ChildProcess cli;
+        ASSERT_TRUE(cli.Start(kCli, {"describe", "--port", device, "--timeout", "60"}, PrivateHomeEnvironment(tmp)));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!HeldBy(locks, cli.pid()) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(HeldBy(locks, cli.pid())) << cli.err();
+        const pid_t pid = cli.pid();
+        ASSERT_EQ(kill(pid, sig), 0);
+        EXPECT_EQ(cli.Wait(), 128 + sig);
+        EXPECT_FALSE(HeldBy(locks, pid)) << "the port's lock is left behind";
+        EXPECT_NE(cli.err().find("harmovel-cli: interrupted."), std::string::npos) << cli.err();
+        EXPECT_EQ(organ.Stop(), 0);
         fs::remove_all(tmp);
     }
 }
