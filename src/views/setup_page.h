@@ -1,0 +1,149 @@
+#pragma once
+// The Setup view: the organ's global settings, one control per setting the model has —
+// reverberation type, antiphonal outputs, the internal amplifier's equaliser, tremulant depth
+// and speed and ranks distance per section, and the volume, delay and equaliser of each
+// external output with their master volume and delay switch.
+//
+// The page holds every control a model may have and shows exactly those the model's options
+// block enables; the others stay off the page and keep their initial values. Values live in
+// the controls only: the window writes the organ's reports into them and sends the user's
+// commits by tag. The page keeps the two name labels in step with their spin buttons itself,
+// since nothing outside the page is involved in that.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "gfx/geometry.h"
+#include "model/layouts.h"
+#include "toolkit/fader.h"
+#include "toolkit/knob.h"
+#include "toolkit/level_bar.h"
+#include "toolkit/masked_bitmap.h"
+#include "toolkit/panel.h"
+#include "toolkit/spin_button.h"
+#include "toolkit/text_label.h"
+#include "toolkit/toggle_button.h"
+
+namespace harmovel {
+
+class CSetupPage : public CPanel {
+  public:
+    // Where the window creates it: over picture 210 (699 x 306); models whose options ask for
+    // it show picture 229 instead.
+    static constexpr int kPicture = 210;
+    static constexpr int kAlternativePicture = 229;
+    static constexpr gfx::Rect kRect{53, 135, 752, 441};
+    static constexpr int32_t kZ = 48;
+    static constexpr int32_t kControlZ = 50;
+    static constexpr int kFaderKnobPicture = 211;
+    static constexpr int kKnobPicture = 213;
+    static constexpr int kDelaySwitchPicture = 217;
+    static constexpr int kSpinPicture = 219;
+    // Layout index meaning "no organ".
+    static constexpr int kNoLayout = 255;
+
+    static constexpr int kOutputs = 12;
+    static constexpr int kBands = 5;
+    static constexpr int kRows = 4;  // sections with tremulant and ranks-distance controls
+
+    // The tags the controls report with; a group's control n has the group's tag + n.
+    enum Tag : int32_t {
+        kTagReverbType = 59,
+        kTagReverbName = 60,
+        kTagAntiphonal = 61,
+        kTagAntiphonalName = 62,
+        kTagIntAmpBand = 63,      // band 0..4
+        kTagTremulantDepth = 68,  // row 0..3
+        kTagTremulantSpeed = 72,  // row 0..3
+        kTagRanksDistance = 92,   // row 0..3
+        kTagSectionName = 97,     // row 0..3
+        kTagMasterVolume = 101,
+        kTagMasterDelay = 102,
+        kTagOutputVolume = 103,  // output 1..12 at + output - 1
+        kTagOutputDelay = 115,   // output 1..12 at + output - 1
+        kTagOutputBand = 127,    // output 1..12, band 0..4 at + 5 * (output - 1) + band
+        kFirstTag = kTagReverbType,
+        kLastTag = kTagOutputBand + kOutputs * kBands - 1,  // 186
+    };
+
+    // Control pictures, loaded by BuildChildren; the alternative background with them.
+    CMaskedBitmap faderKnobImage;
+    CMaskedBitmap knobImage;
+    CMaskedBitmap delaySwitchImage;
+    CMaskedBitmap spinImage;
+    CMaskedBitmap alternativeBackground;
+
+    CToggleButton masterDelay;
+    CFader masterVolume;
+    std::array<CFader, kOutputs> outputVolume;
+    std::array<CKnob, kOutputs> outputDelay;
+    std::array<CLevelBar, kOutputs * kBands> outputBand;  // 5 * output index + band
+    CSpinButton reverbType;
+    CTextLabel reverbName;
+    std::array<CLevelBar, kBands> intAmpBand;
+    std::array<CKnob, kRows> ranksDistance;
+    std::array<CKnob, kRows> tremulantDepth;
+    std::array<CKnob, kRows> tremulantSpeed;
+    CSpinButton antiphonal;
+    CTextLabel antiphonalName;
+    std::array<CTextLabel, kRows> sectionName;
+
+    CSetupPage() = default;
+
+    void BuildChildren() override;
+    // Ranges and initial values of every control; nothing is shown.
+    void InitChildren() override;
+    // The name labels follow their spin buttons before the window hears of the change.
+    void OnChildChanged(int32_t tag) override;
+    void InvalidateRect(const gfx::Rect& r) override;
+
+    // Shows the controls that the options of layout `layoutIndex` enable, over the background
+    // they ask for. Every control starts again from its initial value, so nothing of an
+    // earlier organ is kept. False, with the page left as it is, for kNoLayout or an index
+    // outside the table.
+    virtual bool BuildFromLayout(int layoutIndex);
+    // The same from an options block of its own (the one a configuration file carries), for a
+    // model of layout `layoutIndex`; the block is copied.
+    virtual bool BuildFromOptions(int layoutIndex, const LayoutOptions& options);
+    // Takes every control off the page and puts it back to its initial value; the page shows
+    // its standard background only.
+    virtual void ClearControls();
+
+    // The control with this tag (shown or not), or null for a tag the page does not have.
+    CControl* GetControl(int tag);
+    const CControl* GetControl(int tag) const;
+    // Whether the control with this tag is on the page now.
+    bool IsShown(int tag) const;
+
+    // The organ reported its antiphonal setting: the spin button keeps to the group of
+    // settings that holds it (the organ's hardware allows no other) and shows it. False when
+    // the model has no antiphonal control.
+    bool SetReportedAntiphonal(int setting);
+    // Row label j (0..3): the name of section j as the organ reports it. False for another j.
+    bool SetSectionName(int row, std::string_view name);
+    std::string GetSectionName(int row) const;
+
+    // What the page was last built from; null and kNoLayout while it is empty.
+    const LayoutOptions* GetOptions() const { return built_ ? &options_ : nullptr; }
+    int GetLayoutIndex() const { return built_ ? layoutIndex_ : kNoLayout; }
+
+  private:
+    // Runs `work` with the reports of program-set values held back and the repaints gathered
+    // into one.
+    template <typename Work>
+    void Quietly(Work&& work);
+    void ResetValues();
+    void HideAll();
+    bool ShouldShow(int tag) const;
+    void FollowName(int tag);
+
+    CMaskedBitmap* standardBackground_ = nullptr;  // the picture Create was given
+    LayoutOptions options_{};
+    int layoutIndex_ = kNoLayout;
+    bool built_ = false;
+    bool quiet_ = false;
+    gfx::Rect pending_{};  // gathered repaint while quiet; empty for none
+};
+
+}  // namespace harmovel
