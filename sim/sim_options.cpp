@@ -32,14 +32,15 @@ bool ParseDecimal(const std::string& s, unsigned long long max, unsigned long lo
 const char* OrganSimUsage() {
     return "usage: organ-sim --model HHLL [--manufacturer HH] [--seed N] [--paced]\n"
            "                 [--fault silent|ignore-identity|garbage|cut=N]...\n"
-           "                 [--console-change-ms N]\n"
+           "                 [--console-change-ms N] [--console-setup-ms N]\n"
            "Serves a simulated organ on a pseudo-terminal and prints its device path.\n"
            "  --model HHLL          model code bytes 8 and 9 of the identity reply, in hex\n"
            "  --manufacturer HH     manufacturer ID in hex (default 7D)\n"
            "  --seed N              voices, names and values are drawn from this seed (default 1)\n"
            "  --paced               transmit at the line rate of 115200 baud\n"
            "  --fault F             silent, ignore-identity, garbage or cut=N (bytes); repeatable\n"
-           "  --console-change-ms N once linked, change a voice parameter every N ms\n";
+           "  --console-change-ms N once linked, change a voice parameter every N ms\n"
+           "  --console-setup-ms N  once linked, change a setup value every N ms\n";
 }
 
 bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* options,
@@ -119,14 +120,15 @@ bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* op
                     "bad fault '" + value + "': one of silent, ignore-identity, garbage, cut=N";
                 return false;
             }
-        } else if (arg == "--console-change-ms") {
+        } else if (arg == "--console-change-ms" || arg == "--console-setup-ms") {
             if (!needValue()) return false;
             unsigned long long ms;
             if (!ParseDecimal(value, 3'600'000, &ms) || ms == 0) {
-                *error = "bad --console-change-ms '" + value + "': milliseconds 1..3600000";
+                *error = "bad " + arg + " '" + value + "': milliseconds 1..3600000";
                 return false;
             }
-            o.consoleChangeMs = static_cast<long>(ms);
+            (arg == "--console-change-ms" ? o.consoleChangeMs : o.consoleSetupMs) =
+                static_cast<long>(ms);
         } else {
             *error = "unknown argument '" + args[i] + "'";
             return false;

@@ -12,6 +12,7 @@ struct OrganSimOptions {
     bool paced = false;  // hold output to the line rate of 115200 baud
     long consoleChangeMs =
         0;  // > 0: once linked, change a voice parameter at the console this often
+    long consoleSetupMs = 0;  // > 0: once linked, change a setup value at the console this often
     bool help = false;
 };
 
