@@ -94,6 +94,12 @@ void SpinSeat(Canvas& k, int x, int y) {
     };
     art::Fill(k, oval, art::Solid(art::Hex(0x0c0c0e)), 1.0f, Grow({x, y, x + 21, y + 36}, 4));
     art::BevelShape(k, oval, 2.0f, 0.5f, false, Grow({x, y, x + 21, y + 36}, 5));
+    // A blanking plate where the model has no button; the button's body covers it whole.
+    const float l = float(x) + 3.0f, t = float(y) + 3.0f, r = float(x) + 18.0f, b = float(y) + 33.0f;
+    const art::Distance plate = art::RoundedRectShape(l, t, r, b, 5.0f);
+    art::Fill(k, plate, art::VerticalGradient(t, b, art::Hex(0x3a3b41), art::Hex(0x18191d)));
+    art::BevelShape(k, plate, 1.0f, 0.35f, true, {x, y, x + 21, y + 36});
+    Screw(k, cx, cy, 2.0f, uint32_t(x * 17 + y));
 }
 
 void Plate(Canvas& k, Rect label, int margin) {
