@@ -47,7 +47,7 @@ void GoalRatio(benchmark::State& state) {
 
 // Values away from the initial ones, so the bars and knobs draw their lit spans and turns.
 void FillValues(CSetupPage& page) {
-    for (int tag = CSetupPage::kFirstTag; tag <= CSetupPage::kLastTag; ++tag) {
+    for (int tag = CSetupPage::kFirstTag; tag <= CSetupPage::kTagLast; ++tag) {
         CControl* c = page.GetControl(tag);
         if (c != nullptr && page.IsShown(tag)) c->SetValue(c->GetMin() + (c->GetMax() - c->GetMin()) * float(tag % 7) / 6.0f);
     }

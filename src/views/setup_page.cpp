@@ -90,20 +90,20 @@ void CSetupPage::BuildChildren() {
     alternativeBackground.Load(kAlternativePicture, 0, 0);
 
     masterDelay.Setup(this, &delaySwitchImage, kMasterDelayAt.x, kMasterDelayAt.y, kControlZ,
-                      kTagMasterDelay);
-    masterVolume.Setup(this, &faderKnobImage, kMasterVolumeRect, kControlZ, kTagMasterVolume);
+                      kTagExtOutAllDelay);
+    masterVolume.Setup(this, &faderKnobImage, kMasterVolumeRect, kControlZ, kTagExtOutAllVolume);
     for (int i = 0; i < kOutputs; ++i) {
         const int left = kOutputLeft + kOutputPitch * i;
         const gfx::Rect fader{left + kOutputFaderInset, kMasterVolumeRect.top,
                               left + kOutputFaderInset + kFaderKnobWidth,
                               kMasterVolumeRect.bottom};
         outputVolume[size_t(i)].Setup(this, &faderKnobImage, fader, kControlZ,
-                                      kTagOutputVolume + i);
+                                      kTagExtOutVolume + i);
         SetupKnob(this, outputDelay[size_t(i)], &knobImage, left, kOutputDelayTop,
-                  kTagOutputDelay + i);
+                  kTagExtOutDelay + i);
         for (int b = 0; b < kBands; ++b)
             SetupBar(this, outputBand[size_t(kBands * i + b)],
-                     BandBar(left, left + kOutputBarWidth, b), kTagOutputBand + kBands * i + b);
+                     BandBar(left, left + kOutputBarWidth, b), kTagExtOutBand + kBands * i + b);
     }
     reverbType.Setup(this, &spinImage, kReverbSpinAt.x, kReverbSpinAt.y, kControlZ, kSpinRadiusX,
                      kSpinRadiusY, kSpinIncrement, kTagReverbType);
@@ -126,7 +126,7 @@ void CSetupPage::BuildChildren() {
         const int left = kSectionNameLeft + kRowPitch * j;
         SetupLabel(this, sectionName[size_t(j)],
                    {left, kSectionNameTop, left + kSectionNameWidth, kSectionNameBottom},
-                   kSectionColour, kTagSectionName + j);
+                   kSectionColour, kTagSectionLabel + j);
     }
 }
 
@@ -179,7 +179,7 @@ void CSetupPage::FollowName(int tag) {
 }
 
 void CSetupPage::ResetValues() {
-    for (int tag = kFirstTag; tag <= kLastTag; ++tag) {
+    for (int tag = kFirstTag; tag <= kTagLast; ++tag) {
         CControl* c = GetControl(tag);
         const std::optional<SetupParam> p = FindSetupParam(tag);
         if (c == nullptr || !p || p->kind == SetupControlKind::TextLabel) continue;
@@ -202,7 +202,7 @@ void CSetupPage::HideAll() {
         if (spin->pressed || spin->IsRepeating()) spin->OnLButtonUp(0, 0, 0);
         spin->SetStep(kSpinIncrement);
     }
-    for (int tag = kFirstTag; tag <= kLastTag; ++tag) {
+    for (int tag = kFirstTag; tag <= kTagLast; ++tag) {
         CControl* c = GetControl(tag);
         if (c == nullptr) continue;
         c->pressed = false;
@@ -233,7 +233,7 @@ bool CSetupPage::BuildFromOptions(int layoutIndex, const LayoutOptions& options)
             options.alternateSetupBackground() && alternativeBackground.GetFrameCount() > 0;
         background = alternative ? &alternativeBackground : standardBackground_;
         InvalidateRect(gfx::RectOfSize(0, 0, GetWidth(), GetHeight()));
-        for (int tag = kFirstTag; tag <= kLastTag; ++tag) {
+        for (int tag = kFirstTag; tag <= kTagLast; ++tag) {
             CControl* c = GetControl(tag);
             if (c != nullptr && ShouldShow(tag)) c->Show();
         }
@@ -267,12 +267,12 @@ const CControl* CSetupPage::GetControl(int tag) const {
     if (in(kTagTremulantDepth, kRows)) return &tremulantDepth[size_t(tag - kTagTremulantDepth)];
     if (in(kTagTremulantSpeed, kRows)) return &tremulantSpeed[size_t(tag - kTagTremulantSpeed)];
     if (in(kTagRanksDistance, kRows)) return &ranksDistance[size_t(tag - kTagRanksDistance)];
-    if (in(kTagSectionName, kRows)) return &sectionName[size_t(tag - kTagSectionName)];
-    if (tag == kTagMasterVolume) return &masterVolume;
-    if (tag == kTagMasterDelay) return &masterDelay;
-    if (in(kTagOutputVolume, kOutputs)) return &outputVolume[size_t(tag - kTagOutputVolume)];
-    if (in(kTagOutputDelay, kOutputs)) return &outputDelay[size_t(tag - kTagOutputDelay)];
-    if (in(kTagOutputBand, kOutputs * kBands)) return &outputBand[size_t(tag - kTagOutputBand)];
+    if (in(kTagSectionLabel, kRows)) return &sectionName[size_t(tag - kTagSectionLabel)];
+    if (tag == kTagExtOutAllVolume) return &masterVolume;
+    if (tag == kTagExtOutAllDelay) return &masterDelay;
+    if (in(kTagExtOutVolume, kOutputs)) return &outputVolume[size_t(tag - kTagExtOutVolume)];
+    if (in(kTagExtOutDelay, kOutputs)) return &outputDelay[size_t(tag - kTagExtOutDelay)];
+    if (in(kTagExtOutBand, kOutputs * kBands)) return &outputBand[size_t(tag - kTagExtOutBand)];
     return nullptr;
 }
 

@@ -53,18 +53,18 @@ class CSetupPage : public CPanel {
         kTagReverbName = 60,
         kTagAntiphonal = 61,
         kTagAntiphonalName = 62,
-        kTagIntAmpBand = 63,      // band 0..4
-        kTagTremulantDepth = 68,  // row 0..3
-        kTagTremulantSpeed = 72,  // row 0..3
-        kTagRanksDistance = 92,   // row 0..3
-        kTagSectionName = 97,     // row 0..3
-        kTagMasterVolume = 101,
-        kTagMasterDelay = 102,
-        kTagOutputVolume = 103,  // output 1..12 at + output - 1
-        kTagOutputDelay = 115,   // output 1..12 at + output - 1
-        kTagOutputBand = 127,    // output 1..12, band 0..4 at + 5 * (output - 1) + band
+        kTagIntAmpBand = 63,        // + band 0..4
+        kTagTremulantDepth = 68,    // + row 0..3
+        kTagTremulantSpeed = 72,    // + row 0..3
+        kTagRanksDistance = 92,     // + row 0..3
+        kTagSectionLabel = 97,      // + row 0..3
+        kTagExtOutAllVolume = 101,
+        kTagExtOutAllDelay = 102,
+        kTagExtOutVolume = 103,     // + output 1..12 - 1
+        kTagExtOutDelay = 115,      // + output 1..12 - 1
+        kTagExtOutBand = 127,       // + 5 * (output - 1) + band 0..4
         kFirstTag = kTagReverbType,
-        kLastTag = kTagOutputBand + kOutputs * kBands - 1,  // 186
+        kTagLast = kTagExtOutBand + kOutputs * kBands - 1,  // 186
     };
 
     // Control pictures, loaded by BuildChildren; the alternative background with them.

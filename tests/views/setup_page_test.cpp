@@ -34,7 +34,7 @@ const gfx::Rect kPage = Page::kRect;
 // Every tag the page could use, from the first to the last.
 std::vector<int> PageTags() {
     std::vector<int> tags;
-    for (int t = Page::kFirstTag; t <= Page::kLastTag; ++t) tags.push_back(t);
+    for (int t = Page::kFirstTag; t <= Page::kTagLast; ++t) tags.push_back(t);
     return tags;
 }
 
