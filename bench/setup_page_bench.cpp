@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "console/parameter_tags.h"
 #include "resources/pictures_install.h"
 #include "support/recording_owner.h"
 #include "toolkit/masked_bitmap.h"
@@ -25,7 +26,7 @@ constexpr double kGoalSeconds = 3e-3;
 struct SetupRig {
     test::RecordingOwner window;
     CMaskedBitmap picture;
-    CSetupPage page;
+    CSetupPage page{SetupControls()};
 
     SetupRig() {
         resources::InstallAllPictures();

@@ -11,61 +11,81 @@ namespace {
 
 constexpr int kOutputs = 12;
 constexpr int kBands = 5;
+constexpr int kRows = 4;
 constexpr uint8_t kOutputVolume = 0x3A, kOutputBand = 0x3B, kOutputDelay = 0x3C;
 constexpr uint8_t kReverbType = 0x68, kIntAmpBand = 0x75, kAntiphonal = 0x7A;
 
 uint8_t U8(int v) { return static_cast<uint8_t>(v); }
 
-// The global report for a setup tag that is not per section; empty for a section setting.
-Bytes GlobalSetupReport(uint8_t m, int tag, uint8_t v) {
-    if (tag == kSetupReverbType) return GlobalMessage(m, {kReverbType, v});
-    if (tag == kSetupAntiphonal) return GlobalMessage(m, {kAntiphonal, v});
-    if (tag >= kSetupIntAmpBand && tag < kSetupIntAmpBand + kBands)
-        return GlobalMessage(m, {kIntAmpBand, U8(tag - kSetupIntAmpBand), v});
-    if (tag == kSetupExtOutAllVolume) return GlobalMessage(m, {kOutputVolume, 0, v});
-    if (tag == kSetupExtOutAllDelay) return GlobalMessage(m, {kOutputDelay, 0, v});
-    if (tag >= kSetupExtOutVolume && tag < kSetupExtOutVolume + kOutputs)
-        return GlobalMessage(m, {kOutputVolume, U8(tag - kSetupExtOutVolume + 1), v});
-    if (tag >= kSetupExtOutDelay && tag < kSetupExtOutDelay + kOutputs)
-        return GlobalMessage(m, {kOutputDelay, U8(tag - kSetupExtOutDelay + 1), v});
-    if (tag >= kSetupExtOutBand && tag < kSetupExtOutBand + kOutputs * kBands) {
-        const int i = tag - kSetupExtOutBand;
-        return GlobalMessage(m, {kOutputBand, U8(i / kBands + 1), U8(i % kBands), v});
-    }
-    return {};
-}
+bool In(int key, int first, int count) { return key >= first && key < first + count; }
 
-// Section settings: the code of the section message and the section index; nullopt otherwise.
-struct SectionSetting {
-    uint8_t code;
-    int section;
-};
-std::optional<SectionSetting> SectionSettingOf(int tag) {
-    if (tag >= kSetupRanksDistance && tag < kSetupRanksDistance + 4)
-        return SectionSetting{kSectionRanksDistance, tag - kSetupRanksDistance};
-    if (tag >= kSetupTremulantSpeed && tag < kSetupTremulantSpeed + 4)
-        return SectionSetting{kSectionTremulantSpeed, tag - kSetupTremulantSpeed};
-    if (tag >= kSetupTremulantDepth && tag < kSetupTremulantDepth + 4)
-        return SectionSetting{kSectionTremulantDepth, tag - kSetupTremulantDepth};
-    return std::nullopt;
+// The setting behind a key of OrganSimulator::setup.
+std::optional<SetupParameter> SettingOf(int key) {
+    using M = SetupMessage;
+    SetupParameter p;
+    if (key == kSetupReverbType) {
+        p.message = M::ReverbType;
+    } else if (key == kSetupAntiphonal) {
+        p.message = M::Antiphonal;
+    } else if (In(key, kSetupIntAmpBand, kBands)) {
+        p = {M::IntAmpEqBand, 0, key - kSetupIntAmpBand, 0};
+    } else if (In(key, kSetupTremulantDepth, kRows)) {
+        p = {M::TremulantDepth, 0, 0, key - kSetupTremulantDepth};
+    } else if (In(key, kSetupTremulantSpeed, kRows)) {
+        p = {M::TremulantSpeed, 0, 0, key - kSetupTremulantSpeed};
+    } else if (In(key, kSetupRanksDistance, kRows)) {
+        p = {M::RanksDistance, 0, 0, key - kSetupRanksDistance};
+    } else if (key == kSetupExtOutAllVolume) {
+        p = {M::ExtOutVolume, 0, 0, 0};
+    } else if (key == kSetupExtOutAllDelay) {
+        p = {M::ExtOutDelay, 0, 0, 0};
+    } else if (In(key, kSetupExtOutVolume, kOutputs)) {
+        p = {M::ExtOutVolume, key - kSetupExtOutVolume + 1, 0, 0};
+    } else if (In(key, kSetupExtOutDelay, kOutputs)) {
+        p = {M::ExtOutDelay, key - kSetupExtOutDelay + 1, 0, 0};
+    } else if (In(key, kSetupExtOutBand, kOutputs * kBands)) {
+        const int i = key - kSetupExtOutBand;
+        p = {M::ExtOutEqBand, i / kBands + 1, i % kBands, 0};
+    } else {
+        return std::nullopt;
+    }
+    return p;
 }
 
 }  // namespace
 
-bool OrganSimulator::changeSetupAtConsole(int tag, int value) {
-    auto it = setup.find(tag);
-    const std::optional<SetupParam> p = FindSetupParam(tag);
-    if (it == setup.end() || !p || value < p->min || value > p->max) return false;
+bool OrganSimulator::changeSetupAtConsole(int key, int value) {
+    auto it = setup.find(key);
+    const std::optional<SetupParameter> p = SettingOf(key);
+    if (it == setup.end() || !p) return false;
+    const SetupLimits limits = SetupValueLimits(*p);
+    if (value < limits.min || value > limits.max) return false;
     const uint8_t m = config_.manufacturerId;
+    const uint8_t v = U8(value);
     Bytes report;
-    if (std::optional<SectionSetting> s = SectionSettingOf(tag)) {
-        // A section setting travels under the section's own number.
-        if (s->section >= static_cast<int>(sections.size())) return false;
-        report = SectionMessage(m, sections[size_t(s->section)].number, s->code, U8(value));
-    } else {
-        report = GlobalSetupReport(m, tag, U8(value));
+    using M = SetupMessage;
+    switch (p->message) {
+        case M::ReverbType: report = GlobalMessage(m, {kReverbType, v}); break;
+        case M::Antiphonal: report = GlobalMessage(m, {kAntiphonal, v}); break;
+        case M::IntAmpEqBand: report = GlobalMessage(m, {kIntAmpBand, U8(p->band), v}); break;
+        case M::ExtOutVolume: report = GlobalMessage(m, {kOutputVolume, U8(p->output), v}); break;
+        case M::ExtOutDelay: report = GlobalMessage(m, {kOutputDelay, U8(p->output), v}); break;
+        case M::ExtOutEqBand:
+            report = GlobalMessage(m, {kOutputBand, U8(p->output), U8(p->band), v});
+            break;
+        case M::TremulantDepth:
+        case M::TremulantSpeed:
+        case M::RanksDistance: {
+            // A section setting travels under the section's own number.
+            if (p->section >= static_cast<int>(sections.size())) return false;
+            const int code = p->message == M::RanksDistance    ? kSectionRanksDistance
+                             : p->message == M::TremulantSpeed ? kSectionTremulantSpeed
+                                                               : kSectionTremulantDepth;
+            report = SectionMessage(m, sections[size_t(p->section)].number, U8(code), v);
+            break;
+        }
+        case M::None: return false;
     }
-    if (report.empty()) return false;
     it->second = value;
     send(std::move(report));
     return true;
@@ -76,19 +96,19 @@ int OrganSimulator::stepSetupAtConsole() {
     auto it = setup.upper_bound(setupCursor_);
     if (it == setup.end()) it = setup.begin();
     for (size_t tried = 0; tried < setup.size(); ++tried) {
-        const int tag = it->first;
-        const std::optional<SetupParam> p = FindSetupParam(tag);
-        if (p) {
+        const int key = it->first;
+        if (const std::optional<SetupParameter> p = SettingOf(key)) {
             // The antiphonal setting stays in the group the organ's outputs are wired for.
-            const ValueRange r =
-                tag == kSetupAntiphonal ? AntiphonalRange(it->second) : ValueRange{p->min, p->max};
+            const SetupLimits limits = SetupValueLimits(*p);
+            const ValueRange r = key == kSetupAntiphonal ? AntiphonalRange(it->second)
+                                                         : ValueRange{limits.min, limits.max};
             const int next = it->second >= r.max ? r.min : it->second + 1;
-            if (next != it->second && changeSetupAtConsole(tag, next)) {
-                setupCursor_ = tag;
-                return tag;
+            if (next != it->second && changeSetupAtConsole(key, next)) {
+                setupCursor_ = key;
+                return key;
             }
         }
-        setupCursor_ = tag;
+        setupCursor_ = key;
         if (++it == setup.end()) it = setup.begin();
     }
     return -1;

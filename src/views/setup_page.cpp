@@ -181,15 +181,14 @@ void CSetupPage::FollowName(int tag) {
 void CSetupPage::ResetValues() {
     for (int tag = kFirstTag; tag <= kTagLast; ++tag) {
         CControl* c = GetControl(tag);
-        const std::optional<SetupParam> p = FindSetupParam(tag);
-        if (c == nullptr || !p || p->kind == SetupControlKind::TextLabel) continue;
+        const std::optional<SetupControlTable::Limits> limits = table_.ControlLimits(tag);
+        if (c == nullptr || !limits) continue;
         // Maximum first: a narrowed antiphonal range never lies above the full one.
-        c->SetMax(float(p->max));
-        c->SetMin(float(p->min));
+        c->SetMax(float(limits->max));
+        c->SetMin(float(limits->min));
         // The bars' zero point is the neutral setting.
-        if (p->kind == SetupControlKind::LevelBar)
-            static_cast<CLevelBar*>(c)->SetOrigin(float(p->initial));
-        c->SetValue(float(p->initial));
+        if (auto* bar = dynamic_cast<CLevelBar*>(c)) bar->SetOrigin(float(limits->initial));
+        c->SetValue(float(limits->initial));
     }
     FollowName(kTagReverbType);
     FollowName(kTagAntiphonal);
@@ -211,9 +210,10 @@ void CSetupPage::HideAll() {
 }
 
 bool CSetupPage::ShouldShow(int tag) const {
-    // The view shows the whole internal equaliser when any of its bands exists.
+    // The view shows the whole internal equaliser whenever its options byte is set at all,
+    // whichever bands the byte names.
     if (tag >= kTagIntAmpBand && tag < kTagIntAmpBand + kBands) return options_.intAmpEqualizer();
-    return SetupControlExists(options_, tag);
+    return table_.ControlExists(options_, tag);
 }
 
 bool CSetupPage::BuildFromLayout(int layoutIndex) {

@@ -7,10 +7,13 @@
 // The page holds every control a model may have and shows exactly those the model's options
 // block enables; the others stay off the page and keep their initial values. Values live in
 // the controls only: the window writes the organ's reports into them and sends the user's
-// commits by tag. The page keeps the two name labels in step with their spin buttons itself,
-// since nothing outside the page is involved in that.
+// commits by tag. Which setting a tag shows, with its range and the option that makes it exist,
+// is the window's parameter table: the page asks it through SetupControlTable. The page keeps
+// the two name labels in step with their spin buttons itself, since nothing outside the page is
+// involved in that.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +29,22 @@
 #include "toolkit/toggle_button.h"
 
 namespace harmovel {
+
+// What the Setup page needs to know of the settings behind its tags.
+class SetupControlTable {
+  public:
+    struct Limits {
+        int min = 0;
+        int max = 0;
+        int initial = 0;
+    };
+    virtual ~SetupControlTable() = default;
+    // Range and start value of the value control with this tag; nullopt for a label or a tag
+    // that shows no setting.
+    virtual std::optional<Limits> ControlLimits(int32_t tag) const = 0;
+    // Whether the control with this tag exists for a model with these options.
+    virtual bool ControlExists(const LayoutOptions& options, int32_t tag) const = 0;
+};
 
 class CSetupPage : public CPanel {
   public:
@@ -89,7 +108,8 @@ class CSetupPage : public CPanel {
     CTextLabel antiphonalName;
     std::array<CTextLabel, kRows> sectionName;
 
-    CSetupPage() = default;
+    // `table` must outlive the page.
+    explicit CSetupPage(const SetupControlTable& table) : table_(table) {}
 
     void BuildChildren() override;
     // Ranges and initial values of every control; nothing is shown.
@@ -138,6 +158,7 @@ class CSetupPage : public CPanel {
     bool ShouldShow(int tag) const;
     void FollowName(int tag);
 
+    const SetupControlTable& table_;
     CMaskedBitmap* standardBackground_ = nullptr;  // the picture Create was given
     LayoutOptions options_{};
     int layoutIndex_ = kNoLayout;

@@ -1,3 +1,5 @@
+// The Setup page with the window's own parameter table behind it: the table says which setting
+// each tag shows; the page shows, resets and lays out its controls accordingly.
 #include "views/setup_page.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/parameter_tags.h"
 #include "gfx/text.h"
 #include "model/format.h"
 #include "model/layouts.h"
@@ -106,7 +109,7 @@ class SetupPageTest : public ::testing::Test {
     test::TestHost host;
     test::RecordingOwner window;
     CMaskedBitmap standard;
-    CSetupPage page;
+    CSetupPage page{SetupControls()};
 };
 
 // --- the controls and their pictures
@@ -577,7 +580,7 @@ void ComposeGolden(int layout, const char* golden, void (*fill)(CSetupPage&)) {
     window.host = &host;
     CMaskedBitmap standard;
     ASSERT_TRUE(standard.Load(Page::kPicture, 0, 0));
-    CSetupPage page;
+    CSetupPage page(SetupControls());
     page.Create(&window, &standard, kPage, Page::kZ);
     window.AddPage(&page);
     ASSERT_TRUE(page.BuildFromLayout(layout));
