@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/program_info.h"
 #include "sim/line_pacer.h"
 #include "sim/organ_simulator.h"
 #include "sim/sim_options.h"
@@ -83,6 +84,8 @@ struct ConsoleSchedule {
 
 int main(int argc, char** argv) {
     using namespace harmovel::sim;
+    if (auto code = harmovel::resources::AnswerInfoOptions(argc, argv, "organ-sim", OrganSimUsage()))
+        return *code;
     std::vector<std::string> args(argv + 1, argv + argc);
     OrganSimOptions options;
     std::string error;

@@ -10,6 +10,7 @@
 #include "cli/describe.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
+#include "resources/program_info.h"
 
 using namespace harmovel::cli;
 
@@ -76,6 +77,8 @@ int UsageError(const std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (auto code = harmovel::resources::AnswerInfoOptions(argc, argv, "harmovel-cli", Usage().c_str()))
+        return *code;
     std::vector<std::string> args(argv + 1, argv + argc);
     for (const std::string& a : args)
         if (a == "--help" || a == "-h") {
