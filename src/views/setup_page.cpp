@@ -5,16 +5,11 @@
 #include "gfx/text.h"
 #include "model/format.h"
 #include "model/setup_params.h"
+#include "resources/picture_table.h"
 #include "toolkit/paint.h"
 
 namespace harmovel {
 namespace {
-
-// Picture frames.
-constexpr int kFaderKnobWidth = 22, kFaderKnobHeight = 29;
-constexpr int kKnobWidth = 27, kKnobHeight = 28;
-constexpr int kDelaySwitchWidth = 22, kDelaySwitchHeight = 16;
-constexpr int kSpinWidth = 21, kSpinHeight = 36;
 
 // Controls: knobs turn about their centre within this radius; the spin buttons' hit ellipse.
 constexpr int32_t kKnobRadius = 13;
@@ -50,6 +45,12 @@ constexpr int kOutputFaderInset = 2;  // the faders stand 2 pixels right of the 
 constexpr int kOutputDelayTop = 125;
 constexpr int kBandBottom = 49, kBandPitch = 15, kBarHeight = 7;  // bar k ends at 49 + 15k
 
+// A control picture cut into the frames the picture table gives it.
+void LoadFrames(CMaskedBitmap& bitmap, int number) {
+    const resources::PictureSpec* spec = resources::FindPictureSpec(number);
+    bitmap.Load(number, spec ? spec->frameWidth : 0, spec ? spec->frameHeight : 0);
+}
+
 gfx::Rect BandBar(int left, int right, int band) {
     const int bottom = kBandBottom + kBandPitch * band;
     return {left, bottom - kBarHeight, right, bottom};
@@ -83,10 +84,10 @@ void SetupLabel(CSetupPage* page, CTextLabel& label, const gfx::Rect& r, gfx::Co
 
 void CSetupPage::BuildChildren() {
     standardBackground_ = background;
-    faderKnobImage.Load(kFaderKnobPicture, kFaderKnobWidth, kFaderKnobHeight);
-    knobImage.Load(kKnobPicture, kKnobWidth, kKnobHeight);
-    delaySwitchImage.Load(kDelaySwitchPicture, kDelaySwitchWidth, kDelaySwitchHeight);
-    spinImage.Load(kSpinPicture, kSpinWidth, kSpinHeight);
+    LoadFrames(faderKnobImage, kFaderKnobPicture);
+    LoadFrames(knobImage, kKnobPicture);
+    LoadFrames(delaySwitchImage, kDelaySwitchPicture);
+    LoadFrames(spinImage, kSpinPicture);
     alternativeBackground.Load(kAlternativePicture, 0, 0);
 
     masterDelay.Setup(this, &delaySwitchImage, kMasterDelayAt.x, kMasterDelayAt.y, kControlZ,
@@ -95,7 +96,7 @@ void CSetupPage::BuildChildren() {
     for (int i = 0; i < kOutputs; ++i) {
         const int left = kOutputLeft + kOutputPitch * i;
         const gfx::Rect fader{left + kOutputFaderInset, kMasterVolumeRect.top,
-                              left + kOutputFaderInset + kFaderKnobWidth,
+                              left + kOutputFaderInset + kMasterVolumeRect.width(),
                               kMasterVolumeRect.bottom};
         outputVolume[size_t(i)].Setup(this, &faderKnobImage, fader, kControlZ,
                                       kTagExtOutVolume + i);
