@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -40,12 +41,6 @@ bool SetRaw(int fd) {
 int Fail(const char* what) {
     std::fprintf(stderr, "organ-sim: %s: %s\n", what, std::strerror(errno));
     return 1;
-}
-
-int MillisUntil(Clock::time_point now, Clock::time_point t) {
-    if (t <= now) return 0;
-    auto ms = std::chrono::duration_cast<std::chrono::microseconds>(t - now).count();
-    return static_cast<int>((ms + 999) / 1000);
 }
 
 }  // namespace
@@ -89,21 +84,37 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     OrganSimulator organ(options.config);
-    LinePacer pacer;
-    std::deque<uint8_t> out;
+    // Paced, both directions take their line time: what the editor writes reaches the organ
+    // byte by byte at the line rate too, as it would through a real cable.
+    LinePacer pacer, inPacer;
+    std::deque<uint8_t> out, in;
     std::vector<uint8_t> chunk;
     bool changesArmed = false;
     Clock::time_point nextChange{};
     size_t changeCursor = 0;
     const auto changeEvery = std::chrono::milliseconds(options.consoleChangeMs);
+    const Clock::time_point started = Clock::now();
+    auto organMs = [&](Clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(t - started).count();
+    };
     uint8_t buffer[4096];
 
     while (!g_stop) {
+        Clock::time_point now = Clock::now();
+        organ.tick(organMs(now));
+        if (!in.empty()) {
+            size_t due = inPacer.due(now, in.size());
+            chunk.assign(in.begin(), in.begin() + static_cast<long>(due));
+            in.erase(in.begin(), in.begin() + static_cast<long>(due));
+            inPacer.sent(due);
+            organ.receive(chunk.data(), chunk.size());
+        } else if (options.paced) {
+            inPacer.due(now, 0);
+        }
         if (organ.pending()) {
             std::vector<uint8_t> bytes = organ.takeAll();
             out.insert(out.end(), bytes.begin(), bytes.end());
         }
-        Clock::time_point now = Clock::now();
 
         // Console changes start one period after the description is complete. They wait while
         // output is still queued, so an absent client does not make the backlog grow.
@@ -127,31 +138,51 @@ int main(int argc, char** argv) {
             }
         }
 
+        // How long to sleep: until the next byte falls due in either direction, the organ's next
+        // deferred answer, or the next console change; bounded, so a signal is noticed even if
+        // it slips past ppoll. A burst's last byte is woken for exactly; the rest in ~2 ms steps.
+        const auto step = std::chrono::milliseconds(2);
+        Clock::duration timeout = std::chrono::milliseconds(200);
         size_t writable = 0;
-        int timeout = 200;  // bounded, so a signal is noticed even if it slips past poll
         if (!out.empty()) {
             writable = options.paced ? pacer.due(now, out.size()) : out.size();
-            if (writable == 0) {
-                // Wait for the next due byte, at least ~2 ms so chunks are a few dozen bytes.
-                timeout = std::max(2, MillisUntil(now, now + pacer.untilNext(now)));
-            } else {
-                timeout = 0;
-            }
+            if (writable == 0) timeout = std::min<Clock::duration>(step, pacer.untilDue(now, out.size()));
+            else timeout = Clock::duration::zero();
         } else if (options.paced) {
             pacer.due(now, 0);
         }
-        if (changesArmed && out.empty()) timeout = std::min(timeout, MillisUntil(now, nextChange));
+        if (!in.empty()) {
+            // Wake when the next message from the editor is complete on the line.
+            size_t upTo = in.size();
+            for (size_t i = 0; i < in.size(); ++i)
+                if (in[i] == 0xF7) {
+                    upTo = i + 1;
+                    break;
+                }
+            timeout = std::min<Clock::duration>({timeout, step, inPacer.untilDue(now, upTo)});
+        }
+        if (int64_t next = organ.nextEventMs(); next >= 0)
+            timeout = std::min<Clock::duration>(timeout, std::chrono::milliseconds(std::max<int64_t>(0, next - organMs(now))));
+        if (changesArmed && out.empty())
+            timeout = std::min<Clock::duration>(timeout, std::max<Clock::duration>(Clock::duration::zero(), nextChange - now));
 
         pollfd pfd{master, POLLIN, 0};
         if (writable > 0) pfd.events |= POLLOUT;
-        int r = poll(&pfd, 1, writable > 0 ? 50 : timeout);
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            writable > 0 ? std::chrono::milliseconds(50) : timeout)
+                            .count();
+        timespec ts{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+        int r = ppoll(&pfd, 1, &ts, nullptr);
         if (r < 0) {
             if (errno == EINTR) continue;
             return Fail("poll failed");
         }
         if (pfd.revents & POLLIN) {
             ssize_t n = read(master, buffer, sizeof buffer);
-            if (n > 0) organ.receive(buffer, static_cast<size_t>(n));
+            if (n > 0) {
+                if (options.paced) in.insert(in.end(), buffer, buffer + n);
+                else organ.receive(buffer, static_cast<size_t>(n));
+            }
         }
         if (writable > 0 && (pfd.revents & POLLOUT)) {
             writable = std::min(writable, sizeof buffer);
