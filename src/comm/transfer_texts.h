@@ -1,5 +1,5 @@
 #pragma once
-// The texts a file transfer shows, written once. Format strings are printf formats ("%%" shows
+// The texts a file transfer (and a wait on the organ) shows, written once. Format strings are printf formats ("%%" shows
 // as one percent sign).
 namespace harmovel::transfer_text {
 
@@ -36,6 +36,8 @@ inline constexpr char kWrongPacketFormat[] =
     "saved. ";
 inline constexpr char kEndedEarlyFormat[] =
     "The organ ended the file after %zu of its %zu bytes. \nThe download was stopped and nothing was saved. ";
+inline constexpr char kNoResultFormat[] =
+    "The organ did not answer for %d seconds. \nIt may not have done what was asked. ";
 inline constexpr char kTooLargeFormat[] =
     "The file is too large to be sent to the organ (%zu bytes). \nNothing was sent. ";
 
