@@ -76,7 +76,8 @@ public:
     void announceIdentity();        // an unasked identity reply
 
     // The organ's clock in milliseconds, for what it does later (answers after a WAIT, status
-    // reports while installing); without it, everything happens at once.
+    // reports while installing), counted from the last tick; without ticks everything that is
+    // not delayed by a fault happens at once.
     void tick(int64_t nowMs);
     int64_t nextEventMs() const;    // -1 when nothing waits for the clock
 

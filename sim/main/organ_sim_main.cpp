@@ -180,8 +180,12 @@ int main(int argc, char** argv) {
         if (pfd.revents & POLLIN) {
             ssize_t n = read(master, buffer, sizeof buffer);
             if (n > 0) {
-                if (options.paced) in.insert(in.end(), buffer, buffer + n);
-                else organ.receive(buffer, static_cast<size_t>(n));
+                if (options.paced) {
+                    in.insert(in.end(), buffer, buffer + n);
+                } else {
+                    organ.tick(organMs(Clock::now()));  // what it schedules in answer counts from now
+                    organ.receive(buffer, static_cast<size_t>(n));
+                }
             }
         }
         if (writable > 0 && (pfd.revents & POLLOUT)) {

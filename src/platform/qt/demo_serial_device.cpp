@@ -72,6 +72,7 @@ size_t DemoSerialDevice::read(uint8_t* buffer, size_t n) {
 
 size_t DemoSerialDevice::write(const uint8_t* buffer, size_t n) {
     if (!open_ || n == 0) return 0;
+    organ_->tick(OrganClockMs());  // what it schedules in answer counts from now
     organ_->receive(buffer, n);
     Kick();
     return n;
