@@ -9,11 +9,13 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
@@ -75,8 +77,30 @@ class TimingView : public TransferView {
     void SetProgressPosition(int) override {}
     void CloseProgress(TransferResult) override {}
     void SetProgressBytes(size_t done, size_t total) override {
-        if (done == total && dataDoneNs < 0) dataDoneNs = clock.nsecsElapsed();
+        const qint64 now = clock.nsecsElapsed();
+        if (done - lastDone == 112) rounds.push_back(now - lastNs);  // one whole packet's round
+        lastDone = done;
+        lastNs = now;
+        if (done == total && dataDoneNs < 0) dataDoneNs = now;
     }
+    void Reset() {
+        dataDoneNs = -1;
+        lastDone = 0;
+        lastNs = 0;
+        rounds.clear();
+        clock.start();
+    }
+    // The typical packet round (answer to answer), as a ratio to the ceiling: what the transfer
+    // reaches when the machine leaves the two processes alone.
+    double MedianRatio() {
+        if (rounds.empty()) return 0;
+        std::nth_element(rounds.begin(), rounds.begin() + static_cast<long>(rounds.size() / 2), rounds.end());
+        const double seconds = rounds[rounds.size() / 2] / 1e9;
+        return (112.0 / seconds) / kCeiling;
+    }
+    std::vector<qint64> rounds;
+    size_t lastDone = 0;
+    qint64 lastNs = 0;
     void SetTimeLeft(int) override {}
     void SetStatus(std::string_view, std::string_view) override {}
     void ShowOrganError(int code) override { std::fprintf(stderr, "organ error %d\n", code); }
@@ -117,10 +141,16 @@ struct PacedOrgan {
     ~PacedOrgan() { port.Close(); }
 };
 
-void Report(benchmark::State& state, double ratioSum, double bytes) {
+// The mean ratio over whole transfers, the best transfer, and the ratio of the median packet
+// round: the line is simulated by another process, so on a busy machine late wake-ups of either
+// process show in the mean, while the median shows what the transfer itself reaches.
+void Report(benchmark::State& state, double ratioSum, double ratioBest, double medianSum, double bytes) {
+    const double n = static_cast<double>(state.iterations());
     state.counters["bytes"] = bytes;
     state.counters["ceiling_Bps"] = kCeiling;
-    state.counters["ratio"] = ratioSum / static_cast<double>(state.iterations());
+    state.counters["ratio"] = ratioSum / n;
+    state.counters["ratio_best"] = ratioBest;
+    state.counters["ratio_median_round"] = medianSum / n;
 }
 
 void BM_DumpUploadPaced(benchmark::State& state) {
@@ -128,10 +158,9 @@ void BM_DumpUploadPaced(benchmark::State& state) {
     if (!organ.Start(state)) return;
     std::vector<uint8_t> data(static_cast<size_t>(state.range(0)));
     for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 131 + (i >> 8));
-    double ratioSum = 0;
+    double ratioSum = 0, best = 0, medianSum = 0;
     for (auto _ : state) {
-        organ.view.dataDoneNs = -1;
-        organ.view.clock.start();
+        organ.view.Reset();
         TransferResult r = organ.engine.RunDumpUpload(data, "SYS", "bench.sys", DumpUploadStart::kAtOnce);
         const double total = organ.view.clock.nsecsElapsed() / 1e9;
         if (r != TransferResult::kDone || organ.view.dataDoneNs < 0) {
@@ -140,22 +169,24 @@ void BM_DumpUploadPaced(benchmark::State& state) {
         }
         const double seconds = organ.view.dataDoneNs / 1e9;
         state.SetIterationTime(total);
-        ratioSum += (static_cast<double>(data.size()) / seconds) / kCeiling;
+        const double ratio = (static_cast<double>(data.size()) / seconds) / kCeiling;
+        ratioSum += ratio;
+        best = std::max(best, ratio);
+        medianSum += organ.view.MedianRatio();
         if (std::getenv("HV_BENCH_VERBOSE"))
             std::fprintf(stderr, "upload %zu bytes: data %.3f s, with installing %.3f s, %.0f B/s\n", data.size(),
                          seconds, total, static_cast<double>(data.size()) / seconds);
     }
-    Report(state, ratioSum, static_cast<double>(data.size()));
+    Report(state, ratioSum, best, medianSum, static_cast<double>(data.size()));
 }
-BENCHMARK(BM_DumpUploadPaced)->Arg(64 * 1024)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DumpUploadPaced)->Arg(64 * 1024)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_DumpDownloadPaced(benchmark::State& state) {
     PacedOrgan organ;
     if (!organ.Start(state)) return;
-    double ratioSum = 0, bytes = 0;
+    double ratioSum = 0, best = 0, medianSum = 0, bytes = 0;
     for (auto _ : state) {
-        organ.view.dataDoneNs = -1;
-        organ.view.clock.start();
+        organ.view.Reset();
         TransferResult r = organ.engine.RunDumpDownload("MEM");
         const double seconds = organ.view.clock.nsecsElapsed() / 1e9;
         if (r != TransferResult::kDone) {
@@ -164,13 +195,16 @@ void BM_DumpDownloadPaced(benchmark::State& state) {
         }
         bytes = static_cast<double>(organ.engine.receivedData().size());
         state.SetIterationTime(seconds);
-        ratioSum += (bytes / seconds) / kCeiling;
+        const double ratio = (bytes / seconds) / kCeiling;
+        ratioSum += ratio;
+        best = std::max(best, ratio);
+        medianSum += organ.view.MedianRatio();
         if (std::getenv("HV_BENCH_VERBOSE"))
             std::fprintf(stderr, "download %.0f bytes: %.3f s, %.0f B/s\n", bytes, seconds, bytes / seconds);
     }
-    Report(state, ratioSum, bytes);
+    Report(state, ratioSum, best, medianSum, bytes);
 }
-BENCHMARK(BM_DumpDownloadPaced)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DumpDownloadPaced)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -51,7 +51,9 @@ LinePacer::Clock::duration LinePacer::untilDue(Clock::time_point now, size_t n) 
     const bool fresh = dry_ && now >= lineFree();
     const Clock::time_point base = fresh ? now : start_;
     const int64_t index = (fresh ? 0 : count_) + static_cast<int64_t>(n) - 1;
-    const Clock::time_point due = base + std::chrono::nanoseconds(offsetNs(index));
+    // Rounded up: at the truncated time due() would not count the byte yet.
+    const int64_t ns = (index * kPeriodNs + bytesPerPeriod_ - 1) / bytesPerPeriod_;
+    const Clock::time_point due = base + std::chrono::nanoseconds(ns);
     return due > now ? due - now : Clock::duration::zero();
 }
 

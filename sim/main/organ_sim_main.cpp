@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,6 +25,9 @@ namespace {
 
 using harmovel::sim::LinePacer;
 using Clock = std::chrono::steady_clock;
+
+// Bytes of a long paced message written at a time: about 2 ms of line time.
+constexpr size_t kPacedPiece = 24;
 
 volatile sig_atomic_t g_stop = 0;
 
@@ -79,6 +83,9 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
+
+    // Paced, the line's timing is the point: wake-ups as close to due as the kernel allows.
+    if (options.paced) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
     std::printf("%s\n", path.c_str());
     std::fflush(stdout);
@@ -140,14 +147,34 @@ int main(int argc, char** argv) {
 
         // How long to sleep: until the next byte falls due in either direction, the organ's next
         // deferred answer, or the next console change; bounded, so a signal is noticed even if
-        // it slips past ppoll. A burst's last byte is woken for exactly; the rest in ~2 ms steps.
+        // it slips past ppoll. Paced output goes out when a message's last byte is due (a reader
+        // acts on whole messages only), or in pieces of about 2 ms for long ones; the schedule
+        // is absolute, so holding bytes back for a moment never slows the line.
         const auto step = std::chrono::milliseconds(2);
         Clock::duration timeout = std::chrono::milliseconds(200);
         size_t writable = 0;
         if (!out.empty()) {
-            writable = options.paced ? pacer.due(now, out.size()) : out.size();
-            if (writable == 0) timeout = std::min<Clock::duration>(step, pacer.untilDue(now, out.size()));
-            else timeout = Clock::duration::zero();
+            if (!options.paced) {
+                writable = out.size();
+            } else {
+                const size_t due = pacer.due(now, out.size());
+                size_t end = 0, nextEnd = 0;
+                for (size_t i = 0; i < out.size(); ++i) {
+                    if (out[i] != 0xF7) continue;
+                    if (i < due) {
+                        end = i + 1;
+                    } else {
+                        nextEnd = i + 1;
+                        break;
+                    }
+                }
+                writable = due == out.size() || due >= kPacedPiece ? due : end;
+                if (writable == 0) {
+                    const size_t wanted = nextEnd ? std::min(nextEnd, kPacedPiece) : std::min(out.size(), kPacedPiece);
+                    timeout = pacer.untilDue(now, wanted);
+                }
+            }
+            if (writable > 0) timeout = Clock::duration::zero();
         } else if (options.paced) {
             pacer.due(now, 0);
         }

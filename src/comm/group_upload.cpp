@@ -7,7 +7,7 @@ GroupUploadResult RunGroupUpload(CTransferEngine& engine, COrganLink& link, cons
     GroupUploadResult r;
     for (const GroupUploadStep& step : steps) {
         if (step.kind == GroupUploadStep::Kind::kErase) {
-            if (!hooks.EraseOrgan(step.eraseArgument)) {
+            if (!hooks.eraseOrgan(step.eraseArgument)) {
                 r.stopped = true;
                 return r;
             }

@@ -24,7 +24,7 @@ class GroupUploadHooks {
     virtual ~GroupUploadHooks() = default;
     // The organ's erase command with this argument, waiting for its result; false ends the
     // group (the erase command has said why).
-    virtual bool EraseOrgan(int argument) = 0;
+    virtual bool eraseOrgan(int argument) = 0;
     enum class Read : uint8_t { kRead, kSkip, kStop };
     // The voice file's bytes into `data`; kSkip goes on with the next step, kStop ends the group
     // (the hook has asked the user, who may also have chosen another folder).

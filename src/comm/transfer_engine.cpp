@@ -57,9 +57,11 @@ CTransferEngine::CTransferEngine(COrganLink& link, TransferHost& host, TransferV
 CTransferEngine::~CTransferEngine() {
     StopDeadline();
     if (pace_) host_.StopTimer(pace_);
+    if (attached_) link_.SetOtherHandler({});
 }
 
 void CTransferEngine::Attach(COrganLink::OtherHandler others) {
+    attached_ = true;
     link_.SetOtherHandler([this, others = std::move(others)](MessageKind kind, ByteSpan msg) {
         if (!HandleMessage(kind, msg) && others) others(kind, msg);
     });

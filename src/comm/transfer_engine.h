@@ -65,6 +65,7 @@ class CTransferEngine {
 
     // Installs the engine as the link's handler for the messages it does not handle itself;
     // those that are not about transfers (store, erase and capture results) go on to `others`.
+    // The engine takes the handler away again when it goes.
     void Attach(COrganLink::OtherHandler others = {});
     // One message from the link; true when it is a transfer message (taken even when no
     // transfer waits for it: then it is dropped).
@@ -160,6 +161,7 @@ class CTransferEngine {
     void StepConfig(ConfigCursor& c, bool send);
 
     COrganLink& link_;
+    bool attached_ = false;
     TransferHost& host_;
     TransferView& view_;
     TransferLimits limits_;

@@ -16,7 +16,7 @@ struct Hooks : GroupUploadHooks {
     bool eraseOk = true;
     std::map<std::string, Read> reads;  // by file name; kRead when absent
     bool goOn = true;
-    bool EraseOrgan(int argument) override {
+    bool eraseOrgan(int argument) override {
         log.push_back("erase " + std::to_string(argument));
         return eraseOk;
     }

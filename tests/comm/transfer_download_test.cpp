@@ -2,6 +2,8 @@
 // early end, silence, and headers that claim more than comes.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "comm/transfer_texts.h"
 #include "model/format.h"
 #include "transfer_rig.h"
@@ -235,6 +237,76 @@ TEST(DumpDownload, EndOfFileBeforeAnyHeaderIsAFailure) {
     ASSERT_TRUE(rig.engine.StartDumpDownload("SET"));
     rig.Answer("F0 7E 00 7B 00 F7");
     EXPECT_EQ(rig.engine.result(), TransferResult::kFailed);
+}
+
+}  // namespace
+}  // namespace harmovel::test
+
+namespace harmovel::test {
+namespace {
+
+// Whatever arrives in whatever order, a transfer ends, keeps within what was announced and
+// leaves no timer behind.
+TEST(TransferEngine, RandomAnswersNeverBreakATransfer) {
+    std::mt19937 rng(77);
+    for (int round = 0; round < 300; ++round) {
+        TransferRig rig;
+        rig.device.attach(nullptr);
+        const bool download = round % 2 == 0;
+        if (download) {
+            ASSERT_TRUE(rig.engine.StartDumpDownload("ALL"));
+        } else {
+            ASSERT_TRUE(rig.engine.StartDumpUpload(Pattern(rng() % 700), "SYS", "x", DumpUploadStart::kAtOnce));
+        }
+        for (int i = 0; i < 40 && rig.engine.running(); ++i) {
+            Bytes m;
+            switch (rng() % 6) {
+                case 0: {
+                    const size_t announced = rng() % 600;
+                    m = ParseHex("F0 7E 00 07 01 00 41 4C 4C 20");
+                    for (int s = 0; s < 4; ++s) m.push_back(static_cast<uint8_t>(announced >> (7 * s) & 0x7F));
+                    m.push_back(0xF7);
+                    break;
+                }
+                case 1: {
+                    Bytes d = Pattern(1 + rng() % 112, static_cast<uint32_t>(rng()));
+                    m = BuildDumpPacket(static_cast<uint8_t>(rng() % 4), d.data(), d.size());
+                    if (rng() % 3 == 0) m[m.size() - 2] ^= 0x11;
+                    if (rng() % 5 == 0) {  // cut short
+                        m.resize(7 + rng() % 5);
+                        m.push_back(0xF7);
+                    }
+                    break;
+                }
+                case 2:
+                    m = BuildDumpEof();
+                    break;
+                case 3:
+                    m = BuildHandshake(static_cast<uint8_t>(0x7C + rng() % 4), static_cast<uint8_t>(rng() % 4));
+                    break;
+                case 4:
+                    m = {0xF0, kDefaultManufacturerId, 0x2F, 0x01, 0x7E, static_cast<uint8_t>(rng() % 4),
+                         static_cast<uint8_t>(rng() % 128), 0xF7};
+                    break;
+                default:
+                    m = {0xF0, kDefaultManufacturerId, 0x2F, 0x01, 0x7D, 0xF7};
+                    break;
+            }
+            rig.device.inject(m);
+            rig.device.pump();
+            if (rng() % 4 == 0) rig.host.AdvanceTime(rng() % 7000);
+            if (download) {
+                EXPECT_LE(rig.engine.receivedData().size(), rig.engine.receivedLength());
+            }
+        }
+        rig.host.AdvanceTime(70000);
+        EXPECT_FALSE(rig.engine.running());
+        EXPECT_FALSE(rig.view.open);
+        EXPECT_EQ(rig.host.RunningTimers(), 0u);
+        if (download && rig.engine.result() == TransferResult::kDone) {
+            EXPECT_EQ(rig.engine.receivedData().size(), rig.engine.receivedLength());
+        }
+    }
 }
 
 }  // namespace
