@@ -38,14 +38,13 @@ std::string FourCharacters(std::string_view type) {
 
 bool IsData(int v) { return v >= 0 && v < 0x80; }
 
-bool Sendable(const VoiceEntry& v) {
+bool Sendable(VoiceEntry v) {
     if (v.channel > kMaxVoiceChannel || !IsData(v.voiceIdHigh) || !IsData(v.voiceIdLow)) return false;
     for (int c = 0; c < kCompColumns; ++c)
         if (!IsData(v.levelComp[c]) || !IsData(v.pitchComp[c])) return false;
     for (const char* codes : {kFlueCodes, kOtherCodes})
         for (const char* c = codes; *c; ++c)
-            if (!IsData(VoiceFieldRef(const_cast<VoiceEntry&>(v), *VoiceFieldOfCode(static_cast<uint8_t>(*c)))))
-                return false;
+            if (!IsData(VoiceFieldRef(v, *VoiceFieldOfCode(static_cast<uint8_t>(*c))))) return false;
     return IsData(v.keyRangeLow) && IsData(v.keyRangeUp);
 }
 
@@ -93,7 +92,8 @@ bool CTransferEngine::HandleMessage(MessageKind kind, ByteSpan msg) {
             if (h->kind == kHandshakeCancel && (kind_ == Kind::kDumpUpload || kind_ == Kind::kDumpDownload)) {
                 FailOrgan(h->packet);
             } else if (h->kind == kHandshakeWait && (kind_ == Kind::kDumpUpload || kind_ == Kind::kDumpDownload)) {
-                ArmDeadline(limits_.waitMs);
+                // The organ is busy: it gets the longer of a WAIT's time and what it had.
+                ArmDeadline(std::max(limits_.waitMs, deadlineMs_));
             } else if (kind_ == Kind::kDumpUpload) {
                 OnUploadHandshake(*h);
             }
@@ -187,7 +187,7 @@ int CTransferEngine::timeLeftMs() const {
         ConfigCursor c = configCursor_;
         int ticks = 0;
         while (c.state != kConfigFinished) {
-            const_cast<CTransferEngine*>(this)->StepConfig(c, false);
+            StepConfig(c);
             ++ticks;
         }
         return ticks * kConfigTickMs;
@@ -475,12 +475,26 @@ TransferResult CTransferEngine::RunConfigUpload(ConfigUpload config) {
 }
 
 void CTransferEngine::ConfigTick() {
-    StepConfig(configCursor_, true);
-    if (!running()) return;
+    switch (StepConfig(configCursor_)) {
+        case ConfigAction::kSendVoice:
+            SendVoice(config_.sections[configCursor_.section].voices[configCursor_.index - 1]);
+            ++done_;
+            view_.SetProgressPosition(static_cast<int>(done_));
+            break;
+        case ConfigAction::kSendSetup:
+            SendSetup();
+            break;
+        case ConfigAction::kFinish:
+            Finish(TransferResult::kDone);
+            view_.Relink();
+            return;
+        case ConfigAction::kNone:
+            break;
+    }
     view_.SetTimeLeft(timeLeftMs());
 }
 
-void CTransferEngine::StepConfig(ConfigCursor& c, bool send) {
+CTransferEngine::ConfigAction CTransferEngine::StepConfig(ConfigCursor& c) const {
     const auto& sections = config_.sections;
     switch (c.state) {
         case 0:
@@ -491,13 +505,14 @@ void CTransferEngine::StepConfig(ConfigCursor& c, bool send) {
         case 1: {
             if (c.section >= sections.size()) {
                 c.state = 3;
-                return;
+                return ConfigAction::kNone;
             }
             if (c.index >= sections[c.section].voices.size()) {
                 ++c.section;
                 c.index = 0;
-                return;
+                return ConfigAction::kNone;
             }
+            // The next named record, here or in the sections after this one.
             size_t s = c.section, i = c.index;
             while (s < sections.size() && (i >= sections[s].voices.size() || sections[s].voices[i].isFree())) {
                 if (++i >= sections[s].voices.size()) {
@@ -507,38 +522,28 @@ void CTransferEngine::StepConfig(ConfigCursor& c, bool send) {
             }
             if (s >= sections.size()) {
                 c.state = 3;
-                return;
-            }
-            if (send) {
-                SendVoice(sections[s].voices[i]);
-                ++done_;
-                view_.SetProgressPosition(static_cast<int>(done_));
+                return ConfigAction::kNone;
             }
             c.section = s;
-            c.index = i + 1;
+            c.index = i + 1;  // the cursor stands after the voice it sends
             c.state = 2;
-            return;
+            return ConfigAction::kSendVoice;
         }
         case 2:
             c.state = 1;
-            return;
+            return ConfigAction::kNone;
         case 3:
-            if (send) SendSetup();
             c.settle = 0;
             c.state = 4;
-            return;
+            return ConfigAction::kSendSetup;
         case 4:
             if (++c.settle >= kConfigSettleTicks) c.state = 5;
-            return;
+            return ConfigAction::kNone;
         case 5:
             c.state = kConfigFinished;
-            if (send) {
-                Finish(TransferResult::kDone);
-                view_.Relink();
-            }
-            return;
+            return ConfigAction::kFinish;
         default:
-            return;
+            return ConfigAction::kNone;
     }
 }
 

@@ -157,8 +157,9 @@ class CTransferEngine {
         size_t index = 0;
         int settle = 0;
     };
-    // One tick of the configuration upload's table; sends only when `send`.
-    void StepConfig(ConfigCursor& c, bool send);
+    enum class ConfigAction : uint8_t { kNone, kSendVoice, kSendSetup, kFinish };
+    // One tick of the configuration upload's table: moves the cursor and says what to do.
+    ConfigAction StepConfig(ConfigCursor& c) const;
 
     COrganLink& link_;
     bool attached_ = false;
