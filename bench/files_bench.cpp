@@ -1,6 +1,6 @@
 // Opening and saving the configuration of a 66-stop organ, each against its goal of 5 ms
-// ("ratio" is the time taken over the goal: below 1.0 meets it). Saving includes flushing the
-// new file to the disk before it replaces the old one.
+// ("ratio" is the time taken over the goal: below 1.0 meets it). Saving writes a new file and
+// renames it over the old one.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -22,6 +22,7 @@
 #include "comm/transfer_engine.h"
 #include "platform/qt/qt_serial_device.h"
 #include "support/child_process.h"
+#include "support/recording_screen.h"
 
 using namespace harmovel;
 
@@ -112,13 +113,11 @@ class TimingView : public TransferView {
     qint64 dataDoneNs = -1;
 };
 
-struct NoScreen : LinkScreen {};
-
 struct PacedOrgan {
     test::ChildProcess sim;
     platform::QtSerialDevice device;
     CSerialPort port{device};
-    NoScreen screen;
+    test::RecordingScreen screen;
     COrganLink link{screen, [this](const uint8_t* p, size_t n) { return port.Write(p, n); }};
     QtTransferHost host;
     TimingView view;

@@ -20,11 +20,9 @@ constexpr int kPacketNumbers = 128;
 constexpr int kMaxVoiceChannel = 14;  // 20 + F is the organ's global address
 constexpr size_t kReserveAtMost = size_t{1} << 20;
 constexpr int kConfigFinished = 6;
-constexpr int kFirstSetupTag = 59;
-constexpr int kLastSetupTag = 186;
 constexpr uint8_t kExternalOutputs = 12;
 constexpr uint8_t kBands = 5;
-constexpr int kSetupSections = 4;  // the Setup view has rows for the first four sections
+constexpr int kSetupSections = kSetupSectionRows;  // the setup has rows for the first four sections
 
 // Voice messages of a configuration upload after the two compensation blocks, by voice type.
 constexpr char kFlueCodes[] = "v45DE3768:9";
@@ -566,16 +564,11 @@ bool CTransferEngine::SendVoice(const VoiceEntry& v) {
 void CTransferEngine::SendSetup() {
     const uint8_t m = link_.ManufacturerId();
     const LayoutOptions& o = config_.options;
-    // The value of the Setup control that commits through this message.
+    // The configuration's value of the setting, its initial value when the configuration has none.
     auto value = [this](SetupMessage message, int output, int band, int section) {
-        SetupSend want{message, output, band, section};
-        for (int tag = kFirstSetupTag; tag <= kLastSetupTag; ++tag) {
-            auto p = FindSetupParam(tag);
-            if (!p || !(p->send == want)) continue;
-            auto it = config_.setup.find(tag);
-            return it != config_.setup.end() ? it->second : p->initial;
-        }
-        return -1;
+        const SetupParameter p{message, output, band, section};
+        auto it = config_.setup.find(p);
+        return it != config_.setup.end() ? it->second : SetupValueLimits(p).initial;
     };
     auto send = [this](int v, auto build) {
         if (IsData(v)) Send(build(static_cast<uint8_t>(v)));

@@ -12,7 +12,6 @@
 // Raw and configuration uploads keep the pace the organ absorbs without handshakes.
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +22,7 @@
 #include "comm/transfer_view.h"
 #include "model/layouts.h"
 #include "model/records.h"
+#include "model/setup_params.h"
 
 namespace harmovel {
 
@@ -49,11 +49,11 @@ enum class DumpUploadStart : uint8_t {
 };
 
 // A whole configuration as it goes to the organ: the sections with every voice record, the
-// options block the Setup view was built from and the values of its setup controls.
+// options block its setup was built from and the values of its settings.
 struct ConfigUpload {
     std::vector<Section> sections;
     LayoutOptions options{};
-    std::map<int, int> setup;  // Setup control tag -> value
+    SetupValueMap setup;
 };
 
 class CTransferEngine {

@@ -94,16 +94,21 @@ bool ParseInto(std::span<const uint8_t> bytes, ConfigurationFile& c, std::string
     }
     in.take(&c.options, kOptionsSize);
 
-    const std::vector<int> tags = SetupValueTags(c.options);
-    if (in.left() != tags.size())
-        return Refuse(why, in.left() < tags.size() ? "cut inside the setup values" : "bytes after the setup values");
-    for (int tag : tags) {
+    const std::vector<SetupParameter> settings = SetupParameters(c.options);
+    if (in.left() != settings.size())
+        return Refuse(why, in.left() < settings.size() ? "cut inside the setup values" : "bytes after the setup values");
+    for (const SetupParameter& p : settings) {
         uint8_t value = 0;
         in.take(&value, 1);
         if (value >= 0x80) return Refuse(why, "setup value out of range");
-        c.setup[tag] = value;
+        c.setup[p] = value;
     }
     return true;
+}
+
+int ValueOr(const SetupValueMap& setup, const SetupParameter& p) {
+    auto it = setup.find(p);
+    return it != setup.end() ? it->second : SetupValueLimits(p).initial;
 }
 
 template <typename T>
@@ -126,8 +131,9 @@ Bytes SerializeConfiguration(const ConfigurationFile& c) {
     Bytes out;
     size_t voices = 0;
     for (const Section& s : c.sections) voices += s.voices.size();
-    const std::vector<int> tags = SetupValueTags(c.options);
-    out.reserve(kOrganInfoSize + c.sections.size() * kSectionSize + voices * kVoiceSize + kOptionsSize + tags.size());
+    const std::vector<SetupParameter> settings = SetupParameters(c.options);
+    out.reserve(kOrganInfoSize + c.sections.size() * kSectionSize + voices * kVoiceSize + kOptionsSize +
+                settings.size());
     OrganInfo info = c.info;
     info.code[4] = static_cast<uint8_t>(c.sections.size());
     Append(out, info);
@@ -139,11 +145,7 @@ Bytes SerializeConfiguration(const ConfigurationFile& c) {
     for (const Section& s : c.sections)
         for (const VoiceEntry& v : s.voices) Append(out, v);
     Append(out, c.options);
-    for (int tag : tags) {
-        auto it = c.setup.find(tag);
-        int value = it != c.setup.end() ? it->second : FindSetupParam(tag)->initial;
-        out.push_back(static_cast<uint8_t>(value));
-    }
+    for (const SetupParameter& p : settings) out.push_back(static_cast<uint8_t>(ValueOr(c.setup, p)));
     return out;
 }
 
@@ -167,16 +169,12 @@ SaveResult SaveConfigurationFile(const std::string& path, const ConfigurationFil
     return WriteFileAtomically(path, SerializeConfiguration(config));
 }
 
-ConfigurationFile ConfigurationOf(const OrganModel& organ, const LayoutOptions& options,
-                                  const std::map<int, int>& setup) {
+ConfigurationFile ConfigurationOf(const OrganModel& organ, const LayoutOptions& options, const SetupValueMap& setup) {
     ConfigurationFile c;
     c.info = organ.info;
     c.sections = organ.sections;
     c.options = options;
-    for (int tag : SetupValueTags(options)) {
-        auto it = setup.find(tag);
-        c.setup[tag] = it != setup.end() ? it->second : FindSetupParam(tag)->initial;
-    }
+    for (const SetupParameter& p : SetupParameters(options)) c.setup[p] = ValueOr(setup, p);
     return c;
 }
 

@@ -6,7 +6,6 @@
 // Reading never touches a model in use: it produces a new ConfigurationFile or fails. Every
 // count, length, index and text of the file is checked first, so a short, inconsistent or
 // tampered file is refused as a whole.
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,6 +14,7 @@
 #include "files/file_io.h"
 #include "model/layouts.h"
 #include "model/records.h"
+#include "model/setup_params.h"
 
 namespace harmovel::files {
 
@@ -24,7 +24,7 @@ struct ConfigurationFile {
     // The options block the file carries. It decides which setup values follow it, and the Setup
     // view of this configuration is built from it; it belongs to this configuration only.
     LayoutOptions options{};
-    std::map<int, int> setup;  // Setup control tag -> value, for SetupValueTags(options)
+    SetupValueMap setup;  // a value for each of SetupParameters(options)
 };
 
 // The file's type, taken from its name: "KYL ".
@@ -34,7 +34,7 @@ bool IsConfigFileName(const std::string& path);
 // Parses the bytes of a configuration file; nullopt when they are not one (why says what is
 // wrong, for tests and tools; the user is shown kWrongConfigFormat).
 std::optional<ConfigurationFile> ParseConfiguration(std::span<const uint8_t> bytes, std::string* why = nullptr);
-// The bytes of the file. Setup values missing from `setup` are written as their controls'
+// The bytes of the file. Setup values missing from `setup` are written as the settings'
 // initial values.
 Bytes SerializeConfiguration(const ConfigurationFile& config);
 
@@ -47,10 +47,9 @@ ConfigOpenResult OpenConfigurationFile(const std::string& path);
 // Save: the whole file replaces the old one only once it is safely written.
 SaveResult SaveConfigurationFile(const std::string& path, const ConfigurationFile& config);
 
-// A configuration of a model in memory, with the options block its Setup view was built from
-// and the values of its setup controls.
-ConfigurationFile ConfigurationOf(const OrganModel& organ, const LayoutOptions& options,
-                                  const std::map<int, int>& setup);
+// A configuration of a model in memory, with the options block its setup was built from and the
+// values of its settings (those missing take their initial values; others are left out).
+ConfigurationFile ConfigurationOf(const OrganModel& organ, const LayoutOptions& options, const SetupValueMap& setup);
 // The model a configuration describes, ready to take the place of the current one: the
 // section map is built from the sections' numbers.
 OrganModel ModelOf(const ConfigurationFile& config);

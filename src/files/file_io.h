@@ -1,7 +1,7 @@
 #pragma once
 // Whole-file reads and safe replacement of a file. A save never truncates the file it replaces:
-// the new content goes to a temporary file in the same folder, is flushed to the disk, and only
-// then takes the old file's name; on any failure the old file stays exactly as it was.
+// the new content goes to a temporary file in the same folder, and only once it is wholly written
+// does it take the old file's name; on any failure the old file stays exactly as it was.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -24,7 +24,7 @@ struct SaveResult {
 };
 
 // Writes `data` as the new content of `path`, replacing an existing file only once the whole
-// new content is safely on the disk. An existing file keeps its permissions.
+// new content has been written. An existing file keeps its permissions.
 SaveResult WriteFileAtomically(const std::string& path, std::span<const uint8_t> data);
 SaveResult WriteFileAtomically(const std::string& path, std::string_view text);
 

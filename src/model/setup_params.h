@@ -3,6 +3,7 @@
 // bits of its layout), their value ranges, the order the configuration file keeps them in, and
 // the rules that tie a setting to the organ's sections. Which control shows a setting is the
 // screen's business.
+#include <map>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -38,6 +39,8 @@ struct SetupParameter {
 };
 // What a commit sends is the parameter itself.
 using SetupSend = SetupParameter;
+// The values of a model's settings (a configuration, a model in memory).
+using SetupValueMap = std::map<SetupParameter, int>;
 
 struct SetupLimits {
     int min = 0;

@@ -182,15 +182,18 @@ TEST(ConfigUpload, TheOrganTakesTheConfigurationAndDescribesItAtTheNextLink) {
     ConfigUpload c;
     c.options = GetModelLayout(edited.info.layoutIndex).options;
     c.sections = edited.sections;
-    for (int tag : SetupValueTags(c.options)) {
-        auto p = FindSetupParam(tag);
-        c.setup[tag] = p->min + (tag * 7) % (p->max - p->min + 1);
+    int n = 0;
+    for (const SetupParameter& p : SetupParameters(c.options)) {
+        const SetupLimits l = SetupValueLimits(p);
+        c.setup[p] = l.min + (++n * 7) % (l.max - l.min + 1);
     }
+    // The master delay switch is not part of the upload.
+    const SetupParameter masterDelay{SetupMessage::ExtOutDelay, 0};
     rig.host.modalBoundMs = 400000;
     ASSERT_EQ(rig.engine.RunConfigUpload(c), TransferResult::kDone);
-    for (auto& [tag, value] : c.setup) {
-        if (tag == 102) continue;  // the master delay switch is not part of the upload
-        EXPECT_EQ(rig.organ.setup.at(tag), value) << "tag " << tag;
+    for (auto& [p, value] : c.setup) {
+        if (p == masterDelay) continue;
+        EXPECT_EQ(rig.organ.setup.at(SimSetupKey(p)), value) << "setting " << SimSetupKey(p);
     }
     // What the Link switch does once the box has closed.
     rig.link.ForgetOrgan();
@@ -207,9 +210,10 @@ TEST(ConfigUpload, TheOrganTakesTheConfigurationAndDescribesItAtTheNextLink) {
             EXPECT_EQ(organs->levelComp[10], 70);
             EXPECT_EQ(organs->pitchComp[71], 60);
         }
-    for (auto& [tag, value] : c.setup) {
-        if (tag == 102) continue;
-        EXPECT_EQ(rig.screen.values.at(tag), value) << "tag " << tag;
+    for (auto& [p, value] : c.setup) {
+        if (p == masterDelay) continue;
+        ASSERT_TRUE(rig.screen.setupValues.count(p)) << "setting " << SimSetupKey(p);
+        EXPECT_EQ(rig.screen.setupValues.at(p), value) << "setting " << SimSetupKey(p);
     }
 }
 
@@ -220,14 +224,14 @@ TEST(AreaDump, AMemoryAreaTakenFromTheOrganPutsItBackAsItWas) {
     const Bytes saved = rig.engine.receivedData();
     const int stop = rig.organ.sections[2].voices[0].entry.stopNumber;
     const uint8_t volume = rig.organ.findByStop(stop)->entry.volume;
-    const int reverb = rig.organ.setup.at(59);
+    const int reverb = rig.organ.setup.at(sim::kSetupReverbType);
     rig.organ.changeAtConsole(stop, 0x76, static_cast<uint8_t>(volume + 1));
-    rig.organ.setup[59] = (reverb + 1) % 8;
+    rig.organ.setup[sim::kSetupReverbType] = (reverb + 1) % 8;
     rig.device.pump();
 
     ASSERT_EQ(rig.engine.RunDumpUpload(saved, "ALL", "organ.all", DumpUploadStart::kAskReady), TransferResult::kDone);
     EXPECT_EQ(rig.organ.findByStop(stop)->entry.volume, volume);
-    EXPECT_EQ(rig.organ.setup.at(59), reverb);
+    EXPECT_EQ(rig.organ.setup.at(sim::kSetupReverbType), reverb);
     // The voices were asked for again at the end, so the link has the restored value too.
     EXPECT_EQ(rig.link.organ()->findByStop(stop)->volume, volume);
 

@@ -37,8 +37,8 @@ TEST(ConfigFile, BlocksLieAtTheirOffsetsInFileOrder) {
     const OrganFixture f = filetest::SixtySixStops();
     const ConfigurationFile c = ConfigOf(f);
     const Bytes b = SerializeConfiguration(c);
-    const auto tags = SetupValueTags(f.options);
-    ASSERT_EQ(b.size(), OptionsAt(c) + kOptions + tags.size());
+    const auto settings = SetupParameters(f.options);
+    ASSERT_EQ(b.size(), OptionsAt(c) + kOptions + settings.size());
     EXPECT_EQ(std::memcmp(b.data(), &f.model.info, kInfo), 0);
     for (size_t k = 0; k < c.sections.size(); ++k)
         EXPECT_EQ(std::memcmp(b.data() + kInfo + kSection * k, &f.model.sections[k].entry, kSection), 0);
@@ -50,7 +50,7 @@ TEST(ConfigFile, BlocksLieAtTheirOffsetsInFileOrder) {
         }
     EXPECT_EQ(std::memcmp(b.data() + at, f.options.bytes, kOptions), 0);
     at += kOptions;
-    for (int tag : tags) EXPECT_EQ(b[at++], f.setup.at(tag)) << "tag " << tag;
+    for (const SetupParameter& p : settings) EXPECT_EQ(b[at++], f.setup.at(p)) << at;
 }
 
 TEST(ConfigFile, ReadingAndWritingAgainIsByteExactForEveryLayout) {
@@ -83,19 +83,20 @@ TEST(ConfigFile, TheFilesOwnOptionsBlockDecidesTheSetupValuesAndIsWrittenAgain) 
     LayoutOptions other = f.options;
     other.bytes[12] = 0x07;  // output 11 gets a volume, a delay and five bands
     other.bytes[21] = 0;     // no reverberation type
-    std::map<int, int> setup = f.setup;
-    setup[102 + 11] = 20;
-    setup[114 + 11] = 9;
-    for (int b = 0; b < 5; ++b) setup[127 + 50 + b] = 60 + b;
+    using M = SetupMessage;
+    SetupValueMap setup = f.setup;
+    setup[{M::ExtOutVolume, 11}] = 20;
+    setup[{M::ExtOutDelay, 11}] = 9;
+    for (int b = 0; b < 5; ++b) setup[{M::ExtOutEqBand, 11, b}] = 60 + b;
     const Bytes bytes = SerializeConfiguration(ConfigurationOf(f.model, other, setup));
     auto c = ParseConfiguration(bytes);
     ASSERT_TRUE(c);
     EXPECT_EQ(std::memcmp(&c->options, &other, kOptions), 0);
-    EXPECT_EQ(c->setup.at(113), 20);
-    EXPECT_EQ(c->setup.at(125), 9);
-    EXPECT_EQ(c->setup.at(181), 64);
-    EXPECT_EQ(c->setup.count(59), 0u) << "the file's block has no reverberation value";
-    EXPECT_EQ(c->setup.size(), SetupValueTags(other).size());
+    EXPECT_EQ(c->setup.at({M::ExtOutVolume, 11}), 20);
+    EXPECT_EQ(c->setup.at({M::ExtOutDelay, 11}), 9);
+    EXPECT_EQ(c->setup.at({M::ExtOutEqBand, 11, 4}), 64);
+    EXPECT_EQ(c->setup.count({M::ReverbType}), 0u) << "the file's block has no reverberation value";
+    EXPECT_EQ(c->setup.size(), SetupParameters(other).size());
     EXPECT_EQ(SerializeConfiguration(*c), bytes);
     // The layout's built-in block is untouched by having read another.
     EXPECT_NE(std::memcmp(&GetModelLayout(c->info.layoutIndex).options, &other, kOptions), 0);
@@ -108,20 +109,22 @@ TEST(ConfigFile, ASectionWithoutVoicesTakesItsTwentyBytesAndNoRecords) {
     const ConfigurationFile c = ConfigOf(f);
     const Bytes b = SerializeConfiguration(c);
     EXPECT_EQ(b[kInfo + kSection + 13], 0);
-    EXPECT_EQ(b.size(), OptionsAt(c) + kOptions + SetupValueTags(f.options).size());
+    EXPECT_EQ(b.size(), OptionsAt(c) + kOptions + SetupParameters(f.options).size());
     auto back = ParseConfiguration(b);
     ASSERT_TRUE(back);
     EXPECT_TRUE(back->sections[1].voices.empty());
     EXPECT_EQ(back->sections[2].voices.size(), f.model.sections[2].voices.size());
 }
 
-TEST(ConfigFile, MissingSetupValuesAreWrittenAsTheirControlsInitialValues) {
+TEST(ConfigFile, MissingSetupValuesAreWrittenAsTheSettingsInitialValues) {
     const OrganFixture f = filetest::FixtureFor(0x62, 0x00);
     ConfigurationFile c = ConfigOf(f);
     c.setup.clear();
     auto back = ParseConfiguration(SerializeConfiguration(c));
     ASSERT_TRUE(back);
-    for (const auto& [tag, value] : back->setup) EXPECT_EQ(value, FindSetupParam(tag)->initial) << tag;
+    ASSERT_EQ(back->setup.size(), SetupParameters(f.options).size());
+    for (const auto& [p, value] : back->setup)
+        EXPECT_EQ(value, SetupValueLimits(p).initial) << static_cast<int>(p.message) << " " << p.output;
 }
 
 // Every way a file can be wrong, each made from a good file by one change.

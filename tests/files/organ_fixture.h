@@ -3,19 +3,20 @@
 // model is one a link could have built.
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
 
 #include "model/layouts.h"
 #include "model/records.h"
+#include "model/setup_params.h"
 #include "sim/organ_simulator.h"
+#include "support/link_fixture.h"
 
 namespace harmovel::filetest {
 
 struct OrganFixture {
     OrganModel model;
     LayoutOptions options{};
-    std::map<int, int> setup;
+    SetupValueMap setup;
 };
 
 inline OrganFixture FixtureFor(uint8_t modelHigh, uint8_t modelLow, uint32_t seed = 1) {
@@ -39,7 +40,7 @@ inline OrganFixture FixtureFor(uint8_t modelHigh, uint8_t modelLow, uint32_t see
     }
     f.model.voiceCounters.assign(f.model.sections.size(), 0);
     f.options = GetModelLayout(organ.layoutIndex()).options;
-    f.setup = organ.setup;
+    for (const SetupParameter& p : SetupParameters(f.options)) f.setup[p] = organ.setup.at(test::SimSetupKey(p));
     return f;
 }
 
