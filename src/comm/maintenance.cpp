@@ -171,6 +171,8 @@ MaintenanceResult CMaintenance::changeVoice(int submenu, int item) {
     if (MaintenanceResult r = NeedLinked(); r != MaintenanceResult::kDone) return r;
     if (MaintenanceResult r = NeedVoice(); r != MaintenanceResult::kDone) return r;
     link_.SendChangeVoice(submenu, item);
+    // The organ changes the voice silently; only its voice reports show the new one.
+    link_.RequestVoicesAgain();
     return MaintenanceResult::kDone;
 }
 
@@ -182,6 +184,8 @@ MaintenanceResult CMaintenance::sortManually(int tabStop, int chosenStop) {
     if (const StopSlot* slot = FindStopSlot(link_.organ()->info.layoutIndex, chosenStop))
         screen_.ShowStopLabel(chosenStop, FieldText(slot->label));
     link_.SendManualSorting(1, tabStop, chosenStop);
+    // The organ moves the voices silently; its voice reports put them on their new tabs.
+    link_.RequestVoicesAgain();
     return MaintenanceResult::kDone;
 }
 

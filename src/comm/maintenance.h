@@ -91,10 +91,11 @@ class CMaintenance {
 
     // Split mode k (0..14) for the selected voice; the voices are reported again.
     MaintenanceResult setSplitMode(int k);
-    // The selected voice's stop takes item `item` of submenu `submenu` of the organ's voice menu.
+    // The selected voice's stop takes item `item` of submenu `submenu` of the organ's voice menu;
+    // the voices are reported again.
     MaintenanceResult changeVoice(int submenu, int item);
     // The voice of stop `chosenStop` moves onto the tab of stop `tabStop`; the tab it leaves
-    // shows its button label again.
+    // shows its button label again, and the voices are reported again.
     MaintenanceResult sortManually(int tabStop, int chosenStop);
 
     // A store or erase is waiting for the organ.
