@@ -10,10 +10,6 @@
 
 namespace harmovel {
 
-namespace {
-constexpr int kVoiceCommandBase = 40000;  // voice-menu item command: base + 100 * submenu + item
-}
-
 CMaintenance::CMaintenance(COrganLink& link, MaintenanceScreen& screen, platform::Host& host)
     : link_(link), screen_(screen), host_(host) {}
 
@@ -161,7 +157,7 @@ MaintenanceResult CMaintenance::setSplitMode(int k) {
 MaintenanceResult CMaintenance::changeVoice(int submenu, int item) {
     if (submenu < 0 || item < 0 || item >= 100) return MaintenanceResult::kInvalid;
     // Only an item the organ put in its voice menu names a voice it has.
-    const int command = kVoiceCommandBase + 100 * submenu + item;
+    const int command = kVoiceMenuCommandBase + 100 * submenu + item;
     const auto& menu = link_.voiceMenu();
     bool known = static_cast<size_t>(submenu) < menu.size() &&
                  std::any_of(menu[static_cast<size_t>(submenu)].items.begin(),
