@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "cli/text_out.h"
+#include "console/status_text.h"
 #include "model/format.h"
 #include "model/layouts.h"
-#include "model/status_text.h"
 
 namespace harmovel::cli {
 

@@ -10,6 +10,7 @@
 #include "cli/describe.h"
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
+#include "console/parameter_tags.h"
 #include "model/layouts.h"
 #include "model/setup_params.h"
 #include "platform/qt/demo_serial_device.h"
@@ -93,19 +94,43 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     return true;
 }
 
-// What the link shows on the screen, kept for printing.
+// What the link shows on the screen, kept for printing; the rest of the screen is not needed.
 class CliScreen : public LinkScreen {
 public:
+    bool LinkSwitchOn() const override { return true; }
+    void SetLinkSwitch(int) override {}
+    void RestartLinkTimeout() override { identityAnswered = true; }
     void StopLinkTimeout() override { identityAnswered = true; }
     void ShowWarning(std::string_view text) override { warning = text; }
-    void BuildFromLayout(int layoutIndex) override { options = GetModelLayout(layoutIndex).options; hasLayout = true; }
-    void SetControlValue(int tag, int value, bool) override {
-        if (hasLayout && SetupControlExists(options, tag)) setup.values[tag] = value;
-    }
+    void EnablePagesAndMenus() override {}
+    void SetPaintEnabled(bool) override {}
+    void SetStatusEnabled(bool) override {}
+    void RepaintMain() override {}
+    void SetTitle(std::string_view) override {}
     void SetStatus(std::string_view caption, std::string_view value) override {
         if (caption == "Link To Organ" && value == "Successful!!!") complete = true;
     }
+    void ReloadMenuBar(bool) override {}
     void OrganForgotten() override { setup.values.clear(); hasLayout = false; }
+    void AddSectionSelector(int) override {}
+    void SetSectionName(int, std::string_view) override {}
+    void ClearSectionItems() override {}
+    void AppendSectionItem(int, std::string_view) override {}
+    void BuildFromLayout(int layoutIndex) override { options = GetModelLayout(layoutIndex).options; hasLayout = true; }
+    void VoiceMenuChanged() override {}
+    bool SetStopTabText(int, std::string_view) override { return false; }
+    bool SetStopTabOn(int, bool) override { return false; }
+    bool IsStopTabSelected(int) const override { return false; }
+    void SelectVoice(VoiceEntry&) override {}
+    void SelectFirstVoice() override {}
+    void VoiceValueChanged(VoiceField, int) override {}
+    void CompensationChanged(CompCurve, int, int) override {}
+    void SetActiveSwitch(int) override {}
+    void NotePlayed(bool, int, bool) override {}
+    void SetupValueChanged(const SetupParameter& setting, int value) override {
+        if (hasLayout && SetupParameterExists(options, setting)) setup.values[SetupTag(setting)] = value;
+    }
+    void SplitLineChanged(int, std::string_view) override {}
 
     bool identityAnswered = false;
     bool complete = false;

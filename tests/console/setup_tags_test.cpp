@@ -1,4 +1,4 @@
-#include "model/setup_params.h"
+#include "console/parameter_tags.h"
 
 #include <gtest/gtest.h>
 
