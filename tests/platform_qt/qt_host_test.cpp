@@ -763,6 +763,19 @@ TEST(QtMenus, MenuDescriptionsBecomeQtMenus) {
     EXPECT_EQ(platform::FindCommandAction(a, 99), nullptr);
 }
 
+TEST(QtMenus, VoiceNamesKeepTheirAccentedLetters) {
+    test::EnsureQtApp();
+    QMenu menu;
+    // "Flûte", "Hohlflöte" as the organ spells them: one byte per character.
+    platform::FillQMenu(menu, {MenuItem::Command(1, "37 - Hohlfl\xF6te 8'"),
+                               MenuItem::Submenu("Fl\xFBte", {MenuItem::Command(2, "Fl\xFBte harmonique")})});
+    const QList<QAction*> a = menu.actions();
+    ASSERT_EQ(a.size(), 2);
+    EXPECT_EQ(a[0]->text(), QString::fromUtf8("37 - Hohlfl\u00F6te 8'"));
+    EXPECT_EQ(a[1]->text(), QString::fromUtf8("Fl\u00FBte"));
+    EXPECT_EQ(a[1]->menu()->actions().value(0)->text(), QString::fromUtf8("Fl\u00FBte harmonique"));
+}
+
 TEST_F(QtHostTest, APopupReturnsTheChosenCommandWithoutACommandMessage) {
     Show();
     platform::Menu menu{SampleItems()};

@@ -15,8 +15,13 @@ void ShowCheckMark(QAction& action, bool checked) {
     action.setChecked(checked);
 }
 
+// Menu texts are in the editor's one-byte character set, as the organ's voice names are.
+QString MenuText(const std::string& text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 QAction* AddCommand(QWidget& owner, const MenuItem& item) {
-    auto* action = new QAction(QString::fromStdString(item.text), &owner);
+    auto* action = new QAction(MenuText(item.text), &owner);
     action->setProperty(kCommandProperty, item.command);
     action->setEnabled(item.enabled);
     SetItemChecked(*action, item.checked);
@@ -34,7 +39,7 @@ void FillQMenu(QMenu& menu, const std::vector<MenuItem>& items) {
                 menu.addSeparator();
                 break;
             case MenuItem::Kind::kSubmenu: {
-                auto* sub = new QMenu(QString::fromStdString(item.text), &menu);
+                auto* sub = new QMenu(MenuText(item.text), &menu);
                 sub->setEnabled(item.enabled);
                 FillQMenu(*sub, item.items);
                 menu.addMenu(sub);
@@ -55,7 +60,7 @@ void FillQMenuBar(QMenuBar& bar, const Menu& menu) {
                 bar.addSeparator();
                 break;
             case MenuItem::Kind::kSubmenu: {
-                auto* sub = new QMenu(QString::fromStdString(item.text), &bar);
+                auto* sub = new QMenu(MenuText(item.text), &bar);
                 FillQMenu(*sub, item.items);
                 bar.addMenu(sub)->setEnabled(item.enabled);
                 break;
