@@ -182,6 +182,9 @@ void CConsole::RunConfiguration() {
         ConfigurationDialog dialog(names);
         dialog.SetPortLabels(std::move(labels));
         dialog.Initialise(settings_.serialPortIndex, settings_.serialPortName, settings_.autoConnect);
+        if (!port_.isOpen())  // why the dialog comes up: the device that failed, and why
+            dialog.ReportOpenFailure(port_.DeviceName(), port_.LastError(),
+                                     ports_.OpenFailureAdvice(port_.DeviceName(), port_.LastError()));
         if (!dialogs_ || !dialogs_->RunConfigurationDialog(dialog)) return;
         dialog.ApplyTo(settings_.serialPortIndex, settings_.serialPortName, settings_.autoConnect);
         // A choice made in the dialog is the user's own, also during a demo run.
@@ -318,7 +321,6 @@ void CConsole::ApplyInputState() {
 }
 
 void CConsole::EnableMenuBar(bool enable) {
-    menuEnabled_ = enable;
     host_.EnableMenuBar(enable);
 }
 

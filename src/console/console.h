@@ -237,7 +237,6 @@ private:
     CWidget* focusControl_ = nullptr;
     int cursorId_ = 0;
     std::string title_;
-    bool menuEnabled_ = true;
     bool linkAttempt_ = false;   // from the Link switch going on until linked, refused or ended
     bool organFinishing_ = false;
     platform::TimerId linkTimer_ = 0;

@@ -63,6 +63,22 @@ TEST(KeyRangeRule, BoundsNeverCross) {
     for (const Case& c : cases) EXPECT_EQ(ApplyKeyRangeRule(c.changed, c.in), c.out) << int(c.changed);
 }
 
+TEST(VoiceFieldRules, CodesTypesAndCommits) {
+    EXPECT_EQ(VoiceFieldCode(kVolume), 'v');
+    EXPECT_EQ(VoiceFieldCode(kKeyRangeUp), '0');
+    EXPECT_EQ(CompCurveCode(CompCurve::kPitch), '2');
+    EXPECT_TRUE(VoiceFieldShown(kPan, 0));
+    EXPECT_FALSE(VoiceFieldShown(kPan, 1));
+    EXPECT_TRUE(VoiceFieldShown(kVolume, 12));
+    EXPECT_FALSE(VoiceFieldShown(kRanks, 9));
+    EXPECT_FALSE(VoiceFieldShown(kVolume, -1));
+    using S = VoiceSend;
+    EXPECT_EQ(VoiceCommitPlan(kKeyRangeLow), (std::vector<VoiceSend>{{S::KeyRange, 0}}));
+    EXPECT_EQ(VoiceCommitPlan(kRouterCenter), (std::vector<VoiceSend>{{S::Parameter, ':'}, {S::Parameter, '9'}}));
+    EXPECT_EQ(VoiceCommitPlan(kNoise), (std::vector<VoiceSend>{{S::Parameter, ';'}}));
+    EXPECT_EQ(VoiceCommitPlan(CompCurve::kLevel), (std::vector<VoiceSend>{{S::LevelComp, 0}}));
+}
+
 TEST(CompCommitRange, ByTool) {
     struct Case {
         int tool, current, anchor;

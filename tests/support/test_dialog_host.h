@@ -36,11 +36,15 @@ public:
 
     // What was shown.
     std::vector<std::pair<int, bool>> configurationShown;   // initial port index and Auto-Link
+    std::vector<std::string> configurationPortShown;         // the name of that port
+    std::vector<std::string> configurationFailureShown;      // what it says about a failed port
     std::vector<std::string> organInfoRefusals;
     std::vector<std::string> organInfoMachineIdShown;
 
     bool RunConfigurationDialog(ConfigurationDialog& d) override {
         configurationShown.emplace_back(d.portIndex(), d.autoLink());
+        configurationPortShown.push_back(d.portName());
+        configurationFailureShown.push_back(d.openFailureText());
         if (configurationAnswers.empty()) {
             ADD_FAILURE() << "Configuration dialog shown without a scripted answer";
             return false;

@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "platform/qt/qt_text.h"
+
 namespace harmovel::platform {
 namespace {
 
@@ -15,13 +17,8 @@ void ShowCheckMark(QAction& action, bool checked) {
     action.setChecked(checked);
 }
 
-// Menu texts are in the editor's one-byte character set, as the organ's voice names are.
-QString MenuText(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QAction* AddCommand(QWidget& owner, const MenuItem& item) {
-    auto* action = new QAction(MenuText(item.text), &owner);
+    auto* action = new QAction(FromLatin1Text(item.text), &owner);
     action->setProperty(kCommandProperty, item.command);
     action->setEnabled(item.enabled);
     SetItemChecked(*action, item.checked);
@@ -39,7 +36,7 @@ void FillQMenu(QMenu& menu, const std::vector<MenuItem>& items) {
                 menu.addSeparator();
                 break;
             case MenuItem::Kind::kSubmenu: {
-                auto* sub = new QMenu(MenuText(item.text), &menu);
+                auto* sub = new QMenu(FromLatin1Text(item.text), &menu);
                 sub->setEnabled(item.enabled);
                 FillQMenu(*sub, item.items);
                 menu.addMenu(sub);
@@ -60,7 +57,7 @@ void FillQMenuBar(QMenuBar& bar, const Menu& menu) {
                 bar.addSeparator();
                 break;
             case MenuItem::Kind::kSubmenu: {
-                auto* sub = new QMenu(MenuText(item.text), &bar);
+                auto* sub = new QMenu(FromLatin1Text(item.text), &bar);
                 FillQMenu(*sub, item.items);
                 bar.addMenu(sub)->setEnabled(item.enabled);
                 break;
