@@ -654,7 +654,8 @@ void CConsole::SetSectionName(int index, std::string_view name) {
 void CConsole::ClearSectionItems() { mainPage_->ClearSectionItems(); }
 
 void CConsole::AppendSectionItem(int index, std::string_view text) {
-    if (CPopupSelector* sel = mainPage_->SectionSelector(index)) sel->AppendItem(text);
+    // Organ names are shown as they are: an "&" in one is no access key.
+    if (CPopupSelector* sel = mainPage_->SectionSelector(index)) sel->AppendItem(platform::MenuLiteral(text));
 }
 
 void CConsole::BuildFromLayout(int layoutIndex) { stopsMap_->BuildFromLayout(layoutIndex); }
@@ -706,10 +707,10 @@ void CConsole::VoiceMenuChanged() {
     for (const VoiceSubmenu& sub : link_.voiceMenu()) {
         std::vector<platform::MenuItem> items;
         for (const VoiceMenuItem& item : sub.items) {
-            items.push_back(platform::MenuItem::Command(item.command, item.text));
+            items.push_back(platform::MenuItem::Command(item.command, platform::MenuLiteral(item.text)));
             items.back().columnBreak = item.columnBreak;
         }
-        voiceMenu_.items.push_back(platform::MenuItem::Submenu(sub.title, std::move(items)));
+        voiceMenu_.items.push_back(platform::MenuItem::Submenu(platform::MenuLiteral(sub.title), std::move(items)));
     }
 }
 

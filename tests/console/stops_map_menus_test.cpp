@@ -278,6 +278,22 @@ TEST(ConsoleStopMenus, DoubleClickOnATabSwitchesItsStop) {
     EXPECT_EQ(tab->IsOn(), !wasOn);
 }
 
+TEST(ConsoleStopMenus, OrganNamesInTheMenusHoldNoAccessKeys) {
+    Rig rig;
+    sim::SimVoice& v = rig.ports.organ.sections.at(1).voices.at(0);
+    v.fullName = "Left&Right";
+    SetTextField(v.entry.name, v.fullName);
+    rig.ports.organ.voiceMenu.at(0).title = "Reeds & Co";
+    rig.ports.organ.voiceMenu.at(0).items.at(0) = "Bass&Treble";
+    rig.Link();
+    const MenuItem* list = rig.main().SectionSelector(1)->GetPopup();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->items.at(0).text, VoiceMenuItemText(v.entry.stopNumber, "Left&&Right"));
+    const platform::Menu& voices = rig.console->voiceMenu();
+    EXPECT_EQ(voices.items.at(0).text, "Reeds && Co");
+    EXPECT_EQ(voices.items.at(0).items.at(0).text, "Bass&&Treble");
+}
+
 // ---- Store to Organ ---------------------------------------------------------------------------
 
 TEST(ConsoleStore, ButtonAndMenuStoreInTheOrganBehindTheWaitBox) {
