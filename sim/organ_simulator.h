@@ -88,6 +88,12 @@ public:
     // Things done at the organ's own console; each sends its report unasked.
     bool changeAtConsole(int stopNumber, uint8_t code, uint8_t value);
     bool switchStopAtConsole(int stopNumber, bool on);
+    // A setup value (keyed by setup tag) changed at the console; false when the model has no
+    // such setting or the value lies outside the setting's range (sim/organ_setup_console.cpp).
+    bool changeSetupAtConsole(int tag, int value);
+    // Moves the next setting of the model, in tag order, one step through its range (the
+    // antiphonal setting within its hardware group) and reports it; the tag, or -1 for none.
+    int stepSetupAtConsole();
     void announceIdentity();        // an unasked identity reply
     // A stop's split mode (0..14) and the split channel mode set at the console.
     bool changeSplitModeAtConsole(int stopNumber, uint8_t mode);
@@ -163,6 +169,7 @@ private:
     std::deque<uint8_t> outbound_;
     uint32_t rng_;
     int descriptionsSent_ = 0;
+    int setupCursor_ = 0;           // the setup tag stepSetupAtConsole changed last
     bool babbling_ = false;
     Finishing finishings_[4];
     Finishing factory_;

@@ -36,6 +36,7 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       link_(*this, [this](const uint8_t* p, size_t n) { return port_.Write(p, n); }),
       mainPage_(std::make_unique<CMainPage>()),
       stopsMap_(std::make_unique<CStopsMapPage>()),
+      setup_(SetupControls()),
       about_(std::make_unique<CAboutPanel>()),
       voiceEditor_(*this, link_, *mainPage_, paramEdit_, *stopsMap_),
       maintenanceDialogs_(host_, dialogs_, *this),
@@ -640,6 +641,7 @@ void CConsole::ForgetOrgan() { link_.ForgetOrgan(); }
 void CConsole::OrganForgotten() {
     stopsMap_->ClearTabs();
     mainPage_->RemoveAllSectionSelectors();
+    setup_.ClearControls();
     // The finishings belong to the organ that is gone.
     if (organFinishing_) ReloadMenuBar(false);
 }
@@ -649,6 +651,8 @@ void CConsole::AddSectionSelector(int index) { mainPage_->AddSectionSelector(ind
 void CConsole::SetSectionName(int index, std::string_view name) {
     if (CPopupSelector* sel = mainPage_->SectionSelector(index)) sel->SetText(name);
     stopsMap_->SetSectionHeaderText(index, std::string(name));
+    // The Setup view titles its rows with the first four sections.
+    setup_.SetSectionName(index, name);
 }
 
 void CConsole::ClearSectionItems() { mainPage_->ClearSectionItems(); }
@@ -658,7 +662,10 @@ void CConsole::AppendSectionItem(int index, std::string_view text) {
     if (CPopupSelector* sel = mainPage_->SectionSelector(index)) sel->AppendItem(platform::MenuLiteral(text));
 }
 
-void CConsole::BuildFromLayout(int layoutIndex) { stopsMap_->BuildFromLayout(layoutIndex); }
+void CConsole::BuildFromLayout(int layoutIndex) {
+    stopsMap_->BuildFromLayout(layoutIndex);
+    setup_.BuildFromLayout(layoutIndex);
+}
 
 bool CConsole::SetStopTabText(int stopNumber, std::string_view text) {
     CTabButton* tab = stopsMap_->FindStopTab(stopNumber);
@@ -754,7 +761,13 @@ void CConsole::StatusText(int tag) {
             break;
         }
         default:
-            if (CStopsMapPage::IsStopTabTag(tag)) {
+            if (tag >= CSetupPage::kFirstTag && tag <= CSetupPage::kTagLast) {
+                // Only the controls the model has speak; the row labels name the sections.
+                if (!setup_.IsShown(tag)) return;
+                in.value = setup_.GetControl(tag)->GetValue();
+                for (int row = 0; row < CSetupPage::kRows; ++row)
+                    in.rowLabels[static_cast<size_t>(row)] = setup_.GetSectionName(row);
+            } else if (CStopsMapPage::IsStopTabTag(tag)) {
                 int i = tag - CStopsMapPage::kTagFirstStopTab;
                 CTabButton* tab = stopsMap_->GetStopTab(i);
                 const StopSlot* slot = stopsMap_->GetStopSlot(i);

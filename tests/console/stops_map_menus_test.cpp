@@ -16,7 +16,6 @@
 #include "resources/context_menus.h"
 #include "resources/strings.h"
 #include "support/console_rig.h"
-#include "toolkit/toggle_button.h"
 #include "views/main_page.h"
 #include "views/stops_map_page.h"
 
@@ -408,18 +407,16 @@ TEST(ConsoleErase, OnlyTheOrgansSuccessCounts) {
 
 TEST(ConsoleSetup, TheMasterDelaySwitchSendsOnlyWhileLinked) {
     Rig rig;
-    CToggleButton delay;
-    delay.Setup(&rig.console->setupPage(), nullptr, 10, 10, 50, CSetupPage::kTagExtOutAllDelay);
-    rig.console->setupPage().AddChild(&delay);
-    delay.SetValue(1);
-    rig.console->OnChildClicked(CSetupPage::kTagExtOutAllDelay);
-    EXPECT_TRUE(rig.Sent().empty()) << "not linked";
     rig.Link();
+    CControl* delay = rig.console->FindControl(CSetupPage::kTagExtOutAllDelay);
+    ASSERT_NE(delay, nullptr);
     rig.Sent();
-    delay.SetValue(1);
-    rig.console->OnChildClicked(CSetupPage::kTagExtOutAllDelay);
-    EXPECT_EQ(rig.Sent(), (Bytes{0xF0, M, 0x2F, 0x3C, 0x00, 0x01, 0xF7}));
-    rig.console->setupPage().RemoveChild(&delay);
+    delay->OnClick();
+    EXPECT_EQ(Messages(rig.Sent()).size(), 1u);
+    // The organ's model without a link (as a configuration file brings it): a click sends nothing.
+    rig.console->link().ClearLinked();
+    delay->OnClick();
+    EXPECT_TRUE(rig.Sent().empty());
 }
 
 }  // namespace

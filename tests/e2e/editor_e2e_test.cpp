@@ -14,6 +14,7 @@
 #include "gfx/png.h"
 #include "support/child_process.h"
 #include "support/console_rig.h"
+#include "support/private_home.h"
 #include "views/main_page.h"
 
 namespace harmovel::test {
@@ -86,7 +87,9 @@ TEST(EditorEndToEnd, LinksToTheOrganOnAPseudoTerminalAndShowsIt) {
     if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xwd") || !Exists("/usr/bin/xwininfo"))
         GTEST_SKIP() << "Xvfb, xwd and xwininfo are installed by ./test";
     fs::path tmp = fs::temp_directory_path() / ("hv-e2e-" + std::to_string(getpid()));
-    fs::create_directories(tmp / "config" / "Harmovel");
+    // The editor runs in a home of its own: its settings, caches and instance socket land there.
+    std::vector<std::string> env = PrivateHomeEnvironment(tmp);
+    fs::create_directories(tmp / ".config" / "Harmovel");
 
     // A display of our own.
     std::string display;
@@ -107,13 +110,13 @@ TEST(EditorEndToEnd, LinksToTheOrganOnAPseudoTerminalAndShowsIt) {
 
     // The editor reads its port and the automatic link from its settings.
     {
-        std::ofstream conf(tmp / "config" / "Harmovel" / "Harmovel Organ Editor.conf");
+        std::ofstream conf(tmp / ".config" / "Harmovel" / "Harmovel Organ Editor.conf");
         conf << "[Settings]\nSerialPortName=" << device << "\nAutoConnect=1\nSerialPort=0\n";
     }
     ChildProcess editor;
-    ASSERT_TRUE(editor.Start(kEditor, {},
-                             {"DISPLAY=" + display, "XDG_CONFIG_HOME=" + (tmp / "config").string(),
-                              "TMPDIR=" + tmp.string(), "QT_QPA_PLATFORM=xcb"}));
+    env.push_back("DISPLAY=" + display);
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    ASSERT_TRUE(editor.Start(kEditor, {}, env));
 
     // Linked when the title names the organ; then the splash has to close (2.5 s after start).
     XWindow window;
