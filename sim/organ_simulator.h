@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/layouts.h"
@@ -82,6 +83,15 @@ public:
     // antiphonal setting within its hardware group) and reports it; the tag, or -1 for none.
     int stepSetupAtConsole();
     void announceIdentity();        // an unasked identity reply
+    // A stop's split mode (0..14) and the split channel mode set at the console.
+    bool changeSplitModeAtConsole(int stopNumber, uint8_t mode);
+    void changeSplitChannelModeAtConsole(uint8_t mode);
+    // The organist pushes remote register `remoteId` while a capture waits for one; false when
+    // no capture waits.
+    bool pushRemoteRegister(int remoteId);
+
+    // Faults can change while the organ runs (a line that goes quiet after linking).
+    SimFaults& faults() { return config_.faults; }
 
     // The organ's clock in milliseconds, for what it does later (answers after a WAIT, status
     // reports while installing), counted from the last tick; without ticks everything that is
@@ -112,6 +122,13 @@ public:
     uint8_t splitChannelMode = 0;
     uint8_t splitLine = 0;          // zone count reported by message 77
     std::vector<std::vector<uint8_t>> received;   // every complete message from the editor
+    // Maintenance: the voices as last stored, how often, the areas erased in order, and the
+    // remote register captured for each stop.
+    std::vector<SimSection> storedSections;
+    int stores = 0;
+    std::vector<int> erasedAreas;
+    std::map<int, int> remoteRegisterOfStop;     // stop number -> remote register ID
+    int armedCaptureStop = -1;                    // stop number waiting for a push; -1 none
     size_t bytesTransmitted = 0;
     int firmwareInstalled = 0;      // firmware files taken
     Bytes waveMemory;               // the organ's sample memory, part of the MEMORY area
@@ -138,6 +155,12 @@ private:
     void handleMessage(const std::vector<uint8_t>& msg);
     void handleOrganMessage(const std::vector<uint8_t>& msg);
     void handleGlobal(const std::vector<uint8_t>& msg);
+    // Store, erase and capture requests, finishings, split modes, voice changes and sorting;
+    // false for any other message.
+    bool handleMaintenance(const std::vector<uint8_t>& msg);
+    void answerCapture(int remoteId);
+    // The voice takes a library voice: its name, and parameters drawn from the seed and `salt`.
+    void redrawVoice(SimVoice& voice, int type, std::string_view name, uint32_t salt);
     void handleVoiceMessage(const std::vector<uint8_t>& msg);
     void handleSectionMessage(const std::vector<uint8_t>& msg);
     void send(std::vector<uint8_t> msg);

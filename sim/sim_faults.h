@@ -11,6 +11,8 @@ struct SimFaults {
     bool storeFails = false;        // the store result reports failure (byte 5 = 0)
     int eraseError = 0;             // the erase result carries this byte (0 = success)
     int captureAlreadyUsedBy = -1;  // capture answers "already used by tab" with this tab index - 1
+    bool captureWaitsForPush = false;   // a capture is answered only when a remote register is pushed
+    bool ignoreMaintenance = false;     // no answer to store, erase and capture requests
 
     // File Dump, both directions. Packets are counted from 0 in the order of the file, whatever
     // their (wrapping) numbers.

@@ -38,10 +38,14 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       stopsMap_(std::make_unique<CStopsMapPage>()),
       setup_(SetupControls()),
       about_(std::make_unique<CAboutPanel>()),
-      voiceEditor_(*this, link_, *mainPage_, paramEdit_, *stopsMap_) {
+      voiceEditor_(*this, link_, *mainPage_, paramEdit_, *stopsMap_),
+      maintenanceDialogs_(host_, dialogs_, *this),
+      maintenance_(link_, maintenanceDialogs_, host_),
+      stopMenu_(host_, link_, *stopsMap_, *mainPage_, voiceEditor_, maintenance_, voiceMenu_, *this) {
     ReadSettings();
     BuildPageTable();
     port_.SetNotify([this](size_t) { link_.OnSerialData(port_); });
+    link_.SetOtherHandler([this](MessageKind kind, std::span<const uint8_t> msg) { maintenance_.OnMessage(kind, msg); });
 }
 
 CConsole::~CConsole() {
@@ -441,9 +445,14 @@ void CConsole::OnCommand(int command) {
         case c::kExport: NotAvailableYet("Exporting the parameter table"); return;
         case c::kOrganInfo: RunOrganInfo(); return;
         case c::kUpdateFirmware: NotAvailableYet("Updating the firmware"); return;
+        case c::kFactoryStore: maintenance_.storeFactorySettings(); return;
+        case c::kFactoryRecall: maintenance_.recallFactorySettings(); return;
         default:
-            if (command >= c::kFinishingStore1 && command <= c::kFactoryRecall) {
-                NotAvailableYet("Storing and recalling organ finishings");
+            if (command >= c::kFinishingStore1 && command < c::kFinishingStore1 + CMaintenance::kFinishingLocations) {
+                maintenance_.storeFinishing(command - c::kFinishingStore1 + 1);
+            } else if (command >= c::kFinishingRecall1 &&
+                       command < c::kFinishingRecall1 + CMaintenance::kFinishingLocations) {
+                maintenance_.recallFinishing(command - c::kFinishingRecall1 + 1);
             } else if (command >= c::kUploadAll && command <= c::kUploadMemory) {
                 NotAvailableYet("Uploading memory dumps");
             } else if (command >= c::kDownloadAll && command <= c::kDownloadMemory) {
@@ -521,7 +530,7 @@ void CConsole::OnChildChanged(int32_t tag) {
 void CConsole::OnChildClicked(int32_t tag) {
     switch (tag) {
         case CMainPage::kTagActive: voiceEditor_.ActiveClicked(); break;
-        case CMainPage::kTagStore: NotAvailableYet("Storing the edited voices in the organ"); break;
+        case CMainPage::kTagStore: maintenance_.storeToOrgan(); break;
         default:
             // The master delay switch sends when clicked.
             if (auto p = FindSetupParam(tag); p && p->sentOnClick) CommitSetupValue(tag);
@@ -543,7 +552,17 @@ void CConsole::OnChildHover(int32_t tag, unsigned, int, int) {
     HoverText(tag);
 }
 
-void CConsole::OnChildRButton(int32_t, unsigned, int, int) {}
+void CConsole::OnChildRButton(int32_t tag, unsigned, int x, int y) {
+    if (CStopsMapPage::IsStopTabTag(tag)) {
+        stopMenu_.OnStopTab(tag - CStopsMapPage::kTagFirstStopTab, x, y);
+    } else if (tag >= CStopsMapPage::kTagFirstSectionTab && tag < CStopsMapPage::kTagFirstStopTab) {
+        stopMenu_.OnSectionTab(tag - CStopsMapPage::kTagFirstSectionTab, x, y);
+    }
+}
+
+void CConsole::ImportVoice(int) { NotAvailableYet("Importing a voice file"); }
+
+void CConsole::ImportGroup() { NotAvailableYet("Importing a group of voices"); }
 
 void CConsole::OnChildCommit(int32_t tag) {
     if (FindVoiceControl(tag)) {
@@ -623,6 +642,8 @@ void CConsole::OrganForgotten() {
     stopsMap_->ClearTabs();
     mainPage_->RemoveAllSectionSelectors();
     setup_.ClearControls();
+    // The finishings belong to the organ that is gone.
+    if (organFinishing_) ReloadMenuBar(false);
 }
 
 void CConsole::AddSectionSelector(int index) { mainPage_->AddSectionSelector(index); }
@@ -637,7 +658,8 @@ void CConsole::SetSectionName(int index, std::string_view name) {
 void CConsole::ClearSectionItems() { mainPage_->ClearSectionItems(); }
 
 void CConsole::AppendSectionItem(int index, std::string_view text) {
-    if (CPopupSelector* sel = mainPage_->SectionSelector(index)) sel->AppendItem(text);
+    // Organ names are shown as they are: an "&" in one is no access key.
+    if (CPopupSelector* sel = mainPage_->SectionSelector(index)) sel->AppendItem(platform::MenuLiteral(text));
 }
 
 void CConsole::BuildFromLayout(int layoutIndex) {
@@ -692,10 +714,10 @@ void CConsole::VoiceMenuChanged() {
     for (const VoiceSubmenu& sub : link_.voiceMenu()) {
         std::vector<platform::MenuItem> items;
         for (const VoiceMenuItem& item : sub.items) {
-            items.push_back(platform::MenuItem::Command(item.command, item.text));
+            items.push_back(platform::MenuItem::Command(item.command, platform::MenuLiteral(item.text)));
             items.back().columnBreak = item.columnBreak;
         }
-        voiceMenu_.items.push_back(platform::MenuItem::Submenu(sub.title, std::move(items)));
+        voiceMenu_.items.push_back(platform::MenuItem::Submenu(platform::MenuLiteral(sub.title), std::move(items)));
     }
 }
 

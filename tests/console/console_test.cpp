@@ -432,8 +432,8 @@ TEST(ConsoleStart, FirstStartDefaults) {
 
 TEST(ConsoleCommands, LaterFeaturesSayTheyAreNotAvailableYet) {
     Rig rig;
-    for (int c : {cmd::kOpen, cmd::kSave, cmd::kExport, cmd::kUpdateFirmware, cmd::kFinishingStore1,
-                  cmd::kUploadAll, cmd::kDownloadMemory}) {
+    for (int c : {cmd::kOpen, cmd::kSave, cmd::kExport, cmd::kUpdateFirmware, cmd::kUploadAll,
+                  cmd::kDownloadMemory}) {
         size_t before = rig.host.messages.size();
         rig.console->OnCommand(c);
         ASSERT_EQ(rig.host.messages.size(), before + 1) << c;
