@@ -7,13 +7,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +17,7 @@
 #include "comm/serial_port.h"
 #include "comm/transfer_engine.h"
 #include "platform/qt/qt_serial_device.h"
+#include "platform/qt/qt_transfer_host.h"
 #include "support/child_process.h"
 #include "support/recording_screen.h"
 
@@ -29,45 +26,6 @@ using namespace harmovel;
 namespace {
 
 constexpr double kCeiling = 112.0 / (143.0 * 10.0 / 115200.0);
-
-// Timers and modal runs on Qt's event loop, as the command-line tool would have them.
-class QtTransferHost : public TransferHost {
-  public:
-    platform::TimerId StartTimer(int periodMs, platform::TimerKind kind, std::function<void()> callback) override {
-        const platform::TimerId id = next_++;
-        auto t = std::make_unique<QTimer>();
-        t->setTimerType(Qt::PreciseTimer);
-        t->setSingleShot(kind == platform::TimerKind::kOneShot);
-        QObject::connect(t.get(), &QTimer::timeout, [this, id, cb = std::move(callback), kind] {
-            if (kind == platform::TimerKind::kOneShot) timers_.erase(id);
-            cb();
-        });
-        t->start(periodMs);
-        timers_[id] = std::move(t);
-        return id;
-    }
-    bool StopTimer(platform::TimerId id) override {
-        auto it = timers_.find(id);
-        if (it == timers_.end()) return false;
-        it->second.release()->deleteLater();
-        timers_.erase(it);
-        return true;
-    }
-    bool RunModal(const std::function<bool()>& ended) override {
-        QEventLoop loop;
-        QTimer check;
-        QObject::connect(&check, &QTimer::timeout, [&] {
-            if (ended()) loop.quit();
-        });
-        check.start(1);
-        if (!ended()) loop.exec();
-        return true;
-    }
-
-  private:
-    platform::TimerId next_ = 1;
-    std::map<platform::TimerId, std::unique_ptr<QTimer>> timers_;
-};
 
 // Notes when the last byte has been answered.
 class TimingView : public TransferView {
@@ -119,7 +77,7 @@ struct PacedOrgan {
     CSerialPort port{device};
     test::RecordingScreen screen;
     COrganLink link{screen, [this](const uint8_t* p, size_t n) { return port.Write(p, n); }};
-    QtTransferHost host;
+    platform::QtTransferHost host;
     TimingView view;
     CTransferEngine engine{link, host, view};
 

@@ -1,10 +1,13 @@
 #include "cli/describe.h"
 
 #include <cstdio>
+#include <iterator>
+#include <map>
 
 #include "cli/exit_codes.h"
 #include "cli/session.h"
 #include "cli/text_out.h"
+#include "console/parameter_tags.h"
 #include "console/status_text.h"
 #include "model/format.h"
 #include "model/layouts.h"
@@ -18,7 +21,7 @@ struct NamedField {
     uint8_t VoiceEntry::*field;
 };
 
-// The parameter fields of a voice record in record order.
+// The parameter fields of a voice record in record order, which is VoiceField's order.
 constexpr NamedField kParameterFields[] = {
     {"volume", &VoiceEntry::volume},           {"attack", &VoiceEntry::attack},
     {"release", &VoiceEntry::release},         {"pan", &VoiceEntry::pan},
@@ -31,14 +34,24 @@ constexpr NamedField kParameterFields[] = {
     {"keyRangeLow", &VoiceEntry::keyRangeLow}, {"keyRangeUp", &VoiceEntry::keyRangeUp},
 };
 
+static_assert(std::size(kParameterFields) == kKeyRangeUp + 1);
+
 std::string CodeText(const OrganInfo& info) {
     return FormatText("%d.%d.%d.%d.%d", info.code[0], info.code[1], info.code[2], info.code[3], info.code[4]);
 }
 
 std::string IdText(uint8_t id) { return id == 255 ? "none" : std::to_string(id); }
 
+// The settings in the order of their controls, keyed by the control's tag as the JSON has them.
+std::map<int32_t, int> ByTag(const SetupValues& setup) {
+    std::map<int32_t, int> byTag;
+    for (const auto& [setting, value] : setup.values)
+        if (int32_t tag = SetupTag(setting); tag >= 0) byTag[tag] = value;
+    return byTag;
+}
+
 // The setup line as the status line would describe the control.
-std::string SetupLine(int tag, int value, const OrganModel& organ) {
+std::string TagLine(int tag, int value, const OrganModel& organ) {
     StatusInput in;
     in.value = static_cast<float>(value);
     for (size_t k = 0; k < 4 && k < organ.sections.size(); ++k)
@@ -53,8 +66,23 @@ std::string SetupLine(int tag, int value, const OrganModel& organ) {
 
 }  // namespace
 
+const char* VoiceFieldName(VoiceField field) {
+    return field < std::size(kParameterFields) ? kParameterFields[field].name : "?";
+}
+
+std::string SetupLine(const SetupParameter& setting, int value, const OrganModel& organ) {
+    return TagLine(SetupTag(setting), value, organ);
+}
+
 std::string DescribeText(const COrganLink& link, const SetupValues& setup) {
-    const OrganModel* organ = link.organ();
+    return DescribeText(link.organ(), link.voiceMenu(), setup);
+}
+
+std::string DescribeJson(const COrganLink& link, const SetupValues& setup) {
+    return DescribeJson(link.organ(), link.voiceMenu(), setup);
+}
+
+std::string DescribeText(const OrganModel* organ, const std::vector<VoiceSubmenu>& menu, const SetupValues& setup) {
     if (!organ) return "No organ described.\n";
     const OrganInfo& info = organ->info;
     std::string out;
@@ -90,7 +118,6 @@ std::string DescribeText(const COrganLink& link, const SetupValues& setup) {
         }
     }
 
-    const auto& menu = link.voiceMenu();
     if (!menu.empty()) {
         line("");
         line("Voice menu");
@@ -104,13 +131,12 @@ std::string DescribeText(const COrganLink& link, const SetupValues& setup) {
     if (!setup.values.empty()) {
         line("");
         line("Setup");
-        for (const auto& [tag, value] : setup.values) line("  " + SetupLine(tag, value, *organ));
+        for (const auto& [tag, value] : ByTag(setup)) line("  " + TagLine(tag, value, *organ));
     }
     return out;
 }
 
-std::string DescribeJson(const COrganLink& link, const SetupValues& setup) {
-    const OrganModel* organ = link.organ();
+std::string DescribeJson(const OrganModel* organ, const std::vector<VoiceSubmenu>& menu, const SetupValues& setup) {
     if (!organ) return "{}\n";
     const OrganInfo& info = organ->info;
     std::string j = "{";
@@ -144,7 +170,6 @@ std::string DescribeJson(const COrganLink& link, const SetupValues& setup) {
         j += "]}";
     }
     j += "],\"voiceMenu\":[";
-    const auto& menu = link.voiceMenu();
     for (size_t i = 0; i < menu.size(); ++i) {
         if (i) j += ",";
         j += "{\"title\":" + JsonString(menu[i].title) + ",\"items\":[";
@@ -153,7 +178,7 @@ std::string DescribeJson(const COrganLink& link, const SetupValues& setup) {
     }
     j += "],\"setup\":{";
     bool first = true;
-    for (const auto& [tag, value] : setup.values) {
+    for (const auto& [tag, value] : ByTag(setup)) {
         j += FormatText("%s\"%d\":%d", first ? "" : ",", tag, value);
         first = false;
     }

@@ -160,7 +160,7 @@ ConfigOpenResult OpenConfigurationFile(const std::string& path) {
         r.message = kWrongConfigFormat;
         return r;
     }
-    r.config = ParseConfiguration(bytes);
+    r.config = ParseConfiguration(bytes, &r.why);
     if (!r.config) r.message = kWrongConfigFormat;
     return r;
 }

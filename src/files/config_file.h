@@ -41,6 +41,7 @@ Bytes SerializeConfiguration(const ConfigurationFile& config);
 struct ConfigOpenResult {
     std::optional<ConfigurationFile> config;
     const char* message = nullptr;  // kFileNotFound or kWrongConfigFormat when refused
+    std::string why;                // for a malformed file: what is wrong with it
 };
 // Open: the name must carry the type KYL, the file must be readable and well formed.
 ConfigOpenResult OpenConfigurationFile(const std::string& path);
