@@ -73,9 +73,12 @@ bool ParseTransferFault(const std::string& value, SimFaults* f) {
                   : name == "end-after"    ? &f->endAfterPackets
                   : name == "status-error" ? &f->statusError
                   : name == "status-step"  ? &f->statusStepMs
+                  : name == "erase-error"  ? &f->eraseError
                                            : nullptr;
     if (!target) return false;
-    const unsigned long long max = name == "status-error" ? kCode : name == "status-step" ? kMs : kPackets;
+    const unsigned long long max = name == "status-error" || name == "erase-error" ? kCode
+                                   : name == "status-step"                         ? kMs
+                                                                                   : kPackets;
     if (!ParseDecimal(arg, max, &n)) return false;
     *target = static_cast<int>(n);
     return true;
@@ -108,6 +111,7 @@ const char* OrganSimUsage() {
            "      end-after=K        end a dump with End of File after K packets, short of its length\n"
            "      status-error=CODE  report a transfer error CODE after End of File\n"
            "      status-step=MS     MS milliseconds between the status reports after End of File\n"
+           "      erase-error=CODE   answer an erase request with error CODE\n"
            "  --console-change-ms N once linked, change a voice parameter every N ms\n"
            "  --console-setup-ms N  once linked, change a setup value every N ms\n";
 }

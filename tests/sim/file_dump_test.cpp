@@ -281,6 +281,7 @@ TEST(SimFileDump, TransferFaultsOnTheCommandLine) {
         {"end-after=1", [](const sim::SimFaults& f) { return f.endAfterPackets == 1; }},
         {"status-error=21", [](const sim::SimFaults& f) { return f.statusError == 21; }},
         {"status-step=250", [](const sim::SimFaults& f) { return f.statusStepMs == 250; }},
+        {"erase-error=5", [](const sim::SimFaults& f) { return f.eraseError == 5; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arg);
@@ -290,7 +291,7 @@ TEST(SimFileDump, TransferFaultsOnTheCommandLine) {
         EXPECT_TRUE(c.check(o.config.faults));
     }
     for (const char* bad : {"nak=", "nak=x", "wait=3", "cancel=200", "cancel=3@", "status-error=128", "checksum=1:",
-                            "silent-after", "end-after=-1", "naks"}) {
+                            "silent-after", "end-after=-1", "naks", "erase-error=128"}) {
         sim::OrganSimOptions o;
         std::string error;
         EXPECT_FALSE(sim::ParseOrganSimArgs({"--model", "6100", "--fault", bad}, &o, &error)) << bad;
