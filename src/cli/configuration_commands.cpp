@@ -52,10 +52,14 @@ int RunSave(const CommonOptions& options) {
     OrganJob job(options);
     if (int rc = job.Link(); rc != kExitOk) return rc;
     job.session().port().Close();
-    const OrganModel* organ = job.link().organ();
-    if (!organ || !organ->hasSectionTable || organ->sections.empty()) return RefuseFile(path, text::kNoOrganModel);
-    const files::ConfigurationFile config = files::ConfigurationOf(
-        *organ, GetModelLayout(organ->info.layoutIndex).options, job.session().setup().values);
+    return SaveOrganConfiguration(path, job.link().organ(), job.session().setup().values);
+}
+
+int SaveOrganConfiguration(const std::string& path, const OrganModel* organ, const SetupValueMap& setup) {
+    if (!organ || !organ->hasSectionTable || organ->sections.empty() || !IsValidLayoutIndex(organ->info.layoutIndex))
+        return RefuseFile(path, text::kNoOrganModel);
+    const files::ConfigurationFile config =
+        files::ConfigurationOf(*organ, GetModelLayout(organ->info.layoutIndex).options, setup);
     if (files::SaveResult r = files::SaveConfigurationFile(path, config); !r) return SaveFailed(path, r);
     Result(text::kSaved, UserText(path).c_str(), TerminalText(FieldText(config.info.model)).c_str(),
            TerminalText(FieldText(config.info.version)).c_str(), config.sections.size(),
