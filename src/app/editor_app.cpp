@@ -1,9 +1,11 @@
 #include "app/editor_app.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -21,6 +23,7 @@ namespace harmovel {
 namespace {
 constexpr int kExitNoOrgan = 2;
 constexpr int kScreenshotWaitTicks = 300;  // of 100 ms
+constexpr int kHandOverRetryMs = 250;
 }  // namespace
 
 CEditorApp::CEditorApp() = default;
@@ -58,6 +61,10 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
     console_ = std::make_unique<CConsole>(*host_, *ports_, dialogs_.get());
     if (options.demo) console_->UseDemoOrganForThisRun();
     if (!options.port.empty()) console_->UsePortForThisRun(options.port);
+    // The file given opens without an organ: no automatic link in this run. A screenshot run
+    // shows the linked console and nothing else, so it leaves the file alone.
+    const bool openFile = !options.configuration.empty() && !options.OneShot();
+    if (openFile) console_->SuppressAutoLinkForThisRun();
     host_->SetWindowEvents(console_.get());
     signals_ = std::make_unique<platform::TerminationSignals>([this](int) { OnTerminationSignal(); });
     host_->ShowWindow();
@@ -65,7 +72,7 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
         exitCode_ = 1;
         return false;
     }
-    if (!options.configuration.empty()) OpenConfiguration(options.configuration);
+    if (openFile) OpenConfiguration(options.configuration);
     if (options.OneShot()) {
         CSerialPort& port = console_->port();
         if (!port.isOpen()) {
@@ -83,8 +90,29 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
     return true;
 }
 
-// Opening configuration files belongs to the console; until it can, the path is kept here.
-void CEditorApp::OpenConfiguration(const std::string& path) { configuration_ = path; }
+// A file handed over while a dialog, a message box, a transfer or a wait on the organ is up
+// waits until it has ended: replacing the model under a running command would pull it away
+// from that command. A later file replaces one still waiting.
+void CEditorApp::OpenConfiguration(const std::string& path) {
+    configuration_ = path;
+    OpenWaitingConfiguration();
+}
+
+void CEditorApp::OpenWaitingConfiguration() {
+    if (configuration_.empty() || !console_) return;
+    if (QThread::currentThread()->loopLevel() > 1 || !console_->CanOpenHandedOverFile()) {
+        if (!retryPending_) {
+            retryPending_ = true;
+            QTimer::singleShot(kHandOverRetryMs, &host_->window(), [this] {
+                retryPending_ = false;
+                OpenWaitingConfiguration();
+            });
+        }
+        return;
+    }
+    const std::string path = std::exchange(configuration_, {});
+    console_->OpenHandedOverFile(path);
+}
 
 // Waits for the link and the end of the splash, then shows the view asked for (as the View
 // menu would) and writes what the window shows.

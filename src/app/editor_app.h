@@ -27,11 +27,13 @@ public:
     int Run();
     int exitCode() const { return exitCode_; }
 
-    // The configuration file given on the command line or handed over by a later start.
+    // A configuration file given on the command line or handed over by a later start that
+    // waits to be opened; empty when none waits.
     const std::string& configurationToOpen() const { return configuration_; }
 
 private:
     void OpenConfiguration(const std::string& path);
+    void OpenWaitingConfiguration();
     void WatchForScreenshot(const std::string& path, int view);
     // Asked to end by a signal: as if the user closed the window.
     void OnTerminationSignal();
@@ -41,6 +43,7 @@ private:
     std::unique_ptr<platform::QtDialogHost> dialogs_;
     std::unique_ptr<CConsole> console_;
     std::string configuration_;
+    bool retryPending_ = false;
     std::unique_ptr<platform::TerminationSignals> signals_;
     int exitCode_ = 0;
 };

@@ -32,6 +32,38 @@ constexpr int kMaxSections = 15;
 
 SetupParameter Setting(SetupMessage m, int output = 0, int band = 0) { return {m, output, band, 0}; }
 
+// The organ describing itself or reporting a change of its voices or settings.
+bool IsOrganReport(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::kOrganCode:
+        case MessageKind::kModelText:
+        case MessageKind::kVersionText:
+        case MessageKind::kReleaseText:
+        case MessageKind::kNotepadText:
+        case MessageKind::kSectionReport:
+        case MessageKind::kVoiceReport:
+        case MessageKind::kVoiceMenu:
+        case MessageKind::kVoiceMenuItem:
+        case MessageKind::kDescriptionComplete:
+        case MessageKind::kStopOff:
+        case MessageKind::kStopOn:
+        case MessageKind::kVoiceMessage:
+        case MessageKind::kSectionMessage:
+        case MessageKind::kExtOutVolume:
+        case MessageKind::kExtOutEqBand:
+        case MessageKind::kExtOutDelay:
+        case MessageKind::kReverbType:
+        case MessageKind::kIntAmpEqBand:
+        case MessageKind::kAntiphonal:
+        case MessageKind::kSplitMode:
+        case MessageKind::kSplitSettings:
+        case MessageKind::kSplitChannelMode:
+        case MessageKind::kIds:
+        case MessageKind::kSplitLine: return true;
+        default: return false;
+    }
+}
+
 }  // namespace
 
 std::optional<int> LayoutIndexForModel(uint8_t high, uint8_t low) {
@@ -87,6 +119,7 @@ void COrganLink::OrganHeard() {
 
 void COrganLink::ForgetOrgan() {
     describing_ = false;
+    fromFile_ = false;
     bool had = model_.has_value();
     model_.reset();
     selected_ = nullptr;
@@ -96,8 +129,31 @@ void COrganLink::ForgetOrgan() {
     screen_.VoiceMenuChanged();
 }
 
+void COrganLink::AdoptOrgan(OrganModel model) {
+    ForgetOrgan();
+    linked_ = false;
+    model_ = std::move(model);
+    fromFile_ = true;
+    OrganModel& m = *model_;
+    m.hasSectionTable = true;
+    m.voiceCounters.assign(m.sections.size(), 0);
+    for (size_t k = 0; k < m.sections.size(); ++k) screen_.AddSectionSelector(static_cast<int>(k));
+    screen_.BuildFromLayout(m.info.layoutIndex);
+    for (size_t k = 0; k < m.sections.size(); ++k) {
+        Section& s = m.sections[k];
+        screen_.SetSectionName(static_cast<int>(k), FieldText(s.entry.name));
+        for (VoiceEntry& v : s.voices) {
+            if (v.isFree()) continue;
+            const std::string name = FieldText(v.name);
+            screen_.AppendSectionItem(static_cast<int>(k), VoiceMenuItemText(v.stopNumber, name));
+            if (screen_.SetStopTabText(v.stopNumber, StopTabText(v.stopNumber, name)))
+                screen_.SetStopTabOn(v.stopNumber, v.active != 0);
+        }
+    }
+}
+
 void COrganLink::RequestVoicesAgain() {
-    if (!model_) return;
+    if (!model_ || fromFile_) return;
     std::fill(model_->voiceCounters.begin(), model_->voiceCounters.end(), 0);
     screen_.ClearSectionItems();
     SendOrganRequest(kRequestVoices);
@@ -114,6 +170,7 @@ void COrganLink::DispatchChannelMessage(std::span<const uint8_t> msg) {
 
 void COrganLink::DispatchSysEx(std::span<const uint8_t> msg) {
     MessageKind kind = ClassifySysEx(msg, manufacturerId_);
+    if (fromFile_ && IsOrganReport(kind)) return;
     switch (kind) {
         case MessageKind::kIgnored: return;
         case MessageKind::kIdentityReply: OnIdentityReply(msg); return;

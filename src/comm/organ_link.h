@@ -58,6 +58,12 @@ public:
     // Linking.
     void StartLink();            // the Link switch went on: Identity Request
     void ForgetOrgan();          // discard all organ data
+    // A model read from a file takes the place of the current one, unlinked. The screen hears of
+    // it as it would while linking (sections, voices, stop tabs); the organ is asked nothing.
+    // Until a link replaces it, nothing the organ reports changes it, and the voices are not
+    // asked for again: the organ on the line is not the one the file describes.
+    void AdoptOrgan(OrganModel model);
+    bool modelFromFile() const { return fromFile_; }
     void ClearLinked() { linked_ = false; }
     bool linked() const { return linked_; }
     bool hasOrgan() const { return model_.has_value(); }
@@ -148,6 +154,7 @@ private:
     VoiceEntry* selected_ = nullptr;
     bool linked_ = false;
     bool describing_ = false;   // the identity was accepted, the description is not complete
+    bool fromFile_ = false;     // the model was read from a file (AdoptOrgan)
     std::array<uint8_t, 128> splitModeByStop_{};
     uint8_t splitChannelMode_ = 0;
     size_t bytesSent_ = 0;

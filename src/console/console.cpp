@@ -41,11 +41,18 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       voiceEditor_(*this, link_, *mainPage_, paramEdit_, *stopsMap_),
       maintenanceDialogs_(host_, dialogs_, *this),
       maintenance_(link_, maintenanceDialogs_, host_),
-      stopMenu_(host_, link_, *stopsMap_, *mainPage_, voiceEditor_, maintenance_, voiceMenu_, *this) {
+      stopMenu_(host_, link_, *stopsMap_, *mainPage_, voiceEditor_, maintenance_, voiceMenu_, *this),
+      transferDialogs_(host_, dialogs_, *this),
+      transferHost_(host_),
+      engine_(link_, transferHost_, transferDialogs_),
+      fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this) {
     ReadSettings();
     BuildPageTable();
     port_.SetNotify([this](size_t) { link_.OnSerialData(port_); });
-    link_.SetOtherHandler([this](MessageKind kind, std::span<const uint8_t> msg) { maintenance_.OnMessage(kind, msg); });
+    // The transfers hear the File Dump and the organ's transfer reports; the rest goes on to the
+    // maintenance commands.
+    engine_.Attach([this](MessageKind kind, std::span<const uint8_t> msg) { maintenance_.OnMessage(kind, msg); });
+    transferDialogs_.SetCancel([this] { engine_.Cancel(); });
 }
 
 CConsole::~CConsole() {
@@ -132,6 +139,7 @@ bool CConsole::Create() {
     title_ = kTitle;
     host_.SetTitle(title_);
     host_.SetMenuBar(resources::MainMenu(false));
+    UpdateFileCommands();
 
     if (!resources::RegisterFonts())
         host_.ShowMessage(platform::MessageKind::kInformation, "Font not found!!", "Error");
@@ -155,7 +163,7 @@ bool CConsole::Create() {
     about_->ShowFor(kSplashMs);
 
     if (!OpenSerialPort()) RunConfiguration();
-    if (settings_.autoConnect) mainPage_->LinkSwitch().SetValue(1);
+    if (settings_.autoConnect && !autoLinkSuppressed_) mainPage_->LinkSwitch().SetValue(1);
     return true;
 }
 
@@ -319,7 +327,10 @@ void CConsole::ApplyInputState() {
         if (attempt) host_.EnableMenuBarItem(static_cast<int>(i), true);
         for (int c : commands) host_.EnableMenuCommand(c, !attempt);
     }
+    UpdateFileCommands();
 }
+
+void CConsole::UpdateFileCommands() { host_.EnableMenuCommand(resources::cmd::kSave, link_.hasOrgan()); }
 
 void CConsole::EnableMenuBar(bool enable) {
     host_.EnableMenuBar(enable);
@@ -414,11 +425,6 @@ void CConsole::OnClose() {
 
 // ---- Menus ----------------------------------------------------------------------------------
 
-void CConsole::NotAvailableYet(const char* what) {
-    std::string text = std::string(what) + " is not available in this version of the editor yet.";
-    host_.ShowMessage(platform::MessageKind::kInformation, text);
-}
-
 void CConsole::OnCommand(int command) {
     namespace c = resources::cmd;
     switch (command) {
@@ -440,11 +446,11 @@ void CConsole::OnCommand(int command) {
             return;
         case c::kExit: host_.CloseWindow(); return;
         case c::kConfiguration: RunConfiguration(); return;
-        case c::kOpen: NotAvailableYet("Opening a configuration file"); return;
-        case c::kSave: NotAvailableYet("Saving a configuration file"); return;
-        case c::kExport: NotAvailableYet("Exporting the parameter table"); return;
+        case c::kOpen: fileCommands_.Open(); return;
+        case c::kSave: fileCommands_.Save(); return;
+        case c::kExport: fileCommands_.Export(); return;
         case c::kOrganInfo: RunOrganInfo(); return;
-        case c::kUpdateFirmware: NotAvailableYet("Updating the firmware"); return;
+        case c::kUpdateFirmware: fileCommands_.UpdateFirmware(); return;
         case c::kFactoryStore: maintenance_.storeFactorySettings(); return;
         case c::kFactoryRecall: maintenance_.recallFactorySettings(); return;
         default:
@@ -454,9 +460,9 @@ void CConsole::OnCommand(int command) {
                        command < c::kFinishingRecall1 + CMaintenance::kFinishingLocations) {
                 maintenance_.recallFinishing(command - c::kFinishingRecall1 + 1);
             } else if (command >= c::kUploadAll && command <= c::kUploadMemory) {
-                NotAvailableYet("Uploading memory dumps");
+                fileCommands_.UploadDump(static_cast<files::DumpArea>(command - c::kUploadAll));
             } else if (command >= c::kDownloadAll && command <= c::kDownloadMemory) {
-                NotAvailableYet("Downloading memory dumps");
+                fileCommands_.DownloadDump(static_cast<files::DumpArea>(command - c::kDownloadAll));
             }
             return;
     }
@@ -516,9 +522,11 @@ void CConsole::OnChildChanged(int32_t tag) {
                 linkTimer_ = 0;
                 // Switching off ends an attempt as well: the console is the user's again.
                 if (linkAttempt_) EnablePagesAndMenus();
-                ForgetOrgan();
                 SetTitle(kTitle);
-                mainPage_->ClearHeader();
+                if (!keepModelOnUnlink_) {
+                    ForgetOrgan();
+                    mainPage_->ClearHeader();
+                }
                 RepaintMain();
             }
             break;
@@ -560,9 +568,9 @@ void CConsole::OnChildRButton(int32_t tag, unsigned, int x, int y) {
     }
 }
 
-void CConsole::ImportVoice(int) { NotAvailableYet("Importing a voice file"); }
+void CConsole::ImportVoice(int stopNumber) { fileCommands_.ImportVoice(stopNumber); }
 
-void CConsole::ImportGroup() { NotAvailableYet("Importing a group of voices"); }
+void CConsole::ImportGroup() { fileCommands_.ImportGroup(); }
 
 void CConsole::OnChildCommit(int32_t tag) {
     if (FindVoiceControl(tag)) {
@@ -644,6 +652,7 @@ void CConsole::OrganForgotten() {
     setup_.ClearControls();
     // The finishings belong to the organ that is gone.
     if (organFinishing_) ReloadMenuBar(false);
+    UpdateFileCommands();
 }
 
 void CConsole::AddSectionSelector(int index) { mainPage_->AddSectionSelector(index); }

@@ -11,8 +11,11 @@
 #include "comm/maintenance.h"
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
+#include "comm/transfer_engine.h"
+#include "console/file_commands.h"
 #include "console/maintenance_dialogs.h"
 #include "console/stop_context_menu.h"
+#include "console/transfer_dialogs.h"
 #include "console/voice_editor.h"
 #include "gfx/surface.h"
 #include "platform/dialogs.h"
@@ -61,7 +64,8 @@ class CConsole : public platform::WindowEvents,
                  public CPanelOwner,
                  public LinkScreen,
                  public VoiceEditorWindow,
-                 public StopMenuActions {
+                 public StopMenuActions,
+                 public FileWindow {
 public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
@@ -78,6 +82,16 @@ public:
     void UseDemoOrganForThisRun();
     // This device for this run only, likewise.
     void UsePortForThisRun(const std::string& device);
+    // A configuration file is to be opened at start: the Auto-Link setting is not acted on in
+    // this run (it stays stored as it is), so that the file opens without an organ.
+    void SuppressAutoLinkForThisRun() { autoLinkSuppressed_ = true; }
+    // A configuration file handed to the editor from outside (command line, a second start):
+    // opened without an organ, after asking while the Link switch is on. False when it was not
+    // opened (declined, refused, or the window is busy: see CanOpenHandedOverFile).
+    bool OpenHandedOverFile(const std::string& path);
+    // False while a command, a transfer or a wait on the organ is running: a file handed over
+    // then must wait until it has ended.
+    bool CanOpenHandedOverFile() const;
 
     // ---- platform::WindowEvents
     void OnPaint(const platform::Rect& area) override;
@@ -155,6 +169,17 @@ public:
     void ImportVoice(int stopNumber) override;
     void ImportGroup() override;
 
+    // ---- FileWindow
+    void StoreSelectedVoice() override;
+    void ReloadSelectedVoice() override;
+    bool SelectedVoiceEdited() override;
+    LayoutOptions SetupOptions() const override;
+    SetupValueMap SetupValues() const override;
+    void ShowConfiguration(const files::ConfigurationFile& config) override;
+    void UnlinkKeepingModel() override;
+    void ShowStopTabText(int stopNumber, const std::string& text) override;
+    void ShowStatus(const std::string& caption, const std::string& value) override;
+
     // ---- Operations of the window
     void ForgetOrgan();
     void EnableMenuBar(bool enable);
@@ -182,6 +207,10 @@ public:
     // The organ's maintenance commands; a group upload erases through eraseOrgan.
     CMaintenance& maintenance() { return maintenance_; }
     const CMaintenanceDialogs& maintenanceDialogs() const { return maintenanceDialogs_; }
+    // The file commands and the transfers they run.
+    CFileCommands& fileCommands() { return fileCommands_; }
+    CTransferEngine& transferEngine() { return engine_; }
+    const CTransferDialogs& transferDialogs() const { return transferDialogs_; }
     const std::vector<PageEntry>& pageTable() const { return pageTable_; }
     // The organ's voice menu as a popup (the Change command of the stop context menu).
     const platform::Menu& voiceMenu() const { return voiceMenu_; }
@@ -205,7 +234,8 @@ private:
     void StartLinkAttempt();
     void LinkTimedOut();
     void SwitchView(int view);
-    void NotAvailableYet(const char* what);
+    // Save needs an organ model.
+    void UpdateFileCommands();
     void ShowAbout(bool splash);
     void SelectSectionVoice(int section, int item);
     void CommitSetupValue(int32_t tag);
@@ -220,6 +250,8 @@ private:
     bool demoRun_ = false;   // the port (and, for the demo, the automatic link) are this run's only
     std::string runPortName_;
     bool runAutoConnect_ = false;
+    bool autoLinkSuppressed_ = false;
+    bool keepModelOnUnlink_ = false;   // the Link switch goes off, the file's model stays
 
     gfx::Surface surface_;
     // The pages, and the table that says where each goes and when it shows. Adding a page: a
@@ -246,6 +278,10 @@ private:
     CMaintenanceDialogs maintenanceDialogs_;
     CMaintenance maintenance_;
     CStopContextMenu stopMenu_;
+    CTransferDialogs transferDialogs_;
+    HostTransferHost transferHost_;
+    CTransferEngine engine_;
+    CFileCommands fileCommands_;
 };
 
 }  // namespace harmovel

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "model/format.h"
+
 namespace harmovel {
 
 void ProgressDialog::SetRange(int low, int high) {
@@ -24,6 +26,15 @@ int ProgressDialog::percent() const {
     const int64_t done = static_cast<int64_t>(position_) - low_;
     const int64_t span = static_cast<int64_t>(high_) - low_;
     return static_cast<int>(done * 100 / span);
+}
+
+void ProgressDialog::SetTimeLeft(int milliseconds) {
+    if (milliseconds < 0) {
+        timeLeft_.clear();
+        return;
+    }
+    const int seconds = milliseconds / 1000 + (milliseconds % 1000 != 0);
+    timeLeft_ = FormatText(kTimeLeftFormat, seconds / 60, seconds % 60);
 }
 
 }  // namespace harmovel

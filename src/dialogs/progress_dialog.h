@@ -36,8 +36,15 @@ class ProgressDialog : public ModelessDialog {
     // 0..100, truncated; 0 for an empty range.
     int percent() const;
 
+    // Uploads that go at a fixed pace know when they will be done: the time left is shown in
+    // the bar ("1:05 left", whole seconds rounded up). A negative time shows nothing.
+    static constexpr char kTimeLeftFormat[] = "%d:%2.2d left";
+    void SetTimeLeft(int milliseconds);
+    const std::string& timeLeftText() const { return timeLeft_; }
+
   private:
     std::string title_ = kInitialTitle;
+    std::string timeLeft_;
     int low_ = 0;
     int high_ = 100;
     int position_ = 0;

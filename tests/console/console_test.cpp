@@ -182,7 +182,8 @@ TEST(ConsoleLink, TheUserCanAlwaysEndAnAttempt) {
         EXPECT_TRUE(top.enabled) << top.text;
         for (const auto& item : top.items)
             if (item.kind == platform::MenuItem::Kind::kCommand) {
-                EXPECT_TRUE(item.enabled) << item.text;
+                // Save has nothing to save: the attempt ended without an organ.
+                EXPECT_EQ(item.enabled, item.command != cmd::kSave) << item.text;
             }
     }
 }
@@ -430,15 +431,32 @@ TEST(ConsoleStart, FirstStartDefaults) {
     EXPECT_FALSE(console.settings().autoConnect);
 }
 
-TEST(ConsoleCommands, LaterFeaturesSayTheyAreNotAvailableYet) {
+TEST(ConsoleCommands, EachFileCommandAsksForItsFileAndACancelDoesNothing) {
     Rig rig;
-    for (int c : {cmd::kOpen, cmd::kSave, cmd::kExport, cmd::kUpdateFirmware, cmd::kUploadAll,
-                  cmd::kDownloadMemory}) {
-        size_t before = rig.host.messages.size();
-        rig.console->OnCommand(c);
-        ASSERT_EQ(rig.host.messages.size(), before + 1) << c;
-        EXPECT_NE(rig.host.messages.back().text.find("not available"), std::string::npos);
+    struct Case {
+        int command;
+        bool save;
+        const char* filter;
+    };
+    const Case cases[] = {
+        {cmd::kOpen, false, "organ (*.kyl)|*.kyl||"},
+        {cmd::kExport, true, "parameters (*.txt)|*.txt||"},
+        {cmd::kUpdateFirmware, false,
+         "Firmware Files (*.sys;*.ldr;*.drv;*.kbd;*.pan;*.bin;*.syx)|*.sys;*.ldr;*.drv;*.kbd;*.pan;*.bin;*.syx||"},
+        {cmd::kUploadAll, false, "ALL (*.all)|*.all|SETUP (*.set)|*.set|MEMORY (*.mem)|*.mem||"},
+        {cmd::kDownloadMemory, true, "ALL (*.all)|*.all|SETUP (*.set)|*.set|MEMORY (*.mem)|*.mem||"},
+    };
+    for (const Case& c : cases) {
+        rig.host.ScriptFile(std::nullopt);
+        rig.console->OnCommand(c.command);
+        ASSERT_FALSE(rig.host.fileDialogs.empty()) << c.command;
+        EXPECT_EQ(rig.host.fileDialogs.back().save, c.save) << c.command;
+        EXPECT_EQ(rig.host.fileDialogs.back().options.filter, c.filter) << c.command;
     }
+    EXPECT_EQ(rig.host.fileDialogs.size(), std::size(cases));
+    EXPECT_TRUE(rig.host.messages.empty());
+    EXPECT_TRUE(rig.Sent().empty());
+    rig.host.ExpectScriptsUsed();
     rig.console->OnCommand(cmd::kWeb);
     ASSERT_EQ(rig.host.urls.size(), 1u);
     EXPECT_EQ(rig.host.urls[0], resources::kDefaultWebAddress);

@@ -136,22 +136,27 @@ TEST(ConsoleStopMenus, ManualSortingMovesTheChosenVoiceOntoTheTab) {
     EXPECT_EQ(FieldText(rig.organ().findByStop(t)->name), chosenName);
 }
 
-TEST(ConsoleStopMenus, ImportAndGroupAreNotAvailableYet) {
+TEST(ConsoleStopMenus, ImportAndGroupAskForTheirFiles) {
     MapRig rig;
     VoiceEntry& v = rig.FindVoice([](const VoiceEntry& e) { return e.voiceType == 0; });
-    for (int c : {cmd::kImportVoice, cmd::kGroupImport}) {
-        size_t before = rig.host.messages.size();
-        rig.RightClickStop(v.stopNumber, c);
-        ASSERT_EQ(rig.host.messages.size(), before + 1) << c;
-        EXPECT_NE(rig.host.messages.back().text.find("not available"), std::string::npos);
+    const std::pair<int, const char*> items[] = {{cmd::kImportVoice, "voice (*.key;*.ped)|*.key; *.ped||"},
+                                                 {cmd::kGroupImport, "group (*.grp)|*.grp||"}};
+    for (const auto& [command, filter] : items) {
+        rig.host.ScriptFile(std::nullopt);
+        rig.RightClickStop(v.stopNumber, command);
+        ASSERT_FALSE(rig.host.fileDialogs.empty()) << command;
+        EXPECT_FALSE(rig.host.fileDialogs.back().save);
+        EXPECT_EQ(rig.host.fileDialogs.back().options.filter, filter);
     }
     // A section header offers Group... too.
-    size_t before = rig.host.messages.size();
+    rig.host.ScriptFile(std::nullopt);
     rig.RightClick(*rig.map().GetSectionTab(0), cmd::kGroupImport);
     EXPECT_EQ(Texts(rig.LastMenu().items), std::vector<std::string>{"Group..."});
-    ASSERT_EQ(rig.host.messages.size(), before + 1);
-    EXPECT_NE(rig.host.messages.back().text.find("not available"), std::string::npos);
+    ASSERT_EQ(rig.host.fileDialogs.size(), 3u);
+    EXPECT_EQ(rig.host.fileDialogs.back().options.filter, "group (*.grp)|*.grp||");
+    EXPECT_TRUE(rig.host.messages.empty());
     EXPECT_TRUE(rig.Sent().empty());
+    rig.host.ExpectScriptsUsed();
 }
 
 TEST(ConsoleStopMenus, NoSectionMenuOnTheConsoleOfLayout23) {

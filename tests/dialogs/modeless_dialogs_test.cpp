@@ -70,6 +70,25 @@ TEST(ProgressDialog, AdvancingStopsAtTheEnds) {
     EXPECT_EQ(d.position(), 10);
 }
 
+TEST(ProgressDialog, TimeLeftInMinutesAndWholeSecondsRoundedUp) {
+    const std::pair<int, const char*> cases[] = {
+        {0, "0:00 left"},     {1, "0:01 left"},     {999, "0:01 left"},   {1000, "0:01 left"},
+        {1001, "0:02 left"},  {59999, "1:00 left"}, {60000, "1:00 left"}, {61200, "1:02 left"},
+        {754800, "12:35 left"},
+    };
+    for (const auto& [ms, text] : cases) {
+        ProgressDialog d;
+        d.SetTimeLeft(ms);
+        EXPECT_EQ(d.timeLeftText(), text) << ms;
+    }
+    // Nothing to say: the bar shows no text.
+    ProgressDialog d;
+    EXPECT_EQ(d.timeLeftText(), "");
+    d.SetTimeLeft(5000);
+    d.SetTimeLeft(-1);
+    EXPECT_EQ(d.timeLeftText(), "");
+}
+
 TEST(ModelessDialogs, EndedByTheCodeOrByTheUser) {
     // The transfer's own end: its result, no user close.
     {

@@ -108,9 +108,49 @@ public:
         ++captureCloses;
         shownCapture = nullptr;
     }
-    bool ShowProgressDialog(ProgressDialog&) override { return true; }
-    void UpdateProgressDialog(const ProgressDialog&) override {}
-    void CloseProgressDialog() override {}
+    // The progress box as the user sees it: its title at each showing and each change of it,
+    // every time-left text it changed to, and its position at each update.
+    std::vector<std::string> progressTitles;
+    std::vector<std::string> progressTimeLeft;
+    std::vector<int> progressPositions;      // at each update
+    int progressShows = 0;
+    int progressCloses = 0;
+    ProgressDialog* shownProgress = nullptr;
+    // The user closes the progress box once it has had this many updates (0: as soon as it
+    // shows); the close happens at the next modal round, as a click would, not inside the update.
+    int closeProgressAtUpdate = -1;
+
+    bool ShowProgressDialog(ProgressDialog& d) override {
+        shownProgress = &d;
+        ++progressShows;
+        progressUpdates_ = 0;
+        progressTitles.push_back(d.title());
+        LogProgress(d);
+        if (closeProgressAtUpdate == 0) closeProgressPending_ = true;
+        return true;
+    }
+    void UpdateProgressDialog(const ProgressDialog& d) override {
+        if (&d != shownProgress) {
+            ADD_FAILURE() << "update of a progress box that is not shown";
+            return;
+        }
+        LogProgress(d);
+        progressPositions.push_back(d.position());
+        if (++progressUpdates_ == closeProgressAtUpdate) closeProgressPending_ = true;
+    }
+    void CloseProgressDialog() override {
+        ++progressCloses;
+        shownProgress = nullptr;
+        closeProgressPending_ = false;
+    }
+    // What the user does between two rounds of a modal run (the rigs call it from their pump).
+    void ServeUser() {
+        if (!closeProgressPending_ || !shownProgress) return;
+        closeProgressPending_ = false;
+        ProgressDialog* d = shownProgress;
+        shownProgress = nullptr;
+        d->UserClose();
+    }
     bool ShowWaitDialog(WaitDialog& d) override {
         waitCaptions.push_back(d.caption());
         shownWait = &d;
@@ -125,6 +165,15 @@ public:
         ++waitCloses;
         shownWait = nullptr;
     }
+
+private:
+    void LogProgress(const ProgressDialog& d) {
+        if (progressTitles.back() != d.title()) progressTitles.push_back(d.title());
+        if (!d.timeLeftText().empty() && (progressTimeLeft.empty() || progressTimeLeft.back() != d.timeLeftText()))
+            progressTimeLeft.push_back(d.timeLeftText());
+    }
+    int progressUpdates_ = 0;
+    bool closeProgressPending_ = false;
 };
 
 }  // namespace harmovel::test

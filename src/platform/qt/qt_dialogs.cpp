@@ -193,6 +193,11 @@ class ProgressWindow : public BoxWindow {
             bar_->setRange(dialog.low(), dialog.low() + 1);
         }
         bar_->setValue(dialog.position());
+        // Uploads at a fixed pace say in the bar how long they still take.
+        const QString left = ToQString(dialog.timeLeftText());
+        bar_->setTextVisible(!left.isEmpty());
+        bar_->setFormat(left);
+        bar_->setAlignment(Qt::AlignCenter);
     }
 
   protected:

@@ -1,0 +1,366 @@
+#include "console/file_commands.h"
+
+#include <cstring>
+#include <vector>
+
+#include "comm/group_upload.h"
+#include "comm/maintenance.h"
+#include "comm/organ_link.h"
+#include "comm/transfer_engine.h"
+#include "console/transfer_dialogs.h"
+#include "files/file_io.h"
+#include "files/file_names.h"
+#include "files/file_texts.h"
+#include "files/group_file.h"
+#include "files/parameter_export.h"
+#include "files/voice_file.h"
+#include "model/format.h"
+
+namespace harmovel {
+
+namespace {
+
+using platform::FileDialogOptions;
+using platform::MessageAnswer;
+using Box = platform::MessageKind;
+
+FileDialogOptions ConfigDialog() {
+    FileDialogOptions o;
+    o.filter = files::kConfigFilter;
+    o.defaultExtension = files::kConfigDefaultExtension;
+    return o;
+}
+
+FileDialogOptions DumpDialog(files::DumpArea area) {
+    const files::DumpAreaInfo& info = files::InfoOf(area);
+    FileDialogOptions o;
+    o.filter = files::kDumpFilter;
+    o.defaultExtension = info.extension;
+    o.filterIndex = info.filterIndex;
+    o.hideReadOnly = true;
+    return o;
+}
+
+FileDialogOptions VoiceDialog(std::string initialName = {}) {
+    FileDialogOptions o;
+    o.filter = files::kVoiceFilter;
+    o.defaultExtension = files::kVoiceDefaultExtension;
+    o.initialName = std::move(initialName);
+    return o;
+}
+
+std::string TrimmedRight(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// What a group upload asks of the editor: erasing through the maintenance commands, and the
+// user's help when a voice file is not where the group says.
+class GroupHooks : public GroupUploadHooks {
+  public:
+    GroupHooks(platform::Host& host, CMaintenance& maintenance, std::string folder)
+        : host_(host), maintenance_(maintenance), folder_(std::move(folder)) {}
+
+    bool eraseOrgan(int argument) override { return maintenance_.eraseOrgan(argument); }
+
+    Read ReadVoice(const GroupUploadStep& voice, Bytes* data) override {
+        for (;;) {
+            if (files::ReadWholeFile(files::JoinFolder(folder_, voice.fileName), data,
+                                     files::kMaxTransferFileSize) == files::ReadStatus::kOk)
+                return Read::kRead;
+            // The user shows where the voice files are; that folder serves the rest of the group.
+            auto chosen = host_.OpenFileDialog(VoiceDialog(voice.fileName));
+            if (!chosen) {
+                return Ask(files::kAskVoiceNotFoundFormat, voice.fileName) ? Read::kSkip : Read::kStop;
+            }
+            folder_ = files::FolderOf(*chosen);
+        }
+    }
+
+    bool ContinueAfterFailure(const GroupUploadStep& voice) override {
+        return Ask(files::kAskVoiceNotLoadedFormat, voice.fileName);
+    }
+
+  private:
+    bool Ask(const char* format, const std::string& name) {
+        return host_.ShowMessage(Box::kQuestion, FormatText(format, name.c_str())) == MessageAnswer::kYes;
+    }
+
+    platform::Host& host_;
+    CMaintenance& maintenance_;
+    std::string folder_;
+};
+
+}  // namespace
+
+// Counts the commands in progress, so that a file handed over meanwhile waits.
+struct CFileCommands::Busy {
+    explicit Busy(CFileCommands& c) : c_(c) { ++c_.busy_; }
+    ~Busy() { --c_.busy_; }
+    CFileCommands& c_;
+};
+
+CFileCommands::CFileCommands(platform::Host& host, COrganLink& link, CTransferEngine& engine,
+                             CTransferDialogs& transfers, CMaintenance& maintenance, FileWindow& window)
+    : host_(host), link_(link), engine_(engine), transfers_(transfers), maintenance_(maintenance), window_(window) {}
+
+bool CFileCommands::Notice(const char* text) {
+    host_.ShowMessage(Box::kNotice, text);
+    return false;
+}
+
+bool CFileCommands::Ask(const std::string& text) {
+    return host_.ShowMessage(Box::kQuestion, text) == MessageAnswer::kYes;
+}
+
+bool CFileCommands::NeedLinked() {
+    if (link_.linked() && link_.hasOrgan()) return true;
+    return Notice(CMaintenance::kNotLinkedText);
+}
+
+// ---- Configuration files ----------------------------------------------------------------------
+
+void CFileCommands::Open() {
+    Busy busy(*this);
+    auto path = host_.OpenFileDialog(ConfigDialog());
+    if (path) OpenPath(*path);
+}
+
+bool CFileCommands::OpenPath(const std::string& path) {
+    Busy busy(*this);
+    // The whole file is read and checked before anything of the current model is touched.
+    files::ConfigOpenResult read = files::OpenConfigurationFile(path);
+    if (!read.config) return Notice(read.message);
+    const bool wasLinked = link_.linked() && link_.hasOrgan();
+    OrganInfo organ{};
+    if (wasLinked) organ = link_.organ()->info;
+    window_.ShowConfiguration(*read.config);
+    if (!wasLinked) return true;
+    if (Ask(files::kAskUploadConfiguration) && Ask(files::ConfigUploadQuestion(organ, *read.config))) {
+        UploadConfiguration();
+    } else {
+        window_.UnlinkKeepingModel();
+    }
+    return true;
+}
+
+void CFileCommands::UploadConfiguration() {
+    const OrganModel* model = link_.organ();
+    // The organ may have announced itself while the questions were up, replacing the file.
+    if (!model || !link_.modelFromFile()) return;
+    window_.StoreSelectedVoice();
+    ConfigUpload upload;
+    upload.sections = model->sections;
+    upload.options = window_.SetupOptions();
+    upload.setup = window_.SetupValues();
+    // Done, the engine has had the editor link again; otherwise the organ holds part of the file
+    // at most, and the editor, unlinked, keeps the file as it was.
+    if (engine_.RunConfigUpload(std::move(upload)) == TransferResult::kDone) return;
+    if (link_.modelFromFile()) {
+        window_.ReloadSelectedVoice();
+        window_.UnlinkKeepingModel();
+    }
+}
+
+bool CFileCommands::OpenHandedOver(const std::string& path) {
+    Busy busy(*this);
+    if (window_.LinkSwitchOn()) {
+        if (!Ask(FormatText(kAskOpenWhileLinkedFormat, files::FileNameOf(path).c_str()))) return false;
+    }
+    // Refused files leave the link as it was.
+    files::ConfigOpenResult read = files::OpenConfigurationFile(path);
+    if (!read.config) return Notice(read.message);
+    window_.SetLinkSwitch(0);
+    window_.ShowConfiguration(*read.config);
+    return true;
+}
+
+void CFileCommands::Save() {
+    Busy busy(*this);
+    const OrganModel* model = link_.organ();
+    if (!model) return;
+    FileDialogOptions o = ConfigDialog();
+    auto path = host_.SaveFileDialog(o);
+    if (!path) return;
+    window_.StoreSelectedVoice();
+    model = link_.organ();
+    if (!model) return;
+    const files::ConfigurationFile config = files::ConfigurationOf(*model, window_.SetupOptions(), window_.SetupValues());
+    if (files::SaveResult r = files::SaveConfigurationFile(*path, config); !r)
+        host_.ShowMessage(Box::kNotice, files::SaveFailureText(r.reason));
+}
+
+void CFileCommands::Export() {
+    Busy busy(*this);
+    FileDialogOptions o;
+    o.filter = files::kExportFilter;
+    o.defaultExtension = files::kExportDefaultExtension;
+    auto path = host_.SaveFileDialog(o);
+    if (!path) return;
+    if (files::SaveResult r = files::SaveParameterExport(*path, link_.organ()); !r) {
+        host_.ShowMessage(Box::kNotice, files::SaveFailureText(r.reason));
+        return;
+    }
+    if (const VoiceEntry* v = link_.selectedVoice(); v && window_.SelectedVoiceEdited())
+        window_.ShowStatus(FormatText(kExportEditsCaptionFormat, v->stopNumber), kExportEditsValue);
+}
+
+// ---- Memory dumps and firmware -------------------------------------------------------------------
+
+void CFileCommands::DownloadDump(files::DumpArea area) {
+    Busy busy(*this);
+    std::optional<files::DumpArea> chosen;
+    std::string path;
+    // The area follows the extension typed, whatever the menu item.
+    while (!chosen) {
+        auto p = host_.SaveFileDialog(DumpDialog(area));
+        if (!p) return;
+        path = *p;
+        chosen = files::DumpAreaOfPath(path);
+        if (!chosen) Notice(files::kFileNotSaved);
+    }
+    if (engine_.RunDumpDownload(files::InfoOf(*chosen).type) != TransferResult::kDone) return;
+    const Bytes data = engine_.receivedData();
+    // What the organ sent is kept until it is on the disk or the user lets it go.
+    for (;;) {
+        files::SaveResult r = files::SaveDumpFile(path, data);
+        if (r) return;
+        if (!Ask(files::SaveFailureText(r.reason) + "\n" + kAskSaveDownloadElsewhere)) return;
+        for (;;) {
+            FileDialogOptions o = DumpDialog(*chosen);
+            o.initialName = files::FileNameOf(path);
+            auto p = host_.SaveFileDialog(o);
+            if (!p) return;
+            // Another name of the same area: the bytes are that area's dump.
+            if (files::DumpAreaOfPath(*p) == chosen) {
+                path = *p;
+                break;
+            }
+            Notice(files::kFileNotSaved);
+        }
+    }
+}
+
+void CFileCommands::UploadDump(files::DumpArea area) {
+    Busy busy(*this);
+    std::string path;
+    std::optional<files::DumpArea> chosen;
+    while (!chosen) {
+        auto p = host_.OpenFileDialog(DumpDialog(area));
+        if (!p) return;
+        path = *p;
+        chosen = files::DumpAreaOfPath(path);
+        if (!chosen) Notice(files::kWrongDumpFormat);
+    }
+    auto file = files::LoadTransferFile(path);
+    if (!file) {
+        Notice(files::kFileNotFound);
+        return;
+    }
+    if (!Ask(FormatText(files::kAskDumpUploadFormat, file->name.c_str(), files::InfoOf(*chosen).word))) return;
+    engine_.RunDumpUpload(file->data, file->type, file->name, DumpUploadStart::kAskReady);
+}
+
+void CFileCommands::UpdateFirmware() {
+    Busy busy(*this);
+    FileDialogOptions o;
+    o.filter = files::kFirmwareFilter;
+    o.hideReadOnly = true;
+    auto path = host_.OpenFileDialog(o);
+    if (!path) return;
+    auto file = files::LoadTransferFile(*path);
+    if (!file) {
+        Notice(files::kFileNotFound);
+        return;
+    }
+    const bool raw = files::IsRawFirmwareType(file->type);
+    // Raw bytes go on the line as they are: only whole SysEx messages may, or the organ would
+    // read the rest of the file as whatever it happens to look like.
+    if (raw && !files::IsSysExSequence(file->data)) {
+        Notice(files::kWrongDumpFormat);
+        return;
+    }
+    if (!Ask(files::kAskFirmwareUpdate)) return;
+    if (raw) {
+        engine_.RunRawUpload(file->data);
+        return;
+    }
+    engine_.RunDumpUpload(file->data, file->type, file->name, DumpUploadStart::kAskReady);
+    // The organ restarts with its new firmware; the user links again.
+    window_.SetLinkSwitch(0);
+}
+
+// ---- Voices -------------------------------------------------------------------------------------
+
+void CFileCommands::ImportVoice(int stopNumber) {
+    Busy busy(*this);
+    if (!NeedLinked()) return;
+    auto path = host_.OpenFileDialog(VoiceDialog());
+    if (!path) return;
+    auto file = files::LoadTransferFile(*path);
+    if (!file) {
+        Notice(files::kFileNotFound);
+        return;
+    }
+    auto type = files::IsVoiceFileType(file->type) ? files::VoiceTransferType(file->type, stopNumber) : std::nullopt;
+    if (!type) {
+        Notice(files::kWrongVoiceFormat);
+        return;
+    }
+    VoiceEntry* voice = link_.selectedVoice();
+    const std::string name = voice ? TrimmedRight(FieldText(voice->name)) : std::string();
+    if (!Ask(FormatText(files::kAskVoiceLostFormat, name.c_str()))) return;
+    // The stop shows no voice once the organ has taken the new one, until it reports it; after a
+    // failure the organ still has the old voice, and so does the editor.
+    if (voice) {
+        const int stop = voice->stopNumber;
+        const int layout = link_.organ()->info.layoutIndex;
+        transfers_.OnNextSuccess([this, voice, stop, layout] {
+            if (link_.selectedVoice() != voice) return;
+            std::memset(voice->name, 0, sizeof voice->name);
+            if (const StopSlot* slot = FindStopSlot(layout, stop)) window_.ShowStopTabText(stop, FieldText(slot->label));
+        });
+    }
+    engine_.RunDumpUpload(file->data, *type, file->name, DumpUploadStart::kAtOnce);
+    transfers_.OnNextSuccess({});
+}
+
+void CFileCommands::ImportGroup() {
+    Busy busy(*this);
+    if (!NeedLinked()) return;
+    FileDialogOptions o;
+    o.filter = files::kGroupFilter;
+    o.defaultExtension = files::kGroupDefaultExtension;
+    auto path = host_.OpenFileDialog(o);
+    if (!path) return;
+    Bytes bytes;
+    if (files::ReadWholeFile(*path, &bytes, size_t{1} << 24) != files::ReadStatus::kOk) {
+        Notice(files::kFileNotFound);
+        return;
+    }
+    // Refused as a whole before anything is asked or sent.
+    auto group = files::ParseGroupFile(bytes, link_.organ()->info.layoutIndex);
+    if (!group) {
+        Notice(files::kWrongGroupFormat);
+        return;
+    }
+    if (!Ask(files::kAskGroupUpload)) return;
+    std::vector<GroupUploadStep> steps;
+    for (const files::GroupStep& s : group->steps) {
+        GroupUploadStep step;
+        if (s.kind == files::GroupStep::Kind::kErase) {
+            step.kind = GroupUploadStep::Kind::kErase;
+            step.eraseArgument = s.eraseArgument;
+        } else {
+            step.kind = GroupUploadStep::Kind::kVoice;
+            step.fileName = s.fileName;
+            step.type = files::VoiceTransferType(files::FileTypeOf(s.fileName), s.stopNumber).value_or(std::string());
+            step.displayName = files::GroupVoiceDisplayName(s);
+        }
+        steps.push_back(std::move(step));
+    }
+    GroupHooks hooks(host_, maintenance_, files::FolderOf(*path));
+    RunGroupUpload(engine_, link_, steps, hooks);
+}
+
+}  // namespace harmovel

@@ -1,0 +1,107 @@
+#pragma once
+// The file commands of the menus: opening, saving and exporting a configuration, moving memory
+// dumps and firmware files between the disk and the organ, and loading voice files and groups
+// of voices into the organ's stops. The transfers run in the transfer engine; the window gives
+// the views and the selected voice.
+//
+// A configuration read from a file stands for an organ the editor is not linked to: opened while
+// linked, it is either uploaded (and the editor links again to show what the organ now holds)
+// or the editor unlinks, keeping the file's model, so that no edit goes to voices of the organ
+// that the file's channels and IDs happen to address.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "files/config_file.h"
+#include "files/dump_file.h"
+#include "model/layouts.h"
+#include "model/setup_params.h"
+#include "platform/host.h"
+
+namespace harmovel {
+
+class COrganLink;
+class CTransferEngine;
+class CTransferDialogs;
+class CMaintenance;
+
+// What the file commands need of the window.
+class FileWindow {
+  public:
+    virtual ~FileWindow() = default;
+    // The selected voice's controls go into its record; the record goes into the controls.
+    virtual void StoreSelectedVoice() = 0;
+    virtual void ReloadSelectedVoice() = 0;
+    // Whether the controls of the selected voice hold edits its record does not have yet.
+    virtual bool SelectedVoiceEdited() = 0;
+    // The options block the Setup view was built from, and the values of its settings.
+    virtual LayoutOptions SetupOptions() const = 0;
+    virtual SetupValueMap SetupValues() const = 0;
+    // A configuration read from a file takes the place of the model, unlinked, with its views.
+    virtual void ShowConfiguration(const files::ConfigurationFile& config) = 0;
+    // The Link switch goes off; the model stays (it is the file's, not the organ's).
+    virtual void UnlinkKeepingModel() = 0;
+    // The Link switch, as the user would see and turn it.
+    virtual bool LinkSwitchOn() const = 0;
+    virtual void SetLinkSwitch(int value) = 0;
+    // The stop tab of this stop shows this caption.
+    virtual void ShowStopTabText(int stopNumber, const std::string& text) = 0;
+    // The status line of the main view.
+    virtual void ShowStatus(const std::string& caption, const std::string& value) = 0;
+};
+
+class CFileCommands {
+  public:
+    // Questions and notices of the commands beyond the file texts.
+    static constexpr char kAskSaveDownloadElsewhere[] =
+        "The data received from the organ has not been saved. \nDo you want to save it in another place? ";
+    static constexpr char kAskOpenWhileLinkedFormat[] =
+        "The editor is linked to the organ. \nDo you want to unlink it and open \"%s\"? ";
+    // The export writes the records as they stand: the status line says when the selected
+    // voice's edits are not among them, and how to bring them in.
+    static constexpr char kExportEditsCaptionFormat[] = "Edits of %2.2d not exported";
+    static constexpr char kExportEditsValue[] = "Select another stop first";
+
+    CFileCommands(platform::Host& host, COrganLink& link, CTransferEngine& engine, CTransferDialogs& transfers,
+                  CMaintenance& maintenance, FileWindow& window);
+
+    // File, Open: asks for a configuration file and opens it.
+    void Open();
+    // Opens this configuration file as Open does once the file is chosen; true when it was read
+    // (whether it was then uploaded or not).
+    bool OpenPath(const std::string& path);
+    // A configuration file handed to the editor from outside (its command line, a second start,
+    // a file manager): opened without an organ. While linked the user is asked first, and the
+    // editor unlinks before it opens; false when the user declined or the file was refused.
+    bool OpenHandedOver(const std::string& path);
+    // File, Save (nothing without an organ model) and File, Export.
+    void Save();
+    void Export();
+    // Tools: Download from Organ, Upload to Organ, Update Firmware.
+    void DownloadDump(files::DumpArea area);
+    void UploadDump(files::DumpArea area);
+    void UpdateFirmware();
+    // Stops MAP: a voice file into this stop; a group of voices.
+    void ImportVoice(int stopNumber);
+    void ImportGroup();
+
+    // A command is running (it may be waiting in one of its dialogs or transfers).
+    bool busy() const { return busy_ > 0; }
+
+  private:
+    struct Busy;
+    bool NeedLinked();
+    void UploadConfiguration();
+    bool Notice(const char* text);
+    bool Ask(const std::string& text);
+
+    platform::Host& host_;
+    COrganLink& link_;
+    CTransferEngine& engine_;
+    CTransferDialogs& transfers_;
+    CMaintenance& maintenance_;
+    FileWindow& window_;
+    int busy_ = 0;
+};
+
+}  // namespace harmovel

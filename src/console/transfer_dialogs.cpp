@@ -1,0 +1,89 @@
+#include "console/transfer_dialogs.h"
+
+#include <string>
+
+#include "resources/strings.h"
+
+namespace harmovel {
+
+CTransferDialogs::CTransferDialogs(platform::Host& host, platform::DialogHost* dialogs, LinkScreen& screen)
+    : host_(host), dialogs_(dialogs), screen_(screen) {}
+
+CTransferDialogs::~CTransferDialogs() {
+    // The platform must not keep a box whose dialog object is going away.
+    if (dialogs_ && shown_) dialogs_->CloseProgressDialog();
+}
+
+void CTransferDialogs::OpenProgress(std::string_view title) {
+    if (dialogs_ && shown_) dialogs_->CloseProgressDialog();
+    shown_ = false;
+    progress_ = std::make_unique<ProgressDialog>();
+    progress_->SetTitle(std::string(title));
+    progress_->Begin();
+    // The user's close ends the transfer; the engine then closes the box through CloseProgress.
+    progress_->SetOnEnded([this] {
+        if (open_ && progress_->closedByUser() && cancel_) cancel_();
+    });
+    open_ = true;
+    shown_ = dialogs_ && dialogs_->ShowProgressDialog(*progress_);
+}
+
+void CTransferDialogs::Update() {
+    if (open_ && dialogs_ && shown_) dialogs_->UpdateProgressDialog(*progress_);
+}
+
+void CTransferDialogs::SetProgressTitle(std::string_view title) {
+    if (!open_) return;
+    progress_->SetTitle(std::string(title));
+    Update();
+}
+
+void CTransferDialogs::SetProgressRange(int low, int high) {
+    if (!open_) return;
+    progress_->SetRange(low, high);
+    Update();
+}
+
+void CTransferDialogs::SetProgressPosition(int position) {
+    if (!open_) return;
+    progress_->SetPosition(position);
+    Update();
+}
+
+void CTransferDialogs::SetProgressBytes(size_t, size_t) {
+    // The bar shows the organ's own percentages and the packets; the byte counts add nothing.
+}
+
+void CTransferDialogs::SetTimeLeft(int milliseconds) {
+    if (!open_) return;
+    const std::string before = progress_->timeLeftText();
+    progress_->SetTimeLeft(milliseconds);
+    if (progress_->timeLeftText() != before) Update();
+}
+
+void CTransferDialogs::CloseProgress(TransferResult result) {
+    if (!open_) return;
+    open_ = false;
+    progress_->End(static_cast<int>(result));
+    if (dialogs_ && shown_) dialogs_->CloseProgressDialog();
+    shown_ = false;
+    std::function<void()> action = std::move(onSuccess_);
+    onSuccess_ = {};
+    if (result == TransferResult::kDone && action) action();
+}
+
+void CTransferDialogs::SetStatus(std::string_view caption, std::string_view value) { screen_.SetStatus(caption, value); }
+
+void CTransferDialogs::ShowOrganError(int code) {
+    host_.ShowMessage(platform::MessageKind::kNotice, resources::ErrorText(code));
+}
+
+void CTransferDialogs::ShowTransferError(std::string_view text) { host_.ShowMessage(platform::MessageKind::kNotice, text); }
+
+void CTransferDialogs::Relink() {
+    // Off and on again: the editor forgets the configuration and reads what the organ now holds.
+    screen_.SetLinkSwitch(0);
+    screen_.SetLinkSwitch(1);
+}
+
+}  // namespace harmovel
