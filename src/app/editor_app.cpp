@@ -52,7 +52,7 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
             return false;
         }
         host_->SetOpenFilesHandler([this](const std::vector<std::string>& paths) {
-            if (!paths.empty()) OpenConfiguration(paths.front());
+            if (!paths.empty()) HandOverConfiguration(paths.front());
         });
     }
     ports_ = std::make_unique<platform::QtSerialProvider>();
@@ -96,6 +96,18 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
 void CEditorApp::OpenConfiguration(const std::string& path) {
     configuration_ = path;
     OpenWaitingConfiguration();
+}
+
+// Handed over by a later start: opened once the hand-over itself is done, so that the questions
+// the opening may ask do not run inside the code that took the file in.
+void CEditorApp::HandOverConfiguration(const std::string& path) {
+    configuration_ = path;
+    if (retryPending_) return;
+    retryPending_ = true;
+    QTimer::singleShot(0, &host_->window(), [this] {
+        retryPending_ = false;
+        OpenWaitingConfiguration();
+    });
 }
 
 void CEditorApp::OpenWaitingConfiguration() {

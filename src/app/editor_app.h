@@ -33,6 +33,7 @@ public:
 
 private:
     void OpenConfiguration(const std::string& path);
+    void HandOverConfiguration(const std::string& path);
     void OpenWaitingConfiguration();
     void WatchForScreenshot(const std::string& path, int view);
     // Asked to end by a signal: as if the user closed the window.

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "model/format.h"
 #include "model/layouts.h"
 #include "model/setup_params.h"
 #include "support/hex.h"
@@ -511,6 +512,51 @@ TEST(Link, VoicesRequestedAgainRefillTheRecords) {
     rig.device.pump();
     EXPECT_EQ(first->volume, rig.organ.sections[0].voices[0].entry.volume);
     EXPECT_EQ(rig.screen.sectionItems[0].size(), rig.organ.sections[0].voices.size());
+}
+
+TEST(Link, AnAdoptedModelIsShownUnlinkedAndTheOrganLeavesItAlone) {
+    LinkRig rig(ModelConfig(0x61, 0x00));
+    rig.Link();
+    OrganModel copy = *rig.link.organ();
+    // A free slot, and a voice edited in the copy only.
+    copy.sections[1].voices.push_back(VoiceEntry{});
+    copy.sections[1].entry.voiceCount = static_cast<uint8_t>(copy.sections[1].voices.size());
+    VoiceEntry& edited = copy.sections[2].voices[3];
+    edited.volume = static_cast<uint8_t>(edited.volume == 9 ? 10 : 9);
+    const int stop = edited.stopNumber, volume = edited.volume;
+    const int forgotten = rig.screen.forgotten;
+    rig.device.clearWritten();
+
+    rig.link.AdoptOrgan(copy);
+    EXPECT_EQ(rig.screen.forgotten, forgotten + 1) << "the linked model went first";
+    EXPECT_FALSE(rig.link.linked());
+    EXPECT_TRUE(rig.link.modelFromFile());
+    EXPECT_EQ(rig.link.selectedVoice(), nullptr);
+    EXPECT_EQ(rig.screen.layoutsBuilt.back(), copy.info.layoutIndex);
+    for (size_t k = 0; k < copy.sections.size(); ++k) {
+        EXPECT_EQ(rig.screen.sectionNames[static_cast<int>(k)], FieldText(copy.sections[k].entry.name));
+        size_t named = 0;
+        for (const VoiceEntry& v : copy.sections[k].voices) named += !v.isFree();
+        EXPECT_EQ(rig.screen.sectionItems[static_cast<int>(k)].size(), named) << k;
+    }
+    EXPECT_EQ(rig.screen.tabTexts[stop], StopTabText(stop, FieldText(edited.name)));
+    EXPECT_TRUE(rig.device.written().empty()) << "the organ is asked nothing";
+
+    // What the organ reports at its console and the voices asked for again change nothing.
+    ASSERT_TRUE(rig.organ.changeAtConsole(stop, 0x76, 58));
+    ASSERT_TRUE(rig.organ.switchStopAtConsole(stop, false));
+    rig.device.pump();
+    rig.link.RequestVoicesAgain();
+    rig.device.pump();
+    EXPECT_EQ(rig.link.organ()->findByStop(stop)->volume, volume);
+    EXPECT_TRUE(rig.link.modelFromFile());
+    EXPECT_TRUE(rig.device.written().empty());
+
+    // A link replaces it.
+    rig.Link();
+    EXPECT_TRUE(rig.link.linked());
+    EXPECT_FALSE(rig.link.modelFromFile());
+    EXPECT_EQ(rig.link.organ()->findByStop(stop)->volume, 58);
 }
 
 TEST(Link, ConsoleChangesArriveUnasked) {

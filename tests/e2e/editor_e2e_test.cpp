@@ -11,6 +11,7 @@
 #include <regex>
 #include <thread>
 
+#include "files/config_file.h"
 #include "gfx/png.h"
 #include "support/child_process.h"
 #include "support/console_rig.h"
@@ -177,6 +178,93 @@ TEST(EditorEndToEnd, LinksToTheOrganOnAPseudoTerminalAndShowsIt) {
     organ.Stop();
     xvfb.Stop();
     if (all == 0 && !HasFailure()) fs::remove_all(tmp);
+}
+
+// A display of our own, or empty when none could be started.
+std::string StartDisplay(ChildProcess& xvfb) {
+    for (int n = 120 + getpid() % 40; n < 220; ++n) {
+        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
+        if (!xvfb.Start("/usr/bin/Xvfb", {":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}))
+            return {};
+        for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) return ":" + std::to_string(n);
+    }
+    return {};
+}
+
+// A configuration file given on the command line opens without the organ, whatever the
+// Auto-Link setting says, and the window shows what the console shows for that file.
+TEST(EditorEndToEnd, AConfigurationFileGivenAtStartOpensWithoutLinking) {
+    if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xwd") || !Exists("/usr/bin/xwininfo"))
+        GTEST_SKIP() << "Xvfb, xwd and xwininfo are installed by ./test";
+    fs::path tmp = fs::temp_directory_path() / ("hv-e2e-kyl-" + std::to_string(getpid()));
+    std::vector<std::string> env = PrivateHomeEnvironment(tmp);
+    fs::create_directories(tmp / ".config" / "Harmovel");
+    ChildProcess xvfb;
+    const std::string display = StartDisplay(xvfb);
+    ASSERT_FALSE(display.empty()) << "no display could be started";
+    ChildProcess organ;
+    std::string device;
+    ASSERT_TRUE(organ.Start(kSim, {"--model", "6100", "--seed", "1"}) && organ.ReadLine(&device)) << organ.err();
+    {
+        std::ofstream conf(tmp / ".config" / "Harmovel" / "Harmovel Organ Editor.conf");
+        conf << "[Settings]\nSerialPortName=" << device << "\nAutoConnect=1\nSerialPort=0\n";
+    }
+    // The file: the same organ as a link reads it, saved in-process.
+    const std::string file = (tmp / "St Mary.kyl").string();
+    {
+        Rig saver(Model(0x61, 0x00));
+        saver.Link();
+        ASSERT_TRUE(saver.console->link().linked());
+        ASSERT_TRUE(files::SaveConfigurationFile(
+            file, files::ConfigurationOf(*saver.console->link().organ(), saver.console->SetupOptions(),
+                                         saver.console->SetupValues())));
+    }
+    // What the window must show: the file opened by a console that is not linked.
+    Rig rig(Model(0x61, 0x00));
+    ASSERT_TRUE(rig.console->OpenHandedOverFile(file));
+    ASSERT_FALSE(rig.console->link().linked());
+    const gfx::Surface& expected = rig.console->surface();
+
+    ChildProcess editor;
+    env.push_back("DISPLAY=" + display);
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    ASSERT_TRUE(editor.Start(kEditor, {file}, env));
+    XWindow window;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline && window.id.empty()) {
+        for (const auto& w : ListWindows(display))
+            if (w.title.rfind("Harmovel Organ Editor", 0) == 0) window = w;
+        if (window.id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_FALSE(window.id.empty()) << "no window; the editor said: " << editor.err();
+    std::string dump = (tmp / "window.xwd").string(), err;
+    gfx::Surface actual;
+    int clientTop = 0, all = -1;
+    auto shown = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    for (;;) {
+        ASSERT_EQ(RunProgram("/usr/bin/xwd", {"-display", display, "-id", window.id, "-silent", "-out", dump},
+                             nullptr, &err), 0)
+            << err;
+        ASSERT_TRUE(ReadXwd(dump, &actual));
+        ASSERT_GE(actual.height(), CConsole::kHeight);
+        clientTop = actual.height() - CConsole::kHeight;
+        all = Differences(expected, actual, clientTop, expected.bounds());
+        if (all == 0 || std::chrono::steady_clock::now() > shown) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    EXPECT_EQ(all, 0) << "the window does not show the file";
+    // Well past the time a link takes, the editor is still not linked.
+    std::string title;
+    for (const auto& w : ListWindows(display))
+        if (w.id == window.id) title = w.title;
+    EXPECT_EQ(title, "Harmovel Organ Editor");
+    editor.Stop();
+    organ.Stop();
+    xvfb.Stop();
+    if (!HasFailure()) fs::remove_all(tmp);
 }
 
 // --screenshot with --view: the picture shows the view asked for, exactly as the console shows it.

@@ -496,6 +496,32 @@ TEST_F(QtDialogsTest, ProgressBoxFollowsTheTransfer) {
     EXPECT_FALSE(dialog.closedByUser());
 }
 
+TEST_F(QtDialogsTest, ProgressBoxShowsTheTimeLeftInItsBar) {
+    ProgressDialog dialog;
+    dialog.SetTitle(" Uploading configuration...");
+    dialog.SetRange(0, 24);
+    dialog.SetPosition(9);
+    dialog.SetTimeLeft(19800);
+    ASSERT_TRUE(host.ShowProgressDialog(dialog));
+    QWidget* w = host.progressWindow();
+    auto* bar = Child<QProgressBar>(*w, "progressBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isTextVisible());
+    EXPECT_EQ(bar->text(), "0:20 left");
+    test::RunPendingEvents();
+    Shoot(*w, "progress_time_left");
+    dialog.SetTimeLeft(600);
+    host.UpdateProgressDialog(dialog);
+    EXPECT_EQ(bar->text(), "0:01 left");
+    // The next transfer, a File Dump, has no time to show.
+    dialog.End(ProgressDialog::kResultDone);
+    host.CloseProgressDialog();
+    ProgressDialog next;
+    host.ShowProgressDialog(next);
+    EXPECT_FALSE(bar->isTextVisible());
+    host.CloseProgressDialog();
+}
+
 TEST_F(QtDialogsTest, ProgressBoxMinimisesButNeverMaximises) {
     ProgressDialog dialog;
     host.ShowProgressDialog(dialog);

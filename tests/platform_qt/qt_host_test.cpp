@@ -1072,6 +1072,31 @@ TEST(SingleInstance, ASecondGuardFindsTheFirstAndAsksItForward) {
     EXPECT_EQ(activations, 1);
 }
 
+TEST(SingleInstance, AHandlerThatRunsADialogOfItsOwnOutlivesTheSecondStartsHangUp) {
+    test::EnsureQtApp();
+    const QString name = UniqueName();
+    platform::SingleInstanceGuard first(name);
+    std::vector<QStringList> opened;
+    // As a question box would: an event loop of its own while the second start goes away.
+    first.SetOpenFilesHandler([&](const QStringList& files) {
+        opened.push_back(files);
+        QEventLoop loop;
+        QTimer::singleShot(300, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+    ASSERT_TRUE(first.Claim());
+    for (int i = 0; i < 3; ++i) {
+        platform::SingleInstanceGuard later(name);
+        EXPECT_FALSE(later.Claim({QString("/tmp/organ%1.kyl").arg(i)}));
+        ASSERT_TRUE(test::RunEventsUntil([&] { return opened.size() == size_t(i + 1); }));
+    }
+    // Still serving.
+    platform::SingleInstanceGuard last(name);
+    EXPECT_FALSE(last.Claim({"/tmp/last.kyl"}));
+    ASSERT_TRUE(test::RunEventsUntil([&] { return opened.size() == 4; }));
+    EXPECT_EQ(opened.back(), QStringList{"/tmp/last.kyl"});
+}
+
 TEST(SingleInstance, ASecondStartHandsTheRunningOneItsFiles) {
     test::EnsureQtApp();
     const QString name = UniqueName();

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QUrl>
 #include <memory>
 
@@ -94,8 +95,11 @@ void SingleInstanceGuard::Accept() {
             const QStringList files = FilesOf(*request);
             if (!files.isEmpty() && onOpenFiles_) onOpenFiles_(files);
         };
-        auto serve = [peer, request, done, take] {
-            if (*done) return;
+        // The handlers may run a dialog of their own, whose event loop sees the peer hang up
+        // and deletes it: after them it is used only if it is still there.
+        QPointer<QLocalSocket> alive(peer);
+        auto serve = [peer, alive, request, done, take] {
+            if (*done || !alive) return;
             *request += peer->readAll();
             const QByteArray activate = kActivate;
             const bool ours = request->size() >= activate.size() ? request->startsWith(activate)
@@ -105,7 +109,7 @@ void SingleInstanceGuard::Accept() {
                 peer->disconnectFromServer();
             } else if (request->endsWith(QByteArray("\n") + kEnd)) {
                 take();
-                peer->disconnectFromServer();
+                if (alive) peer->disconnectFromServer();
             }
         };
         QObject::connect(peer, &QLocalSocket::readyRead, peer, serve);
