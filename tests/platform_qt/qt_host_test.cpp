@@ -350,6 +350,30 @@ TEST_F(QtHostTest, QtsOwnDoubleClickEventNeitherDuplicatesNorLosesTheSecondPress
     EXPECT_EQ(events.log, expected);
 }
 
+// A popup menu opened by a press (a section's voice list) takes that press's release: the
+// client never sees it. The next click must still count, whole.
+TEST_F(QtHostTest, APressWhoseReleaseWentToAPopupDoesNotSwallowTheNextClick) {
+    Show();
+    const quint64 t = 700000;
+    SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {10, 10}, t);
+    WhenPopupShown([](QMenu& popup) {
+        popup.setActiveAction(popup.actions().value(0));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&popup, &enter);
+    });
+    EXPECT_EQ(host->TrackPopupMenu(platform::Menu{{MenuItem::Command(1, "Bourdon 8'")}}, 10, 30), 1);
+    // Soon and near, yet no double click: the first press never ended in the window.
+    Click({12, 11}, t + 100);
+    SendMouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {40, 40}, t + 3000);
+    SendMouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {50, 50}, t + 4000);
+    SendMouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, {50, 50}, t + 4010);
+    const std::vector<std::string> expected = {
+        "ldown 1 10,10", "lup 0 12,11",    "ldown 1 12,11", "lup 0 12,11",
+        "rdown 2 40,40", "rup 0 50,50",    "rdown 2 50,50", "rup 0 50,50",
+    };
+    EXPECT_EQ(events.log, expected);
+}
+
 TEST_F(QtHostTest, CaptureWithoutAButtonHeldGrabsTheMouseUntilReleased) {
     Show();
     host->SetCapture();
