@@ -140,6 +140,7 @@ public:
 
     // ---- VoiceEditorWindow
     bool paintEnabled() const override { return paintEnabled_; }
+    bool statusEnabled() const override { return statusEnabled_; }
     int view() const override;
     // The control with this tag on any page of the page table, or nullptr.
     CControl* FindControl(int32_t tag) override;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/format.h"
 #include "resources/strings.h"
 #include "sim/organ_simulator.h"
 #include "support/console_rig.h"
@@ -233,6 +234,57 @@ TEST(ConsoleSelection, BySectionSelectorAndKeypad) {
     VoiceEntry* lastVoice = rig.console->link().selectedVoice();
     rig.console->OnKeyDown(platform::kKeyNumpadAdd, 1, 0);
     EXPECT_EQ(rig.console->link().selectedVoice(), lastVoice);
+}
+
+// The screen's pixels of a rectangle of the main page.
+std::vector<uint32_t> OnScreen(Rig& rig, const gfx::Rect& pageRect) {
+    gfx::Rect r = pageRect.Offset(rig.main().rect.left, rig.main().rect.top);
+    std::vector<uint32_t> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) pixels.push_back(rig.host.ScreenPixel(x, y));
+    return pixels;
+}
+
+// A voice chosen from a section's list whose stop is on when the selected one is off (or the
+// reverse): the Active switch changes while the header is loaded. The status line must show
+// the new voice's name on the screen, not only in its label.
+TEST(ConsoleSelection, ChoosingFromASectionListShowsTheNewNameInTheStatusLine) {
+    Rig rig;
+    rig.Link();
+    OrganModel& organ = *rig.console->link().organ();
+    VoiceEntry* first = rig.console->link().selectedVoice();
+    ASSERT_NE(first, nullptr);
+    int section = -1, item = -1;
+    for (size_t s = 0; s < organ.sections.size() && item < 0; ++s) {
+        const auto& voices = organ.sections[s].voices;
+        for (size_t k = 0; k < voices.size(); ++k) {
+            const VoiceEntry& v = voices[k];
+            CTabButton* tab = rig.console->stopsMapPage().FindStopTab(v.stopNumber);
+            if (v.isFree() || &v == first || (v.active != 0) == (first->active != 0) || !tab || !tab->enabled) continue;
+            section = static_cast<int>(s);
+            item = static_cast<int>(k);
+            break;
+        }
+    }
+    ASSERT_GE(item, 0) << "the organ needs a voice whose stop differs in its Active state";
+    // Something else in the status line first, as after pointing at the view selector.
+    rig.console->OnChildHover(CMainPage::kTagViewSelector, 0, 0, 0);
+    ASSERT_EQ(rig.main().StatusCaption().GetText(), "View:");
+
+    rig.host.ScriptPopupChoice(item + 1);
+    rig.ClickMain(*rig.main().SectionSelector(section), 10, 8);
+    const VoiceEntry& chosen = organ.sections[static_cast<size_t>(section)].voices[static_cast<size_t>(item)];
+    ASSERT_EQ(rig.console->link().selectedVoice(), &chosen);
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), FieldText(chosen.name));
+    EXPECT_EQ(rig.main().StatusValue().GetText(), FormatText("Stop: %2d", chosen.stopNumber));
+    // What the screen shows is what a full repaint shows.
+    const gfx::Rect status = gfx::Union(rig.main().StatusCaption().rect, rig.main().StatusValue().rect);
+    const gfx::Rect header = rig.main().HeaderArea();
+    std::vector<uint32_t> shownStatus = OnScreen(rig, status), shownHeader = OnScreen(rig, header);
+    rig.console->OnPaint({0, 0, CConsole::kWidth, CConsole::kHeight});
+    EXPECT_TRUE(shownStatus == OnScreen(rig, status)) << "the status line on the screen is out of date";
+    EXPECT_TRUE(shownHeader == OnScreen(rig, header)) << "the header on the screen is out of date";
+    rig.host.ExpectScriptsUsed();
 }
 
 TEST(ConsoleSelection, SelectingTheSelectedStopAgainDoesNothing) {
