@@ -621,6 +621,8 @@ void CConsole::ForgetOrgan() { link_.ForgetOrgan(); }
 void CConsole::OrganForgotten() {
     stopsMap_->ClearTabs();
     mainPage_->RemoveAllSectionSelectors();
+    // The voice shown is gone with the organ: its curves must not stay behind the empty header.
+    mainPage_->ClearVoiceViews();
 }
 
 void CConsole::AddSectionSelector(int index) { mainPage_->AddSectionSelector(index); }

@@ -280,6 +280,16 @@ void CMainPage::SetGraphTool(uint8_t tool) {
 
 void CMainPage::SetReadOut(std::string_view text) { ReplaceText(readOut_, text); }
 
+void CMainPage::ClearVoiceViews() {
+    for (CNoteGraph* g : {&levelGraph_, &pitchGraph_}) {
+        std::fill(g->ColumnValues().begin(), g->ColumnValues().end(), 0.0f);
+        g->Invalidate();
+    }
+    LimitGraphsTo(kGraphColumns);
+    SetReadOut({});
+    ShowKeyboardFor(kManualCompass);
+}
+
 CNoteGraph* CMainPage::Graph(int32_t tag) {
     if (tag == kTagLevelGraph) return &levelGraph_;
     if (tag == kTagPitchGraph) return &pitchGraph_;

@@ -129,6 +129,9 @@ class CMainPage : public CPanel {
     void SetGraphTool(uint8_t tool);
     // Read-out text, repainted only on a change.
     void SetReadOut(std::string_view text);
+    // No voice: both graphs flat over the whole compass, the read-out empty, the manual
+    // keyboard; the console as it starts.
+    void ClearVoiceViews();
     // Graph 28 or 29; nullptr for any other tag.
     CNoteGraph* Graph(int32_t tag);
 

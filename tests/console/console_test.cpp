@@ -430,6 +430,48 @@ TEST(ConsoleLpEdit, PasteOntoAPedalVoiceFillsOnlyItsCompass) {
     EXPECT_EQ(sent[6], 72);
 }
 
+// Once the organ is gone the compensation editor shows no voice's curves, as before any link:
+// both graphs flat over the whole compass, the manual keyboard, an empty read-out.
+TEST(ConsoleLpEdit, UnlinkingClearsTheCurvesWithTheHeader) {
+    Rig rig;
+    rig.Link();
+    rig.console->OnCommand(cmd::kViewLpEdit);
+    OrganModel& organ = *rig.console->link().organ();
+    VoiceEntry& pedal = organ.sections[0].voices[0];
+    ASSERT_LT(pedal.compass, CMainPage::kManualCompass);
+    pedal.levelComp[3] = 64 + 25;
+    pedal.pitchComp[7] = 64 - 30;
+    rig.console->SelectStopIndex(rig.console->stopsMapPage().IndexOfStopTab(
+        rig.console->stopsMapPage().FindStopTab(pedal.stopNumber)));
+    ASSERT_EQ(rig.console->link().selectedVoice(), &pedal);
+    CNoteGraph& level = rig.main().LevelGraph();
+    CNoteGraph& pitch = rig.main().PitchGraph();
+    ASSERT_EQ(level.ColumnValue(3), 25);
+    ASSERT_EQ(pitch.ColumnValue(7), -30);
+    rig.console->OnChildHover(CMainPage::kTagLevelGraph, 0, 0, 0);
+    ASSERT_NE(rig.main().ReadOut().GetText(), "");
+
+    rig.console->OnCommand(cmd::kLinkToOrgan);
+    ASSERT_FALSE(rig.console->link().hasOrgan());
+    EXPECT_EQ(rig.main().VoiceName().GetText(), "");
+    for (int c = 0; c < CMainPage::kGraphColumns; ++c) {
+        EXPECT_EQ(level.ColumnValue(c), 0) << c;
+        EXPECT_EQ(pitch.ColumnValue(c), 0) << c;
+    }
+    EXPECT_FALSE(rig.main().PedalShown());
+    EXPECT_EQ(rig.main().ReadOut().GetText(), "");
+    // Every column can be pointed at again, as at start.
+    gfx::Rect last = level.ColumnRect(CMainPage::kGraphColumns - 1).Normalized();
+    int x = rig.main().rect.left + level.rect.left + (last.left + last.right) / 2;
+    int y = rig.main().rect.top + level.rect.top + level.rect.height() / 2;
+    rig.host.events->OnMouseMove(0, x, y);
+    EXPECT_EQ(level.CurrentColumn(), CMainPage::kGraphColumns - 1);
+    // And the screen shows it.
+    std::vector<uint32_t> shown = OnScreen(rig, level.rect);
+    rig.console->OnPaint({0, 0, CConsole::kWidth, CConsole::kHeight});
+    EXPECT_TRUE(shown == OnScreen(rig, level.rect));
+}
+
 TEST(ConsoleAbout, PanelDisablesThePagesUntilClicked) {
     Rig rig;
     rig.console->OnCommand(cmd::kAbout);
