@@ -148,6 +148,8 @@ bool CConsole::Create() {
     RepaintRect({0, 0, cx, cy});
 
     about_->ShowFor(kSplashMs);
+    // The status glass is not left empty before the first link: it says what the Link switch does.
+    StatusText(CMainPage::kTagLink);
 
     if (!OpenSerialPort()) RunConfiguration();
     if (settings_.autoConnect) mainPage_->LinkSwitch().SetValue(1);

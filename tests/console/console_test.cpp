@@ -516,6 +516,27 @@ TEST(ConsoleStart, SplashAtStartAndSettingsReadAndWritten) {
     EXPECT_EQ(host.stringSettings["SerialPortName"], "sim");
 }
 
+// Before the first link the status glass says what the Link switch does rather than nothing.
+TEST(ConsoleStart, TheStatusLineShowsTheLinkSwitchUntilTheFirstLink) {
+    Rig rig;
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), "Link To Organ");
+    EXPECT_EQ(rig.main().StatusValue().GetText(), "Active: Off");
+    const gfx::Rect status = gfx::Union(rig.main().StatusCaption().rect, rig.main().StatusValue().rect);
+    std::vector<uint32_t> shown = OnScreen(rig, status);
+    rig.console->OnPaint({0, 0, CConsole::kWidth, CConsole::kHeight});
+    EXPECT_TRUE(shown == OnScreen(rig, status));
+    // With AutoConnect the attempt's own texts stand there from the start.
+    TestHost host;
+    SimPorts ports(Model(0x62, 0x00, /*silent=*/true));
+    host.intSettings["AutoConnect"] = 1;
+    host.stringSettings["SerialPortName"] = "sim";
+    CConsole console(host, ports);
+    host.SetWindowEvents(&console);
+    ASSERT_TRUE(console.Create());
+    EXPECT_EQ(console.mainPage().StatusCaption().GetText(), "Link To Organ");
+    EXPECT_EQ(console.mainPage().StatusValue().GetText(), "Please,Wait...");
+}
+
 TEST(ConsoleStart, FirstStartDefaults) {
     TestHost host;
     SimPorts ports(Model(0x62, 0x00));
