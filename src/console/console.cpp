@@ -742,9 +742,12 @@ void CConsole::StatusText(int tag) {
                 const StopSlot* slot = stopsMap_->GetStopSlot(i);
                 if (!tab || !slot) return;
                 in.stopButtonText = tab->GetText();
-                const OrganModel* organ = link_.organ();
+                OrganModel* organ = link_.organ();
                 if (organ && slot->section < organ->sections.size())
                     in.stopSectionName = FieldText(organ->sections[slot->section].entry.name);
+                in.stopButtonNumber = static_cast<int>(tab->GetValue());
+                if (const VoiceEntry* v = organ ? organ->findByStop(in.stopButtonNumber) : nullptr)
+                    in.stopVoiceName = FieldText(v->name);
             }
             break;
     }

@@ -157,9 +157,18 @@ std::optional<StatusText> SetupStatus(int tag, const StatusInput& in) {
     return std::nullopt;
 }
 
+// The button's caption is cut at the tab's width, and "Stop:%16.16s" would cut it again: the
+// line names the stop in full instead, its number and its voice's name (at most 22
+// characters), or for a button without a voice its caption without the leading blanks.
 std::optional<StatusText> StopStatus(const StatusInput& in) {
-    return Text(FormatText("Section:%16.16s", in.stopSectionName.c_str()),
-                FormatText("Stop:%16.16s", in.stopButtonText.c_str()));
+    std::string stop;
+    if (!in.stopVoiceName.empty()) {
+        stop = FormatText("%2.2d %s", in.stopButtonNumber, in.stopVoiceName.c_str());
+    } else {
+        const size_t first = in.stopButtonText.find_first_not_of(' ');
+        stop = first == std::string::npos ? std::string() : in.stopButtonText.substr(first);
+    }
+    return Text(FormatText("Section:%16.16s", in.stopSectionName.c_str()), stop);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "gfx/text.h"
 #include "model/format.h"
+#include "resources/fonts.h"
 #include "resources/strings.h"
 #include "sim/organ_simulator.h"
 #include "support/console_rig.h"
@@ -285,6 +287,32 @@ TEST(ConsoleSelection, ChoosingFromASectionListShowsTheNewNameInTheStatusLine) {
     EXPECT_TRUE(shownStatus == OnScreen(rig, status)) << "the status line on the screen is out of date";
     EXPECT_TRUE(shownHeader == OnScreen(rig, header)) << "the header on the screen is out of date";
     rig.host.ExpectScriptsUsed();
+}
+
+// A stop tab cuts its voice's name at the tab's width; pointing at it names the stop in full,
+// within the width of the status line.
+TEST(ConsoleStopsMap, HoveringAStopTabShowsItsWholeName) {
+    Rig rig;
+    rig.Link();
+    CStopsMapPage& map = rig.console->stopsMapPage();
+    OrganModel& organ = *rig.console->link().organ();
+    const gfx::BitmapFont* font = resources::PointFont(resources::kFaceEfx812, 12);
+    ASSERT_NE(font, nullptr);
+    const int width = rig.main().StatusValue().rect.width();
+    size_t longNames = 0;
+    for (int i = 0; i < map.GetStopTabCount(); ++i) {
+        rig.console->OnChildHover(CStopsMapPage::kTagFirstStopTab + i, 0, 0, 0);
+        const std::string value = rig.main().StatusValue().GetText();
+        EXPECT_LE(gfx::MeasureText(*font, value), width) << value;
+        const VoiceEntry* v = organ.findByStop(static_cast<int>(map.GetStopTab(i)->GetValue()));
+        if (!v) continue;
+        const std::string name = FieldText(v->name);
+        if (name.size() > 10) ++longNames;
+        ASSERT_GE(value.size(), name.size());
+        EXPECT_EQ(value.substr(value.size() - name.size()), name) << i;
+        EXPECT_NE(value.find(std::to_string(v->stopNumber)), std::string::npos) << value;
+    }
+    EXPECT_GT(longNames, 0u) << "the organ should have names its tabs cut";
 }
 
 TEST(ConsoleSelection, SelectingTheSelectedStopAgainDoesNothing) {
