@@ -50,7 +50,9 @@ constexpr float kGraphMin = -60.0f;
 constexpr float kGraphMax = 60.0f;
 constexpr gfx::Point kToolStripAt{240, 268};
 constexpr int kTools = 14;
-constexpr gfx::Rect kReadOutRect{612, 274, 682, 284};
+// Wider to the left than the view's 612..682: right-aligned, its widest texts (a key's note with
+// its trailing blanks, 109 pixels in Sans) would lose the note name off the left edge.
+constexpr gfx::Rect kReadOutRect{572, 274, 682, 284};
 
 // Faces and sizes as the widgets take them.
 constexpr const char* kHeaderFace = "KYL13";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/text.h"
+#include "console/status_text.h"
 #include "model/format.h"
 #include "resources/fonts.h"
 #include "resources/strings.h"
@@ -498,6 +499,38 @@ TEST(ConsoleLpEdit, UnlinkingClearsTheCurvesWithTheHeader) {
     std::vector<uint32_t> shown = OnScreen(rig, level.rect);
     rig.console->OnPaint({0, 0, CConsole::kWidth, CConsole::kHeight});
     EXPECT_TRUE(shown == OnScreen(rig, level.rect));
+}
+
+// The read-out is right-aligned: a text wider than its label loses its note name off the left
+// edge. Every text it can show must fit, the widest notes and values included.
+TEST(ConsoleLpEdit, TheReadOutShowsTheNoteNameWhole) {
+    const gfx::BitmapFont* font = resources::PointFont(resources::kFaceSans, 10);
+    ASSERT_NE(font, nullptr);
+    Rig rig;
+    const int width = rig.main().ReadOut().rect.width();
+    std::vector<std::string> texts;
+    for (int key = 0; key < CMainPage::kGraphColumns; ++key) {
+        for (int tag : {CMainPage::kTagManualKeyboard, CMainPage::kTagPedalKeyboard}) {
+            HoverInput in;
+            in.noteIndex = key;
+            texts.push_back(*BuildHoverText(tag, in));
+        }
+        for (float value : {-64.0f, -60.0f, 0.0f, 60.0f, 63.0f}) {
+            HoverInput in;
+            in.noteIndex = key;
+            in.pointerValue = value;
+            texts.push_back(*BuildHoverText(CMainPage::kTagLevelGraph, in));
+            texts.push_back(*BuildHoverText(CMainPage::kTagPitchGraph, in));
+        }
+    }
+    for (const std::string& text : texts) EXPECT_LE(gfx::MeasureText(*font, text), width) << "[" << text << "]";
+    // As the console shows it: the note is in the label and on the screen.
+    rig.console->OnCommand(cmd::kViewLpEdit);
+    CNoteGraph& g = rig.main().PitchGraph();
+    gfx::Rect c = g.ColumnRect(43).Normalized();
+    rig.host.events->OnMouseMove(0, rig.main().rect.left + g.rect.left + (c.left + c.right) / 2,
+                                 rig.main().rect.top + g.rect.top + 5);
+    EXPECT_EQ(rig.main().ReadOut().GetText().substr(0, 3), "C#5");   // note 30 + 43
 }
 
 TEST(ConsoleAbout, PanelDisablesThePagesUntilClicked) {

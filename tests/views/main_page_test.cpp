@@ -109,7 +109,7 @@ TEST_F(MainPageTest, EveryWidgetHasItsPlaceTagAndPicture) {
         {28, {47, 143, 695, 264}, 0},
         {29, {47, 294, 695, 415}, 0},
         {30, gfx::RectOfSize(240, 268, 324, 23), 150},
-        {31, {612, 274, 682, 284}, 0},
+        {31, {572, 274, 682, 284}, 0},
         {32, gfx::RectOfSize(429, 29, 54, 44), 154},
         {33, gfx::RectOfSize(373, 29, 54, 44), 207},
     };
