@@ -191,6 +191,8 @@ private:
     void ApplyInputState();
     void StartLinkAttempt();
     void LinkTimedOut();
+    // The device hung up under the open port.
+    void PortDisconnected(const std::string& reason);
     void SwitchView(int view);
     void NotAvailableYet(const char* what);
     void ShowAbout(bool splash);
@@ -225,6 +227,7 @@ private:
     int cursorId_ = 0;
     std::string title_;
     bool linkAttempt_ = false;   // from the Link switch going on until linked, refused or ended
+    bool portOpenFailed_ = false;  // the last open failed (rather than the device hanging up)
     bool organFinishing_ = false;
     platform::TimerId linkTimer_ = 0;
 

@@ -5,6 +5,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "gfx/text.h"
+#include "toolkit/paint.h"
+
 namespace harmovel {
 namespace {
 
@@ -235,6 +238,21 @@ bool CMainPage::SetStatus(std::string_view caption, std::string_view value) {
     const bool a = ReplaceText(statusCaption_, caption);
     const bool b = ReplaceText(statusValue_, value);
     return a || b;
+}
+
+bool CMainPage::ShowStatusMessage(std::string_view text) {
+    const gfx::BitmapFont* font = paint::WidgetFont(kStatusFace, kStatusSize);
+    const auto fits = [&](std::string_view line) {
+        return font == nullptr || gfx::MeasureText(*font, line) <= statusCaption_.rect.width();
+    };
+    size_t cut = text.size();
+    while (!fits(text.substr(0, cut))) {
+        const size_t blank = text.rfind(' ', cut == 0 ? 0 : cut - 1);
+        if (blank == std::string_view::npos || blank == 0) break;
+        cut = blank;
+    }
+    std::string_view rest = cut < text.size() ? text.substr(cut + 1) : std::string_view();
+    return SetStatus(text.substr(0, cut), rest);
 }
 
 // --- keyboards

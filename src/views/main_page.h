@@ -114,6 +114,8 @@ class CMainPage : public CPanel {
 
     // --- status line: each label is replaced only when its text changes; true when either did.
     bool SetStatus(std::string_view caption, std::string_view value);
+    // A message over both lines: as much as fits the caption, broken at a blank, the rest below.
+    bool ShowStatusMessage(std::string_view text);
 
     // --- keyboards: the pedal board below the manual compass, the manual keyboard otherwise.
     void ShowKeyboardFor(int compass);

@@ -748,3 +748,125 @@ TEST(ConsoleOrganInfo, MachineIdIsCheckedAndOkSendsTheIdsAndTheNotepad) {
 
 }  // namespace
 }  // namespace harmovel::test
+
+namespace harmovel::test {
+namespace {
+
+// The device hangs up under the open port: its adapter pulled, the organ switched off.
+class ConsoleHangUp : public ::testing::Test {
+protected:
+    // The status line shows the text over its two lines, broken at a blank.
+    std::string StatusShown() {
+        return rig.main().StatusCaption().GetText() + " " + rig.main().StatusValue().GetText();
+    }
+    // Notices shown since the start of the test that say the port was disconnected.
+    int DisconnectNotices() const {
+        int n = 0;
+        for (const auto& m : rig.host.messages)
+            if (m.kind == platform::MessageKind::kNotice && m.text.find("The organ's port was disconnected") == 0) ++n;
+        return n;
+    }
+    // Unlinked and the console the user's again.
+    void ExpectUnlinked() {
+        EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
+        EXPECT_FALSE(rig.console->link().linked());
+        EXPECT_FALSE(rig.console->link().hasOrgan());
+        EXPECT_EQ(rig.main().SectionSelectorCount(), 0);
+        EXPECT_EQ(rig.console->stopsMapPage().GetStopTabCount(), 0);
+        EXPECT_EQ(rig.console->title(), "Harmovel Organ Editor");
+        EXPECT_EQ(rig.main().VoiceName().GetText(), "");
+        EXPECT_FALSE(rig.console->linkTimerRunning());
+        EXPECT_TRUE(rig.main().enabled);
+        EXPECT_TRUE(rig.console->stopsMapPage().enabled);
+        EXPECT_TRUE(rig.host.menuBarEnables.back());
+        EXPECT_FALSE(rig.console->port().isOpen());
+        EXPECT_EQ(StatusShown(), kPortDisconnectedText);
+    }
+    Rig rig;
+};
+
+TEST_F(ConsoleHangUp, ALinkedOrganThatHangsUpIsUnlinkedAndTheUserTold) {
+    rig.Link();
+    ASSERT_TRUE(rig.console->link().linked());
+    rig.ports.device.hangUp("Input/output error");
+    rig.Pump();
+    ExpectUnlinked();
+    ASSERT_EQ(DisconnectNotices(), 1);
+    const std::string& notice = rig.host.messages.back().text;
+    EXPECT_NE(notice.find("sim: Input/output error"), std::string::npos) << notice;
+    // The status line fits its two labels.
+    const gfx::BitmapFont* font = resources::PointFont(resources::kFaceEfx812, 12);
+    for (const CTextLabel* label : {&rig.main().StatusCaption(), &rig.main().StatusValue()})
+        EXPECT_LE(gfx::MeasureText(*font, label->GetText()), label->rect.width()) << label->GetText();
+    // Nothing comes late: no time-out, no second notice.
+    rig.host.AdvanceTime(2 * CConsole::kLinkTimeoutMs);
+    EXPECT_EQ(StatusShown(), kPortDisconnectedText);
+    EXPECT_EQ(DisconnectNotices(), 1);
+
+    // The adapter is back: switching the link on opens the port again and links.
+    const int opens = rig.ports.device.openCount;
+    rig.Link();
+    EXPECT_EQ(rig.ports.device.openCount, opens + 1);
+    EXPECT_TRUE(rig.console->port().isOpen());
+    EXPECT_TRUE(rig.console->link().linked());
+    EXPECT_EQ(rig.main().StatusValue().GetText(), "Successful!!!");
+
+    // It hangs up again, and Configuration then opens the port the user picks, saying
+    // nothing of a port that would not open: none failed.
+    rig.ports.device.hangUp();
+    rig.Pump();
+    EXPECT_EQ(DisconnectNotices(), 2);
+    rig.dialogs.configurationAnswers = {TestDialogHost::ConfigurationAnswer{0, false}};
+    rig.console->OnCommand(cmd::kConfiguration);
+    ASSERT_EQ(rig.dialogs.configurationFailureShown.size(), 1u);
+    EXPECT_EQ(rig.dialogs.configurationFailureShown[0], "");
+    EXPECT_TRUE(rig.console->port().isOpen());
+    rig.Link();
+    EXPECT_TRUE(rig.console->link().linked());
+}
+
+TEST_F(ConsoleHangUp, AHangUpDuringTheLinkAttemptEndsItAtOnce) {
+    rig.main().LinkSwitch().SetValue(1);
+    ASSERT_TRUE(rig.console->linkTimerRunning());
+    rig.ports.device.setChunkSize(200);
+    rig.ports.device.pumpOnce();   // the identity and the start of the description
+    rig.ports.device.hangUp();
+    rig.Pump();
+    ExpectUnlinked();
+    EXPECT_EQ(DisconnectNotices(), 1);
+    rig.host.AdvanceTime(CConsole::kLinkTimeoutMs);
+    EXPECT_EQ(StatusShown(), kPortDisconnectedText) << "a late time-out";
+}
+
+TEST_F(ConsoleHangUp, AnIdlePortThatHangsUpIsToldAndOpenedAgainByTheLinkSwitch) {
+    ASSERT_TRUE(rig.console->port().isOpen());
+    rig.ports.device.hangUp();
+    rig.Pump();
+    ExpectUnlinked();
+    EXPECT_EQ(DisconnectNotices(), 1);
+    rig.Link();
+    EXPECT_TRUE(rig.console->link().linked());
+}
+
+// The adapter is still away when the user switches the link on: the attempt runs into the
+// time-out as with a silent organ, and Configuration then says why the port would not open.
+TEST_F(ConsoleHangUp, ALinkWhileTheDeviceIsStillGoneEndsWithTheTimeOut) {
+    rig.ports.device.hangUp();
+    rig.Pump();
+    rig.ports.device.failOpen = true;
+    rig.Link();
+    EXPECT_FALSE(rig.console->port().isOpen());
+    rig.host.AdvanceTime(CConsole::kLinkTimeoutMs);
+    EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), "Please, connect RS-232 ");
+    EXPECT_TRUE(rig.main().enabled);
+    rig.ports.device.failOpen = false;
+    rig.dialogs.configurationAnswers = {TestDialogHost::ConfigurationAnswer{0, false}};
+    rig.console->OnCommand(cmd::kConfiguration);
+    ASSERT_EQ(rig.dialogs.configurationFailureShown.size(), 1u);
+    EXPECT_EQ(rig.dialogs.configurationFailureShown[0], "sim could not be opened: No such file or directory.\nsim: No such file or directory");
+    EXPECT_TRUE(rig.console->port().isOpen());
+}
+
+}  // namespace
+}  // namespace harmovel::test

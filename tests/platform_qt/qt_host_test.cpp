@@ -665,6 +665,46 @@ TEST_F(QtHostTest, MessageBoxesCarryTheIconsButtonsAndCaptionOfTheirKind) {
     }
 }
 
+// A run nobody watches must not wait for a click: the box's text goes to standard error, with
+// the organ's names readable and its control characters harmless.
+TEST_F(QtHostTest, AnUnattendedRunWritesMessageBoxesToStandardErrorAndWaitsForNoOne) {
+    Show();
+    host->SetUnattended("harmovel-editor");
+    // Should a box come up after all, it is closed rather than left to hang the test; the timer
+    // ends with the test.
+    bool shown = false;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = true;
+            box->close();
+        }
+    });
+    guard.start(20);
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/stderr.txt").toStdString();
+    std::fflush(stderr);
+    const int saved = dup(2);
+    FILE* capture = std::fopen(path.c_str(), "w");
+    ASSERT_NE(capture, nullptr);
+    dup2(fileno(capture), 2);
+    const platform::MessageAnswer notice =
+        host->ShowMessage(platform::MessageKind::kNotice, "Voice Oktavba\xDF 8' \x1b]0;x\x07\x9b" "2J gone");
+    const platform::MessageAnswer question = host->ShowMessage(platform::MessageKind::kQuestion, "Overwrite?");
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::fclose(capture);
+    test::RunPendingEvents();
+    EXPECT_EQ(notice, platform::MessageAnswer::kOk);
+    EXPECT_EQ(question, platform::MessageAnswer::kNo) << "nothing is overwritten unasked";
+    EXPECT_FALSE(shown);
+    QFile written(QString::fromStdString(path));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(),
+              "harmovel-editor: Voice Oktavba\xC3\x9F 8' ?]0;x??2J gone\nharmovel-editor: Overwrite?\n");
+}
+
 // Names the organ sends reach the title, message boxes and menus as they are: no markup, no
 // access keys, whatever they hold.
 TEST_F(QtHostTest, OrganTextsAreShownAsPlainText) {
