@@ -421,6 +421,27 @@ TEST_F(MainPageTest, StatusLineRepaintsOnlyTheLabelThatChanges) {
     EXPECT_EQ(window.reports, Reports{});
 }
 
+// The status line holds 24 cells of 8 pixels a line: a longer message goes on over the second
+// line, broken at the last blank that lets the first fit.
+TEST_F(MainPageTest, AStatusMessageRunsOverBothLinesBrokenAtABlank) {
+    struct Case {
+        const char* text;
+        const char* caption;
+        const char* value;
+    } cases[] = {
+        {"the organ's port was disconnected", "the organ's port was", "disconnected"},
+        {"short", "short", ""},
+        {"exactly twenty-four cell", "exactly twenty-four cell", ""},
+        {"twenty-five cells of text here", "twenty-five cells of", "text here"},
+        {"Aword-far-longer-than-any-line-holds end", "Aword-far-longer-than-any-line-holds", "end"},
+    };
+    for (const Case& c : cases) {
+        page.ShowStatusMessage(c.text);
+        EXPECT_EQ(page.StatusCaption().GetText(), c.caption) << c.text;
+        EXPECT_EQ(page.StatusValue().GetText(), c.value) << c.text;
+    }
+}
+
 TEST_F(MainPageTest, ReadOutRepaintsOnlyOnChange) {
     page.SetReadOut("C4       +1.5 dB");
     EXPECT_EQ(page.ReadOut().GetText(), "C4       +1.5 dB");
