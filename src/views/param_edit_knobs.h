@@ -1,0 +1,62 @@
+#pragma once
+// The knobs of the Param EDIT view as one table: which voice field each knob shows, where it
+// sits, its range, how a voice is loaded into it and stored back, for which voice types it is
+// offered, and which fields its commit carries to the organ. The page builds its knobs from
+// this table and the voice editing reads it; nothing else repeats it.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "gfx/geometry.h"
+#include "model/records.h"
+
+namespace harmovel {
+
+// Voice types 0..8 have parameter sets of their own; a type above 8 shows only the knobs
+// every type shares.
+constexpr int kLastVoiceType = 8;
+
+struct ParamKnob {
+    enum Size : uint8_t { kLarge, kSmall };
+    // Shown for every voice type, also for types above 8.
+    static constexpr uint16_t kEveryType = 0xFFFF;
+
+    int32_t tag;
+    VoiceField field;
+    gfx::Point place;  // page-local top-left of the knob picture
+    Size size;
+    // The range and start value the page gives the knob when it is created; colour gain is
+    // then narrowed by voice type and the windchest range by the model's outputs.
+    float min;
+    float max;
+    float initial;
+    float step;
+    uint16_t types;     // bit t: offered for voice type t (0..8); or kEveryType
+    bool forcedOnLoad;  // loaded with the forcing setter, so the router rules run even unchanged
+    bool storedBack;    // copied back into the record when the selection moves on
+    // The fields a commit of this knob sends, in sending order; both key-range fields travel
+    // as one message.
+    std::array<VoiceField, 3> sends;
+    uint8_t sendCount;
+
+    std::span<const VoiceField> SentFields() const { return {sends.data(), sendCount}; }
+    bool OfferedFor(int voiceType) const;
+};
+
+constexpr size_t kParamKnobCount = 18;
+// Every knob, in the order a voice is loaded into them.
+std::span<const ParamKnob> ParamKnobs();
+// The knob with this tag, or null.
+const ParamKnob* FindParamKnob(int32_t tag);
+// The knob that shows this voice field, or null.
+const ParamKnob* FindParamKnobOf(VoiceField field);
+
+// Frame sizes and hit radii of the two knob pictures.
+constexpr int kLargeKnobFrame = 37;
+constexpr int kSmallKnobFrameWidth = 27;
+constexpr int kSmallKnobFrameHeight = 28;
+constexpr int32_t kLargeKnobRadius = 18;
+constexpr int32_t kSmallKnobRadius = 13;
+
+}  // namespace harmovel
