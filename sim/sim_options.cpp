@@ -32,14 +32,15 @@ bool ParseDecimal(const std::string& s, unsigned long long max, unsigned long lo
 const char* OrganSimUsage() {
     return "usage: organ-sim --model HHLL [--manufacturer HH] [--seed N] [--paced]\n"
            "                 [--fault silent|ignore-identity|garbage|cut=N]...\n"
-           "                 [--console-change-ms N]\n"
+           "                 [--console-change-ms N] [--record FILE]\n"
            "Serves a simulated organ on a pseudo-terminal and prints its device path.\n"
            "  --model HHLL          model code bytes 8 and 9 of the identity reply, in hex\n"
            "  --manufacturer HH     manufacturer ID in hex (default 7D)\n"
            "  --seed N              voices, names and values are drawn from this seed (default 1)\n"
            "  --paced               transmit at the line rate of 115200 baud\n"
            "  --fault F             silent, ignore-identity, garbage or cut=N (bytes); repeatable\n"
-           "  --console-change-ms N once linked, change a voice parameter every N ms\n";
+           "  --console-change-ms N once linked, change a voice parameter every N ms\n"
+           "  --record FILE         append every byte received from the editor to FILE\n";
 }
 
 bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* options,
@@ -127,6 +128,13 @@ bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* op
                 return false;
             }
             o.consoleChangeMs = static_cast<long>(ms);
+        } else if (arg == "--record") {
+            if (!needValue()) return false;
+            if (value.empty()) {
+                *error = "option --record needs a file name";
+                return false;
+            }
+            o.recordPath = value;
         } else {
             *error = "unknown argument '" + args[i] + "'";
             return false;

@@ -12,6 +12,9 @@ struct OrganSimOptions {
     bool paced = false;  // hold output to the line rate of 115200 baud
     long consoleChangeMs =
         0;  // > 0: once linked, change a voice parameter at the console this often
+    // Non-empty: every byte received from the editor is appended to this file as it arrives,
+    // so a test driving the real editor can check what reached the organ.
+    std::string recordPath;
     bool help = false;
 };
 

@@ -88,6 +88,12 @@ int main(int argc, char** argv) {
     std::printf("%s\n", path.c_str());
     std::fflush(stdout);
 
+    FILE* record = nullptr;
+    if (!options.recordPath.empty()) {
+        record = std::fopen(options.recordPath.c_str(), "ab");
+        if (!record) return Fail("cannot open the record file");
+    }
+
     OrganSimulator organ(options.config);
     LinePacer pacer;
     std::deque<uint8_t> out;
@@ -151,7 +157,13 @@ int main(int argc, char** argv) {
         }
         if (pfd.revents & POLLIN) {
             ssize_t n = read(master, buffer, sizeof buffer);
-            if (n > 0) organ.receive(buffer, static_cast<size_t>(n));
+            if (n > 0) {
+                organ.receive(buffer, static_cast<size_t>(n));
+                if (record) {
+                    std::fwrite(buffer, 1, static_cast<size_t>(n), record);
+                    std::fflush(record);
+                }
+            }
         }
         if (writable > 0 && (pfd.revents & POLLOUT)) {
             writable = std::min(writable, sizeof buffer);
@@ -163,6 +175,7 @@ int main(int argc, char** argv) {
             }
         }
     }
+    if (record) std::fclose(record);
     close(slave);
     close(master);
     return 0;

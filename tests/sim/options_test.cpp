@@ -21,6 +21,7 @@ TEST(SimOptions, GoodCommandLines) {
     EXPECT_EQ(o.config.manufacturerId, 0x7D);
     EXPECT_FALSE(o.paced);
     EXPECT_EQ(o.consoleChangeMs, 0);
+    EXPECT_EQ(o.recordPath, "");
 
     ASSERT_TRUE(Parse({"--model=6a03", "--manufacturer", "21", "--seed", "4294967295", "--paced",
                        "--fault", "garbage", "--fault=cut=120", "--console-change-ms", "250"},
@@ -39,6 +40,9 @@ TEST(SimOptions, GoodCommandLines) {
         Parse({"--model", "6C00", "--fault", "silent", "--fault", "ignore-identity"}, &o, &error));
     EXPECT_TRUE(o.config.faults.silent);
     EXPECT_TRUE(o.config.faults.ignoreIdentity);
+
+    ASSERT_TRUE(Parse({"--model", "6100", "--record", "/tmp/received.bin"}, &o, &error)) << error;
+    EXPECT_EQ(o.recordPath, "/tmp/received.bin");
 
     ASSERT_TRUE(Parse({"--help"}, &o, &error));
     EXPECT_TRUE(o.help);
@@ -62,6 +66,8 @@ TEST(SimOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--model", "6B00", "--console-change-ms", "0"},
         {"--model", "6B00", "--paced=1"},
         {"--model", "6B00", "extra"},
+        {"--model", "6B00", "--record"},
+        {"--model", "6B00", "--record="},
     };
     for (const auto& args : bad) {
         OrganSimOptions o;
