@@ -30,7 +30,8 @@ std::array<float, kWindchestColumns> WindchestCurve(int mode, int width, int cen
     std::array<float, kWindchestColumns> c{};
     // A spike at an output next to the display's edge keeps the columns that exist.
     auto put = [&c](int column, float v) {
-        if (column >= 0 && column < kWindchestColumns) c[column] = std::clamp(v, 0.0f, kWindchestTop);
+        if (column >= 0 && column < kWindchestColumns)
+            c[column] = std::clamp(v, 0.0f, kWindchestTop);
     };
     auto spike = [&put](int output, float v) {
         const int k = kColumnsPerOutput * (output - 1);

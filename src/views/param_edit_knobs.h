@@ -13,6 +13,33 @@
 
 namespace harmovel {
 
+// The tags the Param EDIT view's widgets report with (36 is no widget).
+enum ParamEditTag : int32_t {
+    kTagLeftPicture = 34,
+    kTagRightPicture = 35,
+    kTagVolume = 37,
+    kTagKeyLow = 38,
+    kTagKeyUp = 39,
+    kTagAttack = 40,
+    kTagRelease = 41,
+    kTagColorGain = 42,
+    kTagColorFreq = 43,
+    kTagPanning = 44,
+    kTagNoise = 45,
+    kTagDetune = 46,
+    kTagHarmonicBase = 47,
+    kTagRanks = 48,
+    kTagFrequencySkew = 49,
+    kTagHighRescale = 50,
+    kTagLowRescale = 51,
+    kTagScalingDisplay = 52,
+    kTagWindchestDisplay = 53,
+    kTagWindchest = 54,
+    kTagRouterWidth = 55,
+    kTagRouterCenter = 56,
+    kTagSplitLine = 57,
+};
+
 // Voice types 0..8 have parameter sets of their own; a type above 8 shows only the knobs
 // every type shares.
 constexpr int kLastVoiceType = 8;

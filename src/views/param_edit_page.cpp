@@ -52,12 +52,18 @@ const CKnob* CParamEditPage::Knob(int32_t tag) const {
 
 CControl* CParamEditPage::FindControl(int32_t tag) {
     switch (tag) {
-        case kTagLeftPicture: return &leftPicture_;
-        case kTagRightPicture: return &rightPicture_;
-        case kTagScalingDisplay: return &scaling_;
-        case kTagWindchestDisplay: return &windchest_;
-        case kTagSplitLine: return &splitLine_;
-        default: return Knob(tag);
+        case kTagLeftPicture:
+            return &leftPicture_;
+        case kTagRightPicture:
+            return &rightPicture_;
+        case kTagScalingDisplay:
+            return &scaling_;
+        case kTagWindchestDisplay:
+            return &windchest_;
+        case kTagSplitLine:
+            return &splitLine_;
+        default:
+            return Knob(tag);
     }
 }
 
@@ -94,8 +100,8 @@ void CParamEditPage::BuildChildren() {
     const int h = GetHeight();
     leftPicture_.Create(this, PictureBitmap(kFirstLeftPicture), {0, 0, kLeftPictureWidth, h},
                         kPictureZ, kTagLeftPicture);
-    rightPicture_.Create(this, PictureBitmap(kRightPictureAntiphonal),
-                         {kLeftPictureWidth, 0, w, h}, kPictureZ, kTagRightPicture);
+    rightPicture_.Create(this, PictureBitmap(kRightPictureAntiphonal), {kLeftPictureWidth, 0, w, h},
+                         kPictureZ, kTagRightPicture);
 
     const auto knobs = ParamKnobs();
     for (size_t i = 0; i < knobs.size(); ++i) {
@@ -106,8 +112,8 @@ void CParamEditPage::BuildChildren() {
     }
     scaling_.Setup(this, kScalingRect, kWidgetZ, kScalingColumns, kDisplayGap, kDisplayColour,
                    kDisplayColour, kTagScalingDisplay);
-    windchest_.Setup(this, kWindchestRect, kWidgetZ, kWindchestColumns, kDisplayGap,
-                     kDisplayColour, kWindchestCurveColour, kTagWindchestDisplay);
+    windchest_.Setup(this, kWindchestRect, kWidgetZ, kWindchestColumns, kDisplayGap, kDisplayColour,
+                     kWindchestCurveColour, kTagWindchestDisplay);
     splitLine_.Setup(this, kSplitLineRect, kWidgetZ, std::string(resources::kFaceEfx812),
                      kSplitLineSize, 0, kLeftSingleLine, gfx::kNoColour, kDisplayColour,
                      kTagSplitLine);
@@ -149,7 +155,7 @@ void CParamEditPage::AttachChildren() {
     DetachChildren();
     if (const VoiceTypeLook* look = LookOf(voiceType)) {
         leftPicture_.SetImage(PictureBitmap(look->leftPicture));
-        CKnob* gain = Knob(42);
+        CKnob* gain = Knob(kTagColorGain);
         gain->SetMin(look->gainMin);
         gain->SetMax(look->gainMax);
     }
@@ -218,9 +224,9 @@ void CParamEditPage::AdaptWidthRange() {
 
 void CParamEditPage::AdaptCentreRange() {
     CKnob& centre = *Knob(kTagRouterCenter);
-    const auto limits = RouterCenterLimits(Truncated(KnobValue(kTagWindchest)),
-                                           Truncated(KnobValue(kTagRouterWidth)),
-                                           Truncated(centre.GetValue()));
+    const auto limits =
+        RouterCenterLimits(Truncated(KnobValue(kTagWindchest)),
+                           Truncated(KnobValue(kTagRouterWidth)), Truncated(centre.GetValue()));
     if (!limits) return;
     centre.SetMin(float(limits->min));
     centre.SetMax(float(limits->max));
@@ -253,8 +259,7 @@ void CParamEditPage::SetAntiphonalOutputs(bool antiphonal) {
     rightPicture_.SetImage(
         PictureBitmap(antiphonal ? kRightPictureAntiphonal : kRightPicturePlain));
     rightPicture_.Invalidate();
-    Knob(kTagWindchest)
-        ->SetMax(float(antiphonal ? kLastWindchestAntiphonal : kLastWindchestPlain));
+    Knob(kTagWindchest)->SetMax(float(antiphonal ? kLastWindchestAntiphonal : kLastWindchestPlain));
 }
 
 void CParamEditPage::ShowSplitLine(int n, std::string_view zoneRow) {

@@ -46,21 +46,7 @@ class CParamEditPage : public CPanel {
     static constexpr int kLastWindchestAntiphonal = 7;
     static constexpr int kLastWindchestPlain = 5;
 
-    enum Tag : int32_t {
-        kTagLeftPicture = 34,
-        kTagRightPicture = 35,
-        kTagVolume = 37,
-        kTagKeyLow = 38,
-        kTagKeyUp = 39,
-        kTagHighRescale = 50,
-        kTagLowRescale = 51,
-        kTagScalingDisplay = 52,
-        kTagWindchestDisplay = 53,
-        kTagWindchest = 54,
-        kTagRouterWidth = 55,
-        kTagRouterCenter = 56,
-        kTagSplitLine = 57,
-    };
+    using enum ParamEditTag;
 
     static constexpr gfx::Rect kScalingRect{405, 30, 585, 64};
     static constexpr gfx::Rect kWindchestRect{324, 133, 663, 213};

@@ -65,7 +65,9 @@ class ParamEditGoldenTest : public ::testing::Test {
     Page page;
 };
 
-TEST_F(ParamEditGoldenTest, AtStartUp) { EXPECT_TRUE(test::MatchesGolden(Shot(), "param_edit_start")); }
+TEST_F(ParamEditGoldenTest, AtStartUp) {
+    EXPECT_TRUE(test::MatchesGolden(Shot(), "param_edit_start"));
+}
 
 // Harmonic base and ranks, a slope to the right over a band of nine outputs, four zones.
 TEST_F(ParamEditGoldenTest, TypeSixVoice) {

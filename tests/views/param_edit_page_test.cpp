@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <cstring>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -147,7 +147,8 @@ TEST_F(ParamEditPageTest, EveryWidgetHasItsPlaceTagAndStackingKey) {
         int picture;  // 0: drawn without one
         int radius;   // knobs only
     } rows[] = {
-        {34, {0, 0, 288, 306}, 236, 0},           {35, {288, 0, 699, 306}, 238, 0},
+        {34, {0, 0, 288, 306}, 236, 0},
+        {35, {288, 0, 699, 306}, 238, 0},
         {37, gfx::RectOfSize(58, 31, 37, 37), 193, 18},
         {38, gfx::RectOfSize(168, 36, 27, 28), 213, 13},
         {39, gfx::RectOfSize(218, 36, 27, 28), 213, 13},
@@ -163,7 +164,8 @@ TEST_F(ParamEditPageTest, EveryWidgetHasItsPlaceTagAndStackingKey) {
         {49, gfx::RectOfSize(58, 247, 37, 37), 193, 18},
         {50, gfx::RectOfSize(607, 31, 37, 37), 193, 18},
         {51, gfx::RectOfSize(347, 31, 37, 37), 193, 18},
-        {52, {405, 30, 585, 64}, 0, 0},           {53, {324, 133, 663, 213}, 0, 0},
+        {52, {405, 30, 585, 64}, 0, 0},
+        {53, {324, 133, 663, 213}, 0, 0},
         {54, gfx::RectOfSize(347, 247, 37, 37), 193, 18},
         {55, gfx::RectOfSize(477, 247, 37, 37), 193, 18},
         {56, gfx::RectOfSize(607, 247, 37, 37), 193, 18},
@@ -253,15 +255,15 @@ TEST_F(ParamEditPageTest, DisplaysAndSplitLineAreSetUpAsDrawnOnThePanel) {
 
 TEST_F(ParamEditPageTest, StartsWithTheTypeZeroSetAndTheStartValues) {
     EXPECT_EQ(page.voiceType, 0);
-    EXPECT_EQ(ShownTags(), (std::set<int>{34, 35, 37, 40, 41, 42, 43, 44, 50, 51, 52, 53, 54, 55,
-                                          56, 57}));
+    EXPECT_EQ(ShownTags(),
+              (std::set<int>{34, 35, 37, 40, 41, 42, 43, 44, 50, 51, 52, 53, 54, 55, 56, 57}));
     EXPECT_EQ(ScreenAt(5, 5), PictureColour(236));
     EXPECT_EQ(ScreenAt(300, 5), PictureColour(238));
     struct Start {
         int tag;
         float min, max, value;
     } starts[] = {
-        {37, 56, 70, 64}, {38, 30, 101, 30}, {39, 30, 101, 101}, {40, 0, 8, 0},  {41, 0, 8, 0},
+        {37, 56, 70, 64}, {38, 30, 101, 30}, {39, 30, 101, 101}, {40, 0, 8, 0},    {41, 0, 8, 0},
         {42, 56, 72, 64}, {43, 45, 85, 45},  {44, 0, 8, 0},      {45, 60, 68, 60}, {46, 56, 72, 56},
         {47, 0, 3, 0},    {48, 2, 5, 2},     {49, 0, 8, 0},      {50, 56, 72, 64}, {51, 56, 72, 64},
         {54, 0, 7, 0},    {55, 3, 15, 3},    {56, 2, 14, 2},
@@ -318,8 +320,8 @@ TEST_F(ParamEditPageTest, SharedPlacesAnswerWithTheTypesOwnKnob) {
         int type;
         int lowerLeft, middleRight, lowerRight;
     } cases[] = {
-        {0, 44, 43, 0}, {1, 0, 45, 0},  {4, 0, 45, 0}, {5, 49, 45, 0},
-        {6, 47, 0, 48}, {7, 0, 0, 48},  {8, 46, 45, 0}, {9, 0, 0, 0},
+        {0, 44, 43, 0}, {1, 0, 45, 0}, {4, 0, 45, 0},  {5, 49, 45, 0},
+        {6, 47, 0, 48}, {7, 0, 0, 48}, {8, 46, 45, 0}, {9, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -611,7 +613,7 @@ TEST_F(ParamEditPageTest, StoringAnUntouchedVoiceChangesNoByteOfItsRecord) {
     odd.highRescale = 127;
     odd.attack = 9;
     odd.release = 200;
-    odd.keyRangeLow = 90;   // above the up bound: the knobs show 90..90
+    odd.keyRangeLow = 90;  // above the up bound: the knobs show 90..90
     odd.keyRangeUp = 60;
     odd.colorCutOff = 0;
     odd.pan = 12;
@@ -671,8 +673,7 @@ TEST_F(ParamEditPageTest, TurnedKnobsAreStoredBackWithWhatTheirCommitCarries) {
         for (const ParamKnob& k : ParamKnobs()) {
             const bool written =
                 std::find(c.written.begin(), c.written.end(), k.field) != c.written.end();
-            const uint8_t expected =
-                written ? uint8_t(V(k.tag)) : VoiceFieldValue(odd, k.field);
+            const uint8_t expected = written ? uint8_t(V(k.tag)) : VoiceFieldValue(odd, k.field);
             EXPECT_EQ(VoiceFieldValue(stored, k.field), expected) << "field of knob " << k.tag;
             EXPECT_EQ(page.TurnedByUser(k.field), written) << "field of knob " << k.tag;
         }
