@@ -56,9 +56,9 @@ CControl* CParamEditPage::FindControl(int32_t tag) {
             return &leftPicture_;
         case kTagRightPicture:
             return &rightPicture_;
-        case kTagScalingDisplay:
+        case kTagScalingCurve:
             return &scaling_;
-        case kTagWindchestDisplay:
+        case kTagWindchestCurve:
             return &windchest_;
         case kTagSplitLine:
             return &splitLine_;
@@ -111,9 +111,9 @@ void CParamEditPage::BuildChildren() {
                         large ? kLargeKnobRadius : kSmallKnobRadius, {0, 0}, k.tag);
     }
     scaling_.Setup(this, kScalingRect, kWidgetZ, kScalingColumns, kDisplayGap, kDisplayColour,
-                   kDisplayColour, kTagScalingDisplay);
+                   kDisplayColour, kTagScalingCurve);
     windchest_.Setup(this, kWindchestRect, kWidgetZ, kWindchestColumns, kDisplayGap, kDisplayColour,
-                     kWindchestCurveColour, kTagWindchestDisplay);
+                     kWindchestCurveColour, kTagWindchestCurve);
     splitLine_.Setup(this, kSplitLineRect, kWidgetZ, std::string(resources::kFaceEfx812),
                      kSplitLineSize, 0, kLeftSingleLine, gfx::kNoColour, kDisplayColour,
                      kTagSplitLine);
@@ -178,14 +178,14 @@ void CParamEditPage::SetVoiceType(int32_t t) {
 
 void CParamEditPage::OnChildChanged(int32_t tag) {
     switch (tag) {
-        case kTagKeyLow: {
-            const float up = KnobValue(kTagKeyUp);
-            if (up < KnobValue(kTagKeyLow)) Knob(kTagKeyLow)->SetValue(up);
+        case kTagKeyRangeLow: {
+            const float up = KnobValue(kTagKeyRangeUp);
+            if (up < KnobValue(kTagKeyRangeLow)) Knob(kTagKeyRangeLow)->SetValue(up);
             break;
         }
-        case kTagKeyUp: {
-            const float low = KnobValue(kTagKeyLow);
-            if (low > KnobValue(kTagKeyUp)) Knob(kTagKeyUp)->SetValue(low);
+        case kTagKeyRangeUp: {
+            const float low = KnobValue(kTagKeyRangeLow);
+            if (low > KnobValue(kTagKeyRangeUp)) Knob(kTagKeyRangeUp)->SetValue(low);
             break;
         }
         case kTagHighRescale:
@@ -277,7 +277,7 @@ void CParamEditPage::OnChildCommit(int32_t tag) {
 
 void CParamEditPage::LoadVoice(const VoiceEntry& voice) {
     SetVoiceType(voice.voiceType);
-    CKnob& up = *Knob(kTagKeyUp);
+    CKnob& up = *Knob(kTagKeyRangeUp);
     up.SetValue(up.GetMax());
     const auto knobs = ParamKnobs();
     for (size_t i = 0; i < knobs.size(); ++i) {
@@ -308,9 +308,9 @@ void CParamEditPage::ShowOrganValue(VoiceField field, int value) {
 
 void CParamEditPage::ShowOrganKeyRange(int low, int up) {
     turned_ &= ~(Bit(kKeyRangeLow) | Bit(kKeyRangeUp));
-    CKnob& upKnob = *Knob(kTagKeyUp);
+    CKnob& upKnob = *Knob(kTagKeyRangeUp);
     upKnob.SetValue(upKnob.GetMax());
-    Knob(kTagKeyLow)->SetValue(float(low));
+    Knob(kTagKeyRangeLow)->SetValue(float(low));
     upKnob.SetValue(float(up));
 }
 
