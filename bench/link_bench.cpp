@@ -13,13 +13,15 @@
 #include "comm/serial_port.h"
 #include "platform/qt/qt_serial_device.h"
 #include "support/child_process.h"
+#include "support/recording_screen.h"
 
 using namespace harmovel;
 
 namespace {
 
-struct Screen : LinkScreen {
+struct Screen : test::RecordingScreen {
     void SetStatus(std::string_view caption, std::string_view value) override {
+        RecordingScreen::SetStatus(caption, value);
         if (caption == "Link To Organ" && value == "Successful!!!") done = true;
     }
     bool done = false;

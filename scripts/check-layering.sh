@@ -1,8 +1,63 @@
 #!/usr/bin/env bash
-# Qt belongs to the platform layer and the two entry points only.
+# Dependencies point one way: each folder includes only the folders below it (and itself).
+# Qt belongs to the platform layer and the two entry points only; the organ's model, the link
+# and the files use nothing but the standard library besides their own layers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# folder -> the project folders its sources may include. "platform" is the interfaces only;
+# "platform/qt" is their Qt implementation.
+declare -A allowed=(
+  [model]="model"
+  [gfx]="gfx"
+  [resources]="resources gfx platform"
+  [toolkit]="toolkit gfx resources platform"
+  [comm]="comm model platform"
+  [files]="files model"
+  [views]="views toolkit model resources gfx platform"
+  [dialogs]="dialogs model platform"
+  [console]="console views dialogs toolkit resources gfx comm files model platform"
+  [platform]="platform"
+  [platform/qt]="platform/qt platform dialogs resources gfx sim comm model"
+  [app]="app console views dialogs toolkit resources gfx comm files model platform platform/qt sim"
+  [cli]="cli console views dialogs toolkit resources gfx comm files model platform platform/qt sim"
+  [sim]="sim comm model"
+)
+# Folders whose angle-bracket includes must be standard headers (no extension, no path).
+std_only="model comm files platform dialogs sim"
+
+# The layer of a path below src/ (or sim/): platform/qt counts apart from platform.
+layer_of() {
+  case "$1" in
+    platform/qt/*) echo "platform/qt" ;;
+    *) echo "${1%%/*}" ;;
+  esac
+}
+
+status=0
+while IFS= read -r file; do
+  rel=${file#src/}
+  [ "${file%%/*}" = sim ] && rel=$file
+  layer=$(layer_of "$rel")
+  [ -n "${allowed[$layer]+x}" ] || continue
+  while IFS= read -r inc; do
+    target=$(layer_of "$inc")
+    [ -n "${allowed[$target]+x}" ] || continue   # not a project folder
+    if [[ " ${allowed[$layer]} " != *" $target "* ]]; then
+      echo "$file: $layer must not include $inc"; status=1
+    fi
+  done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$file")
+  if [[ " $std_only " == *" $layer "* ]]; then
+    while IFS= read -r inc; do
+      if [[ "$inc" == *.* || "$inc" == */* || "$inc" == Q* ]]; then
+        echo "$file: $layer uses only the standard library, not <$inc>"; status=1
+      fi
+    done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]+)>.*/\1/p' "$file")
+  fi
+done < <(find src sim -type f \( -name '*.h' -o -name '*.cpp' \) ! -path 'sim/main/*' | sort)
+
 bad=$(grep -rlE '#include *[<"]Q' src sim 2>/dev/null | grep -vE '^src/(platform/qt|app|cli)/' || true)
 if [ -n "$bad" ]; then
-  echo "Qt included outside src/platform/qt, src/app and src/cli:"; echo "$bad"; exit 1
+  echo "Qt included outside src/platform/qt, src/app and src/cli:"; echo "$bad"; status=1
 fi
+exit $status

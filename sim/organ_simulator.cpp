@@ -271,9 +271,20 @@ std::vector<int> OrganSimulator::voiceStops() const {
 
 // ---- transmitting ----
 
-size_t OrganSimulator::pending() const { return outbound_.size(); }
+size_t OrganSimulator::pending() const {
+    return babbling_ ? std::max(outbound_.size(), kBabbleBurst) : outbound_.size();
+}
+
+void OrganSimulator::babbleOn(size_t atLeast) {
+    // Data bytes only: without a status byte in front they never make a message.
+    while (babbling_ && outbound_.size() < atLeast) {
+        outbound_.push_back(U8(nextRandom() % 0x80));
+        ++bytesTransmitted;
+    }
+}
 
 size_t OrganSimulator::take(uint8_t* buffer, size_t max) {
+    babbleOn(std::min(max, kBabbleBurst));
     size_t n = std::min(max, outbound_.size());
     std::copy_n(outbound_.begin(), n, buffer);
     outbound_.erase(outbound_.begin(), outbound_.begin() + static_cast<long>(n));
@@ -281,6 +292,7 @@ size_t OrganSimulator::take(uint8_t* buffer, size_t max) {
 }
 
 std::vector<uint8_t> OrganSimulator::takeAll() {
+    babbleOn(kBabbleBurst);
     std::vector<uint8_t> out(outbound_.begin(), outbound_.end());
     outbound_.clear();
     return out;
@@ -340,6 +352,7 @@ void OrganSimulator::sendIdentityReply() {
     static const uint8_t version[4] = {0x03, 0x02, 0x00, 0x01};
     send(IdentityReply(config_.deviceId, config_.manufacturerId, config_.modelHigh,
                        config_.modelLow, version));
+    if (config_.faults.babble && !config_.faults.silent) babbling_ = true;
 }
 
 void OrganSimulator::describe() {
@@ -466,6 +479,7 @@ void OrganSimulator::receive(const uint8_t* data, size_t n) {
 
 void OrganSimulator::handleMessage(const std::vector<uint8_t>& msg) {
     received.push_back(msg);
+    if (babbling_) return;   // too busy babbling to listen
     if (msg.size() < 4 || msg[0] != kSysEx) return;  // channel messages only sound
     if (msg[1] == kUniversalNonRealTime) {
         if (msg.size() >= 6 && msg[3] == 0x06 && msg[4] == 0x01 && !config_.faults.ignoreIdentity)

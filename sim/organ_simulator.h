@@ -32,6 +32,7 @@ struct SimFaults {
     bool ignoreIdentity = false;    // answers everything but the identity request
     bool garbage = false;           // sprinkles junk bytes (data bytes, stray F7, real-time bytes) between messages
     long cutAfterBytes = -1;        // the line goes dead after this many transmitted bytes (-1: never)
+    bool babble = false;            // after its identity reply, data bytes without end that form no message
     bool badChecksum = false;       // File Dump packets with a wrong checksum
     bool nak = false;               // answers the editor's packets with NAK
     int cancelWithError = -1;       // answers the editor's File Dump header with CANCEL and this error code
@@ -74,7 +75,9 @@ public:
 
     // Bytes the editor sent to the organ.
     void receive(const uint8_t* data, size_t n);
-    // Bytes the organ has transmitted and the editor has not taken yet.
+    // Bytes the organ has transmitted and the editor has not taken yet. A babbling organ always
+    // has a burst more to say.
+    static constexpr size_t kBabbleBurst = 256;
     size_t pending() const;
     size_t take(uint8_t* buffer, size_t max);
     std::vector<uint8_t> takeAll();
@@ -119,6 +122,7 @@ private:
     void handleSectionMessage(const std::vector<uint8_t>& msg);
     void send(std::vector<uint8_t> msg);
     void sendJunk();
+    void babbleOn(size_t atLeast);
     void describe();
     void reportSetup();
     void reportVoices();
@@ -134,6 +138,7 @@ private:
     std::deque<uint8_t> outbound_;
     uint32_t rng_;
     int descriptionsSent_ = 0;
+    bool babbling_ = false;
     Finishing finishings_[4];
     Finishing factory_;
 };

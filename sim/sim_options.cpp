@@ -31,14 +31,21 @@ bool ParseDecimal(const std::string& s, unsigned long long max, unsigned long lo
 
 const char* OrganSimUsage() {
     return "usage: organ-sim --model HHLL [--manufacturer HH] [--seed N] [--paced]\n"
-           "                 [--fault silent|ignore-identity|garbage|cut=N]...\n"
+           "                 [--fault silent|ignore-identity|garbage|babble|cut=N|trickle=N|hangup=N]...\n"
            "                 [--console-change-ms N] [--record FILE]\n"
            "Serves a simulated organ on a pseudo-terminal and prints its device path.\n"
            "  --model HHLL          model code bytes 8 and 9 of the identity reply, in hex\n"
            "  --manufacturer HH     manufacturer ID in hex (default 7D)\n"
            "  --seed N              voices, names and values are drawn from this seed (default 1)\n"
            "  --paced               transmit at the line rate of 115200 baud\n"
-           "  --fault F             silent, ignore-identity, garbage or cut=N (bytes); repeatable\n"
+           "  --fault F             repeatable; one of\n"
+           "                          silent           never answers\n"
+           "                          ignore-identity  answers everything but the identity request\n"
+           "                          garbage          junk bytes between messages\n"
+           "                          babble           after the identity reply, endless bytes that form no message\n"
+           "                          cut=N            the line goes dead after N bytes\n"
+           "                          trickle=N        once asked to describe itself, N bytes a second\n"
+           "                          hangup=N         hangs up after N bytes: closes the line and ends\n"
            "  --console-change-ms N once linked, change a voice parameter every N ms\n"
            "  --record FILE         append every byte received from the editor to FILE\n";
 }
@@ -112,12 +119,21 @@ bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* op
                 o.config.faults.ignoreIdentity = true;
             } else if (value == "garbage") {
                 o.config.faults.garbage = true;
+            } else if (value == "babble") {
+                o.config.faults.babble = true;
             } else if (value.rfind("cut=", 0) == 0 &&
                        ParseDecimal(value.substr(4), 0x7FFFFFFFull, &n)) {
                 o.config.faults.cutAfterBytes = static_cast<long>(n);
+            } else if (value.rfind("trickle=", 0) == 0 &&
+                       ParseDecimal(value.substr(8), 11520, &n) && n > 0) {
+                o.trickleBytesPerSecond = static_cast<long>(n);
+            } else if (value.rfind("hangup=", 0) == 0 &&
+                       ParseDecimal(value.substr(7), 0x7FFFFFFFull, &n)) {
+                o.hangUpAfterBytes = static_cast<long>(n);
             } else {
-                *error =
-                    "bad fault '" + value + "': one of silent, ignore-identity, garbage, cut=N";
+                *error = "bad fault '" + value +
+                         "': one of silent, ignore-identity, garbage, babble, cut=N, trickle=N "
+                         "(1..11520), hangup=N";
                 return false;
             }
         } else if (arg == "--console-change-ms") {

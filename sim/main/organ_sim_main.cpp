@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +27,8 @@ using harmovel::sim::LinePacer;
 using Clock = std::chrono::steady_clock;
 
 volatile sig_atomic_t g_stop = 0;
+
+constexpr size_t kQueueLimit = 16384;  // bytes queued for the line at most
 
 void OnSignal(int) { g_stop = 1; }
 
@@ -83,19 +87,24 @@ int main(int argc, char** argv) {
     sigemptyset(&sa.sa_mask);
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    std::printf("%s\n", path.c_str());
-    std::fflush(stdout);
-
+    // Opened before the device is announced, so a client never meets an organ that ends.
     FILE* record = nullptr;
     if (!options.recordPath.empty()) {
         record = std::fopen(options.recordPath.c_str(), "ab");
         if (!record) return Fail("cannot open the record file");
     }
 
+    std::printf("%s\n", path.c_str());
+    std::fflush(stdout);
+
     OrganSimulator organ(options.config);
     LinePacer pacer;
+    // A trickling line is a line rate of its own: ten bit times per byte.
+    LinePacer trickle(static_cast<uint32_t>(options.trickleBytesPerSecond * 10), 10);
+    size_t written = 0;
     std::deque<uint8_t> out;
     std::vector<uint8_t> chunk;
     bool changesArmed = false;
@@ -105,7 +114,8 @@ int main(int argc, char** argv) {
     uint8_t buffer[4096];
 
     while (!g_stop) {
-        if (organ.pending()) {
+        // A babbling organ never runs dry; take from it only what the line can carry soon.
+        if (organ.pending() && out.size() < kQueueLimit) {
             std::vector<uint8_t> bytes = organ.takeAll();
             out.insert(out.end(), bytes.begin(), bytes.end());
         }
@@ -133,18 +143,23 @@ int main(int argc, char** argv) {
             }
         }
 
+        const bool trickling = options.trickleBytesPerSecond > 0 && organ.described();
+        LinePacer& line = trickling ? trickle : pacer;
+        const bool paced = options.paced || trickling;
         size_t writable = 0;
         int timeout = 200;  // bounded, so a signal is noticed even if it slips past poll
         if (!out.empty()) {
-            writable = options.paced ? pacer.due(now, out.size()) : out.size();
+            writable = paced ? line.due(now, out.size()) : out.size();
+            if (options.hangUpAfterBytes >= 0)
+                writable = std::min(writable, static_cast<size_t>(options.hangUpAfterBytes) - written);
             if (writable == 0) {
                 // Wait for the next due byte, at least ~2 ms so chunks are a few dozen bytes.
-                timeout = std::max(2, MillisUntil(now, now + pacer.untilNext(now)));
+                timeout = std::max(2, MillisUntil(now, now + line.untilNext(now)));
             } else {
                 timeout = 0;
             }
-        } else if (options.paced) {
-            pacer.due(now, 0);
+        } else if (paced) {
+            line.due(now, 0);
         }
         if (changesArmed && out.empty()) timeout = std::min(timeout, MillisUntil(now, nextChange));
 
@@ -171,8 +186,24 @@ int main(int argc, char** argv) {
             ssize_t n = write(master, chunk.data(), chunk.size());
             if (n > 0) {
                 out.erase(out.begin(), out.begin() + n);
-                if (options.paced) pacer.sent(static_cast<size_t>(n));
+                written += static_cast<size_t>(n);
+                if (paced) line.sent(static_cast<size_t>(n));
             }
+        }
+        if (options.hangUpAfterBytes >= 0 && written >= static_cast<size_t>(options.hangUpAfterBytes)) {
+            // The cable is pulled once the client has read the last byte (a hang-up discards
+            // what it has not read yet); the device then goes away under it.
+            // The bytes reach the device's queue a moment after the write, so an empty queue
+            // counts only once they were seen there, or after a while.
+            bool seen = false;
+            for (int i = 0; i < 400 && !g_stop; ++i) {
+                int unread = 0;
+                if (ioctl(slave, FIONREAD, &unread) != 0) break;
+                if (unread > 0) seen = true;
+                else if (seen || i >= 20) break;
+                usleep(5000);
+            }
+            break;
         }
     }
     if (record) std::fclose(record);

@@ -17,7 +17,11 @@ struct StartOptions {
     bool demo = false;        // link to the built-in demo organ for this run, leaving the settings as they are
     std::string port;         // use this device for this run
     std::string screenshot;   // once linked, write the console to this PNG and end
+    int view = 0;             // the view the screenshot shows (CMainPage::View); 0 for the start view
 };
+
+// The view named on the command line ("param", "lp", "stops", "setup"); 0 for an unknown name.
+int ViewFromOptionName(const std::string& name);
 
 class CEditorApp {
 public:
@@ -28,7 +32,7 @@ public:
     int Run();
 
 private:
-    void WatchForScreenshot(const std::string& path);
+    void WatchForScreenshot(const std::string& path, int view);
 
     std::unique_ptr<platform::QtHost> host_;
     std::unique_ptr<platform::QtSerialProvider> ports_;

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 
+#include "cli/exit_codes.h"
+#include "cli/session.h"
 #include "cli/text_out.h"
+#include "console/status_text.h"
 #include "model/format.h"
 #include "model/layouts.h"
-#include "model/status_text.h"
 
 namespace harmovel::cli {
 
@@ -56,7 +58,8 @@ std::string DescribeText(const COrganLink& link, const SetupValues& setup) {
     if (!organ) return "No organ described.\n";
     const OrganInfo& info = organ->info;
     std::string out;
-    auto line = [&](const std::string& s) { out += Latin1ToUtf8(s) + "\n"; };
+    // Whole lines are escaped: organ texts sit anywhere in them, our own never hold controls.
+    auto line = [&](const std::string& s) { out += TerminalText(s) + "\n"; };
     line(FormatText("Model       %s", FieldText(info.model).c_str()));
     line(FormatText("Version     %s", FieldText(info.version).c_str()));
     line(FormatText("Release     %s", FieldText(info.releaseText).c_str()));
@@ -156,6 +159,16 @@ std::string DescribeJson(const COrganLink& link, const SetupValues& setup) {
     }
     j += "}}\n";
     return j;
+}
+
+int RunDescribe(const CommonOptions& options) {
+    CliSession session(options);
+    if (int rc = session.Link(); rc != kExitOk) return rc;
+    session.port().Close();
+    const std::string text = options.json ? DescribeJson(session.link(), session.setup())
+                                          : DescribeText(session.link(), session.setup());
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return kExitOk;
 }
 
 }  // namespace harmovel::cli

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "cli/options.h"
 #include "comm/organ_link.h"
 
 namespace harmovel::cli {
@@ -13,5 +14,8 @@ struct SetupValues {
 
 std::string DescribeText(const COrganLink& link, const SetupValues& setup);
 std::string DescribeJson(const COrganLink& link, const SetupValues& setup);
+
+// The describe subcommand: links and prints what the organ reported.
+int RunDescribe(const CommonOptions& options);
 
 }  // namespace harmovel::cli

@@ -1,204 +1,103 @@
 // harmovel-cli: the editor's organ link for scripts and technicians at a terminal.
+// Each subcommand is one row of the table below; they share the option parsing, the session
+// that opens the port and links, and the exit codes.
 #include <QCoreApplication>
-#include <QTimer>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "cli/describe.h"
-#include "comm/organ_link.h"
-#include "comm/serial_port.h"
-#include "model/layouts.h"
-#include "model/setup_params.h"
-#include "platform/qt/demo_serial_device.h"
-#include "platform/qt/qt_serial_device.h"
-#include "platform/qt/serial_provider.h"
+#include "cli/exit_codes.h"
+#include "cli/options.h"
 
-using namespace harmovel;
+using namespace harmovel::cli;
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitUsage = 1;
-constexpr int kExitNoOrgan = 2;
-constexpr int kExitUnsupported = 3;
-
-const char kUsage[] =
-    "Usage: harmovel-cli describe --port DEVICE [--json] [--timeout SECONDS] [--manufacturer HEX]\n"
-    "\n"
-    "Links to the organ on DEVICE (a serial device such as /dev/ttyUSB0, or \"demo\" for the\n"
-    "built-in demo organ) and prints what it reported.\n"
-    "\n"
-    "  --json              print one JSON object instead of text\n"
-    "  --timeout SECONDS   how long to wait for the organ to answer (default 8)\n"
-    "  --manufacturer HEX  the organ's manufacturer ID (default 7D)\n";
-
-struct Options {
-    std::string port;
-    bool json = false;
-    double timeout = 8.0;
-    uint8_t manufacturer = kDefaultManufacturerId;
+struct CliCommand {
+    const char* name;
+    const char* operands;   // as the usage line shows them; "" when there are none
+    size_t minOperands;
+    size_t maxOperands;
+    unsigned takes;         // OptionFlag bits of the optional options it takes
+    const char* summary;
+    int (*run)(const CommonOptions&);
 };
 
-bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
-    if (argc < 2 || std::strcmp(argv[1], "describe") != 0) {
-        error = argc < 2 ? "no command given" : std::string("unknown command \"") + argv[1] + "\"";
-        return false;
-    }
-    for (int i = 2; i < argc; ++i) {
-        std::string a = argv[i];
-        auto value = [&](const char* what) -> const char* {
-            if (i + 1 >= argc) {
-                error = a + " needs " + what;
-                return nullptr;
-            }
-            return argv[++i];
-        };
-        if (a == "--json") {
-            o.json = true;
-        } else if (a == "--port") {
-            const char* v = value("a device");
-            if (!v) return false;
-            o.port = v;
-        } else if (a == "--timeout") {
-            const char* v = value("a number of seconds");
-            if (!v) return false;
-            char* end = nullptr;
-            o.timeout = std::strtod(v, &end);
-            if (!end || *end || !(o.timeout > 0) || o.timeout > 3600) {
-                error = std::string("bad time-out \"") + v + "\" (seconds, more than 0)";
-                return false;
-            }
-        } else if (a == "--manufacturer") {
-            const char* v = value("a hexadecimal byte");
-            if (!v) return false;
-            char* end = nullptr;
-            long m = std::strtol(v, &end, 16);
-            if (!end || *end || m < 0 || m > 0x7F) {
-                error = std::string("bad manufacturer ID \"") + v + "\" (hexadecimal, 00 to 7F)";
-                return false;
-            }
-            o.manufacturer = static_cast<uint8_t>(m);
-        } else {
-            error = "unknown option \"" + a + "\"";
-            return false;
-        }
-    }
-    if (o.port.empty()) {
-        error = "--port DEVICE is required";
-        return false;
-    }
-    return true;
+constexpr CliCommand kCommands[] = {
+    {"describe", "", 0, 0, kTakesJson,
+     "links to the organ and prints what it reported: model, texts, sections, voices, voice menu, setup",
+     RunDescribe},
+};
+
+const CliCommand* FindCommand(const std::string& name) {
+    for (const CliCommand& c : kCommands)
+        if (name == c.name) return &c;
+    return nullptr;
 }
 
-// What the link shows on the screen, kept for printing.
-class CliScreen : public LinkScreen {
-public:
-    void StopLinkTimeout() override { identityAnswered = true; }
-    void ShowWarning(std::string_view text) override { warning = text; }
-    void BuildFromLayout(int layoutIndex) override { options = GetModelLayout(layoutIndex).options; hasLayout = true; }
-    void SetControlValue(int tag, int value, bool) override {
-        if (hasLayout && SetupControlExists(options, tag)) setup.values[tag] = value;
-    }
-    void SetStatus(std::string_view caption, std::string_view value) override {
-        if (caption == "Link To Organ" && value == "Successful!!!") complete = true;
-    }
-    void OrganForgotten() override { setup.values.clear(); hasLayout = false; }
+std::string UsageLine(const CliCommand& c) {
+    std::string line = std::string("harmovel-cli ") + c.name + " --port DEVICE";
+    const std::string optional = OptionsSynopsis(c.takes);
+    if (!optional.empty()) line += " " + optional;
+    line += " [--timeout SECONDS] [--manufacturer HEX]";
+    if (*c.operands) line += std::string(" ") + c.operands;
+    return line;
+}
 
-    bool identityAnswered = false;
-    bool complete = false;
-    std::string warning;
-    bool hasLayout = false;
-    LayoutOptions options{};
-    cli::SetupValues setup;
-};
+std::string Usage() {
+    unsigned all = 0;
+    std::string out = "Usage:\n";
+    for (const CliCommand& c : kCommands) {
+        out += "  " + UsageLine(c) + "\n";
+        all |= c.takes;
+    }
+    out += "\nCommands:\n";
+    for (const CliCommand& c : kCommands) {
+        std::string line = std::string("  ") + c.name;
+        line.resize(std::max<size_t>(line.size() + 2, 16), ' ');
+        out += line + c.summary + "\n";
+    }
+    out += "\nOptions:\n" + OptionsHelp(all);
+    out += "\nThe organ's texts are printed with control characters escaped (\\x1b); progress goes to\n"
+           "standard error.\n";
+    out += "\nExit codes:\n";
+    for (const ExitCodeMeaning& e : kExitCodeMeanings)
+        out += "  " + std::to_string(e.code) + "  " + e.meaning + "\n";
+    return out;
+}
+
+int UsageError(const std::string& error) {
+    std::fprintf(stderr, "harmovel-cli: %s\n\n%s", error.c_str(), Usage().c_str());
+    return kExitUsage;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-            std::fputs(kUsage, stdout);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            std::fputs(Usage().c_str(), stdout);
             return kExitOk;
         }
-    Options opt;
+    if (args.empty()) return UsageError("no command given");
+    const CliCommand* command = FindCommand(args[0]);
+    if (!command) return UsageError("unknown command \"" + args[0] + "\"");
+
+    CommonOptions options;
     std::string error;
-    if (!ParseOptions(argc, argv, opt, error)) {
-        std::fprintf(stderr, "harmovel-cli: %s\n\n%s", error.c_str(), kUsage);
-        return kExitUsage;
+    if (!ParseCommonOptions({args.begin() + 1, args.end()}, command->takes, options, error))
+        return UsageError(error);
+    const size_t n = options.operands.size();
+    if (n < command->minOperands || n > command->maxOperands) {
+        if (n > command->maxOperands && command->maxOperands == 0)
+            return UsageError("unknown argument \"" + options.operands.front() + "\"");
+        return UsageError(std::string(command->name) + " takes " +
+                          (*command->operands ? command->operands : "no operands"));
     }
 
     QCoreApplication app(argc, argv);
-    std::unique_ptr<platform::SerialDevice> device;
-    bool demo = opt.port == "demo";
-    if (demo) {
-        sim::SimConfig config;
-        config.modelHigh = 0x61;   // a four-manual 66-stop console
-        config.modelLow = 0x00;
-        config.manufacturerId = opt.manufacturer;
-        device = std::make_unique<platform::DemoSerialDevice>(config);
-    } else {
-        device = std::make_unique<platform::QtSerialDevice>();
-    }
-    const std::string where = demo ? std::string("the demo organ") : opt.port;
-
-    CSerialPort port(*device);
-    CliScreen screen;
-    COrganLink link(screen, [&](const uint8_t* p, size_t n) { return port.Write(p, n); }, opt.manufacturer);
-
-    int exitCode = -1;
-    auto finish = [&](int code) {
-        if (exitCode < 0) {
-            exitCode = code;
-            QCoreApplication::exit(code);
-        }
-    };
-
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    timeout.setInterval(static_cast<int>(opt.timeout * 1000));
-    QObject::connect(&timeout, &QTimer::timeout, [&] {
-        if (!screen.identityAnswered)
-            std::fprintf(stderr, "harmovel-cli: no answer from the organ on %s within %g s.\n"
-                                 "Please, connect RS-232 to the organ and retry.\n",
-                         where.c_str(), opt.timeout);
-        else if (!link.hasOrgan())
-            std::fprintf(stderr, "harmovel-cli: the device on %s answered, but not as an organ this editor "
-                                 "knows (check --manufacturer).\n", where.c_str());
-        else
-            std::fprintf(stderr, "harmovel-cli: the organ on %s stopped answering before its description "
-                                 "was complete (nothing for %g s).\n", where.c_str(), opt.timeout);
-        finish(kExitNoOrgan);
-    });
-
-    port.SetNotify([&](size_t) {
-        link.OnSerialData(port);
-        if (!screen.warning.empty()) {
-            std::fprintf(stderr, "harmovel-cli: %s\n", screen.warning.c_str());
-            finish(kExitUnsupported);
-        } else if (screen.complete) {
-            finish(kExitOk);
-        } else if (screen.identityAnswered) {
-            timeout.start();   // while describing, the time-out counts silence
-        }
-    });
-
-    if (!OpenSerialPort(port, demo ? std::string("demo") : opt.port, kOrganBaudRate, 8, 0, 0, 0)) {
-        std::fprintf(stderr, "harmovel-cli: cannot open %s: %s\n", opt.port.c_str(), port.LastError().c_str());
-        platform::QtSerialProvider ports;
-        std::string advice = demo ? std::string() : ports.OpenFailureAdvice(opt.port, port.LastError());
-        if (!advice.empty()) std::fprintf(stderr, "%s\n", advice.c_str());
-        return kExitNoOrgan;
-    }
-    timeout.start();
-    QTimer::singleShot(0, [&] { link.StartLink(); });
-    app.exec();
-    port.Close();
-
-    if (exitCode != kExitOk) return exitCode;
-    std::string text = opt.json ? cli::DescribeJson(link, screen.setup) : cli::DescribeText(link, screen.setup);
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    return kExitOk;
+    return command->run(options);
 }

@@ -6,7 +6,6 @@
 #include "comm/serial_port.h"
 #include "model/format.h"
 #include "model/layouts.h"
-#include "model/rules.h"
 #include "model/setup_params.h"
 
 namespace harmovel {
@@ -28,15 +27,10 @@ constexpr ModelCode kModelCodes[] = {
 constexpr char kUnsupportedModel[] = "This organ model is not supported. \nPlease, contact service center.";
 constexpr char kTitle[] = "Harmovel Organ Editor";
 
-// Section selectors of the main page exist for tags 6..20.
+// Section numbers run 0..14: an organ has at most fifteen sections.
 constexpr int kMaxSections = 15;
 
-// Tag of the voice control that shows a one-value code's field; -1 when no control does.
-int VoiceControlTag(uint8_t code) {
-    for (const VoiceControl& c : VoiceControls())
-        if (c.field && static_cast<uint8_t>(c.code) == code && code != kCodeKeyRange) return c.tag;
-    return -1;
-}
+SetupParameter Setting(SetupMessage m, int output = 0, int band = 0) { return {m, output, band, 0}; }
 
 }  // namespace
 
@@ -48,8 +42,14 @@ std::optional<int> LayoutIndexForModel(uint8_t high, uint8_t low) {
 
 COrganLink::COrganLink(LinkScreen& screen, Writer writer, uint8_t manufacturerId)
     : screen_(screen), writer_(std::move(writer)), manufacturerId_(manufacturerId & 0x7F) {
-    assembler_.SetChannelHandler([this](std::span<const uint8_t> m) { DispatchChannelMessage(m); });
-    assembler_.SetSysExHandler([this](std::span<const uint8_t> m) { DispatchSysEx(m); });
+    assembler_.SetChannelHandler([this](std::span<const uint8_t> m) {
+        OrganHeard();
+        DispatchChannelMessage(m);
+    });
+    assembler_.SetSysExHandler([this](std::span<const uint8_t> m) {
+        OrganHeard();
+        DispatchSysEx(m);
+    });
 }
 
 void COrganLink::OnSerialData(CSerialPort& port) {
@@ -79,7 +79,14 @@ void COrganLink::StartLink() {
     SendIdentityRequest();
 }
 
+// While the organ describes itself the time-out counts silence, not the whole description: an
+// organ that stops half-way ends the attempt the way an organ that never answered does.
+void COrganLink::OrganHeard() {
+    if (describing_) screen_.RestartLinkTimeout();
+}
+
 void COrganLink::ForgetOrgan() {
+    describing_ = false;
     bool had = model_.has_value();
     model_.reset();
     selected_ = nullptr;
@@ -102,7 +109,7 @@ void COrganLink::DispatchChannelMessage(std::span<const uint8_t> msg) {
     if ((kind != 0x80 && kind != 0x90) || ch != selected_->channel) return;
     bool manual = selected_->compass >= 72;
     bool down = kind == 0x90 && msg[2] != 0;
-    screen_.DrawKey(manual, msg[1], down);
+    screen_.NotePlayed(manual, msg[1], down);
 }
 
 void COrganLink::DispatchSysEx(std::span<const uint8_t> msg) {
@@ -152,12 +159,15 @@ void COrganLink::OnIdentityReply(std::span<const uint8_t> msg) {
         screen_.SetLinkSwitch(1);
         return;
     }
-    screen_.StopLinkTimeout();
+    // The organ answered: the time-out counts again from here. A reply that is not accepted
+    // leaves it running, so the attempt ends with the time-out.
+    screen_.RestartLinkTimeout();
     if (reply->manufacturer != manufacturerId_ && reply->familyLow != 0x01 && reply->familyHigh != 0x00)
         return;
     ForgetOrgan();
     auto layout = LayoutIndexForModel(reply->modelHigh, reply->modelLow);
     if (!layout) {
+        screen_.StopLinkTimeout();
         screen_.ShowWarning(kUnsupportedModel);
         screen_.SetLinkSwitch(0);
         screen_.EnablePagesAndMenus();
@@ -169,6 +179,7 @@ void COrganLink::OnIdentityReply(std::span<const uint8_t> msg) {
     info.layoutIndex = static_cast<uint8_t>(*layout);
     info.layoutId = 255;
     info.machineId = 255;
+    describing_ = true;
     SendOrganRequest(kRequestDescribe);
 }
 
@@ -294,6 +305,8 @@ void COrganLink::OnVoiceMenuItem(std::span<const uint8_t> msg) {
 
 void COrganLink::OnDescriptionComplete() {
     linked_ = true;
+    describing_ = false;
+    screen_.StopLinkTimeout();
     const OrganInfo& info = model_->info;
     std::string title = kTitle;
     if (info.model[0]) {
@@ -338,8 +351,8 @@ void COrganLink::OnVoiceMessage(std::span<const uint8_t> msg) {
         v->keyRangeLow = vm->low;
         v->keyRangeUp = vm->up;
         if (selected) {
-            screen_.SetControlValue(38, vm->low, false);
-            screen_.SetControlValue(39, vm->up, false);
+            screen_.VoiceValueChanged(kKeyRangeLow, vm->low);
+            screen_.VoiceValueChanged(kKeyRangeUp, vm->up);
         }
         return;
     }
@@ -350,14 +363,14 @@ void COrganLink::OnVoiceMessage(std::span<const uint8_t> msg) {
         int lo = std::max(first, 0);
         int hi = std::min<int>(first + static_cast<int>(vm->values.size()), kCompColumns);
         for (int c = lo; c < hi; ++c) curve[c] = vm->values[static_cast<size_t>(c - first)];
-        if (selected && hi > lo) screen_.SetGraphColumns(vm->code == kCodeLevelComp ? 28 : 29, lo, hi - lo);
+        if (selected && hi > lo)
+            screen_.CompensationChanged(vm->code == kCodeLevelComp ? CompCurve::kLevel : CompCurve::kPitch, lo, hi - lo);
         return;
     }
     auto field = VoiceFieldOfCode(vm->code);
     if (!field) return;
     VoiceFieldRef(*v, *field) = vm->value;
-    int tag = VoiceControlTag(vm->code);
-    if (selected && tag > 0) screen_.SetControlValue(tag, vm->value, false);
+    if (selected) screen_.VoiceValueChanged(*field, vm->value);
 }
 
 void COrganLink::OnSectionMessage(std::span<const uint8_t> msg) {
@@ -366,51 +379,40 @@ void COrganLink::OnSectionMessage(std::span<const uint8_t> msg) {
     if (!sm) return;
     uint8_t k = model_->sectionMap.lookup(sm->sectionNumber);
     if (k == 255) return;
-    int tag = SectionReportTag(sm->code, k, model_->info.layoutIndex);
-    if (tag < 0) return;
-    screen_.SetControlValue(tag, sm->value, false);
+    auto setting = SectionReportParameter(sm->code, k, model_->info.layoutIndex);
+    if (setting) screen_.SetupValueChanged(*setting, sm->value);
 }
 
 void COrganLink::OnSetupReport(MessageKind kind, std::span<const uint8_t> msg) {
     switch (kind) {
         case MessageKind::kExtOutVolume:
-            if (auto r = ParseExtOutVolume(msg)) {
-                if (r->output == 0) screen_.SetControlValue(101, r->value, false);
-                else if (r->output <= 12) screen_.SetControlValue(102 + r->output, r->value, false);
-            }
+            // Output 0 is all outputs; indexes above 12 name no output.
+            if (auto r = ParseExtOutVolume(msg); r && r->output <= 12)
+                screen_.SetupValueChanged(Setting(SetupMessage::ExtOutVolume, r->output), r->value);
             return;
         case MessageKind::kExtOutEqBand:
-            if (auto r = ParseExtOutEqBand(msg)) {
-                if (r->output >= 1 && r->output <= 12 && r->band <= 4)
-                    screen_.SetControlValue(127 + 5 * (r->output - 1) + r->band, r->value, false);
-            }
+            if (auto r = ParseExtOutEqBand(msg); r && r->output >= 1 && r->output <= 12 && r->band <= 4)
+                screen_.SetupValueChanged(Setting(SetupMessage::ExtOutEqBand, r->output, r->band), r->value);
             return;
         case MessageKind::kExtOutDelay:
-            if (auto r = ParseExtOutDelay(msg)) {
-                if (r->output == 0) screen_.SetControlValue(102, r->value, false);
-                else if (r->output <= 12) screen_.SetControlValue(114 + r->output, r->value, false);
-            }
+            if (auto r = ParseExtOutDelay(msg); r && r->output <= 12)
+                screen_.SetupValueChanged(Setting(SetupMessage::ExtOutDelay, r->output), r->value);
             return;
         case MessageKind::kReverbType:
-            if (auto r = ParseReverbType(msg)) screen_.SetControlValue(59, r->value, true);
+            if (auto r = ParseReverbType(msg)) screen_.SetupValueChanged(Setting(SetupMessage::ReverbType), r->value);
             return;
         case MessageKind::kIntAmpEqBand:
-            if (auto r = ParseIntAmpEqBand(msg)) {
-                if (r->band <= 4) screen_.SetControlValue(63 + r->band, r->value, false);
-            }
+            if (auto r = ParseIntAmpEqBand(msg); r && r->band <= 4)
+                screen_.SetupValueChanged(Setting(SetupMessage::IntAmpEqBand, 0, r->band), r->value);
             return;
         case MessageKind::kAntiphonal:
-            if (auto r = ParseAntiphonal(msg)) {
-                ValueRange range = AntiphonalRange(r->value);
-                screen_.SetControlRange(61, range.min, range.max);
-                screen_.SetControlValue(61, r->value, true);
-            }
+            if (auto r = ParseAntiphonal(msg)) screen_.SetupValueChanged(Setting(SetupMessage::Antiphonal), r->value);
             return;
         case MessageKind::kSplitLine:
             if (!model_) return;
             if (auto r = ParseSplitLine(msg)) {
                 bool l23 = model_->info.layoutIndex == 23;
-                if (r->n <= (l23 ? 6 : 8)) screen_.SetSplitLine(r->n, ZoneLabelRow(r->n, l23));
+                if (r->n <= (l23 ? 6 : 8)) screen_.SplitLineChanged(r->n, ZoneLabelRow(r->n, l23));
             }
             return;
         case MessageKind::kSplitMode:
@@ -576,6 +578,29 @@ bool COrganLink::SendIntAmpEqBand(int band, int value) {
 }
 bool COrganLink::SendAntiphonal(int value) {
     return model_ && Send(BuildAntiphonal(manufacturerId_, static_cast<uint8_t>(value)));
+}
+
+bool COrganLink::SendSetting(const SetupParameter& p, int value) {
+    using M = SetupMessage;
+    switch (p.message) {
+        case M::ReverbType: return SendReverbType(value);
+        case M::Antiphonal: return SendAntiphonal(value);
+        case M::IntAmpEqBand: return SendIntAmpEqBand(p.band, value);
+        case M::RanksDistance: return SendRanksDistance(p.section, value);
+        case M::TremulantDepth:
+        case M::TremulantSpeed: {
+            if (!model_) return false;
+            bool sent = false;
+            for (int k : TremulantRowSections(model_->info.layoutIndex, static_cast<int>(model_->sections.size()), p.section))
+                sent |= p.message == M::TremulantDepth ? SendTremulantDepth(k, value) : SendTremulantSpeed(k, value);
+            return sent;
+        }
+        case M::ExtOutVolume: return SendExtOutVolume(p.output, value);
+        case M::ExtOutDelay: return SendExtOutDelay(p.output, value);
+        case M::ExtOutEqBand: return SendExtOutEqBand(p.output, p.band, value);
+        case M::None: break;
+    }
+    return false;
 }
 
 bool COrganLink::SendNoteOn(int note) {

@@ -15,6 +15,7 @@
 #include "comm/messages.h"
 #include "comm/midi_input.h"
 #include "model/records.h"
+#include "model/setup_params.h"
 
 namespace harmovel {
 
@@ -104,11 +105,15 @@ public:
     bool SendReverbType(int value);
     bool SendIntAmpEqBand(int band, int value);
     bool SendAntiphonal(int value);
+    // A setup setting, by the message that carries it; a tremulant setting of layouts with a
+    // shared tremulant goes to every section it stands for. False when nothing was sent.
+    bool SendSetting(const SetupParameter& setting, int value);
     bool SendNoteOn(int note);
     bool SendNoteOff(int note);
     bool Send(const Bytes& message);
 
 private:
+    void OrganHeard();
     void DispatchChannelMessage(std::span<const uint8_t> msg);
     void DispatchSysEx(std::span<const uint8_t> msg);
 
@@ -139,6 +144,7 @@ private:
     int lastMenuColumn_ = 0;
     VoiceEntry* selected_ = nullptr;
     bool linked_ = false;
+    bool describing_ = false;   // the identity was accepted, the description is not complete
     std::array<uint8_t, 128> splitModeByStop_{};
     uint8_t splitChannelMode_ = 0;
     size_t bytesSent_ = 0;

@@ -5,9 +5,12 @@
 
 namespace harmovel {
 
-// Close stops polling first, which takes the port's handler off the device even when the
-// device refuses to close.
-CSerialPort::~CSerialPort() { Close(); }
+// Close stops polling first, which takes the port's data handler off the device even when the
+// device refuses to close; the hang-up handler must not outlive the port either.
+CSerialPort::~CSerialPort() {
+    Close();
+    if (isOpen_) device_->setHangUpHandler({});
+}
 
 bool CSerialPort::SetDevice(platform::SerialDevice* device) {
     if (isOpen_) return false;
@@ -65,6 +68,10 @@ void CSerialPort::SetNotify(DataAvailableHandler dataAvailable, LineErrorHandler
     lineError_ = std::move(lineError);
 }
 
+void CSerialPort::SetDisconnectNotify(DisconnectHandler disconnected) {
+    disconnected_ = std::move(disconnected);
+}
+
 platform::LineSettings CSerialPort::lineSettings() const {
     platform::LineSettings s;
     s.baudRate = baudRate_;
@@ -103,6 +110,7 @@ bool CSerialPort::Open() {
         return false;
     }
     isOpen_ = true;
+    device_->setHangUpHandler([this](const std::string& reason) { OnHangUp(reason); });
     return true;
 }
 
@@ -111,9 +119,25 @@ bool CSerialPort::Close() {
     // Polling stops first so the flush still reaches an open device and no notice arrives for
     // a device that is going away.
     StopPolling();
-    if (!device_->close()) return false;
+    device_->setHangUpHandler({});
+    if (!device_->close()) {
+        device_->setHangUpHandler([this](const std::string& reason) { OnHangUp(reason); });
+        return false;
+    }
     isOpen_ = false;
     return true;
+}
+
+void CSerialPort::OnHangUp(const std::string& reason) {
+    if (!isOpen_) return;
+    // The device has closed itself: there is nothing to flush or close any more, only to stop
+    // listening to it and to say so once.
+    polling_ = false;
+    readArmed_ = false;
+    isOpen_ = false;
+    device_->setDataHandler({});
+    device_->setHangUpHandler({});
+    if (auto handler = disconnected_) handler(reason);
 }
 
 bool CSerialPort::StartPolling() {

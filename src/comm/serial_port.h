@@ -12,10 +12,14 @@
 
 namespace harmovel {
 
+// What the user is told when the device goes away under an open port.
+inline constexpr char kPortDisconnectedText[] = "the organ's port was disconnected";
+
 class CSerialPort {
   public:
     using DataAvailableHandler = std::function<void(size_t waiting)>;
     using LineErrorHandler = std::function<void(uint32_t flags)>;
+    using DisconnectHandler = std::function<void(const std::string& reason)>;
 
     CSerialPort() = default;
     explicit CSerialPort(platform::SerialDevice& device) : device_(&device) {}
@@ -45,6 +49,10 @@ class CSerialPort {
     void SetNotifyWindow(DataAvailableHandler dataAvailable, LineErrorHandler lineError = {}) {
         SetNotify(std::move(dataAvailable), std::move(lineError));
     }
+    // Told once, on the user-interface thread, when the device hangs up under the open port. By
+    // then the port has marked itself closed and stopped polling; Open works again once the
+    // device is back. `reason` is the device's account of it.
+    void SetDisconnectNotify(DisconnectHandler disconnected);
 
     bool Open();
     bool Close();
@@ -85,10 +93,12 @@ class CSerialPort {
   private:
     bool ApplyLineSettings();
     bool ApplyQueueSizes();
+    void OnHangUp(const std::string& reason);
 
     platform::SerialDevice* device_ = nullptr;
     DataAvailableHandler dataAvailable_;
     LineErrorHandler lineError_;
+    DisconnectHandler disconnected_;
 
     uint8_t portNumber_ = 1;
     std::string portName_;

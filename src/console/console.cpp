@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "dialogs/configuration_dialog.h"
 #include "dialogs/organ_info_dialog.h"
 #include "model/format.h"
+#include "model/layouts.h"
 #include "model/rules.h"
-#include "model/status_text.h"
+#include "console/parameter_tags.h"
+#include "console/status_text.h"
 #include "resources/fonts.h"
 #include "resources/pictures_install.h"
 #include "resources/strings.h"
@@ -20,17 +23,10 @@ namespace harmovel {
 
 namespace {
 
-constexpr gfx::Rect kMainRect{26, 17, 780, 548};
-constexpr gfx::Rect kViewRect{53, 135, 752, 441};
-constexpr gfx::Rect kAboutRect{161, 152, 618, 413};
 constexpr char kTitle[] = "Harmovel Organ Editor";
-
-// A control with the tag among a page's visible children.
-CControl* FindChildControl(CPanel& page, int tag) {
-    for (CWidget* w : page.children)
-        if (auto* c = dynamic_cast<CControl*>(w); c && c->tag == tag) return c;
-    return nullptr;
-}
+// A view page's top-left corner, from the main page's.
+constexpr int kViewAreaLeft = 27;
+constexpr int kViewAreaTop = 118;
 
 }  // namespace
 
@@ -41,8 +37,10 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       link_(*this, [this](const uint8_t* p, size_t n) { return port_.Write(p, n); }),
       mainPage_(std::make_unique<CMainPage>()),
       stopsMap_(std::make_unique<CStopsMapPage>()),
-      about_(std::make_unique<CAboutPanel>()) {
+      about_(std::make_unique<CAboutPanel>()),
+      voiceEditor_(*this, link_, *mainPage_, paramEdit_, *stopsMap_) {
     ReadSettings();
+    BuildPageTable();
     port_.SetNotify([this](size_t) { link_.OnSerialData(port_); });
 }
 
@@ -82,6 +80,46 @@ void CConsole::WriteSettings() {
     host_.SetSettingString("SerialPortName", settings_.serialPortName);
 }
 
+// The pages, front to back by z. The console page is always shown; a view page shows when the
+// view selector picks its view; the About panel shows itself.
+void CConsole::BuildPageTable() {
+    auto row = [this](CPanel& page, int picture, const gfx::Rect& rect, int32_t z, int view, PagePlacement placement,
+                      bool userPage, bool shownAtStart) {
+        PageEntry e;
+        e.page = &page;
+        e.picture = picture;
+        e.rect = rect;
+        e.z = z;
+        e.view = view;
+        e.placement = placement;
+        e.userPage = userPage;
+        e.shownAtStart = shownAtStart;
+        pageTable_.push_back(std::move(e));
+    };
+    using M = CMainPage;
+    row(*mainPage_, M::kPicture, M::kRect, M::kZ, M::kNoView, PagePlacement::kConsole, true, true);
+    row(paramEdit_, CParamEditPage::kPicture, CParamEditPage::kRect, CParamEditPage::kZ, M::kViewParamEdit,
+        PagePlacement::kViewArea, true, false);
+    row(*stopsMap_, CStopsMapPage::kPicture, CStopsMapPage::kRect, CStopsMapPage::kZ, M::kViewStopsMap,
+        PagePlacement::kViewArea, true, false);
+    row(setup_, CSetupPage::kPicture, CSetupPage::kRect, CSetupPage::kZ, M::kViewSetup, PagePlacement::kViewArea,
+        true, false);
+    row(*about_, CAboutPanel::kPicture, CAboutPanel::kRect, CAboutPanel::kZ, M::kNoView, PagePlacement::kCentred,
+        false, false);
+}
+
+PageEntry* CConsole::EntryOf(const CPanel* page) {
+    for (PageEntry& e : pageTable_)
+        if (e.page == page) return &e;
+    return nullptr;
+}
+
+CControl* CConsole::FindControl(int32_t tag) {
+    for (PageEntry& e : pageTable_)
+        if (CControl* c = e.page->FindControl(tag)) return c;
+    return nullptr;
+}
+
 bool CConsole::Create() {
     platform::Rect client = host_.ClientRect();
     int cx = client.right > client.left ? client.right - client.left : kWidth;
@@ -96,17 +134,16 @@ bool CConsole::Create() {
     // Pictures are painted once per process; a second console (tests) reuses them.
     static const bool painted = (resources::InstallAllPictures(), true);
     (void)painted;
-    consolePicture_.Load(131, 0, 0);
-    stopsMapPicture_.Load(195, 0, 0);
-    aboutPicture_.Load(203, 0, 0);
-    setupPicture_.Load(210, 0, 0);
-
-    mainPage_->Create(this, &consolePicture_, kMainRect, 50);
-    paramEdit_.Create(this, nullptr, kViewRect, 49);
-    stopsMap_->Create(this, &stopsMapPicture_, kViewRect, 48);
-    setup_.Create(this, &setupPicture_, kViewRect, 48);
-    about_->Create(this, &aboutPicture_, kAboutRect, 40);
-    AddPage(mainPage_.get());
+    for (PageEntry& e : pageTable_) {
+        CMaskedBitmap* picture = nullptr;
+        if (e.picture) {
+            e.background = std::make_unique<CMaskedBitmap>();
+            e.background->Load(e.picture, 0, 0);
+            picture = e.background.get();
+        }
+        e.page->Create(this, picture, e.rect, e.z);
+        if (e.shownAtStart) AddPage(e.page);
+    }
     LayoutPages(cx, cy);
     SwitchView(mainPage_->SelectedView());
     RepaintRect({0, 0, cx, cy});
@@ -226,11 +263,15 @@ void CConsole::SetFocusControl(CWidget* control) {
 void CConsole::LayoutPages(int cx, int cy) {
     int mx = gfx::FloorDiv(cx - 780, 2) + 5;
     int my = gfx::FloorDiv(cy - 565, 2) + 20;
-    mainPage_->MoveTo(mx, my);
-    paramEdit_.MoveTo(mx + 27, my + 118);
-    stopsMap_->MoveTo(mx + 27, my + 118);
-    setup_.MoveTo(mx + 27, my + 118);
-    about_->MoveTo((cx - 457) / 2, (cy - 261) / 2);
+    for (PageEntry& e : pageTable_) {
+        switch (e.placement) {
+            case PagePlacement::kConsole: e.page->MoveTo(mx, my); break;
+            case PagePlacement::kViewArea: e.page->MoveTo(mx + kViewAreaLeft, my + kViewAreaTop); break;
+            case PagePlacement::kCentred:
+                e.page->MoveTo((cx - e.rect.width()) / 2, (cy - e.rect.height()) / 2);
+                break;
+        }
+    }
 }
 
 void CConsole::OnSize(int width, int height) {
@@ -241,28 +282,54 @@ void CConsole::OnSize(int width, int height) {
 }
 
 void CConsole::SetPagesEnabled(bool enable) {
-    for (CPanel* p : {static_cast<CPanel*>(mainPage_.get()), &paramEdit_, static_cast<CPanel*>(stopsMap_.get()), &setup_})
-        enable ? p->Enable() : p->Disable();
+    for (PageEntry& e : pageTable_)
+        if (e.userPage) enable ? e.page->Enable() : e.page->Disable();
+}
+
+// Under the About panel nothing but the panel takes input. During a link attempt the pages and
+// the menus are out of reach too, except the Link switch and Tools, Link to Organ: whatever
+// the organ does, the user can end the attempt.
+void CConsole::ApplyInputState() {
+    const bool about = about_->shown;
+    const bool free = !about && !linkAttempt_;
+    mainPage_->SetUsableWhileDisabled(!about && linkAttempt_ ? &mainPage_->LinkSwitch() : nullptr);
+    SetPagesEnabled(free);
+    EnableMenuBar(free);
+    const platform::Menu bar = resources::MainMenu(organFinishing_);
+    for (size_t i = 0; i < bar.items.size(); ++i) {
+        std::vector<int> commands;
+        bool holdsLink = false;
+        std::function<void(const platform::MenuItem&)> collect = [&](const platform::MenuItem& item) {
+            if (item.kind == platform::MenuItem::Kind::kCommand) {
+                if (item.command == resources::cmd::kLinkToOrgan) holdsLink = true;
+                else commands.push_back(item.command);
+            }
+            for (const auto& child : item.items) collect(child);
+        };
+        collect(bar.items[i]);
+        if (!holdsLink) continue;
+        const bool attempt = !about && linkAttempt_;
+        if (attempt) host_.EnableMenuBarItem(static_cast<int>(i), true);
+        for (int c : commands) host_.EnableMenuCommand(c, !attempt);
+    }
 }
 
 void CConsole::EnableMenuBar(bool enable) {
-    menuEnabled_ = enable;
     host_.EnableMenuBar(enable);
 }
 
 int CConsole::view() const { return mainPage_->SelectedView(); }
 
 void CConsole::SwitchView(int v) {
-    auto show = [this](CPanel& p, bool on) {
-        if (on) {
-            if (AddPage(&p)) p.shown = 1;
-        } else if (RemovePage(&p)) {
-            p.shown = 0;
+    for (PageEntry& e : pageTable_) {
+        if (e.view == CMainPage::kNoView) continue;
+        if (e.view == v) {
+            if (AddPage(e.page)) e.page->shown = 1;
+        } else if (RemovePage(e.page)) {
+            e.page->shown = 0;
         }
-    };
-    show(paramEdit_, v == 1);
-    show(*stopsMap_, v == 3);
-    show(setup_, v == 4);
+    }
+    // The view area: where every view page lies.
     RepaintRect(paramEdit_.rect);
 }
 
@@ -317,9 +384,9 @@ void CConsole::OnMouseMove(unsigned flags, int x, int y) {
 
 void CConsole::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
     if (key == platform::kKeyNumpadAdd) {
-        StepStopSelection(+1);
+        voiceEditor_.StepStopSelection(+1);
     } else if (key == platform::kKeyNumpadSubtract) {
-        StepStopSelection(-1);
+        voiceEditor_.StepStopSelection(-1);
     } else if (focusControl_) {
         focusControl_->OnKeyDown(key, repeat, flags);
     }
@@ -338,20 +405,6 @@ void CConsole::OnClose() {
     ForgetOrgan();
 }
 
-void CConsole::StepStopSelection(int direction) {
-    CTabButton* selected = stopsMap_->GetSelectedTab();
-    if (!selected) return;
-    int count = stopsMap_->GetStopTabCount();
-    int n = static_cast<int>(selected->GetValue());   // its stop number, taken as a position
-    for (int pos = n + direction; pos >= 1 && pos <= count; pos += direction) {
-        CTabButton* tab = stopsMap_->GetStopTab(pos - 1);
-        if (tab && tab->enabled) {
-            SelectStopIndex(pos - 1);
-            return;
-        }
-    }
-}
-
 // ---- Menus ----------------------------------------------------------------------------------
 
 void CConsole::NotAvailableYet(const char* what) {
@@ -362,10 +415,10 @@ void CConsole::NotAvailableYet(const char* what) {
 void CConsole::OnCommand(int command) {
     namespace c = resources::cmd;
     switch (command) {
-        case c::kViewParamEdit: mainPage_->ViewSelector().SetValue(1); return;
-        case c::kViewLpEdit: mainPage_->ViewSelector().SetValue(2); return;
-        case c::kViewStopsMap: mainPage_->ViewSelector().SetValue(3); return;
-        case c::kViewSetup: mainPage_->ViewSelector().SetValue(4); return;
+        case c::kViewParamEdit: mainPage_->ViewSelector().SetValue(CMainPage::kViewParamEdit); return;
+        case c::kViewLpEdit: mainPage_->ViewSelector().SetValue(CMainPage::kViewLpEdit); return;
+        case c::kViewStopsMap: mainPage_->ViewSelector().SetValue(CMainPage::kViewStopsMap); return;
+        case c::kViewSetup: mainPage_->ViewSelector().SetValue(CMainPage::kViewSetup); return;
         case c::kLinkToOrgan: {
             CToggleButton& sw = mainPage_->LinkSwitch();
             sw.SetValue(sw.GetValue() == 0 ? 1 : 0);
@@ -401,10 +454,10 @@ bool CConsole::IsCommandChecked(int command) {
     namespace c = resources::cmd;
     int v = static_cast<int>(mainPage_->ViewSelector().GetValue());
     switch (command) {
-        case c::kViewParamEdit: return v == 1;
-        case c::kViewLpEdit: return v == 2;
-        case c::kViewStopsMap: return v == 3;
-        case c::kViewSetup: return v == 4;
+        case c::kViewParamEdit: return v == CMainPage::kViewParamEdit;
+        case c::kViewLpEdit: return v == CMainPage::kViewLpEdit;
+        case c::kViewStopsMap: return v == CMainPage::kViewStopsMap;
+        case c::kViewSetup: return v == CMainPage::kViewSetup;
         case c::kLinkToOrgan: return static_cast<int>(mainPage_->LinkSwitch().GetValue()) != 0;
         default: return false;
     }
@@ -413,7 +466,7 @@ bool CConsole::IsCommandChecked(int command) {
 void CConsole::ReloadMenuBar(bool organFinishingEnabled) {
     organFinishing_ = organFinishingEnabled;
     host_.SetMenuBar(resources::MainMenu(organFinishingEnabled));
-    host_.EnableMenuBar(menuEnabled_);
+    ApplyInputState();
 }
 
 void CConsole::ShowAbout(bool splash) {
@@ -427,9 +480,7 @@ void CConsole::ShowAbout(bool splash) {
 
 void CConsole::OnChildChanged(int32_t tag) {
     if (tag == 0) {
-        bool shown = about_->shown;
-        SetPagesEnabled(!shown);
-        EnableMenuBar(!shown);
+        ApplyInputState();
         return;
     }
     if (tag >= CMainPage::kTagFirstSection && tag <= CMainPage::kTagLastSection) {
@@ -440,9 +491,18 @@ void CConsole::OnChildChanged(int32_t tag) {
     switch (tag) {
         case CMainPage::kTagViewSelector: SwitchView(mainPage_->SelectedView()); break;
         case CMainPage::kTagActive: break;
-        case CMainPage::kTagLevelGraph:
-        case CMainPage::kTagPitchGraph: GraphEdited(tag); break;
+        case CMainPage::kTagLevelGraph: voiceEditor_.GraphEdited(CompCurve::kLevel); break;
+        case CMainPage::kTagPitchGraph: voiceEditor_.GraphEdited(CompCurve::kPitch); break;
         case CMainPage::kTagToolStrip: break;   // the page hands the tool to both graphs
+        // The Param EDIT page has kept its knobs and displays consistent already (key range,
+        // router limits, both displays); only the status line follows here.
+        case CParamEditPage::kTagKeyRangeLow:
+        case CParamEditPage::kTagKeyRangeUp:
+        case CParamEditPage::kTagHighRescale:
+        case CParamEditPage::kTagLowRescale:
+        case CParamEditPage::kTagWindchest:
+        case CParamEditPage::kTagRouterWidth:
+        case CParamEditPage::kTagRouterCenter: break;
         case CMainPage::kTagLink:
             link_.ClearLinked();
             if (mainPage_->LinkSwitch().GetValue() != 0) {
@@ -451,6 +511,8 @@ void CConsole::OnChildChanged(int32_t tag) {
                 // A pending time-out would otherwise report a failure the user did not have.
                 if (linkTimer_) host_.StopTimer(linkTimer_);
                 linkTimer_ = 0;
+                // Switching off ends an attempt as well: the console is the user's again.
+                if (linkAttempt_) EnablePagesAndMenus();
                 ForgetOrgan();
                 SetTitle(kTitle);
                 mainPage_->ClearHeader();
@@ -464,18 +526,21 @@ void CConsole::OnChildChanged(int32_t tag) {
 
 void CConsole::OnChildClicked(int32_t tag) {
     switch (tag) {
-        case CMainPage::kTagActive: OnActiveClicked(); break;
+        case CMainPage::kTagActive: voiceEditor_.ActiveClicked(); break;
         case CMainPage::kTagStore: NotAvailableYet("Storing the edited voices in the organ"); break;
-        default: break;
+        default:
+            // The master delay switch sends when clicked.
+            if (auto p = FindSetupParam(tag); p && p->sentOnClick) CommitSetupValue(tag);
+            break;
     }
 }
 
 void CConsole::OnChildLButtonDown(int32_t tag, unsigned, int, int) {
-    if (tag >= kStopTagBase && tag < kStopTagBase + 100) SelectStopIndex(tag - kStopTagBase);
+    if (CStopsMapPage::IsStopTabTag(tag)) voiceEditor_.SelectStopIndex(tag - CStopsMapPage::kTagFirstStopTab);
 }
 
 void CConsole::OnChildDblClk(int32_t tag, unsigned, int, int) {
-    if (tag >= kStopTagBase && tag < kStopTagBase + 100 && link_.selectedVoice())
+    if (CStopsMapPage::IsStopTabTag(tag) && voiceEditor_.selected())
         mainPage_->ActiveSwitch().OnClick();
 }
 
@@ -486,7 +551,20 @@ void CConsole::OnChildHover(int32_t tag, unsigned, int, int) {
 
 void CConsole::OnChildRButton(int32_t, unsigned, int, int) {}
 
-void CConsole::OnChildCommit(int32_t tag) { CommitParameter(tag); }
+void CConsole::OnChildCommit(int32_t tag) {
+    if (FindVoiceControl(tag)) {
+        voiceEditor_.Commit(tag);
+    } else if (auto p = FindSetupParam(tag); p && !p->sentOnClick) {
+        CommitSetupValue(tag);
+    }
+}
+
+void CConsole::CommitSetupValue(int32_t tag) {
+    auto p = FindSetupParam(tag);
+    CControl* c = FindControl(tag);
+    if (!p || !c || !link_.linked()) return;
+    link_.SendSetting(p->send, static_cast<int>(c->GetValue()));
+}
 
 void CConsole::OnNoteOn(int32_t, int note) {
     if (link_.linked()) link_.SendNoteOn(note);
@@ -499,8 +577,8 @@ void CConsole::OnNoteOff(int32_t, int note) {
 // ---- Link -----------------------------------------------------------------------------------
 
 void CConsole::StartLinkAttempt() {
-    SetPagesEnabled(false);
-    EnableMenuBar(false);
+    linkAttempt_ = true;
+    ApplyInputState();
     mainPage_->SetStatus("Link To Organ", "Please,Wait...");
     if (linkTimer_) host_.StopTimer(linkTimer_);
     linkTimer_ = host_.StartTimer(kLinkTimeoutMs, platform::TimerKind::kOneShot, [this] { LinkTimedOut(); });
@@ -519,6 +597,13 @@ bool CConsole::LinkSwitchOn() const { return mainPage_->LinkSwitch().GetValue() 
 
 void CConsole::SetLinkSwitch(int value) { mainPage_->LinkSwitch().SetValue(static_cast<float>(value)); }
 
+void CConsole::RestartLinkTimeout() {
+    // Only a running attempt has a time-out to restart.
+    if (!linkTimer_) return;
+    host_.StopTimer(linkTimer_);
+    linkTimer_ = host_.StartTimer(kLinkTimeoutMs, platform::TimerKind::kOneShot, [this] { LinkTimedOut(); });
+}
+
 void CConsole::StopLinkTimeout() {
     if (linkTimer_) host_.StopTimer(linkTimer_);
     linkTimer_ = 0;
@@ -527,8 +612,8 @@ void CConsole::StopLinkTimeout() {
 void CConsole::ShowWarning(std::string_view text) { host_.ShowMessage(platform::MessageKind::kWarning, text); }
 
 void CConsole::EnablePagesAndMenus() {
-    SetPagesEnabled(true);
-    EnableMenuBar(true);
+    linkAttempt_ = false;
+    ApplyInputState();
 }
 
 void CConsole::SetTitle(std::string_view title) {
@@ -558,7 +643,12 @@ void CConsole::AppendSectionItem(int index, std::string_view text) {
     if (CPopupSelector* sel = mainPage_->SectionSelector(index)) sel->AppendItem(text);
 }
 
-void CConsole::BuildFromLayout(int layoutIndex) { stopsMap_->BuildFromLayout(layoutIndex); }
+void CConsole::BuildFromLayout(int layoutIndex) {
+    stopsMap_->BuildFromLayout(layoutIndex);
+    // The model's outputs decide the Param EDIT view's router picture and windchest modes.
+    if (IsValidLayoutIndex(layoutIndex))
+        paramEdit_.SetAntiphonalOutputs(GetModelLayout(layoutIndex).options.antiphonal());
+}
 
 bool CConsole::SetStopTabText(int stopNumber, std::string_view text) {
     CTabButton* tab = stopsMap_->FindStopTab(stopNumber);
@@ -575,38 +665,43 @@ bool CConsole::IsStopTabSelected(int stopNumber) const {
     return tab && static_cast<int>(tab->GetValue()) == stopNumber;
 }
 
-void CConsole::SetControlValue(int tag, int value, bool force) {
-    for (CPanel* page : {static_cast<CPanel*>(&paramEdit_), &setup_}) {
-        if (CControl* c = FindChildControl(*page, tag)) {
-            force ? c->SetValueForce(static_cast<float>(value)) : (void)c->SetValue(static_cast<float>(value));
-            return;
-        }
-    }
+void CConsole::VoiceValueChanged(VoiceField field, int value) { voiceEditor_.ShowValue(field, value); }
+
+void CConsole::CompensationChanged(CompCurve curve, int firstColumn, int count) {
+    voiceEditor_.ShowCompensation(curve, firstColumn, count);
 }
 
-void CConsole::SetControlRange(int tag, int min, int max) {
-    for (CPanel* page : {static_cast<CPanel*>(&paramEdit_), &setup_}) {
-        if (CControl* c = FindChildControl(*page, tag)) {
-            c->SetMin(static_cast<float>(min));
-            c->SetMax(static_cast<float>(max));
-            return;
-        }
+void CConsole::SetupValueChanged(const SetupParameter& setting, int value) {
+    int32_t tag = SetupTag(setting);
+    auto param = FindSetupParam(tag);
+    CControl* c = FindControl(tag);
+    if (!param || !c) return;
+    if (setting.message == SetupMessage::Antiphonal) {
+        // The reported setting names its hardware group; the control offers that group only.
+        ValueRange range = AntiphonalRange(value);
+        c->SetMin(static_cast<float>(range.min));
+        c->SetMax(static_cast<float>(range.max));
     }
+    param->forcedOnReport ? c->SetValueForce(static_cast<float>(value)) : (void)c->SetValue(static_cast<float>(value));
 }
 
-void CConsole::SetGraphColumns(int tag, int firstColumn, int count) {
-    VoiceEntry* v = link_.selectedVoice();
-    CNoteGraph* graph = mainPage_->Graph(tag);
-    if (!v || !graph) return;
-    const uint8_t* stored = tag == CMainPage::kTagLevelGraph ? v->levelComp : v->pitchComp;
-    for (int c = firstColumn; c < firstColumn + count && c < kCompColumns; ++c)
-        graph->SetColumnValue(c, static_cast<float>(stored[c]) - 64.0f);
-    graph->Invalidate();
+void CConsole::SplitLineChanged(int n, std::string_view zoneRow) { paramEdit_.ShowSplitLine(n, zoneRow); }
+
+void CConsole::VoiceMenuChanged() {
+    voiceMenu_.items.clear();
+    for (const VoiceSubmenu& sub : link_.voiceMenu()) {
+        std::vector<platform::MenuItem> items;
+        for (const VoiceMenuItem& item : sub.items) {
+            items.push_back(platform::MenuItem::Command(item.command, item.text));
+            items.back().columnBreak = item.columnBreak;
+        }
+        voiceMenu_.items.push_back(platform::MenuItem::Submenu(sub.title, std::move(items)));
+    }
 }
 
 void CConsole::SetActiveSwitch(int value) { mainPage_->ActiveSwitch().SetValue(static_cast<float>(value)); }
 
-void CConsole::DrawKey(bool manualKeyboard, int note, bool down) {
+void CConsole::NotePlayed(bool manualKeyboard, int note, bool down) {
     CKeyboard& kb = manualKeyboard ? static_cast<CKeyboard&>(mainPage_->ManualKeyboard())
                                    : static_cast<CKeyboard&>(mainPage_->PedalKeyboard());
     down ? kb.DrawKeyDown(static_cast<uint8_t>(note)) : kb.DrawKeyUp(static_cast<uint8_t>(note));
@@ -614,147 +709,13 @@ void CConsole::DrawKey(bool manualKeyboard, int note, bool down) {
 
 // ---- Selection ------------------------------------------------------------------------------
 
-void CConsole::SelectStopIndex(int i) {
-    if (i < 0 || i >= stopsMap_->GetStopTabCount()) return;
-    CTabButton* tab = stopsMap_->GetStopTab(i);
-    if (!tab || !stopsMap_->SelectStopTab(tab)) return;
-    statusEnabled_ = false;
-    OrganModel* organ = link_.organ();
-    VoiceEntry* v = organ ? organ->findByStop(static_cast<int>(tab->GetValue())) : nullptr;
-    StoreVoice(link_.selectedVoice());
-    LoadVoice(v);
-    ShowHeader(v);
-    statusEnabled_ = true;
-    link_.SetSelectedVoice(v);
-}
-
 void CConsole::SelectSectionVoice(int section, int item) {
-    OrganModel* organ = link_.organ();
-    if (!organ || section < 0 || section >= static_cast<int>(organ->sections.size())) return;
-    auto& voices = organ->sections[static_cast<size_t>(section)].voices;
-    if (item < 0 || item >= static_cast<int>(voices.size()) || voices[static_cast<size_t>(item)].isFree()) return;
-    VoiceEntry& v = voices[static_cast<size_t>(item)];
-    CTabButton* tab = stopsMap_->FindStopTab(v.stopNumber);
-    if (!tab || !stopsMap_->SelectStopTab(tab)) return;
-    StoreVoice(link_.selectedVoice());
-    LoadVoice(&v);
-    ShowHeader(&v);
-    link_.SetSelectedVoice(&v);
-    StatusText(CMainPage::kTagStopNumber);
+    if (voiceEditor_.SelectSectionVoice(section, item)) StatusText(CMainPage::kTagStopNumber);
 }
 
-void CConsole::SelectVoice(VoiceEntry& voice) {
-    LoadVoice(&voice);
-    ShowHeader(&voice);
-    link_.SetSelectedVoice(&voice);
-}
+void CConsole::SelectVoice(VoiceEntry& voice) { voiceEditor_.SelectVoice(voice); }
 
-void CConsole::SelectFirstVoice() {
-    OrganModel* organ = link_.organ();
-    if (!organ) return;
-    for (auto s = organ->sections.rbegin(); s != organ->sections.rend(); ++s) {
-        auto first = std::find_if(s->voices.begin(), s->voices.end(), [](const VoiceEntry& v) { return !v.isFree(); });
-        if (first == s->voices.end()) continue;
-        CTabButton* tab = stopsMap_->FindStopTab(first->stopNumber);
-        if (tab && stopsMap_->SelectStopTab(tab)) {
-            LoadVoice(&*first);
-            ShowHeader(&*first);
-            link_.SetSelectedVoice(&*first);
-        }
-        return;
-    }
-}
-
-void CConsole::LoadVoice(VoiceEntry* v) {
-    if (!v) return;
-    bool wasPainting = paintEnabled_;
-    paintEnabled_ = false;
-    statusEnabled_ = false;
-    mainPage_->FillGraphs(v->levelComp, v->pitchComp);
-    paintEnabled_ = wasPainting;
-    if (view() == 1 || view() == 2) RepaintRect(paramEdit_.rect);
-    mainPage_->ShowKeyboardFor(v->compass);
-    mainPage_->LimitGraphsTo(v->compass);
-    statusEnabled_ = true;
-}
-
-void CConsole::StoreVoice(VoiceEntry* v) {
-    if (!v) return;
-    v->active = mainPage_->ActiveSwitch().GetValue() != 0 ? 1 : 0;
-    const CNoteGraph& level = mainPage_->LevelGraph();
-    const CNoteGraph& pitch = mainPage_->PitchGraph();
-    for (int c = 0; c < kCompColumns; ++c) {
-        v->levelComp[c] = static_cast<uint8_t>(static_cast<int>(level.ColumnValue(c)) + 64);
-        v->pitchComp[c] = static_cast<uint8_t>(static_cast<int>(pitch.ColumnValue(c)) + 64);
-    }
-}
-
-void CConsole::ShowHeader(VoiceEntry* v) {
-    bool wasPainting = paintEnabled_;
-    paintEnabled_ = false;
-    std::string section;
-    if (v && link_.organ()) {
-        int k = link_.organ()->sectionIndexOf(*v);
-        if (CPopupSelector* sel = k >= 0 ? mainPage_->SectionSelector(k) : nullptr) section = sel->GetText();
-    }
-    int stop = v ? v->stopNumber
-                 : (stopsMap_->GetSelectedTab() ? static_cast<int>(stopsMap_->GetSelectedTab()->GetValue()) : 0);
-    mainPage_->ShowHeader(v ? FieldText(v->name) : std::string(), section, stop, v ? v->active != 0 : false);
-    paintEnabled_ = wasPainting;
-    gfx::Rect header = mainPage_->HeaderArea();
-    RepaintRect(header.Offset(mainPage_->rect.left, mainPage_->rect.top));
-}
-
-void CConsole::OnActiveClicked() {
-    VoiceEntry* v = link_.selectedVoice();
-    if (!v) return;
-    bool on = mainPage_->ActiveSwitch().GetValue() != 0;
-    SetStopTabOn(v->stopNumber, on);
-    if (link_.linked()) link_.SendStopSwitch(on);
-}
-
-void CConsole::GraphEdited(int tag) {
-    VoiceEntry* v = link_.selectedVoice();
-    CNoteGraph* graph = mainPage_->Graph(tag);
-    if (!v || !graph) return;
-    bool level = tag == CMainPage::kTagLevelGraph;
-    uint8_t* stored = level ? v->levelComp : v->pitchComp;
-    auto& clipboard = level ? levelClipboard_ : pitchClipboard_;
-    bool& clipValid = level ? levelClipValid_ : pitchClipValid_;
-    auto copyColumns = [&](int first, int count) {
-        for (int c = first; c < first + count && c < kCompColumns; ++c)
-            stored[c] = static_cast<uint8_t>(static_cast<int>(graph->ColumnValue(c)) + 64);
-    };
-    switch (graph->tool) {
-        case CNoteGraph::kToolCopy:
-            for (int c = 0; c < kCompColumns; ++c) clipboard[static_cast<size_t>(c)] = graph->ColumnValue(c);
-            clipValid = true;
-            return;
-        case CNoteGraph::kToolPaste: {
-            if (!clipValid) return;
-            int n = std::min<int>(v->compass, kCompColumns);
-            for (int c = 0; c < n; ++c) graph->SetColumnValue(c, clipboard[static_cast<size_t>(c)]);
-            graph->Invalidate();
-            copyColumns(0, n);
-            return;
-        }
-        default: {
-            if (auto r = CompCommitRange(graph->tool, graph->CurrentColumn(), graph->AnchorColumn()))
-                copyColumns(r->first, r->count);
-            return;
-        }
-    }
-}
-
-void CConsole::CommitParameter(int tag) {
-    if (!link_.linked()) return;
-    if (tag == CMainPage::kTagLevelGraph || tag == CMainPage::kTagPitchGraph) {
-        CNoteGraph* graph = mainPage_->Graph(tag);
-        auto r = CompCommitRange(graph->tool, graph->CurrentColumn(), graph->AnchorColumn());
-        if (!r || r->count <= 0) return;
-        tag == CMainPage::kTagLevelGraph ? link_.SendLevelComp(r->first, r->count) : link_.SendPitchComp(r->first, r->count);
-    }
-}
+void CConsole::SelectFirstVoice() { voiceEditor_.SelectFirstVoice(); }
 
 // ---- Status line ----------------------------------------------------------------------------
 
@@ -777,9 +738,28 @@ void CConsole::StatusText(int tag) {
             in.graphValue = g->ColumnValue(g->CurrentColumn());
             break;
         }
+        case CParamEditPage::kTagKeyRangeLow:
+        case CParamEditPage::kTagKeyRangeUp:
+        case CParamEditPage::kTagWindchest:
+        case CParamEditPage::kTagRouterWidth:
+        case CParamEditPage::kTagRouterCenter: {
+            // These texts name the key range or the router set as a whole.
+            CParamEditPage& p = paramEdit_;
+            in.value = p.Knob(tag)->GetValue();
+            in.keyRangeLow = p.Knob(CParamEditPage::kTagKeyRangeLow)->GetValue();
+            in.keyRangeUp = p.Knob(CParamEditPage::kTagKeyRangeUp)->GetValue();
+            in.windchest = p.Knob(CParamEditPage::kTagWindchest)->GetValue();
+            in.routerWidth = p.Knob(CParamEditPage::kTagRouterWidth)->GetValue();
+            in.routerCenter = p.Knob(CParamEditPage::kTagRouterCenter)->GetValue();
+            break;
+        }
         default:
-            if (tag >= kStopTagBase && tag < kStopTagBase + 100) {
-                int i = tag - kStopTagBase;
+            if (const CKnob* knob = paramEdit_.Knob(tag)) {
+                in.value = knob->GetValue();
+                break;
+            }
+            if (CStopsMapPage::IsStopTabTag(tag)) {
+                int i = tag - CStopsMapPage::kTagFirstStopTab;
                 CTabButton* tab = stopsMap_->GetStopTab(i);
                 const StopSlot* slot = stopsMap_->GetStopSlot(i);
                 if (!tab || !slot) return;

@@ -10,18 +10,42 @@
 #include "comm/link_screen.h"
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
+#include "console/voice_editor.h"
 #include "gfx/surface.h"
 #include "platform/dialogs.h"
 #include "platform/host.h"
 #include "platform/serial_device.h"
 #include "toolkit/masked_bitmap.h"
 #include "toolkit/panel.h"
+#include "views/param_edit_page.h"
+#include "views/setup_page.h"
 
 namespace harmovel {
 
 class CMainPage;
 class CStopsMapPage;
 class CAboutPanel;
+
+// How the window places a page when its client area changes size.
+enum class PagePlacement {
+    kConsole,   // the main console page, centred on the console picture
+    kViewArea,  // a view page: over the view area of the main page
+    kCentred,   // the About panel, centred in the client area
+};
+
+// One row of the window's page table. Everything but `page` and `background` comes from the
+// page class's own constants (kPicture, kRect, kZ).
+struct PageEntry {
+    CPanel* page = nullptr;
+    int picture = 0;            // background picture number; 0 for none
+    gfx::Rect rect;             // where it is created (window client coordinates)
+    int32_t z = 0;
+    int view = 0;               // CMainPage::View that shows it; kNoView for the others
+    PagePlacement placement = PagePlacement::kViewArea;
+    bool userPage = true;       // disabled during a link attempt and under the About panel
+    bool shownAtStart = false;  // in the page list from creation on
+    std::unique_ptr<CMaskedBitmap> background;  // loaded from `picture`
+};
 
 // Settings kept in group "Settings".
 struct ConsoleSettings {
@@ -30,7 +54,7 @@ struct ConsoleSettings {
     std::string serialPortName;     // "SerialPortName": the device path on this platform
 };
 
-class CConsole : public platform::WindowEvents, public CPanelOwner, public LinkScreen {
+class CConsole : public platform::WindowEvents, public CPanelOwner, public LinkScreen, public VoiceEditorWindow {
 public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
@@ -85,6 +109,7 @@ public:
     // ---- LinkScreen
     bool LinkSwitchOn() const override;
     void SetLinkSwitch(int value) override;
+    void RestartLinkTimeout() override;
     void StopLinkTimeout() override;
     void ShowWarning(std::string_view text) override;
     void EnablePagesAndMenus() override;
@@ -100,16 +125,24 @@ public:
     void ClearSectionItems() override;
     void AppendSectionItem(int index, std::string_view text) override;
     void BuildFromLayout(int layoutIndex) override;
+    void VoiceMenuChanged() override;
     bool SetStopTabText(int stopNumber, std::string_view text) override;
     bool SetStopTabOn(int stopNumber, bool on) override;
     bool IsStopTabSelected(int stopNumber) const override;
     void SelectVoice(VoiceEntry& voice) override;
     void SelectFirstVoice() override;
-    void SetControlValue(int tag, int value, bool force) override;
-    void SetControlRange(int tag, int min, int max) override;
-    void SetGraphColumns(int tag, int firstColumn, int count) override;
+    void VoiceValueChanged(VoiceField field, int value) override;
+    void CompensationChanged(CompCurve curve, int firstColumn, int count) override;
     void SetActiveSwitch(int value) override;
-    void DrawKey(bool manualKeyboard, int note, bool down) override;
+    void NotePlayed(bool manual, int note, bool down) override;
+    void SetupValueChanged(const SetupParameter& setting, int value) override;
+    void SplitLineChanged(int n, std::string_view zoneRow) override;
+
+    // ---- VoiceEditorWindow
+    bool paintEnabled() const override { return paintEnabled_; }
+    int view() const override;
+    // The control with this tag on any page of the page table, or nullptr.
+    CControl* FindControl(int32_t tag) override;
 
     // ---- Operations of the window
     void ForgetOrgan();
@@ -120,15 +153,11 @@ public:
     void RunConfiguration();
     // Help, Organ Info: shows the organ's description; OK sends the notepad and the IDs.
     void RunOrganInfo();
-    // Selection of the selected voice.
-    void SelectStopIndex(int i);
-    void LoadVoice(VoiceEntry* v);
-    void StoreVoice(VoiceEntry* v);
-    void ShowHeader(VoiceEntry* v);
+    // Selection of the selected voice (the voice editor does the work).
+    void SelectStopIndex(int i) { voiceEditor_.SelectStopIndex(i); }
     // The status line for a control (hover and value changes).
     void StatusText(int tag);
     void HoverText(int tag);
-    void CommitParameter(int tag);
 
     // For tests and the end-to-end checks.
     COrganLink& link() { return link_; }
@@ -136,33 +165,36 @@ public:
     CMainPage& mainPage() { return *mainPage_; }
     CStopsMapPage& stopsMapPage() { return *stopsMap_; }
     CAboutPanel& aboutPanel() { return *about_; }
-    CPanel& paramEditPage() { return paramEdit_; }
-    CPanel& setupPage() { return setup_; }
+    CParamEditPage& paramEditPage() { return paramEdit_; }
+    CSetupPage& setupPage() { return setup_; }
+    CVoiceEditor& voiceEditor() { return voiceEditor_; }
+    const std::vector<PageEntry>& pageTable() const { return pageTable_; }
+    // The organ's voice menu as a popup (the Change command of the stop context menu).
+    const platform::Menu& voiceMenu() const { return voiceMenu_; }
     const std::vector<CPanel*>& pages() const { return pages_; }
     const gfx::Surface& surface() const { return surface_; }
     const ConsoleSettings& settings() const { return settings_; }
     ConsoleSettings& settings() { return settings_; }
-    bool paintEnabled() const { return paintEnabled_; }
-    int view() const;
     std::string title() const { return title_; }
     bool linkTimerRunning() const { return linkTimer_ != 0; }
 
 private:
     void ReadSettings();
     void WriteSettings();
+    void BuildPageTable();
+    PageEntry* EntryOf(const CPanel* page);
     void LayoutPages(int cx, int cy);
     CPanel* FirstPageHit(int x, int y) const;
     CPanel* PressedPage() const;
     void SetPagesEnabled(bool enable);
+    void ApplyInputState();
     void StartLinkAttempt();
     void LinkTimedOut();
     void SwitchView(int view);
     void NotAvailableYet(const char* what);
     void ShowAbout(bool splash);
     void SelectSectionVoice(int section, int item);
-    void OnActiveClicked();
-    void GraphEdited(int tag);
-    void StepStopSelection(int direction);
+    void CommitSetupValue(int32_t tag);
 
     platform::Host& host_;
     platform::SerialDeviceProvider& ports_;
@@ -176,12 +208,14 @@ private:
     bool runAutoConnect_ = false;
 
     gfx::Surface surface_;
-    CMaskedBitmap consolePicture_, stopsMapPicture_, aboutPicture_, setupPicture_;
+    // The pages, and the table that says where each goes and when it shows. Adding a page: a
+    // member here, one row in BuildPageTable.
     std::unique_ptr<CMainPage> mainPage_;
-    CPanel paramEdit_;
+    CParamEditPage paramEdit_;
     std::unique_ptr<CStopsMapPage> stopsMap_;
-    CPanel setup_;
+    CSetupPage setup_;
     std::unique_ptr<CAboutPanel> about_;
+    std::vector<PageEntry> pageTable_;
     std::vector<CPanel*> pages_;              // visible pages by ascending z
     std::vector<gfx::Rect> dirtyRects_;
     bool paintEnabled_ = true;
@@ -189,15 +223,12 @@ private:
     CWidget* focusControl_ = nullptr;
     int cursorId_ = 0;
     std::string title_;
-    bool menuEnabled_ = true;
+    bool linkAttempt_ = false;   // from the Link switch going on until linked, refused or ended
     bool organFinishing_ = false;
     platform::TimerId linkTimer_ = 0;
 
-    // Compensation clipboards, one per graph.
-    std::array<float, 72> levelClipboard_{};
-    std::array<float, 72> pitchClipboard_{};
-    bool levelClipValid_ = false;
-    bool pitchClipValid_ = false;
+    CVoiceEditor voiceEditor_;
+    platform::Menu voiceMenu_;
 };
 
 }  // namespace harmovel

@@ -67,8 +67,6 @@ constexpr int kStopTabWidth = 78;    // one frame of the tab pictures
 constexpr int kStopTabHeight = 19;
 // The lit body of a tab leaves a 2-pixel keyed margin left and right, so tabs may stand 76 apart.
 constexpr int kStopTabBodyInset = 2;
-constexpr int kSectionTagBase = 187;  // tag of header i is 187 + i (at most 16)
-constexpr int kStopTagBase = 203;     // tag of stop tab i is 203 + i (at most 100)
 
 // index 0..23; anything else is a programming error (callers validate first)
 const ModelLayout& GetModelLayout(int index);

@@ -18,28 +18,39 @@ constexpr uint16_t Types(std::initializer_list<int> types) {
 constexpr bool kAll = true;
 constexpr bool kSome = false;
 
-constexpr std::array<VoiceControl, 20> kVoiceControls = {{
-    {kTagLevelGraph, std::nullopt, '1', kAll, 0},
-    {kTagPitchGraph, std::nullopt, '2', kAll, 0},
-    {37, kVolume, 'v', kAll, 0},
-    {38, kKeyRangeLow, '0', kSome, Types({1, 2, 3, 4, 5, 6, 7, 8})},
-    {39, kKeyRangeUp, '0', kSome, Types({1, 2, 3, 4, 5, 6, 7, 8})},
-    {40, kAttack, '4', kAll, 0},
-    {41, kRelease, '5', kSome, Types({0, 1, 2, 3, 4, 6, 7, 8})},
-    {42, kColorGain, 'D', kAll, 0},
-    {43, kColorCutOff, 'E', kSome, Types({0})},
-    {44, kPan, '3', kSome, Types({0})},
-    {45, kNoise, ';', kSome, Types({1, 2, 3, 4, 5, 8})},
-    {46, kDetune, '?', kSome, Types({8})},
-    {47, kHarmonicBase, '=', kSome, Types({6})},
-    {48, kRanks, '>', kSome, Types({6, 7})},
-    {49, kFrequencySkew, '<', kSome, Types({5})},
-    {50, kHighRescale, '7', kAll, 0},
-    {51, kLowRescale, '6', kAll, 0},
-    {54, kWindchest, '8', kAll, 0},
-    {55, kRouterWidth, ':', kAll, 0},
-    {56, kRouterCenter, '9', kAll, 0},
+struct FieldRule {
+    VoiceField field;
+    char code;       // code character of the voice message
+    bool allTypes;   // every voice type has it
+    uint16_t typeMask;  // else: bit t set = voiceType t (0..8) has it
+};
+
+constexpr std::array<FieldRule, 18> kFieldRules = {{
+    {kVolume, 'v', kAll, 0},
+    {kKeyRangeLow, '0', kSome, Types({1, 2, 3, 4, 5, 6, 7, 8})},
+    {kKeyRangeUp, '0', kSome, Types({1, 2, 3, 4, 5, 6, 7, 8})},
+    {kAttack, '4', kAll, 0},
+    {kRelease, '5', kSome, Types({0, 1, 2, 3, 4, 6, 7, 8})},
+    {kColorGain, 'D', kAll, 0},
+    {kColorCutOff, 'E', kSome, Types({0})},
+    {kPan, '3', kSome, Types({0})},
+    {kNoise, ';', kSome, Types({1, 2, 3, 4, 5, 8})},
+    {kDetune, '?', kSome, Types({8})},
+    {kHarmonicBase, '=', kSome, Types({6})},
+    {kRanks, '>', kSome, Types({6, 7})},
+    {kFrequencySkew, '<', kSome, Types({5})},
+    {kHighRescale, '7', kAll, 0},
+    {kLowRescale, '6', kAll, 0},
+    {kWindchest, '8', kAll, 0},
+    {kRouterWidth, ':', kAll, 0},
+    {kRouterCenter, '9', kAll, 0},
 }};
+
+const FieldRule* FindRule(VoiceField f) {
+    for (const FieldRule& r : kFieldRules)
+        if (r.field == f) return &r;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -99,41 +110,62 @@ std::optional<CenterLimits> RouterCenterLimits(int windchest, int width, int cen
     return c;
 }
 
-KeyRange ApplyKeyRangeRule(int changedTag, KeyRange range) {
-    if (changedTag == 38 && range.low > range.up) range.low = range.up;
-    if (changedTag == 39 && range.up < range.low) range.up = range.low;
+KeyRange ApplyKeyRangeRule(VoiceField changed, KeyRange range) {
+    if (changed == kKeyRangeLow && range.low > range.up) range.low = range.up;
+    if (changed == kKeyRangeUp && range.up < range.low) range.up = range.low;
     return range;
 }
 
-std::span<const VoiceControl> VoiceControls() { return kVoiceControls; }
+char CompCurveCode(CompCurve curve) { return curve == CompCurve::kLevel ? '1' : '2'; }
 
-const VoiceControl* FindVoiceControl(int tag) {
-    for (const VoiceControl& c : kVoiceControls)
-        if (c.tag == tag) return &c;
-    return nullptr;
+char VoiceFieldCode(VoiceField field) {
+    const FieldRule* r = FindRule(field);
+    return r ? r->code : 0;
 }
 
-bool VoiceControlShown(int tag, int voiceType) {
-    const VoiceControl* c = FindVoiceControl(tag);
-    if (!c || voiceType < 0) return false;
-    if (c->allTypes) return true;
-    return voiceType <= 8 && (c->typeMask >> voiceType & 1);
+bool VoiceFieldShown(VoiceField field, int voiceType) {
+    const FieldRule* r = FindRule(field);
+    if (!r || voiceType < 0) return false;
+    if (r->allTypes) return true;
+    return voiceType <= 8 && (r->typeMask >> voiceType & 1);
 }
 
-std::vector<VoiceSend> VoiceCommitPlan(int tag) {
-    if (tag == kTagLevelGraph) return {{VoiceSend::LevelComp, 0}};
-    if (tag == kTagPitchGraph) return {{VoiceSend::PitchComp, 0}};
-    if (tag == 38 || tag == 39) return {{VoiceSend::KeyRange, 0}};
+std::span<const VoiceField> VoiceCommitFields(VoiceField field) {
+    // Every field in enum order, so that a field on its own is a span of one.
+    static constexpr VoiceField kEach[] = {
+        kVolume,    kAttack,     kRelease,      kPan,     kWindchest,     kRouterWidth,
+        kRouterCenter, kHighRescale, kLowRescale, kColorGain, kColorCutOff, kNoise,
+        kDetune,    kHarmonicBase, kRanks,      kFrequencySkew, kKeyRangeLow, kKeyRangeUp};
+    static constexpr VoiceField kKeyRange[] = {kKeyRangeLow, kKeyRangeUp};
     // The router values depend on each other, so the organ always gets the set in this order.
-    if (tag == 54)
-        return {
-            {VoiceSend::Parameter, '8'}, {VoiceSend::Parameter, ':'}, {VoiceSend::Parameter, '9'}};
-    if (tag == 55 || tag == 56) return {{VoiceSend::Parameter, ':'}, {VoiceSend::Parameter, '9'}};
-    if (tag == 37 || (tag >= 40 && tag <= 51)) {
-        const VoiceControl* c = FindVoiceControl(tag);
-        if (c) return {{VoiceSend::Parameter, c->code}};
+    static constexpr VoiceField kWindchestSet[] = {kWindchest, kRouterWidth, kRouterCenter};
+    static constexpr VoiceField kRouter[] = {kRouterWidth, kRouterCenter};
+    switch (field) {
+        case kKeyRangeLow:
+        case kKeyRangeUp: return kKeyRange;
+        case kWindchest: return kWindchestSet;
+        case kRouterWidth:
+        case kRouterCenter: return kRouter;
+        default:
+            if (size_t(field) < std::size(kEach)) return {&kEach[field], 1};
+            return {};
     }
-    return {};
+}
+
+std::vector<VoiceSend> VoiceCommitPlan(VoiceField field) {
+    std::vector<VoiceSend> plan;
+    for (VoiceField f : VoiceCommitFields(field)) {
+        if (f == kKeyRangeUp) continue;  // travels with the low bound
+        if (f == kKeyRangeLow)
+            plan.push_back({VoiceSend::KeyRange, 0});
+        else if (const FieldRule* r = FindRule(f))
+            plan.push_back({VoiceSend::Parameter, r->code});
+    }
+    return plan;
+}
+
+std::vector<VoiceSend> VoiceCommitPlan(CompCurve curve) {
+    return {{curve == CompCurve::kLevel ? VoiceSend::LevelComp : VoiceSend::PitchComp, 0}};
 }
 
 std::optional<CompRange> CompCommitRange(int tool, int currentColumn, int anchorColumn) {

@@ -1,5 +1,6 @@
 #pragma once
-// Rules that tie voice controls together, the voice control table and what a commit sends.
+// Rules that tie voice parameters together, which voice types have which, and what a commit
+// sends. In the organ's terms: record fields and curves, never the widgets that show them.
 #include <optional>
 #include <span>
 #include <vector>
@@ -36,33 +37,34 @@ struct KeyRange {
     int up = 101;
     bool operator==(const KeyRange&) const = default;
 };
-// After the key-low (tag 38) or key-up (tag 39) control changed: the bounds never cross.
-KeyRange ApplyKeyRangeRule(int changedTag, KeyRange range);
+// After the key-low or key-up value changed (`changed` names which): the bounds never cross.
+// Any other field leaves the range as it is.
+KeyRange ApplyKeyRangeRule(VoiceField changed, KeyRange range);
 
-constexpr int kTagLevelGraph = 28;
-constexpr int kTagPitchGraph = 29;
+// The two per-note curves of a voice.
+enum class CompCurve : uint8_t { kLevel, kPitch };
+// Code character of a curve's voice message ('1' level, '2' pitch).
+char CompCurveCode(CompCurve curve);
 
-struct VoiceControl {
-    int tag;
-    std::optional<VoiceField> field;  // none for the two compensation graphs
-    char code;                        // parameter code character of the voice message
-    bool allTypes;                    // shown for every voice type
-    uint16_t typeMask;                // else: bit t set = shown for voiceType t (0..8)
-};
+// The code character of the voice message that carries a field ('0' for the two key range
+// fields, which travel together).
+char VoiceFieldCode(VoiceField field);
+// Whether a voice of this type has the field (types above 8 keep only the common ones).
+bool VoiceFieldShown(VoiceField field, int voiceType);
 
-std::span<const VoiceControl> VoiceControls();
-const VoiceControl* FindVoiceControl(int tag);
-bool VoiceControlShown(int tag, int voiceType);
-
-// One message of a voice control's commit.
+// One message of a voice parameter's commit.
 struct VoiceSend {
     enum Kind { Parameter, KeyRange, LevelComp, PitchComp };
     Kind kind;
     char code;  // Parameter only
     bool operator==(const VoiceSend&) const = default;
 };
-// What committing the control with this tag sends, in order; empty for other tags.
-std::vector<VoiceSend> VoiceCommitPlan(int tag);
+// The fields a commit of this field carries to the organ, in sending order: the field itself,
+// the key range as a pair, the router values as the set they form.
+std::span<const VoiceField> VoiceCommitFields(VoiceField field);
+// What committing a field sends, in order.
+std::vector<VoiceSend> VoiceCommitPlan(VoiceField field);
+std::vector<VoiceSend> VoiceCommitPlan(CompCurve curve);
 
 // Columns of a compensation graph a commit sends, by the graph's tool; nullopt for none.
 struct CompRange {

@@ -1,129 +1,76 @@
 #include "model/setup_params.h"
 
 #include <algorithm>
-#include <array>
 
 namespace harmovel {
 
 namespace {
 
-// How a tag's position inside its group turns into the message arguments.
-enum class Args { None, Band, Section, Output, OutputBand };
-
-struct SetupGroup {
-    int first;
-    int last;
-    SetupControlKind kind;
-    int min;
-    int max;
-    int initial;
-    SetupMessage message;
-    Args args;
-    int outputBase;  // output of the group's first tag (Args::Output)
-    bool sentOnClick;
-};
-
-using K = SetupControlKind;
 using M = SetupMessage;
 
-constexpr std::array<SetupGroup, 14> kSetupGroups = {{
-    {59, 59, K::SpinButton, 0, 7, 0, M::ReverbType, Args::None, 0, false},
-    {60, 60, K::TextLabel, 0, 0, 0, M::None, Args::None, 0, false},
-    {61, 61, K::SpinButton, 0, 9, 0, M::Antiphonal, Args::None, 0, false},
-    {62, 62, K::TextLabel, 0, 0, 0, M::None, Args::None, 0, false},
-    {63, 67, K::LevelBar, 56, 72, 64, M::IntAmpEqBand, Args::Band, 0, false},
-    {68, 71, K::Knob, 1, 32, 1, M::TremulantDepth, Args::Section, 0, false},
-    {72, 75, K::Knob, 1, 32, 1, M::TremulantSpeed, Args::Section, 0, false},
-    {92, 95, K::Knob, 0, 31, 0, M::RanksDistance, Args::Section, 0, false},
-    {97, 100, K::TextLabel, 0, 0, 0, M::None, Args::None, 0, false},
-    {101, 101, K::Fader, 1, 32, 1, M::ExtOutVolume, Args::Output, 0, false},
-    {102, 102, K::ToggleButton, 0, 1, 0, M::ExtOutDelay, Args::Output, 0, true},
-    {103, 114, K::Fader, 1, 32, 1, M::ExtOutVolume, Args::Output, 1, false},
-    {115, 126, K::Knob, 0, 31, 0, M::ExtOutDelay, Args::Output, 1, false},
-    {127, 186, K::LevelBar, 56, 72, 64, M::ExtOutEqBand, Args::OutputBand, 1, false},
-}};
-
-const SetupGroup* FindGroup(int tag) {
-    for (const SetupGroup& g : kSetupGroups)
-        if (tag >= g.first && tag <= g.last) return &g;
-    return nullptr;
-}
-
-// Tag 127 + 5*(k-1) + (b-1) is band b of output k.
-int EqOutput(int tag) { return (tag - 127) / 5 + 1; }
-int EqBandIndex(int tag) { return (tag - 127) % 5; }
+SetupParameter Param(M m, int output = 0, int band = 0, int section = 0) { return {m, output, band, section}; }
 
 }  // namespace
 
-std::optional<SetupParam> FindSetupParam(int tag) {
-    const SetupGroup* g = FindGroup(tag);
-    if (!g) return std::nullopt;
-    SetupParam p;
-    p.tag = tag;
-    p.kind = g->kind;
-    p.min = g->min;
-    p.max = g->max;
-    p.initial = g->initial;
-    p.sentOnClick = g->sentOnClick;
-    p.send.message = g->message;
-    const int offset = tag - g->first;
-    switch (g->args) {
-        case Args::None:
-            break;
-        case Args::Band:
-            p.send.band = offset;
-            break;
-        case Args::Section:
-            p.send.section = offset;
-            break;
-        case Args::Output:
-            p.send.output = g->outputBase + offset;
-            break;
-        case Args::OutputBand:
-            p.send.output = EqOutput(tag);
-            p.send.band = EqBandIndex(tag);
-            break;
+SetupLimits SetupValueLimits(const SetupParameter& p) {
+    switch (p.message) {
+        case M::ReverbType: return {0, 7, 0};
+        case M::Antiphonal: return {0, 9, 0};
+        case M::IntAmpEqBand:
+        case M::ExtOutEqBand: return {56, 72, 64};
+        case M::TremulantDepth:
+        case M::TremulantSpeed: return {1, 32, 1};
+        case M::RanksDistance: return {0, 31, 0};
+        case M::ExtOutVolume: return {1, 32, 1};
+        case M::ExtOutDelay: return p.output == 0 ? SetupLimits{0, 1, 0} : SetupLimits{0, 31, 0};
+        case M::None: break;
     }
-    return p;
+    return {};
 }
 
-bool SetupControlExists(const LayoutOptions& o, int tag) {
-    if (tag == 59 || tag == 60) return o.reverbType();
-    if (tag == 61 || tag == 62) return o.antiphonal();
-    if (tag >= 63 && tag <= 67) return o.intAmpBand(tag - 62);
-    if (tag >= 68 && tag <= 71) return o.tremulantDepth(tag - 67);
-    if (tag >= 72 && tag <= 75) return o.tremulantSpeed(tag - 71);
-    if (tag >= 92 && tag <= 95) return o.ranksDistance(tag - 91);
-    if (tag >= 97 && tag <= 100) return o.sectionLabel(tag - 96);
-    if (tag == 101) return o.extOutAllVolume();
-    if (tag == 102) return o.extOutAllDelay();
-    if (tag >= 103 && tag <= 114) return o.outputVolume(tag - 102);
-    if (tag >= 115 && tag <= 126) return o.outputDelay(tag - 114);
-    if (tag >= 127 && tag <= 186) return o.outputEqualizer(EqOutput(tag));
+bool SetupParameterExists(const LayoutOptions& o, const SetupParameter& p) {
+    const bool row = p.section >= 0 && p.section < kSetupSectionRows;
+    const bool output = p.output >= 1 && p.output <= 12;
+    const bool band = p.band >= 0 && p.band <= 4;
+    switch (p.message) {
+        case M::ReverbType: return o.reverbType();
+        case M::Antiphonal: return o.antiphonal();
+        case M::IntAmpEqBand: return band && o.intAmpBand(p.band + 1);
+        case M::TremulantDepth: return row && o.tremulantDepth(p.section + 1);
+        case M::TremulantSpeed: return row && o.tremulantSpeed(p.section + 1);
+        case M::RanksDistance: return row && o.ranksDistance(p.section + 1);
+        case M::ExtOutVolume: return p.output == 0 ? o.extOutAllVolume() : output && o.outputVolume(p.output);
+        case M::ExtOutDelay:
+            // Output 0 is the master switch: on or off for all outputs.
+            if (p.output == 0) return o.extOutAllDelay();
+            return output && o.outputDelay(p.output);
+        case M::ExtOutEqBand: return output && band && o.outputEqualizer(p.output);
+        case M::None: break;
+    }
     return false;
 }
 
-std::vector<int> SetupValueTags(const LayoutOptions& o) {
-    std::vector<int> order = {101, 102};
+std::vector<SetupParameter> SetupParameters(const LayoutOptions& o) {
+    std::vector<SetupParameter> order = {Param(M::ExtOutVolume, 0), Param(M::ExtOutDelay, 0)};
     for (int k = 1; k <= 12; ++k) {
-        order.push_back(102 + k);
-        order.push_back(114 + k);
-        for (int b = 0; b < 5; ++b) order.push_back(127 + 5 * (k - 1) + b);
+        order.push_back(Param(M::ExtOutVolume, k));
+        order.push_back(Param(M::ExtOutDelay, k));
+        for (int b = 0; b < 5; ++b) order.push_back(Param(M::ExtOutEqBand, k, b));
     }
-    for (int first : {68, 72, 92})
-        for (int j = 0; j < 4; ++j) order.push_back(first + j);
-    for (int b = 0; b < 5; ++b) order.push_back(63 + b);
-    order.push_back(59);
-    order.push_back(61);
+    for (M m : {M::TremulantDepth, M::TremulantSpeed, M::RanksDistance})
+        for (int row = 0; row < kSetupSectionRows; ++row) order.push_back(Param(m, 0, 0, row));
+    for (int b = 0; b < 5; ++b) order.push_back(Param(M::IntAmpEqBand, 0, b));
+    order.push_back(Param(M::ReverbType));
+    order.push_back(Param(M::Antiphonal));
 
-    std::vector<int> tags;
-    for (int tag : order)
-        if (SetupControlExists(o, tag)) tags.push_back(tag);
-    return tags;
+    std::vector<SetupParameter> present;
+    for (const SetupParameter& p : order)
+        if (SetupParameterExists(o, p)) present.push_back(p);
+    return present;
 }
 
 ValueRange AntiphonalRange(int v) {
-    // Settings above the table cannot be chosen; such a report pins the control to "Reserved".
+    // Settings above the table cannot be chosen; such a report pins the setting to "Reserved".
     v = std::clamp(v, 0, 9);
     const int min = 3 * (v / 3);
     return {min, v == 9 ? 9 : min + 2};
@@ -131,12 +78,9 @@ ValueRange AntiphonalRange(int v) {
 
 bool HasSharedTremulant(int layoutIndex) { return layoutIndex == 0 || layoutIndex == 1; }
 
-std::vector<int> TremulantCommitSections(int layoutIndex, int sectionCount, int tag) {
+std::vector<int> TremulantRowSections(int layoutIndex, int sectionCount, int row) {
     std::vector<int> sections;
-    int row = -1;
-    if (tag >= 68 && tag <= 71) row = tag - 68;
-    if (tag >= 72 && tag <= 75) row = tag - 72;
-    if (row < 0) return sections;
+    if (row < 0 || row >= kSetupSectionRows) return sections;
     if (HasSharedTremulant(layoutIndex)) {
         // The first section has no tremulant of its own on these models.
         for (int k = 1; k < sectionCount; ++k) sections.push_back(k);
@@ -146,26 +90,20 @@ std::vector<int> TremulantCommitSections(int layoutIndex, int sectionCount, int 
     return sections;
 }
 
-int SectionReportTag(int code, int sectionIndex, int layoutIndex) {
-    int first;
+std::optional<SetupParameter> SectionReportParameter(int code, int sectionIndex, int layoutIndex) {
+    M m;
     switch (code) {
-        case kSectionRanksDistance:
-            first = 92;
-            break;
-        case kSectionTremulantSpeed:
-            first = 72;
-            break;
-        case kSectionTremulantDepth:
-            first = 68;
-            break;
-        default:
-            return -1;
+        case kSectionRanksDistance: m = M::RanksDistance; break;
+        case kSectionTremulantSpeed: m = M::TremulantSpeed; break;
+        case kSectionTremulantDepth: m = M::TremulantDepth; break;
+        default: return std::nullopt;
     }
-    // 255 is the section map's "not seen"; such reports are dropped before any control.
-    if (sectionIndex < 0 || sectionIndex >= 15) return -1;
-    // Any section's tremulant report lands on the one shared control of these models.
-    if (first != 92 && HasSharedTremulant(layoutIndex)) return first + kSharedTremulantRow;
-    return sectionIndex <= 3 ? first + sectionIndex : -1;
+    // 255 is the section map's "not seen"; such reports are dropped before any setting.
+    if (sectionIndex < 0 || sectionIndex >= 15) return std::nullopt;
+    // Any section's tremulant report lands on the one shared setting of these models.
+    if (m != M::RanksDistance && HasSharedTremulant(layoutIndex)) return Param(m, 0, 0, kSharedTremulantRow);
+    if (sectionIndex >= kSetupSectionRows) return std::nullopt;
+    return Param(m, 0, 0, sectionIndex);
 }
 
 }  // namespace harmovel

@@ -1,16 +1,17 @@
 #pragma once
-// The organ's global settings as the Setup view edits them: one entry per tag, which option
-// bit of the model makes it exist, and which message carries it to the organ.
+// The organ's global settings, in the organ's terms: which settings a model has (by the option
+// bits of its layout), their value ranges, the order the configuration file keeps them in, and
+// the rules that tie a setting to the organ's sections. Which control shows a setting is the
+// screen's business.
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "model/layouts.h"
 
 namespace harmovel {
 
-enum class SetupControlKind { SpinButton, TextLabel, LevelBar, Knob, Fader, ToggleButton };
-
-// The sender each setup control commits through.
+// The message that carries a setting to the organ (and back, when the organ reports it).
 enum class SetupMessage {
     None,
     ReverbType,      // SendReverbType(value)
@@ -24,32 +25,34 @@ enum class SetupMessage {
     ExtOutEqBand,    // SendExtOutEqBand(output, band, value)
 };
 
-struct SetupSend {
+// One setting of the global setup: its message and the indexes the message carries.
+struct SetupParameter {
     SetupMessage message = SetupMessage::None;
     int output = 0;   // 0..12
     int band = 0;     // band index 0..4
-    int section = 0;  // section index 0..3
-    bool operator==(const SetupSend&) const = default;
+    int section = 0;  // section row 0..3
+    bool operator==(const SetupParameter&) const = default;
+    bool operator<(const SetupParameter& o) const {
+        return std::tie(message, output, band, section) < std::tie(o.message, o.output, o.band, o.section);
+    }
 };
+// What a commit sends is the parameter itself.
+using SetupSend = SetupParameter;
 
-struct SetupParam {
-    int tag = 0;
-    SetupControlKind kind = SetupControlKind::TextLabel;
+struct SetupLimits {
     int min = 0;
     int max = 0;
     int initial = 0;
-    SetupSend send;            // message None for the name labels
-    bool sentOnClick = false;  // the master delay switch sends when clicked, not on commit
+    bool operator==(const SetupLimits&) const = default;
 };
+// Range and start value of a setting (all zero for None). The master delay (ExtOutDelay of
+// output 0) is a switch: 0 or 1.
+SetupLimits SetupValueLimits(const SetupParameter& p);
 
-// Tags 59..186 that the Setup view has (labels included); nullopt for a tag it does not use.
-std::optional<SetupParam> FindSetupParam(int tag);
-
-// Whether the control with this tag exists for a model with these options.
-bool SetupControlExists(const LayoutOptions& options, int tag);
-
-// Value controls that exist for these options, in the order the configuration file keeps them.
-std::vector<int> SetupValueTags(const LayoutOptions& options);
+// Whether a model with these options has the setting.
+bool SetupParameterExists(const LayoutOptions& options, const SetupParameter& p);
+// The settings a model with these options has, in the order the configuration file keeps them.
+std::vector<SetupParameter> SetupParameters(const LayoutOptions& options);
 
 struct ValueRange {
     int min = 0;
@@ -57,21 +60,23 @@ struct ValueRange {
     bool operator==(const ValueRange&) const = default;
 };
 
-// The antiphonal control's range after the organ reported setting v: the hardware group of v.
+// The antiphonal setting's range after the organ reported setting v: the hardware group of v.
 ValueRange AntiphonalRange(int v);
 
-// Layouts 0 and 1 have one tremulant depth and one speed control, in the third row.
+// Layouts 0 and 1 have one tremulant depth and one speed setting, in the third row.
 bool HasSharedTremulant(int layoutIndex);
 constexpr int kSharedTremulantRow = 2;
-// Section indexes that a commit of tremulant tag 68..75 is sent for: in layouts 0 and 1 the
-// value of the shared control goes to every section but the first; otherwise to the tag's own.
-std::vector<int> TremulantCommitSections(int layoutIndex, int sectionCount, int tag);
+constexpr int kSetupSectionRows = 4;
+// Section indexes a tremulant setting of row 0..3 is sent for: in layouts 0 and 1 the shared
+// setting goes to every section but the first; otherwise to the row's own section.
+std::vector<int> TremulantRowSections(int layoutIndex, int sectionCount, int row);
 
 // Section report codes carried by section messages.
 constexpr int kSectionRanksDistance = 0x40;
 constexpr int kSectionTremulantSpeed = 0x5A;
 constexpr int kSectionTremulantDepth = 0x5C;
-// The control a section report (code 40, 5A or 5C) for section index k sets; -1 for none.
-int SectionReportTag(int code, int sectionIndex, int layoutIndex);
+// The setting a section report (code 40, 5A or 5C) for section index k changes; none for other
+// codes and sections beyond the setup's rows.
+std::optional<SetupParameter> SectionReportParameter(int code, int sectionIndex, int layoutIndex);
 
 }  // namespace harmovel

@@ -52,7 +52,9 @@ inline constexpr unsigned kKeyNumpadSubtract = 109;
 inline constexpr unsigned kKeyFlagShift = 0x10000;
 inline constexpr unsigned kKeyFlagControl = 0x20000;
 
-// A menu as data: the menu bar, the context menus and the popup selectors' lists.
+// A menu as data: the menu bar, the context menus and the popup selectors' lists. In an item's
+// text "&" marks the next character as the item's access key and "&&" is an "&" shown as such,
+// as the program's menu resources write them; texts from anywhere else go through MenuLiteral.
 struct MenuItem {
     enum class Kind : uint8_t { kCommand, kSeparator, kSubmenu };
     Kind kind = Kind::kCommand;
@@ -86,6 +88,18 @@ struct MenuItem {
 struct Menu {
     std::vector<MenuItem> items;
 };
+
+// An item text that shows `text` exactly, with no access key: for the organ's names, which may
+// hold an "&" ("Left&Right") but never mean one.
+inline std::string MenuLiteral(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    for (char c : text) {
+        out.push_back(c);
+        if (c == '&') out.push_back('&');
+    }
+    return out;
+}
 
 // Message boxes. The caption is the application title unless one is given.
 enum class MessageKind : uint8_t {

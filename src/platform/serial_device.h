@@ -46,6 +46,11 @@ public:
     virtual uint32_t takeLineErrors() = 0;
     // Called on the user-interface thread whenever new bytes have arrived.
     virtual void setDataHandler(std::function<void()> handler) = 0;
+    // Called once on the user-interface thread when the device went away under the program (the
+    // adapter pulled, the far end of a pseudo-terminal closed, an error that ends the device),
+    // after the device has closed itself; never from inside one of its own operations. `reason`
+    // is the system's account of it. A later open() starts afresh.
+    virtual void setHangUpHandler(std::function<void(const std::string& reason)> handler) = 0;
     virtual std::string lastError() const = 0;
 };
 

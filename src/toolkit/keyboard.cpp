@@ -174,4 +174,13 @@ void CKeyboard::OnLButtonUp(unsigned /*flags*/, int /*x*/, int y) {
     }
 }
 
+void CKeyboard::CancelPress() {
+    pressed = false;
+    if (heldNote != kNoNote) {
+        DrawKeyUp(heldNote);
+        NoteReleased(heldNote);
+        heldNote = kNoNote;
+    }
+}
+
 }  // namespace harmovel

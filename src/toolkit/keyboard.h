@@ -32,6 +32,8 @@ class CKeyboard : public CControl {
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnLButtonDown(unsigned flags, int x, int y) override;
     void OnLButtonUp(unsigned flags, int x, int y) override;
+    // The held key stops sounding: no release will come for it.
+    void CancelPress() override;
 
     virtual void Setup(CPanel* ownerPage, CMaskedBitmap* picture, uint8_t low, uint8_t high, int x,
                        int y, int32_t stackKey, int32_t controlTag);

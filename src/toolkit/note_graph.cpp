@@ -178,6 +178,13 @@ void CNoteGraph::OnMouseMove(unsigned flags, int x, int y) {
     NotifyHover(flags, x, y);
 }
 
+void CNoteGraph::CancelPress() {
+    if (!pressed) return;
+    pressed = false;
+    dragStart = dragEnd = {-1, -1};
+    InvalidateAll();
+}
+
 void CNoteGraph::OnLButtonUp(unsigned /*flags*/, int x, int /*y*/) {
     // A release without a press of ours (the press was ignored) must not apply a tool.
     if (!enabled || !pressed) return;

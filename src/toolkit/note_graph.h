@@ -60,6 +60,8 @@ class CNoteGraph : public CControl {
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnLButtonDown(unsigned flags, int x, int y) override;
     void OnLButtonUp(unsigned flags, int x, int y) override;
+    // A line or curve being drawn is dropped; nothing is applied.
+    void CancelPress() override;
     void OnKeyDown(unsigned key, unsigned repeat, unsigned flags) override;
     // A press asks the window for the keyboard focus: the keys edit the selected column.
     void SetFocus() override;

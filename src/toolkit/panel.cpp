@@ -4,6 +4,7 @@
 
 #include "gfx/blit.h"
 #include "platform/host.h"
+#include "toolkit/control.h"
 #include "toolkit/masked_bitmap.h"
 
 namespace harmovel {
@@ -58,63 +59,68 @@ CWidget* CPanel::FirstHit(int x, int y) const {
     return nullptr;
 }
 
+void CPanel::CancelPress() {
+    const std::vector<CWidget*> visit = children;
+    for (CWidget* child : visit)
+        if (child != usableWhileDisabled_) child->CancelPress();
+    pressed = usableWhileDisabled_ && usableWhileDisabled_->pressed;
+}
+
 void CPanel::OnMouseMove(unsigned flags, int x, int y) {
-    if (!enabled) return;
     const bool leftUp = (flags & platform::kMouseLeft) == 0;
     for (CWidget* child : children) {
         if ((leftUp && child->HitTest(x, y)) || child->pressed) {
-            child->OnMouseMove(flags, x - child->rect.left, y - child->rect.top);
+            if (Passes(child)) child->OnMouseMove(flags, x - child->rect.left, y - child->rect.top);
             return;
         }
     }
 }
 
 void CPanel::OnLButtonDown(unsigned flags, int x, int y) {
-    if (!enabled) return;
-    pressed = true;
     CWidget* child = FirstHit(x, y);
+    if (!enabled && !Passes(child)) return;
+    pressed = true;
     if (child == nullptr) return;
     if (window == nullptr || window->GetFocusControl() != child) child->SetFocus();
     child->OnLButtonDown(flags, x - child->rect.left, y - child->rect.top);
 }
 
 void CPanel::OnLButtonUp(unsigned flags, int x, int y) {
-    if (!enabled) return;
+    if (!enabled && !(usableWhileDisabled_ && usableWhileDisabled_->pressed)) return;
     pressed = false;
     // A copy: a click may show or hide controls of this very page.
     const std::vector<CWidget*> visit = children;
     for (CWidget* child : visit) {
-        if (!child->pressed) continue;
+        if (!child->pressed || !Passes(child)) continue;
         child->OnLButtonUp(flags, x - child->rect.left, y - child->rect.top);
         if (child->HitTest(x, y)) child->OnClick();
     }
 }
 
 void CPanel::OnLButtonDblClk(unsigned flags, int x, int y) {
-    if (!enabled) return;
     const std::vector<CWidget*> visit = children;
     for (CWidget* child : visit) {
-        if (child->HitTest(x, y)) {
+        if (child->HitTest(x, y) && Passes(child)) {
             child->OnLButtonDblClk(flags, x - child->rect.left, y - child->rect.top);
         }
     }
 }
 
 void CPanel::OnRButtonDown(unsigned flags, int x, int y) {
-    if (!enabled) return;
-    pressed = true;
     CWidget* child = FirstHit(x, y);
+    if (!enabled && !Passes(child)) return;
+    pressed = true;
     if (child == nullptr) return;
     if (window == nullptr || window->GetFocusControl() != child) child->SetFocus();
     child->OnRButtonDown(flags, x - child->rect.left, y - child->rect.top);
 }
 
 void CPanel::OnRButtonUp(unsigned flags, int x, int y) {
-    if (!enabled) return;
+    if (!enabled && !(usableWhileDisabled_ && usableWhileDisabled_->pressed)) return;
     pressed = false;
     const std::vector<CWidget*> visit = children;
     for (CWidget* child : visit) {
-        if (child->pressed) child->OnRButtonUp(flags, x - child->rect.left, y - child->rect.top);
+        if (child->pressed && Passes(child)) child->OnRButtonUp(flags, x - child->rect.left, y - child->rect.top);
     }
 }
 
@@ -189,6 +195,12 @@ void CPanel::OnNoteOn(int32_t tag, int note) {
 }
 void CPanel::OnNoteOff(int32_t tag, int note) {
     if (window) window->OnNoteOff(tag, note);
+}
+
+CControl* CPanel::FindControl(int32_t tag) {
+    for (CWidget* w : children)
+        if (auto* c = dynamic_cast<CControl*>(w); c && c->tag == tag) return c;
+    return nullptr;
 }
 
 }  // namespace harmovel

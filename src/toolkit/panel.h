@@ -16,6 +16,7 @@ class Host;
 }
 
 class CPanel;
+class CControl;
 class CMaskedBitmap;
 
 // The window side of a page (the console; a recording owner in tests). Rectangles are in
@@ -65,6 +66,9 @@ class CPanel : public CWidget {
     // Draw takes `target` and `clip` in window coordinates.
     void Draw(gfx::Surface& target, const gfx::Rect& clip) override;
     void SetZ(int32_t stackKey) override;
+    // Cancels the press of every child (but the one usable while disabled, which still gets
+    // its release) and of the page.
+    void CancelPress() override;
     // Mouse points are page coordinates.
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnLButtonDown(unsigned flags, int x, int y) override;
@@ -103,9 +107,20 @@ class CPanel : public CWidget {
 
     platform::Host* GetHost() const { return window ? window->GetHost() : nullptr; }
     bool Contains(const CWidget* child) const;
+    // A disabled page still passes input to this one child (the console's Link switch, which
+    // must be able to end a link attempt); nullptr for none.
+    void SetUsableWhileDisabled(CWidget* child) { usableWhileDisabled_ = child; }
+    // The page's control with this tag, or nullptr. This finds the controls now on the page;
+    // pages that keep hidden controls override it to find those too.
+    virtual CControl* FindControl(int32_t tag);
 
   private:
     CWidget* FirstHit(int x, int y) const;
+    // Whether input for `child` gets through: every child of an enabled page, only the usable
+    // one of a disabled page.
+    bool Passes(const CWidget* child) const { return enabled || (child && child == usableWhileDisabled_); }
+
+    CWidget* usableWhileDisabled_ = nullptr;
 };
 
 }  // namespace harmovel

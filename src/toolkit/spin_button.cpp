@@ -88,6 +88,12 @@ void CSpinButton::OnLButtonUp(unsigned /*flags*/, int /*x*/, int /*y*/) {
     Invalidate();
 }
 
+void CSpinButton::CancelPress() {
+    StopRepeat();
+    increment = 1.0f;
+    CPushButton::CancelPress();
+}
+
 void CSpinButton::SetStep(float v) { increment = v; }
 
 float CSpinButton::GetStep() const { return increment; }

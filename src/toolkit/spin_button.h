@@ -33,6 +33,8 @@ class CSpinButton : public CPushButton {
     void Draw(gfx::Surface& surface, const gfx::Rect& clip) override;
     void OnLButtonDown(unsigned flags, int x, int y) override;
     void OnLButtonUp(unsigned flags, int x, int y) override;
+    // The repeat ends with the press.
+    void CancelPress() override;
     void SetStep(float v) override;
     float GetStep() const override;
 

@@ -15,7 +15,16 @@ void CWidget::Draw(gfx::Surface& /*surface*/, const gfx::Rect& /*clip*/) {}
 void CWidget::Invalidate() {}
 
 void CWidget::Enable() { enabled = true; }
-void CWidget::Disable() { enabled = false; }
+void CWidget::Disable() {
+    CancelPress();
+    enabled = false;
+}
+
+void CWidget::CancelPress() {
+    if (!pressed) return;
+    pressed = false;
+    Invalidate();
+}
 
 void CWidget::MoveTo(int x, int y) { rect = gfx::RectOfSize(x, y, rect.width(), rect.height()); }
 

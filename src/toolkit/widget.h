@@ -37,7 +37,11 @@ class CWidget {
     virtual void Draw(gfx::Surface& surface, const gfx::Rect& clip);
     virtual void Invalidate();
     virtual void Enable();
+    // Disabling cancels a press: the release will not reach a disabled widget.
     virtual void Disable();
+    // Ends a press that will get no release (the widget or its page is being disabled); widgets
+    // with more state in a press (a sounding key, a repeat) end that too.
+    virtual void CancelPress();
     virtual void MoveTo(int x, int y);
     virtual void SetZ(int32_t stackKey);
     virtual int GetLeft() const;

@@ -36,6 +36,10 @@ class CMainPage : public CPanel {
     static constexpr int kPictureNumber = 131;
     static constexpr gfx::Rect kWindowRect{26, 17, 780, 548};
     static constexpr int32_t kPageZ = 50;
+    // The same under the names every page uses.
+    static constexpr int kPicture = kPictureNumber;
+    static constexpr gfx::Rect kRect = kWindowRect;
+    static constexpr int32_t kZ = kPageZ;
     static constexpr int32_t kWidgetZ = 50;
 
     // The tags this page's widgets report with.
@@ -57,6 +61,15 @@ class CMainPage : public CPanel {
         kTagReadOut = 31,
         kTagLink = 32,
         kTagStore = 33,
+    };
+
+    // The view selector's values: which view the view area shows.
+    enum View : int {
+        kNoView = 0,  // pages that no view selects (the main page itself, the About panel)
+        kViewParamEdit = 1,
+        kViewLpEdit = 2,  // the compensation editor of this page: no view page covers it
+        kViewStopsMap = 3,
+        kViewSetup = 4,
     };
 
     static constexpr int kMaxSections = kTagLastSection - kTagFirstSection + 1;  // 15
@@ -139,7 +152,7 @@ class CMainPage : public CPanel {
     CToggleButton& LinkSwitch() { return linkSwitch_; }
     CPushButton& StoreButton() { return storeButton_; }
     // Any widget of the page by its tag (section selectors included); nullptr when none has it.
-    CControl* FindControl(int32_t tag);
+    CControl* FindControl(int32_t tag) override;
 
   private:
     static bool ReplaceText(CTextLabel& label, std::string_view text);

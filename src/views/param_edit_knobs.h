@@ -1,9 +1,8 @@
 #pragma once
 // The knobs of the Param EDIT view as one table: which voice field each knob shows, where it
-// sits, its range, how a voice is loaded into it and stored back, for which voice types it is
-// offered, and which fields its commit carries to the organ. The page builds its knobs from
-// this table and the voice editing reads it; nothing else repeats it.
-#include <array>
+// sits, its range, and how a voice is loaded into it and stored back. The page builds its knobs
+// from this table, and the window's parameter table takes its voice rows from it. Which voice
+// types have a field and what a field's commit carries are the model's rules (model/rules.h).
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -46,8 +45,6 @@ constexpr int kLastVoiceType = 8;
 
 struct ParamKnob {
     enum Size : uint8_t { kLarge, kSmall };
-    // Shown for every voice type, also for types above 8.
-    static constexpr uint16_t kEveryType = 0xFFFF;
 
     int32_t tag;
     VoiceField field;
@@ -59,15 +56,10 @@ struct ParamKnob {
     float max;
     float initial;
     float step;
-    uint16_t types;     // bit t: offered for voice type t (0..8); or kEveryType
     bool forcedOnLoad;  // loaded with the forcing setter, so the router rules run even unchanged
     bool storedBack;    // copied back into the record when the selection moves on
-    // The fields a commit of this knob sends, in sending order; both key-range fields travel
-    // as one message.
-    std::array<VoiceField, 3> sends;
-    uint8_t sendCount;
 
-    std::span<const VoiceField> SentFields() const { return {sends.data(), sendCount}; }
+    // Shown for a voice of this type: the voice type has the field.
     bool OfferedFor(int voiceType) const;
 };
 

@@ -178,14 +178,15 @@ void CParamEditPage::SetVoiceType(int32_t t) {
 
 void CParamEditPage::OnChildChanged(int32_t tag) {
     switch (tag) {
-        case kTagKeyRangeLow: {
-            const float up = KnobValue(kTagKeyRangeUp);
-            if (up < KnobValue(kTagKeyRangeLow)) Knob(kTagKeyRangeLow)->SetValue(up);
-            break;
-        }
+        case kTagKeyRangeLow:
         case kTagKeyRangeUp: {
-            const float low = KnobValue(kTagKeyRangeLow);
-            if (low > KnobValue(kTagKeyRangeUp)) Knob(kTagKeyRangeUp)->SetValue(low);
+            const KeyRange shown{Truncated(KnobValue(kTagKeyRangeLow)),
+                                 Truncated(KnobValue(kTagKeyRangeUp))};
+            const KeyRange kept =
+                ApplyKeyRangeRule(tag == kTagKeyRangeLow ? kKeyRangeLow : kKeyRangeUp, shown);
+            // Only the knob that moved is set back: the other one bounds it.
+            if (kept.low != shown.low) Knob(kTagKeyRangeLow)->SetValue(float(kept.low));
+            if (kept.up != shown.up) Knob(kTagKeyRangeUp)->SetValue(float(kept.up));
             break;
         }
         case kTagHighRescale:
@@ -271,7 +272,7 @@ void CParamEditPage::ShowSplitLine(int n, std::string_view zoneRow) {
 
 void CParamEditPage::OnChildCommit(int32_t tag) {
     if (const ParamKnob* k = FindParamKnob(tag))
-        for (VoiceField f : k->SentFields()) turned_ |= Bit(f);
+        for (VoiceField f : VoiceCommitFields(k->field)) turned_ |= Bit(f);
     CPanel::OnChildCommit(tag);
 }
 

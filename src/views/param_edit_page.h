@@ -105,7 +105,7 @@ class CParamEditPage : public CPanel {
     bool TurnedByUser(VoiceField field) const;
 
     // The widgets. FindControl knows every tag of the page (34, 35, 37..57 less 36).
-    CControl* FindControl(int32_t tag);
+    CControl* FindControl(int32_t tag) override;
     CKnob* Knob(int32_t tag);
     const CKnob* Knob(int32_t tag) const;
     CKnob* KnobOf(VoiceField field);

@@ -38,7 +38,7 @@ bool CStopsMapPage::BuildFromLayout(int layoutIndex) {
         const StopSlot& slot = stopSlots[i];
         CTabButton& tab = stopTabs[i];
         tab.Setup(this, &stopTabImage, slot.x, slot.y, kTabZ, "Sans", kTextSize, 0, kLeftSingleLine,
-                  gfx::kNoColour, gfx::kBlack, kStopTagBase + i);
+                  gfx::kNoColour, gfx::kBlack, kTagFirstStopTab + i);
         if (slot.selectable == 1) {
             tab.Enable();
         } else {
@@ -52,7 +52,7 @@ bool CStopsMapPage::BuildFromLayout(int layoutIndex) {
         const SectionSlot& slot = sectionSlots[i];
         CTabButton& tab = sectionTabs[i];
         tab.Setup(this, &sectionTabImage, slot.x, slot.y, kTabZ, "Sans", kTextSize, 0,
-                  kCentredSingleLine, gfx::kNoColour, gfx::kBlack, kSectionTagBase + i);
+                  kCentredSingleLine, gfx::kNoColour, gfx::kBlack, kTagFirstSectionTab + i);
         if (slot.enabled == 1) {
             tab.Enable();
         } else {

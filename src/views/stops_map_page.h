@@ -27,6 +27,11 @@ class CStopsMapPage : public CPanel {
     static constexpr int kStopTabPicture = 197;
     static constexpr int kSectionTabPicture = 200;
     static constexpr int32_t kTabZ = 50;
+    // The tags the tabs report with: header i reports 187 + i, stop tab i 203 + i.
+    static constexpr int32_t kTagFirstSectionTab = 187;
+    static constexpr int32_t kTagFirstStopTab = 203;
+    static constexpr int kMaxStopTabs = 100;
+    static bool IsStopTabTag(int32_t tag) { return tag >= kTagFirstStopTab && tag < kTagFirstStopTab + kMaxStopTabs; }
     // Layout index meaning "no organ".
     static constexpr int kNoLayout = 255;
 

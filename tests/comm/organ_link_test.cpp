@@ -18,6 +18,10 @@ namespace {
 
 constexpr uint8_t M = kDefaultManufacturerId;
 
+using S = SetupMessage;
+SetupParameter Setting(S m, int output = 0, int band = 0) { return {m, output, band, 0}; }
+SetupParameter Row(S m, int row) { return {m, 0, 0, row}; }
+
 struct ModelCase {
     uint8_t high, low;
     int layout;
@@ -90,11 +94,12 @@ TEST_P(LinkEveryModel, BuildsTheWholeOrganFromItsDescription) {
 
     // Setup values: every control the model has was reported, and none it lacks.
     const LayoutOptions& options = GetModelLayout(mc.layout).options;
-    for (const auto& [tag, value] : rig.screen.values) {
-        EXPECT_TRUE(SetupControlExists(options, tag)) << "tag " << tag;
-        EXPECT_EQ(value, rig.organ.setup.at(tag)) << "tag " << tag;
+    for (const auto& [setting, value] : rig.screen.setupValues) {
+        EXPECT_TRUE(SetupParameterExists(options, setting)) << "key " << SimSetupKey(setting);
+        EXPECT_EQ(value, rig.organ.setup.at(SimSetupKey(setting))) << "key " << SimSetupKey(setting);
     }
-    for (int tag : SetupValueTags(options)) EXPECT_TRUE(rig.screen.values.count(tag)) << "tag " << tag;
+    for (const SetupParameter& p : SetupParameters(options))
+        EXPECT_TRUE(rig.screen.setupValues.count(p)) << "key " << SimSetupKey(p);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, LinkEveryModel, ::testing::ValuesIn(kModels),
@@ -173,7 +178,10 @@ TEST(Link, AcceptanceTestOfTheIdentityReply) {
         COrganLink link(screen, [](const uint8_t*, size_t n) { return n; });
         link.Feed(std::vector<uint8_t>{0xF0, 0x7E, 0x00, 0x06, 0x02, c.mf, c.famL, c.famH, 0x62, 0x00, 0, 0, 0, 0, 0xF7});
         EXPECT_EQ(link.hasOrgan(), c.accepted) << int(c.mf) << " " << int(c.famL) << " " << int(c.famH);
-        EXPECT_EQ(screen.timeoutStops, 1);   // stopped either way
+        // The time-out counts again from the reply either way: a refused reply ends the
+        // attempt with it.
+        EXPECT_EQ(screen.timeoutRestarts, 1);
+        EXPECT_EQ(screen.timeoutStops, 0);
     }
 }
 
@@ -350,15 +358,15 @@ TEST_F(HandLink, VoiceStopAndSectionMessagesReachTheRecordAndTheSelectedVoice) {
 
     Feed({0xF0, M, 0x22, 0x76, 0x01, 0x2A, 0x46, 0xF7});      // volume 70 of the selected voice
     EXPECT_EQ(a.volume, 70);
-    EXPECT_EQ(screen.values[37], 70);
+    EXPECT_EQ(screen.voiceValues[kVolume], 70);
     Feed({0xF0, M, 0x22, 0x34, 0x01, 0x2B, 0x05, 0xF7});      // attack of the other voice
     EXPECT_EQ(b.attack, 5);
-    EXPECT_EQ(screen.values.count(40), 0u);
+    EXPECT_EQ(screen.voiceValues.count(kAttack), 0u);
     Feed({0xF0, M, 0x22, 0x30, 0x01, 0x2A, 40, 90, 0xF7});    // key range
     EXPECT_EQ(a.keyRangeLow, 40);
     EXPECT_EQ(a.keyRangeUp, 90);
-    EXPECT_EQ(screen.values[38], 40);
-    EXPECT_EQ(screen.values[39], 90);
+    EXPECT_EQ(screen.voiceValues[kKeyRangeLow], 40);
+    EXPECT_EQ(screen.voiceValues[kKeyRangeUp], 90);
     // Level block from note 100: columns 70 and 71 exist, the third value names nothing.
     Feed({0xF0, M, 0x22, 0x31, 0x01, 0x2A, 3, 100, 10, 11, 12, 0xF7});
     EXPECT_EQ(a.levelComp[70], 10);
@@ -377,11 +385,11 @@ TEST_F(HandLink, VoiceStopAndSectionMessagesReachTheRecordAndTheSelectedVoice) {
 
     // Section 1 is index 1: ranks distance of row 2, tremulant depth of row 2 (layout 0: row 3).
     Feed({0xF0, M, 0x21, 0x40, 9, 0xF7});
-    EXPECT_EQ(screen.values[93], 9);
+    EXPECT_EQ(screen.setupValues[Row(S::RanksDistance, 1)], 9);
     Feed({0xF0, M, 0x21, 0x5C, 17, 0xF7});
-    EXPECT_EQ(screen.values[70], 17);
+    EXPECT_EQ(screen.setupValues[Row(S::TremulantDepth, 2)], 17);
     Feed({0xF0, M, 0x26, 0x5C, 17, 0xF7});                    // section 6 unknown
-    EXPECT_EQ(screen.values.count(68), 0u);
+    EXPECT_EQ(screen.setupValues.count(Row(S::TremulantDepth, 0)), 0u);
 }
 
 TEST_F(HandLink, KeysLightOnlyForTheSelectedVoicesChannel) {
@@ -401,18 +409,15 @@ TEST_F(HandLink, KeysLightOnlyForTheSelectedVoicesChannel) {
 
 TEST_F(HandLink, SetupReports) {
     Feed({0xF0, M, 0x2F, 0x7A, 0x04, 0xF7});
-    EXPECT_EQ(screen.ranges[61], (std::pair<int, int>{3, 5}));
-    EXPECT_EQ(screen.values[61], 4);
-    EXPECT_TRUE(screen.forced[61]);
+    EXPECT_EQ(screen.setupValues[Setting(S::Antiphonal)], 4);
     Feed({0xF0, M, 0x2F, 0x7A, 0x09, 0xF7});
-    EXPECT_EQ(screen.ranges[61], (std::pair<int, int>{9, 9}));
+    EXPECT_EQ(screen.setupValues[Setting(S::Antiphonal)], 9);
     Feed({0xF0, M, 0x2F, 0x68, 0x03, 0xF7});
-    EXPECT_EQ(screen.values[59], 3);
-    EXPECT_TRUE(screen.forced[59]);
-    size_t before = screen.values.size();
+    EXPECT_EQ(screen.setupValues[Setting(S::ReverbType)], 3);
+    size_t before = screen.setupValues.size();
     Feed({0xF0, M, 0x2F, 0x3A, 0x0D, 22, 0xF7});   // no output 13
     Feed({0xF0, M, 0x2F, 0x3C, 0x0D, 22, 0xF7});
-    EXPECT_EQ(screen.values.size(), before);
+    EXPECT_EQ(screen.setupValues.size(), before);
     Feed({0xF0, M, 0x2F, 0x3A, 0x00, 20, 0xF7});
     Feed({0xF0, M, 0x2F, 0x3A, 0x0C, 21, 0xF7});
     Feed({0xF0, M, 0x2F, 0x3C, 0x00, 1, 0xF7});
@@ -421,12 +426,12 @@ TEST_F(HandLink, SetupReports) {
     Feed({0xF0, M, 0x2F, 0x3B, 0x00, 0x01, 60, 0xF7});   // output 0 has no equaliser
     Feed({0xF0, M, 0x2F, 0x3B, 0x02, 0x05, 60, 0xF7});   // no band 5
     Feed({0xF0, M, 0x2F, 0x75, 0x02, 61, 0xF7});
-    EXPECT_EQ(screen.values[101], 20);
-    EXPECT_EQ(screen.values[114], 21);
-    EXPECT_EQ(screen.values[102], 1);
-    EXPECT_EQ(screen.values[115], 7);
-    EXPECT_EQ(screen.values[127 + 5 + 4], 60);
-    EXPECT_EQ(screen.values[65], 61);
+    EXPECT_EQ(screen.setupValues[Setting(S::ExtOutVolume, 0)], 20);
+    EXPECT_EQ(screen.setupValues[Setting(S::ExtOutVolume, 12)], 21);
+    EXPECT_EQ(screen.setupValues[Setting(S::ExtOutDelay, 0)], 1);
+    EXPECT_EQ(screen.setupValues[Setting(S::ExtOutDelay, 1)], 7);
+    EXPECT_EQ(screen.setupValues[Setting(S::ExtOutEqBand, 2, 4)], 60);
+    EXPECT_EQ(screen.setupValues[Setting(S::IntAmpEqBand, 0, 2)], 61);
     Feed({0xF0, M, 0x2F, 0x5F, 0x0C, 0x7F, 0xF7});
     EXPECT_EQ(link.organ()->info.layoutId, 12);
     EXPECT_EQ(link.organ()->info.machineId, 127);
@@ -518,7 +523,7 @@ TEST(Link, ConsoleChangesArriveUnasked) {
     ASSERT_TRUE(rig.organ.changeAtConsole(sv.entry.stopNumber, 0x76, 58));
     rig.device.pump();
     EXPECT_EQ(v->volume, 58);
-    EXPECT_EQ(rig.screen.values[37], 58);
+    EXPECT_EQ(rig.screen.voiceValues[kVolume], 58);
     ASSERT_TRUE(rig.organ.switchStopAtConsole(sv.entry.stopNumber, false));
     rig.device.pump();
     EXPECT_EQ(v->active, 0);
@@ -540,6 +545,10 @@ TEST(Link, SurvivesGarbageAndAStallingOrgan) {
     EXPECT_FALSE(stalled.link.linked());
     EXPECT_TRUE(stalled.link.hasOrgan());
     EXPECT_FALSE(stalled.screen.paintEnabled);   // still describing
+    // Every report of the description restarted the time-out; nothing stopped it, so the
+    // console's time-out ends the attempt once the line is quiet.
+    EXPECT_GT(stalled.screen.timeoutRestarts, 1);
+    EXPECT_EQ(stalled.screen.timeoutStops, 0);
 
     sim::SimConfig silent = ModelConfig(0x65, 0x00);
     silent.faults.silent = true;

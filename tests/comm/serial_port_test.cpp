@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -428,6 +429,108 @@ TEST(SerialPortWithOrgan, AnswersArriveInPiecesAndRepliesKeepTheLineGoing) {
     EXPECT_GE(static_cast<size_t>(notices), got.size() / 4);
     EXPECT_TRUE(organ.described());
     EXPECT_EQ(organ.received.size(), 2u);
+}
+
+}  // namespace
+}  // namespace harmovel
+
+namespace harmovel {
+namespace {
+
+class SerialPortHangUpTest : public SerialPortTest {
+  protected:
+    SerialPortHangUpTest() {
+        port.SetDisconnectNotify([this](const std::string& reason) {
+            reasons.push_back(reason);
+            openWhenTold = port.isOpen();
+            pollingWhenTold = port.polling();
+        });
+    }
+    std::vector<std::string> reasons;
+    bool openWhenTold = true;
+    bool pollingWhenTold = true;
+};
+
+TEST_F(SerialPortHangUpTest, TellsOnceWithThePortClosedAndSilent) {
+    OpenAndPoll();
+    dev.inject({1, 2, 3});
+    dev.hangUp("the device hung up");
+    dev.pump();
+    // The bytes before the hang-up were announced and could be read then.
+    ASSERT_EQ(notices.size(), 1u);
+    ASSERT_EQ(reasons, std::vector<std::string>{"the device hung up"});
+    EXPECT_FALSE(openWhenTold);
+    EXPECT_FALSE(pollingWhenTold);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.polling());
+    EXPECT_FALSE(dev.hasDataHandler());
+    EXPECT_FALSE(dev.hasHangUpHandler());
+    // Nothing more comes from a dead device, and writing to it does nothing.
+    uint8_t b = 0;
+    EXPECT_EQ(port.Read(&b, 1), 0u);
+    const uint8_t request[] = {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7};
+    EXPECT_EQ(port.Write(request, sizeof request), 0u);
+    EXPECT_FALSE(port.StartPolling());
+    dev.inject({4, 5});
+    dev.pump();
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(reasons.size(), 1u);
+    // Close has nothing left to do: it does not touch the device again.
+    const int closes = dev.closeCount;
+    EXPECT_TRUE(port.Close());
+    EXPECT_EQ(dev.closeCount, closes);
+}
+
+TEST_F(SerialPortHangUpTest, OpensAgainOnceTheDeviceIsBack) {
+    OpenAndPoll();
+    dev.hangUp();
+    dev.pump();
+    ASSERT_EQ(reasons.size(), 1u);
+    ASSERT_TRUE(port.Open());
+    ASSERT_TRUE(port.StartPolling());
+    dev.inject({7, 8, 9});
+    dev.pump();
+    EXPECT_EQ(DrainByteByByte(), (std::vector<uint8_t>{7, 8, 9}));
+    // And a second hang-up is told again.
+    dev.hangUp("input/output error");
+    dev.pump();
+    EXPECT_EQ(reasons, (std::vector<std::string>{"the device hung up", "input/output error"}));
+}
+
+TEST_F(SerialPortHangUpTest, APortClosedOnPurposeHearsNoHangUp) {
+    OpenAndPoll();
+    ASSERT_TRUE(port.Close());
+    EXPECT_FALSE(dev.hasHangUpHandler());
+    // The device is held open elsewhere and hangs up: not this port's news.
+    ASSERT_TRUE(dev.open("COM1"));
+    dev.hangUp();
+    dev.pump();
+    EXPECT_TRUE(reasons.empty());
+}
+
+TEST_F(SerialPortHangUpTest, AnOpenPortThatIsNotPollingHearsOfTheHangUpToo) {
+    ASSERT_TRUE(port.Open());
+    dev.hangUp();
+    dev.pump();
+    EXPECT_EQ(reasons.size(), 1u);
+    EXPECT_FALSE(port.isOpen());
+}
+
+TEST(SerialPortHangUp, ThePortMayBeDestroyedInItsOwnNotification) {
+    SimSerialDevice dev;
+    auto port = std::make_unique<CSerialPort>(dev);
+    int told = 0;
+    port->SetDisconnectNotify([&](const std::string&) {
+        ++told;
+        port.reset();
+    });
+    ASSERT_TRUE(port->Open());
+    ASSERT_TRUE(port->StartPolling());
+    dev.hangUp();
+    dev.pump();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(port, nullptr);
+    EXPECT_FALSE(dev.hasHangUpHandler());
 }
 
 }  // namespace

@@ -91,6 +91,102 @@ TEST(ConsoleLink, TimeOutAfterEightSecondsOfSilence) {
     EXPECT_EQ(rig.main().StatusCaption().GetText(), "x");
 }
 
+// The organ answers its identity and then goes quiet (a cut line, a cable pulled): the attempt
+// must end with the time-out, not leave the console disabled with the switch on.
+TEST(ConsoleLink, AnOrganFallingSilentWhileDescribingEndsTheAttemptWithTheTimeOut) {
+    for (long cut : {15L, 500L, 3000L}) {
+        sim::SimConfig config = Model(0x61, 0x00);
+        config.faults.cutAfterBytes = cut;
+        Rig rig(config);
+        rig.Link();
+        ASSERT_FALSE(rig.console->link().linked()) << cut;
+        EXPECT_TRUE(rig.console->link().hasOrgan()) << cut;   // the identity was accepted
+        EXPECT_TRUE(rig.console->linkTimerRunning()) << cut;
+        rig.host.AdvanceTime(CConsole::kLinkTimeoutMs - 1);
+        EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 1) << cut;
+        rig.host.AdvanceTime(1);
+        EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0) << cut;
+        EXPECT_FALSE(rig.console->link().hasOrgan()) << cut;
+        EXPECT_EQ(rig.main().StatusCaption().GetText(), "Please, connect RS-232 ") << cut;
+        EXPECT_EQ(rig.main().StatusValue().GetText(), "to the organ and retry ") << cut;
+        EXPECT_TRUE(rig.main().enabled) << cut;
+        EXPECT_TRUE(rig.console->stopsMapPage().enabled) << cut;
+        EXPECT_TRUE(rig.host.menuBarEnables.back()) << cut;
+    }
+}
+
+// While the organ keeps talking the attempt goes on: the time-out counts silence only.
+TEST(ConsoleLink, TheTimeOutCountsSilenceWhileTheOrganDescribesItself) {
+    Rig rig(Model(0x61, 0x00));
+    rig.main().LinkSwitch().SetValue(1);
+    rig.host.AdvanceTime(CConsole::kLinkTimeoutMs - 100);
+    rig.Pump();   // the answers arrive late, but arrive
+    EXPECT_TRUE(rig.console->link().linked());
+    EXPECT_FALSE(rig.console->linkTimerRunning());
+    rig.host.AdvanceTime(2 * CConsole::kLinkTimeoutMs);
+    EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 1);
+}
+
+// A reply the editor does not accept leaves an attempt that the time-out ends as well.
+TEST(ConsoleLink, AnIdentityReplyThatIsRefusedEndsWithTheTimeOut) {
+    sim::SimConfig config = Model(0x61, 0x00);
+    config.faults.ignoreIdentity = true;
+    Rig rig(config);
+    rig.Link();
+    // Neither our manufacturer nor a family the editor knows.
+    rig.ports.device.inject({0xF0, 0x7E, 0x00, 0x06, 0x02, 0x41, 0x05, 0x05, 0x61, 0x00, 0, 0, 0, 0, 0xF7});
+    rig.Pump();
+    EXPECT_FALSE(rig.console->link().hasOrgan());
+    EXPECT_TRUE(rig.console->linkTimerRunning());
+    rig.host.AdvanceTime(CConsole::kLinkTimeoutMs);
+    EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
+    EXPECT_TRUE(rig.main().enabled);
+}
+
+// Whatever the organ does, the user can end an attempt with the Link switch or the menu.
+TEST(ConsoleLink, TheUserCanAlwaysEndAnAttempt) {
+    sim::SimConfig config = Model(0x61, 0x00);
+    config.faults.cutAfterBytes = 500;
+    Rig rig(config);
+    rig.Link();
+    ASSERT_FALSE(rig.console->link().linked());
+    // The rest of the console stays out of reach meanwhile.
+    EXPECT_FALSE(rig.console->stopsMapPage().enabled);
+    rig.ClickMain(rig.main().ViewSelector(), 120, 18);
+    EXPECT_EQ(rig.main().SelectedView(), CMainPage::kViewParamEdit);
+    // A click on the switch ends it.
+    rig.ClickMain(rig.main().LinkSwitch(), 27, 22);
+    EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
+    EXPECT_FALSE(rig.console->link().hasOrgan());
+    EXPECT_FALSE(rig.console->linkTimerRunning());
+    EXPECT_TRUE(rig.main().enabled);
+    EXPECT_TRUE(rig.console->stopsMapPage().enabled);
+    EXPECT_TRUE(rig.host.menuBarEnables.back());
+
+    // So does Tools, Link to Organ: the one item left enabled.
+    rig.Link();
+    ASSERT_TRUE(rig.console->linkTimerRunning());
+    const platform::Menu& bar = rig.host.menuBar;
+    for (size_t i = 0; i < bar.items.size(); ++i) {
+        bool tools = bar.items[i].items.size() > 0 && bar.items[i].items[0].command == cmd::kLinkToOrgan;
+        EXPECT_EQ(bar.items[i].enabled, tools) << bar.items[i].text;
+        if (!tools) continue;
+        EXPECT_TRUE(bar.items[i].items[0].enabled);
+        EXPECT_FALSE(bar.items[i].items[1].enabled) << bar.items[i].items[1].text;   // Store to Organ
+    }
+    rig.console->OnCommand(cmd::kLinkToOrgan);
+    EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
+    EXPECT_TRUE(rig.main().enabled);
+    EXPECT_TRUE(rig.host.menuBarEnables.back());
+    for (const auto& top : bar.items) {
+        EXPECT_TRUE(top.enabled) << top.text;
+        for (const auto& item : top.items)
+            if (item.kind == platform::MenuItem::Kind::kCommand) {
+                EXPECT_TRUE(item.enabled) << item.text;
+            }
+    }
+}
+
 TEST(ConsoleLink, UnsupportedModel) {
     Rig rig(Model(0x6C, 0x00));
     rig.Link();

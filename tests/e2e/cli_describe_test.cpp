@@ -23,10 +23,11 @@ struct ServedOrgan {
     bool started = false;
 };
 
-int Describe(const std::vector<std::string>& args, std::string* out, std::string* err) {
+int Describe(const std::vector<std::string>& args, std::string* out, std::string* err,
+             int boundMs = ChildProcess::kBoundMs) {
     std::vector<std::string> all{"describe"};
     all.insert(all.end(), args.begin(), args.end());
-    return RunProgram(kCli, all, out, err);
+    return RunProgram(kCli, all, out, err, boundMs);
 }
 
 TEST(CliDescribe, PrintsTheLinkedOrganAsJson) {
@@ -89,6 +90,54 @@ TEST(CliDescribe, Failures) {
     EXPECT_EQ(Describe({"--port", "demo", "--manufacturer", "80"}, &out, &err), 1);
     EXPECT_EQ(Describe({}, &out, &err), 1);
     EXPECT_NE(err.find("--port DEVICE is required"), std::string::npos);
+}
+
+// An organ that keeps the line busy without ever finishing its description is given up on:
+// the silence timer alone would wait for ever. A bound of 15 s tells a hang from an answer.
+TEST(CliDescribe, GivesUpOnAnOrganThatKeepsSendingWithoutFinishing) {
+    struct Case {
+        const char* fault;
+        const char* timeout;
+    };
+    for (const Case& c : {Case{"babble", "0.5"}, Case{"trickle=4", "1"}}) {
+        ServedOrgan organ({"--model", "6200", "--fault", c.fault});
+        ASSERT_TRUE(organ.started) << organ.sim.err();
+        std::string out, err;
+        EXPECT_EQ(Describe({"--port", organ.device, "--timeout", c.timeout}, &out, &err, 15000), 2)
+            << c.fault << ": " << err;
+        EXPECT_NE(err.find("did not complete its description within"), std::string::npos) << c.fault << ": " << err;
+        EXPECT_TRUE(out.empty()) << c.fault;
+    }
+}
+
+// A hang-up is told at once, with a long --timeout still to run; the bound tells the two apart.
+TEST(CliDescribe, APortThatHangsUpEndsTheCommandAtOnce) {
+    for (const char* after : {"0", "10", "900"}) {
+        ServedOrgan organ({"--model", "6200", "--fault", std::string("hangup=") + after});
+        ASSERT_TRUE(organ.started) << organ.sim.err();
+        std::string out, err;
+        EXPECT_EQ(Describe({"--port", organ.device, "--timeout", "60"}, &out, &err, 15000), 2) << after << ": " << err;
+        EXPECT_NE(err.find("harmovel-cli: the organ's port was disconnected (" + organ.device + ": "),
+                  std::string::npos)
+            << after << ": " << err;
+        EXPECT_EQ(err.find("no answer"), std::string::npos) << err;
+        EXPECT_TRUE(out.empty());
+    }
+}
+
+TEST(CliUsage, HelpDocumentsEveryExitCodeAndBadCallsExitOne) {
+    std::string out, err;
+    ASSERT_EQ(RunProgram(kCli, {"--help"}, &out, &err), 0);
+    for (const char* line : {"  0  done", "  1  bad arguments", "  2  no answer", "  3  the organ's model",
+                             "  4  a file was refused", "  5  a transfer failed or was cancelled",
+                             "  6  the restored organ differs", "describe --port DEVICE"})
+        EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    EXPECT_EQ(RunProgram(kCli, {"wibble", "--port", "demo"}, &out, &err), 1);
+    EXPECT_NE(err.find("unknown command \"wibble\""), std::string::npos) << err;
+    EXPECT_EQ(RunProgram(kCli, {"describe", "--port", "demo", "extra"}, &out, &err), 1);
+    EXPECT_EQ(RunProgram(kCli, {"describe", "--port", "demo", "--yes"}, &out, &err), 1);
+    EXPECT_NE(err.find("does not take --yes"), std::string::npos) << err;
+    EXPECT_TRUE(out.empty());
 }
 
 TEST(CliDescribe, DemoOrgan) {

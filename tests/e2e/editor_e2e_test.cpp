@@ -212,5 +212,48 @@ TEST_F(EditorOnDisplay, LinksToTheOrganOnAPseudoTerminalAndShowsIt) {
     EXPECT_EQ(all, 0) << "pictures in " << tmp;
 }
 
+// --screenshot with --view: the picture shows the view asked for, exactly as the console shows it.
+TEST(EditorEndToEnd, ScreenshotOfAChosenView) {
+    fs::path tmp = fs::temp_directory_path() / ("hv-e2e-view-" + std::to_string(getpid()));
+    fs::create_directories(tmp / "config" / "Harmovel");
+    ChildProcess organ;
+    std::string device;
+    ASSERT_TRUE(organ.Start(kSim, {"--model", "6100", "--seed", "1"}) && organ.ReadLine(&device)) << organ.err();
+    {
+        std::ofstream conf(tmp / "config" / "Harmovel" / "Harmovel Organ Editor.conf");
+        conf << "[Settings]\nAutoConnect=1\nSerialPort=0\n";
+    }
+
+    struct Case {
+        const char* name;
+        int view;
+    } cases[] = {{"stops", CMainPage::kViewStopsMap}, {"setup", CMainPage::kViewSetup}};
+    for (const Case& c : cases) {
+        std::string png = (tmp / (std::string(c.name) + ".png")).string();
+        std::string out, err;
+        ChildProcess editor;
+        ASSERT_TRUE(editor.Start(kEditor, {"--port", device, "--screenshot", png, "--view", c.name},
+                                 {"XDG_CONFIG_HOME=" + (tmp / "config").string(), "TMPDIR=" + tmp.string(),
+                                  "QT_QPA_PLATFORM=offscreen"}));
+        ASSERT_EQ(editor.Wait(), 0) << editor.err();
+        gfx::Surface actual;
+        ASSERT_TRUE(gfx::ReadPng(png, actual)) << c.name;
+
+        Rig rig(Model(0x61, 0x00));
+        rig.Link();
+        ASSERT_TRUE(rig.console->link().linked());
+        rig.main().ViewSelector().SetValue(static_cast<float>(c.view));
+        EXPECT_EQ(Differences(rig.console->surface(), actual, 0, rig.console->surface().bounds()), 0) << c.name;
+    }
+    // An unknown view is refused with the usage.
+    ChildProcess refused;
+    ASSERT_TRUE(refused.Start(kEditor, {"--screenshot", (tmp / "x.png").string(), "--view", "keys"},
+                              {"XDG_CONFIG_HOME=" + (tmp / "config").string(), "QT_QPA_PLATFORM=offscreen"}));
+    EXPECT_EQ(refused.Wait(), 1);
+    EXPECT_NE(refused.err().find("--view VIEW"), std::string::npos);
+    organ.Stop();
+    if (!HasFailure()) fs::remove_all(tmp);
+}
+
 }  // namespace
 }  // namespace harmovel::test

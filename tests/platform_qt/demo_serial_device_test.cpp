@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "comm/serial_port.h"
@@ -136,6 +137,44 @@ TEST_F(DemoSerialDeviceTest, LinksThroughTheSerialPort) {
     ASSERT_TRUE(test::RunEventsUntil([&] { return got.size() >= 15; }));
     EXPECT_EQ(got.size(), 15u);
     EXPECT_EQ(got[5], kManufacturer);
+}
+
+TEST_F(DemoSerialDeviceTest, AHangUpClosesTheDeviceAndIsToldFromTheEventLoopOnce) {
+    DemoSerialDevice dev(Config());
+    CSerialPort port(dev);
+    std::vector<std::string> told;
+    port.SetDisconnectNotify([&](const std::string& reason) { told.push_back(reason); });
+    ASSERT_TRUE(OpenSerialPort(port, "demo", kOrganBaudRate, 8, 0, 0, 0));
+    dev.HangUp("cable pulled");
+    EXPECT_FALSE(dev.isOpen());
+    EXPECT_TRUE(told.empty()) << "not from inside the call";
+    ASSERT_TRUE(test::RunEventsUntil([&] { return !told.empty(); }));
+    EXPECT_EQ(told, std::vector<std::string>{"cable pulled"});
+    EXPECT_FALSE(port.isOpen());
+    dev.HangUp("again");   // a closed device cannot hang up
+    test::RunPendingEvents();
+    EXPECT_EQ(told.size(), 1u);
+    // The organ stayed on: plugged in again, it answers.
+    std::vector<uint8_t> got;
+    port.SetNotify([&](size_t) {
+        uint8_t b = 0;
+        while (port.Read(&b, 1) == 1) got.push_back(b);
+    });
+    ASSERT_TRUE(OpenSerialPort(port, "demo", kOrganBaudRate, 8, 0, 0, 0));
+    port.Write(kIdentityRequest.data(), kIdentityRequest.size());
+    ASSERT_TRUE(test::RunEventsUntil([&] { return got.size() >= 15; }));
+}
+
+TEST_F(DemoSerialDeviceTest, AHangUpFollowedAtOnceByAnOpenIsNotToldLate) {
+    DemoSerialDevice dev(Config());
+    int told = 0;
+    dev.setHangUpHandler([&](const std::string&) { ++told; });
+    ASSERT_TRUE(dev.open("demo"));
+    dev.HangUp("cable pulled");
+    ASSERT_TRUE(dev.open("demo"));
+    test::RunPendingEvents();
+    EXPECT_EQ(told, 0) << "the device that is open now has not hung up";
+    EXPECT_TRUE(dev.isOpen());
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ OrganInfo MakeInfo() {
     OrganInfo info{};
     const uint8_t code[5] = {1, 2, 3, 4, 3};
     std::memcpy(info.code, code, sizeof code);
-    SetTextField(info.model, "Aurora 340 <b>");
+    SetTextField(info.model, "Aurora 340 <b>&Co");
     SetTextField(info.version, "V 2.10");
     SetTextField(info.releaseText,
                  "Sound library 2024, second edition; voicing by the parish workshop");
@@ -267,7 +267,7 @@ TEST_F(QtDialogsTest, OrganInfoShowsTheFieldsAndLimitsTheBoxes) {
     EXPECT_EQ(labels, (QStringList{"CODE:", "MODEL:", "VERSION:", "LANGUAGE:", "SECTIONS:",
                                    "RELEASE:", "NOTEPAD:", "LAYOUT ID:", "MACHINE ID:"}));
     EXPECT_EQ(texts["code"], "1.2.3.4.3");
-    EXPECT_EQ(texts["model"], "Aurora 340 <b>");
+    EXPECT_EQ(texts["model"], "Aurora 340 <b>&Co") << "the organ's text as it is: no markup, no access key";
     EXPECT_EQ(texts["version"], "V 2.10");
     EXPECT_EQ(texts["language"], "French");
     EXPECT_EQ(texts["sections"], "3");

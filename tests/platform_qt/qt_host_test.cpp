@@ -640,6 +640,43 @@ TEST_F(QtHostTest, MessageBoxesCarryTheIconsButtonsAndCaptionOfTheirKind) {
     }
 }
 
+// Names the organ sends reach the title, message boxes and menus as they are: no markup, no
+// access keys, whatever they hold.
+TEST_F(QtHostTest, OrganTextsAreShownAsPlainText) {
+    Show();
+    const std::string texts[] = {"<b>Bold</b> <a href='https://x'>link</a>", "Left&Right", "&&Tr&umpet&",
+                                 "<img src=x> &lt;"};
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(t);
+        const QString shown = QString::fromStdString(t);
+
+        QString text;
+        Qt::TextFormat format = Qt::RichText;
+        WhenModalShown<QMessageBox>([&](QMessageBox& box) {
+            text = box.text();
+            format = box.textFormat();
+            box.button(QMessageBox::Ok)->click();
+        });
+        host->ShowMessage(platform::MessageKind::kNotice, t);
+        EXPECT_EQ(text, shown);
+        EXPECT_EQ(format, Qt::PlainText);
+
+        host->SetTitle("Harmovel Organ Editor:     " + t);
+        EXPECT_EQ(host->window().windowTitle(), "Harmovel Organ Editor:     " + shown);
+
+        QMenu menu;
+        platform::FillQMenu(menu, {MenuItem::Command(40001, platform::MenuLiteral(t)),
+                                   MenuItem::Submenu(platform::MenuLiteral(t),
+                                                     {MenuItem::Command(40002, "x")})});
+        for (QAction* a : menu.actions()) {
+            EXPECT_EQ(a->iconText(), shown) << "what the menu shows";
+            EXPECT_TRUE(QKeySequence::mnemonic(a->text()).isEmpty()) << "no access key";
+        }
+    }
+    // The program's own menus keep theirs.
+    EXPECT_EQ(QKeySequence::mnemonic("E&xit"), QKeySequence(Qt::ALT | Qt::Key_X));
+}
+
 TEST_F(QtHostTest, FileDialogsTakeTheProgramsFiltersAndReturnThePath) {
     Show();
     QTemporaryDir dir;

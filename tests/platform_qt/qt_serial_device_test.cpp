@@ -296,3 +296,116 @@ TEST(SerialDeviceList, ListsSystemLocationsInOrder) {
 
 }  // namespace
 }  // namespace harmovel
+
+namespace harmovel {
+namespace {
+
+// The far end going away: the organ's adapter pulled, or here the pseudo-terminal's master closed.
+class QtSerialDeviceHangUpTest : public QtSerialDeviceTest {
+  protected:
+    void SetUp() override {
+        QtSerialDeviceTest::SetUp();
+        dev.setDataHandler([this] {
+            auto more = ReadAll();
+            got.insert(got.end(), more.begin(), more.end());
+        });
+        dev.setHangUpHandler([this](const std::string& reason) {
+            reasons.push_back(reason);
+            openWhenTold = dev.isOpen();
+            gotWhenTold = got.size();
+        });
+    }
+    std::vector<uint8_t> got;
+    std::vector<std::string> reasons;
+    bool openWhenTold = true;
+    size_t gotWhenTold = 0;
+};
+
+TEST_F(QtSerialDeviceHangUpTest, TheFarEndClosingClosesTheDeviceAndIsToldOnce) {
+    OpenOrganLine();
+    ASSERT_TRUE(pty.Send({1, 2, 3}));
+    ASSERT_TRUE(test::RunEventsUntil([&] { return got.size() == 3; }));
+    pty.CloseMaster();
+    ASSERT_TRUE(test::RunEventsUntil([&] { return !reasons.empty(); }));
+    EXPECT_EQ(reasons, std::vector<std::string>{"the device hung up"});
+    EXPECT_FALSE(openWhenTold) << "closed before it is told";
+    EXPECT_EQ(gotWhenTold, 3u);
+    EXPECT_FALSE(dev.isOpen());
+    EXPECT_EQ(dev.lastError(), "the device hung up");
+    // A closed device has no notifier left to fire: the loop goes idle and nothing more is told.
+    test::RunEventsUntil([] { return false; }, 200);
+    EXPECT_EQ(reasons.size(), 1u);
+    EXPECT_EQ(got.size(), 3u);
+    uint8_t b = 0;
+    EXPECT_EQ(dev.read(&b, 1), 0u);
+    EXPECT_EQ(dev.write(&b, 1), 0u);
+    EXPECT_TRUE(dev.close());
+}
+
+TEST_F(QtSerialDeviceHangUpTest, AWriteIntoTheHangUpReturnsAndTheHangUpIsToldAfterwards) {
+    OpenOrganLine();
+    pty.CloseMaster();
+    std::vector<uint8_t> block(100000, 0x55);
+    EXPECT_LT(dev.write(block.data(), block.size()), block.size());
+    EXPECT_TRUE(reasons.empty()) << "never from inside a write";
+    ASSERT_TRUE(test::RunEventsUntil([&] { return !reasons.empty(); }));
+    EXPECT_EQ(reasons.size(), 1u);
+    EXPECT_FALSE(dev.isOpen());
+}
+
+TEST_F(QtSerialDeviceHangUpTest, OpensAgainWhenTheDeviceIsBack) {
+    OpenOrganLine();
+    pty.CloseMaster();
+    ASSERT_TRUE(test::RunEventsUntil([&] { return !reasons.empty(); }));
+    // The adapter comes back (as a new pseudo-terminal here).
+    Pty back;
+    ASSERT_TRUE(back.ok());
+    ASSERT_TRUE(dev.open(back.path())) << dev.lastError();
+    ASSERT_TRUE(dev.applySettings(OrganLine()));
+    ASSERT_TRUE(back.Send({9, 8, 7}));
+    ASSERT_TRUE(test::RunEventsUntil([&] { return got.size() == 3; }));
+    EXPECT_EQ(got, (std::vector<uint8_t>{9, 8, 7}));
+    const uint8_t reply[] = {0xF0, 0xF7};
+    EXPECT_EQ(dev.write(reply, sizeof reply), sizeof reply);
+    EXPECT_EQ(back.Receive(2), (std::vector<uint8_t>{0xF0, 0xF7}));
+    EXPECT_EQ(reasons.size(), 1u);
+    // And it hangs up again.
+    back.CloseMaster();
+    ASSERT_TRUE(test::RunEventsUntil([&] { return reasons.size() == 2; }));
+}
+
+TEST_F(QtSerialDeviceHangUpTest, ClosingOnPurposeIsNoHangUp) {
+    OpenOrganLine();
+    EXPECT_TRUE(dev.close());
+    pty.CloseMaster();
+    test::RunEventsUntil([] { return false; }, 100);
+    EXPECT_TRUE(reasons.empty());
+}
+
+TEST_F(QtSerialDeviceHangUpTest, ThePortHearsOfItAndMarksItselfClosed) {
+    CSerialPort port(dev);
+    std::vector<std::string> told;
+    port.SetNotify([&](size_t) {
+        uint8_t b = 0;
+        while (port.Read(&b, 1) == 1) got.push_back(b);
+    });
+    port.SetDisconnectNotify([&](const std::string& reason) { told.push_back(reason); });
+    ASSERT_TRUE(OpenSerialPort(port, pty.path(), kOrganBaudRate, 8, 0, 0, 0)) << port.LastError();
+    ASSERT_TRUE(pty.Send({0xF0, 0x7E, 0xF7}));
+    ASSERT_TRUE(test::RunEventsUntil([&] { return got.size() == 3; }));
+    pty.CloseMaster();
+    ASSERT_TRUE(test::RunEventsUntil([&] { return !told.empty(); }));
+    EXPECT_EQ(told, std::vector<std::string>{"the device hung up"});
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.polling());
+    EXPECT_TRUE(port.Close());
+    // Back again under the same port object.
+    Pty back;
+    ASSERT_TRUE(back.ok());
+    ASSERT_TRUE(OpenSerialPort(port, back.path(), kOrganBaudRate, 8, 0, 0, 0)) << port.LastError();
+    ASSERT_TRUE(back.Send({0x01}));
+    ASSERT_TRUE(test::RunEventsUntil([&] { return got.size() == 4; }));
+}
+
+}  // namespace
+}  // namespace harmovel

@@ -100,6 +100,33 @@ TEST(SimFaults, CutLineTransmitsExactlyThatManyBytesThenNothing) {
     }
 }
 
+TEST(SimFaults, BabblingOrganAnswersIdentityThenSendsOnlyDataBytesForever) {
+    sim::SimConfig config = ConfigFor(0x62, 0x00);
+    config.faults.babble = true;
+    sim::OrganSimulator organ(config);
+    EXPECT_EQ(organ.pending(), 0u) << "quiet until asked";
+    Send(organ, kIdentityRequest);
+    Bytes first = organ.takeAll();
+    ASSERT_GE(first.size(), 15u);
+    std::vector<Bytes> messages = SplitMessages(first);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0][4], 0x02) << "an identity reply";
+    Send(organ, kDescribe);   // not heard
+    Bytes more;
+    for (int round = 0; round < 50; ++round) {
+        EXPECT_GT(organ.pending(), 0u);
+        uint8_t buf[100];
+        const size_t n = organ.take(buf, sizeof buf);
+        ASSERT_EQ(n, sizeof buf);
+        more.insert(more.end(), buf, buf + n);
+    }
+    Bytes rest = organ.takeAll();
+    more.insert(more.end(), rest.begin(), rest.end());
+    EXPECT_GE(more.size(), 5000u);
+    for (uint8_t b : more) ASSERT_LT(b, 0x80) << "a status byte could start a message";
+    EXPECT_FALSE(organ.described());
+}
+
 TEST(SimFaults, ResultFaultsChangeTheAnswers) {
     sim::SimConfig config = ConfigFor(0x6B, 0x00);
     config.faults.storeFails = true;

@@ -41,6 +41,17 @@ TEST(SimOptions, GoodCommandLines) {
     EXPECT_TRUE(o.config.faults.silent);
     EXPECT_TRUE(o.config.faults.ignoreIdentity);
 
+    ASSERT_TRUE(Parse({"--model", "6200", "--fault", "babble", "--fault", "trickle=2", "--fault",
+                       "hangup=900"},
+                      &o, &error))
+        << error;
+    EXPECT_TRUE(o.config.faults.babble);
+    EXPECT_EQ(o.trickleBytesPerSecond, 2);
+    EXPECT_EQ(o.hangUpAfterBytes, 900);
+    ASSERT_TRUE(Parse({"--model", "6200"}, &o, &error));
+    EXPECT_EQ(o.trickleBytesPerSecond, 0);
+    EXPECT_EQ(o.hangUpAfterBytes, -1);
+
     ASSERT_TRUE(Parse({"--model", "6100", "--record", "/tmp/received.bin"}, &o, &error)) << error;
     EXPECT_EQ(o.recordPath, "/tmp/received.bin");
 
@@ -63,6 +74,10 @@ TEST(SimOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--model", "6B00", "--fault", "noisy"},
         {"--model", "6B00", "--fault", "cut="},
         {"--model", "6B00", "--fault", "cut=x"},
+        {"--model", "6B00", "--fault", "trickle=0"},
+        {"--model", "6B00", "--fault", "trickle=11521"},
+        {"--model", "6B00", "--fault", "hangup="},
+        {"--model", "6B00", "--fault", "hangup=-1"},
         {"--model", "6B00", "--console-change-ms", "0"},
         {"--model", "6B00", "--paced=1"},
         {"--model", "6B00", "extra"},

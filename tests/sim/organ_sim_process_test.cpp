@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -105,6 +105,72 @@ TEST(SimProgram, ConsoleChangesArriveOnceLinked) {
     }
     close(fd);
     EXPECT_EQ(c.Stop(), 0);   // a clean end on SIGTERM
+}
+
+TEST(SimProgram, HangsUpAfterThatManyBytesAndEnds) {
+    test::ChildProcess c;
+    ASSERT_TRUE(c.Start(kProgram, {"--model", "6200", "--fault", "hangup=100"}));
+    std::string path;
+    ASSERT_TRUE(c.ReadLine(&path));
+    int fd = OpenDevice(path);
+    ASSERT_GE(fd, 0);
+    Write(fd, {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7});
+    Write(fd, {0xF0, 0x7D, 0x2F, 0x00, 0x00, 0xF7});
+    // Exactly the first 100 bytes of the answer arrive, then the device hangs up: poll says so
+    // and a read gives no more.
+    Bytes got;
+    bool hungUp = false;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+    while (!hungUp && std::chrono::steady_clock::now() < end) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        uint8_t buf[512];
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) got.insert(got.end(), buf, buf + n);
+        hungUp = (p.revents & POLLHUP) != 0 && n <= 0;
+    }
+    EXPECT_TRUE(hungUp);
+    sim::OrganSimulator local(ConfigFor(0x62, 0x00));
+    Send(local, {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7});
+    Send(local, {0xF0, 0x7D, 0x2F, 0x00, 0x00, 0xF7});
+    Bytes expected = local.takeAll();
+    expected.resize(100);
+    EXPECT_EQ(got, expected);
+    close(fd);
+    EXPECT_EQ(c.Wait(), 0);   // it ends by itself, cleanly
+}
+
+TEST(SimProgram, TricklesTheDescription) {
+    test::ChildProcess c;
+    ASSERT_TRUE(c.Start(kProgram, {"--model", "6200", "--fault", "trickle=20"}));
+    std::string path;
+    ASSERT_TRUE(c.ReadLine(&path));
+    int fd = OpenDevice(path);
+    ASSERT_GE(fd, 0);
+    // The identity reply comes at the usual rate ...
+    Write(fd, {0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7});
+    ASSERT_EQ(ReadMessages(fd, 1).size(), 1u);
+    // ... the description a few bytes at a time: after half a second only its very beginning
+    // is there (it is thousands of bytes long).
+    Write(fd, {0xF0, 0x7D, 0x2F, 0x00, 0x00, 0xF7});
+    Bytes got;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < end) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        uint8_t buf[512];
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n > 0) got.insert(got.end(), buf, buf + n);
+    }
+    sim::OrganSimulator local(ConfigFor(0x62, 0x00));
+    Send(local, {0xF0, 0x7D, 0x2F, 0x00, 0x00, 0xF7});
+    Bytes description = local.takeAll();
+    ASSERT_GT(description.size(), 1000u);
+    EXPECT_GT(got.size(), 0u);
+    EXPECT_LT(got.size(), 200u);
+    EXPECT_TRUE(std::equal(got.begin(), got.end(), description.begin()));
+    close(fd);
+    EXPECT_EQ(c.Stop(), 0);
 }
 
 TEST(SimProgram, RecordsWhatTheEditorSent) {

@@ -33,10 +33,12 @@ public:
     COrganLink* link = nullptr;           // SelectVoice makes the voice the link's selection
     std::vector<int> selectVoiceCalls;    // stop numbers
     int selectFirstCalls = 0;
-    std::map<int, int> values;            // tag -> value
-    std::map<int, bool> forced;
-    std::map<int, std::pair<int, int>> ranges;
+    int timeoutRestarts = 0;
+    std::map<VoiceField, int> voiceValues;        // fields of the selected voice the organ changed
+    std::map<SetupParameter, int> setupValues;
     std::vector<std::pair<int, int>> graphUpdates;   // first, count
+    std::vector<CompCurve> graphCurves;              // the curve of each update
+    int voiceMenuChanges = 0;
     int activeSwitch = -1;
     std::pair<int, std::string> splitLine{-1, ""};
     struct Key { bool manual; int note; bool down; };
@@ -46,6 +48,7 @@ public:
 
     bool LinkSwitchOn() const override { return linkSwitch; }
     void SetLinkSwitch(int v) override { linkSwitch = v != 0; linkSwitchSets.push_back(v); }
+    void RestartLinkTimeout() override { ++timeoutRestarts; }
     void StopLinkTimeout() override { ++timeoutStops; }
     void ShowWarning(std::string_view text) override { warnings.emplace_back(text); }
     void EnablePagesAndMenus() override { ++enables; }
@@ -66,6 +69,8 @@ public:
     void ClearSectionItems() override { sectionItems.clear(); }
     void AppendSectionItem(int i, std::string_view t) override { sectionItems[i].emplace_back(t); }
     void BuildFromLayout(int l) override { layoutsBuilt.push_back(l); }
+    void VoiceMenuChanged() override { ++voiceMenuChanges; }
+    void RepaintMain() override {}
     bool SetStopTabText(int stop, std::string_view t) override {
         if (!hasTab(stop)) return false;
         tabTexts[stop] = t;
@@ -82,12 +87,15 @@ public:
         if (link) link->SetSelectedVoice(&v);
     }
     void SelectFirstVoice() override { ++selectFirstCalls; }
-    void SetControlValue(int tag, int value, bool force) override { values[tag] = value; forced[tag] = force; }
-    void SetControlRange(int tag, int mn, int mx) override { ranges[tag] = {mn, mx}; }
-    void SetGraphColumns(int, int first, int count) override { graphUpdates.emplace_back(first, count); }
+    void VoiceValueChanged(VoiceField field, int value) override { voiceValues[field] = value; }
+    void CompensationChanged(CompCurve curve, int first, int count) override {
+        graphUpdates.emplace_back(first, count);
+        graphCurves.push_back(curve);
+    }
     void SetActiveSwitch(int v) override { activeSwitch = v; }
-    void SetSplitLine(int n, std::string_view t) override { splitLine = {n, std::string(t)}; }
-    void DrawKey(bool manual, int note, bool down) override { keys.push_back({manual, note, down}); }
+    void NotePlayed(bool manual, int note, bool down) override { keys.push_back({manual, note, down}); }
+    void SetupValueChanged(const SetupParameter& p, int value) override { setupValues[p] = value; }
+    void SplitLineChanged(int n, std::string_view t) override { splitLine = {n, std::string(t)}; }
 
 private:
     bool hasTab(int stop) const {

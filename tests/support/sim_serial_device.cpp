@@ -16,7 +16,21 @@ void SimSerialDevice::preload(std::span<const uint8_t> bytes) {
 }
 
 bool SimSerialDevice::quiet() const {
-    return script_.empty() && pendingErrors_ == 0 && (organ_ == nullptr || organ_->pending() == 0);
+    return script_.empty() && pendingErrors_ == 0 && !hangUpPending_ &&
+           (organ_ == nullptr || organ_->pending() == 0);
+}
+
+void SimSerialDevice::deliverHangUp() {
+    hangUpPending_ = false;
+    if (!open_) return;
+    // What the organ had still to say is lost with the line.
+    if (organ_ != nullptr) organ_->takeAll();
+    open_ = false;
+    received_.clear();
+    lineErrors_ = 0;
+    error_ = hangUpReason_;
+    ++hangUpsTold;
+    if (auto handler = hangUpHandler_) handler(hangUpReason_);
 }
 
 size_t SimSerialDevice::deliver() {
@@ -43,13 +57,21 @@ size_t SimSerialDevice::deliver() {
 
 bool SimSerialDevice::pumpOnce() {
     if (quiet()) return false;
-    deliver();
+    if (hangUpPending_ && script_.empty())
+        deliverHangUp();
+    else
+        deliver();
     return true;
 }
 
 size_t SimSerialDevice::pump(size_t maxRounds) {
     size_t delivered = 0;
-    for (size_t round = 0; round < maxRounds && !quiet(); ++round) delivered += deliver();
+    for (size_t round = 0; round < maxRounds && !quiet(); ++round) {
+        if (hangUpPending_ && script_.empty())
+            deliverHangUp();
+        else
+            delivered += deliver();
+    }
     return delivered;
 }
 

@@ -36,6 +36,13 @@ class SimSerialDevice : public platform::SerialDevice {
     void preload(std::span<const uint8_t> bytes);
     // Line-error flags the next pump reports, with or without bytes.
     void injectLineErrors(uint32_t flags) { pendingErrors_ |= flags; }
+    // The device hangs up once what is scripted has been delivered: the pump after that closes
+    // it and tells the hang-up handler with `reason`.
+    void hangUp(std::string reason = "the device hung up") {
+        hangUpReason_ = std::move(reason);
+        hangUpPending_ = true;
+    }
+    int hangUpsTold = 0;
 
     // Bytes per delivery; 0 delivers all that has arrived at once.
     void setChunkSize(size_t n) { chunkSize_ = n; }
@@ -83,10 +90,15 @@ class SimSerialDevice : public platform::SerialDevice {
     size_t bytesWaiting() override { return open_ ? received_.size() : 0; }
     uint32_t takeLineErrors() override;
     void setDataHandler(std::function<void()> handler) override { handler_ = std::move(handler); }
+    void setHangUpHandler(std::function<void(const std::string& reason)> handler) override {
+        hangUpHandler_ = std::move(handler);
+    }
+    bool hasHangUpHandler() const { return static_cast<bool>(hangUpHandler_); }
     std::string lastError() const override { return error_; }
 
   private:
     size_t deliver();
+    void deliverHangUp();
 
     sim::OrganSimulator* organ_;
     std::deque<uint8_t> script_;
@@ -97,6 +109,9 @@ class SimSerialDevice : public platform::SerialDevice {
     size_t chunkSize_ = 0;
     bool open_ = false;
     std::function<void()> handler_;
+    std::function<void(const std::string&)> hangUpHandler_;
+    bool hangUpPending_ = false;
+    std::string hangUpReason_;
     std::string error_;
 };
 

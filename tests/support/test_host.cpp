@@ -184,4 +184,30 @@ bool TestHost::SetSettingString(std::string_view key, std::string_view value) {
     return true;
 }
 
+void TestHost::EnableMenuBar(bool enable) {
+    menuBarEnables.push_back(enable);
+    for (auto& top : menuBar.items) top.enabled = enable;
+}
+
+bool TestHost::EnableMenuBarItem(int position, bool enable) {
+    if (position < 0 || position >= static_cast<int>(menuBar.items.size())) return false;
+    menuBar.items[static_cast<size_t>(position)].enabled = enable;
+    return true;
+}
+
+namespace {
+bool EnableCommandIn(std::vector<platform::MenuItem>& items, int command, bool enable) {
+    for (auto& item : items) {
+        if (item.kind == platform::MenuItem::Kind::kCommand && item.command == command) {
+            item.enabled = enable;
+            return true;
+        }
+        if (EnableCommandIn(item.items, command, enable)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool TestHost::EnableMenuCommand(int command, bool enable) { return EnableCommandIn(menuBar.items, command, enable); }
+
 }  // namespace harmovel::test

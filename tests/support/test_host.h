@@ -92,7 +92,10 @@ class TestHost : public platform::Host {
     void ReleaseCapture() override;
     void CloseWindow() override { closed = true; }
     void SetMenuBar(const platform::Menu& menu) override { menuBar = menu; }
-    void EnableMenuBar(bool enable) override { menuBarEnables.push_back(enable); }
+    // The menu bar's items keep their enabled flags as a real menu bar would.
+    void EnableMenuBar(bool enable) override;
+    bool EnableMenuBarItem(int position, bool enable) override;
+    bool EnableMenuCommand(int command, bool enable) override;
     int TrackPopupMenu(const platform::Menu& menu, int x, int y) override;
     platform::MessageAnswer ShowMessage(platform::MessageKind kind, std::string_view text,
                                         std::string_view caption = {}) override;

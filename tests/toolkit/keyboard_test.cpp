@@ -118,6 +118,23 @@ TEST_F(KeyboardTest, PressPlaysAndReleaseOnTheKeyboardStops) {
     EXPECT_TRUE(UnlitAt(20, 10));
 }
 
+// A disable ends the press: the sounding key is released, and moving with no button held
+// afterwards plays nothing.
+TEST_F(KeyboardTest, DisablingThePageReleasesTheHeldKey) {
+    Press(20, 10);
+    ASSERT_EQ(owner.Count("noteon"), 1);
+    page.Disable();
+    EXPECT_EQ(owner.reports, (Reports{"noteon 4 30", "noteoff 4 30"}));
+    EXPECT_EQ(keyboard.heldNote, CKeyboard::kNoNote);
+    EXPECT_TRUE(UnlitAt(20, 10));
+    EXPECT_FALSE(keyboard.pressed);
+    Release(20, 10);
+    page.Enable();
+    owner.Clear();
+    Move(300, 80, 0);
+    EXPECT_EQ(owner.Count("noteon"), 0);
+}
+
 TEST_F(KeyboardTest, SlidingReleasesEachKeyBeforePlayingTheNext) {
     Press(20, 10);
     Move(25, 10);  // still F#2: nothing new but the hover

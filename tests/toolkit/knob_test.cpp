@@ -174,6 +174,34 @@ TEST_F(KnobTest, DisabledKnobIgnoresPressesAndMoves) {
     EXPECT_EQ(fx.window.reports, std::vector<std::string>{"changed 37"});
 }
 
+// A page disabled in the middle of a drag never hears the release: the disable must end the
+// drag, or moving the mouse with no button held drags the knob once the page is enabled again.
+TEST_F(KnobTest, DisablingThePageInTheMiddleOfADragEndsTheDrag) {
+    Range(0, 8, 1);
+    const int c = kFrame / 2;
+    fx.page.OnLButtonDown(platform::kMouseLeft, kLeft + c, kTop + 1);
+    fx.page.OnMouseMove(platform::kMouseLeft, kLeft + 200, kTop + 200);
+    ASSERT_FLOAT_EQ(knob.GetValue(), 8.0f);
+    fx.page.Disable();
+    EXPECT_FALSE(knob.pressed);
+    EXPECT_FALSE(fx.page.pressed);
+    fx.page.OnLButtonUp(0, kLeft + 200, kTop + 200);   // lost: the page is disabled
+    fx.page.Enable();
+    fx.window.Clear();
+    // Up-left of the centre is a small value: a knob still dragging would follow.
+    fx.page.OnMouseMove(0, kLeft + c - 15, kTop + c + 15);
+    EXPECT_FLOAT_EQ(knob.GetValue(), 8.0f);
+    EXPECT_EQ(fx.window.Count("commit"), 0);
+    // The same holds when the knob itself is disabled meanwhile.
+    fx.page.OnLButtonDown(platform::kMouseLeft, kLeft + c, kTop + 1);
+    knob.Disable();
+    fx.page.OnLButtonUp(0, kLeft + c, kTop + 1);
+    knob.Enable();
+    fx.page.OnMouseMove(0, kLeft + c - 15, kTop + c + 15);
+    EXPECT_FALSE(knob.pressed);
+    EXPECT_FLOAT_EQ(knob.GetValue(), 4.0f);
+}
+
 TEST_F(KnobTest, FrameFollowsTheValueFromFirstToLast) {
     struct Case {
         float lo, hi, v;

@@ -50,7 +50,7 @@ TEST(WidgetTest, MoveToKeepsSizeStackKeyAndFlags) {
     CWidget w;
     w.Create({3, 4, 13, 24}, 7);
     w.pressed = w.focused = w.shown = true;
-    w.Disable();
+    w.enabled = false;   // the flag alone: Disable would also end the press
     w.MoveTo(-5, 100);
     EXPECT_EQ(w.GetRect(), (gfx::Rect{-5, 100, 5, 120}));
     EXPECT_EQ(w.GetZ(), 7);

@@ -10,7 +10,7 @@
 
 #include "gfx/draw.h"
 #include "gfx/png.h"
-#include "model/status_text.h"
+#include "console/status_text.h"
 #include "platform/host.h"
 #include "resources/backgrounds.h"
 #include "resources/pictures.h"

@@ -42,18 +42,6 @@ TEST(ParamKnobs, StartValuesLieOnTheKnobsRange) {
     }
 }
 
-// A commit carries the knob's own field, and every field it carries belongs to a knob.
-TEST(ParamKnobs, CommitsCarryTheirOwnFieldFirstOrWithItsPair) {
-    for (const ParamKnob& k : ParamKnobs()) {
-        SCOPED_TRACE(k.tag);
-        const auto sent = k.SentFields();
-        ASSERT_FALSE(sent.empty());
-        EXPECT_NE(std::find(sent.begin(), sent.end(), k.field), sent.end());
-        for (VoiceField f : sent) EXPECT_NE(FindParamKnobOf(f), nullptr);
-        EXPECT_EQ(std::set<VoiceField>(sent.begin(), sent.end()).size(), sent.size());
-    }
-}
-
 // Knobs offered together never overlap, and each type is offered the common knobs.
 TEST(ParamKnobs, KnobsOfferedTogetherNeverOverlap) {
     for (int type = 0; type <= 12; ++type) {

@@ -38,6 +38,20 @@ bool DemoSerialDevice::close() {
     return true;
 }
 
+void DemoSerialDevice::HangUp(const std::string& reason) {
+    if (!open_) return;
+    close();
+    error_ = reason;
+    QMetaObject::invokeMethod(
+        &timer_,
+        [this, reason] {
+            // Only if nobody has opened the device again since.
+            if (open_) return;
+            if (auto handler = hangUpHandler_) handler(reason);
+        },
+        Qt::QueuedConnection);
+}
+
 bool DemoSerialDevice::applySettings(const LineSettings& settings) {
     if (!open_) return false;
     settings_ = settings;

@@ -34,7 +34,15 @@ class DemoSerialDevice : public SerialDevice {
     size_t bytesWaiting() override;
     uint32_t takeLineErrors() override { return 0; }
     void setDataHandler(std::function<void()> handler) override { handler_ = std::move(handler); }
+    // The demo organ's cable is never pulled, except by HangUp.
+    void setHangUpHandler(std::function<void(const std::string& reason)> handler) override {
+        hangUpHandler_ = std::move(handler);
+    }
     std::string lastError() const override { return error_; }
+
+    // As if the cable were pulled: the device closes and, from the event loop, tells its
+    // hang-up handler. The organ stays on.
+    void HangUp(const std::string& reason);
 
     // The organ behind the line; nullptr before the first open. After acting on it directly
     // (a change at its console), call Kick so that its report goes out.
@@ -53,6 +61,7 @@ class DemoSerialDevice : public SerialDevice {
     LineSettings settings_;
     std::deque<uint8_t> received_;
     std::function<void()> handler_;
+    std::function<void(const std::string&)> hangUpHandler_;
     std::string error_;
     QTimer timer_;
     // Paced delivery keeps an absolute schedule per burst, so timer jitter never slows the line.

@@ -3,6 +3,9 @@
 #include <QSerialPortInfo>
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <poll.h>
+#endif
 #ifdef __linux__
 #include <linux/serial.h>
 #include <sys/ioctl.h>
@@ -43,10 +46,61 @@ QtSerialDevice::QtSerialDevice() {
     QObject::connect(
         &port_, &QSerialPort::readyRead, &port_,
         [this] {
+            readFailures_ = 0;
             // A copy: the handler may replace itself while it runs.
             if (auto handler = handler_) handler();
         },
         Qt::QueuedConnection);
+    // Direct, to learn of a hang-up before Qt's read notifier fires again: on a device at its
+    // end it fires at once, every time, and the program would spin.
+    QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
+                     [this](QSerialPort::SerialPortError e) { OnError(e); });
+}
+
+std::string QtSerialDevice::HangUpReason(QSerialPort::SerialPortError error) {
+    if (error == QSerialPort::ResourceError) return port_.errorString().toStdString();
+    // Only failures of the transfer itself; a setting the device lacks is no hang-up.
+    if (error != QSerialPort::ReadError && error != QSerialPort::WriteError &&
+        error != QSerialPort::UnknownError)
+        return {};
+#ifdef Q_OS_UNIX
+    // A read that fails or finds end of file: the descriptor tells whether the line is gone.
+    pollfd p{static_cast<int>(port_.handle()), POLLIN, 0};
+    if (poll(&p, 1, 0) > 0) {
+        if (p.revents & POLLNVAL) return "the device is no longer open";
+        if (p.revents & POLLHUP) return "the device hung up";
+        if (p.revents & POLLERR) return "the device reported an error";
+    }
+#endif
+    // Errors that keep coming with nothing arriving in between end the device as well: Qt
+    // reports each failed read at once and tries again.
+    constexpr int kFailuresBeforeGivingUp = 100;
+    if (++readFailures_ >= kFailuresBeforeGivingUp)
+        return "the device keeps failing: " + port_.errorString().toStdString();
+    return {};
+}
+
+void QtSerialDevice::OnError(QSerialPort::SerialPortError error) {
+    if (hangUpPending_ || !port_.isOpen()) return;
+    std::string reason = HangUpReason(error);
+    if (reason.empty()) return;
+    hangUpPending_ = true;
+    hangUpReason_ = std::move(reason);
+    error_ = hangUpReason_;
+    // Closing at once stops Qt's notifiers; the handler is told from the event loop, never from
+    // inside a read or write of ours that may have run into the hang-up. Bytes that came before
+    // it have been announced already (queued ahead of the hang-up) and can still be read.
+    leftover_ += port_.readAll();
+    QMetaObject::invokeMethod(&port_, [this] { HangUp(); }, Qt::QueuedConnection);
+    port_.close();
+}
+
+void QtSerialDevice::HangUp() {
+    if (!hangUpPending_) return;
+    hangUpPending_ = false;
+    leftover_.clear();
+    // A copy: the handler takes itself off the device.
+    if (auto handler = hangUpHandler_) handler(hangUpReason_);
 }
 
 QtSerialDevice::~QtSerialDevice() { port_.close(); }
@@ -64,12 +118,18 @@ bool QtSerialDevice::open(const std::string& name) {
         return false;
     }
     port_.setPortName(QString::fromStdString(name));
+    hangUpPending_ = false;
+    leftover_.clear();
+    readFailures_ = 0;
     if (!port_.open(QIODevice::ReadWrite)) return Fail();
     ReadErrorCounts(errorCounts_);
     return true;
 }
 
 bool QtSerialDevice::close() {
+    // Closed on purpose: a hang-up found just before is no news any more.
+    hangUpPending_ = false;
+    leftover_.clear();
     port_.close();
     return true;
 }
@@ -126,6 +186,12 @@ bool QtSerialDevice::flush() {
 }
 
 size_t QtSerialDevice::read(uint8_t* buffer, size_t n) {
+    if (!port_.isOpen() && !leftover_.isEmpty() && n > 0) {
+        const size_t count = std::min(n, static_cast<size_t>(leftover_.size()));
+        std::copy_n(leftover_.constData(), count, reinterpret_cast<char*>(buffer));
+        leftover_.remove(0, static_cast<qsizetype>(count));
+        return count;
+    }
     if (!port_.isOpen() || n == 0) return 0;
     // Reads only what Qt has already taken from the device: never waits.
     const qint64 got = port_.read(reinterpret_cast<char*>(buffer), static_cast<qint64>(n));
@@ -147,6 +213,8 @@ size_t QtSerialDevice::write(const uint8_t* buffer, size_t n) {
     // No time-out: the block goes out at the line rate; only a device error ends the wait early.
     while (port_.bytesToWrite() > 0) {
         if (!port_.waitForBytesWritten(-1)) {
+            // A hang-up met while waiting has closed the port already.
+            if (!port_.isOpen()) return 0;
             const qint64 left = port_.bytesToWrite();
             Fail();
             port_.clear(QSerialPort::Output);
@@ -157,7 +225,8 @@ size_t QtSerialDevice::write(const uint8_t* buffer, size_t n) {
 }
 
 size_t QtSerialDevice::bytesWaiting() {
-    return port_.isOpen() ? static_cast<size_t>(port_.bytesAvailable()) : 0;
+    return port_.isOpen() ? static_cast<size_t>(port_.bytesAvailable())
+                          : static_cast<size_t>(leftover_.size());
 }
 
 bool QtSerialDevice::ReadErrorCounts(std::array<int, 4>& counts) const {
@@ -186,6 +255,10 @@ uint32_t QtSerialDevice::takeLineErrors() {
 
 void QtSerialDevice::setDataHandler(std::function<void()> handler) {
     handler_ = std::move(handler);
+}
+
+void QtSerialDevice::setHangUpHandler(std::function<void(const std::string& reason)> handler) {
+    hangUpHandler_ = std::move(handler);
 }
 
 std::string QtSerialDevice::lastError() const { return error_; }

@@ -27,15 +27,28 @@ class QtSerialDevice : public SerialDevice {
     size_t bytesWaiting() override;
     uint32_t takeLineErrors() override;
     void setDataHandler(std::function<void()> handler) override;
+    void setHangUpHandler(std::function<void(const std::string& reason)> handler) override;
     std::string lastError() const override;
 
   private:
     bool Fail();
     bool ReadErrorCounts(std::array<int, 4>& counts) const;
+    void OnError(QSerialPort::SerialPortError error);
+    // Why the open device has gone, if it has: hung up, failed for good or at end of file.
+    std::string HangUpReason(QSerialPort::SerialPortError error);
+    void HangUp();
 
     QSerialPort port_;
     std::function<void()> handler_;
+    std::function<void(const std::string&)> hangUpHandler_;
     std::string error_;
+    // A hang-up found and about to be told; what it was, and what had arrived before it, still
+    // to be read once the device has closed.
+    bool hangUpPending_ = false;
+    std::string hangUpReason_;
+    QByteArray leftover_;
+    // Read failures since bytes last arrived, for a device that neither reads nor says why.
+    int readFailures_ = 0;
     // Frame, overrun, parity and break counts at the last takeLineErrors().
     std::array<int, 4> errorCounts_{};
 };

@@ -1,4 +1,4 @@
-#include "model/status_text.h"
+#include "console/status_text.h"
 
 #include <string_view>
 

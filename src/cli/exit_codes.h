@@ -1,0 +1,31 @@
+#pragma once
+// The command-line tool's exit codes: scripts rely on them, so they are fixed and documented in
+// the tool's help from this one table.
+#include <span>
+
+namespace harmovel::cli {
+
+inline constexpr int kExitOk = 0;               // done
+inline constexpr int kExitUsage = 1;            // bad arguments
+inline constexpr int kExitDevice = 2;           // no answer from the organ, or the device failed
+inline constexpr int kExitUnsupported = 3;      // the organ's model is not supported
+inline constexpr int kExitFileRefused = 4;      // a file was refused (unreadable, wrong kind, damaged)
+inline constexpr int kExitTransferFailed = 5;   // a transfer failed or was cancelled
+inline constexpr int kExitRestoredDiffers = 6;  // the restored organ differs from the file
+
+struct ExitCodeMeaning {
+    int code;
+    const char* meaning;
+};
+
+inline constexpr ExitCodeMeaning kExitCodeMeanings[] = {
+    {kExitOk, "done"},
+    {kExitUsage, "bad arguments"},
+    {kExitDevice, "no answer from the organ, or the device failed or was disconnected"},
+    {kExitUnsupported, "the organ's model is not supported"},
+    {kExitFileRefused, "a file was refused"},
+    {kExitTransferFailed, "a transfer failed or was cancelled"},
+    {kExitRestoredDiffers, "the restored organ differs from the file"},
+};
+
+}  // namespace harmovel::cli

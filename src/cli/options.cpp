@@ -1,0 +1,110 @@
+#include "cli/options.h"
+
+#include <cstdlib>
+
+#include "comm/messages.h"
+
+namespace harmovel::cli {
+
+namespace {
+
+struct OptionHelp {
+    const char* synopsis;
+    const char* help;
+    unsigned flag;   // 0: every subcommand takes it
+};
+
+constexpr OptionHelp kOptionHelp[] = {
+    {"--port DEVICE", "the organ's serial device (/dev/ttyUSB0 ...), or \"demo\" for the built-in demo organ", 0},
+    {"--timeout SECONDS", "how long the organ may stay silent (default 8); a whole answer may take\n"
+     "                      this long and twice its time on the line", 0},
+    {"--manufacturer HEX", "the organ's manufacturer ID (default 7D)", 0},
+    {"--json", "print one JSON object instead of text", kTakesJson},
+    {"--yes", "allow overwriting what is in the organ", kTakesYes},
+};
+
+}  // namespace
+
+CommonOptions::CommonOptions() : manufacturer(kDefaultManufacturerId) {}
+
+bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, CommonOptions& o,
+                        std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        auto refuseUnless = [&](unsigned flag) {
+            if (takes & flag) return false;
+            error = "this command does not take " + a;
+            return true;
+        };
+        if (a == "--json") {
+            if (refuseUnless(kTakesJson)) return false;
+            o.json = true;
+        } else if (a == "--yes") {
+            if (refuseUnless(kTakesYes)) return false;
+            o.yes = true;
+        } else if (a == "--port") {
+            const std::string* v = value("a device");
+            if (!v) return false;
+            o.port = *v;
+        } else if (a == "--timeout") {
+            const std::string* v = value("a number of seconds");
+            if (!v) return false;
+            char* end = nullptr;
+            o.timeout = std::strtod(v->c_str(), &end);
+            if (v->empty() || !end || *end || !(o.timeout > 0) || o.timeout > kMaxTimeoutSeconds) {
+                error = "bad time-out \"" + *v + "\" (seconds, more than 0)";
+                return false;
+            }
+        } else if (a == "--manufacturer") {
+            const std::string* v = value("a hexadecimal byte");
+            if (!v) return false;
+            char* end = nullptr;
+            long m = std::strtol(v->c_str(), &end, 16);
+            if (v->empty() || !end || *end || m < 0 || m > 0x7F) {
+                error = "bad manufacturer ID \"" + *v + "\" (hexadecimal, 00 to 7F)";
+                return false;
+            }
+            o.manufacturer = static_cast<uint8_t>(m);
+        } else if (a.size() > 1 && a[0] == '-') {
+            error = "unknown option \"" + a + "\"";
+            return false;
+        } else {
+            o.operands.push_back(a);
+        }
+    }
+    if (o.port.empty()) {
+        error = "--port DEVICE is required";
+        return false;
+    }
+    return true;
+}
+
+std::string OptionsHelp(unsigned takes) {
+    std::string out;
+    for (const OptionHelp& h : kOptionHelp) {
+        if (h.flag != 0 && !(takes & h.flag)) continue;
+        std::string line = "  ";
+        line += h.synopsis;
+        line.resize(std::max<size_t>(line.size() + 2, 22), ' ');
+        out += line + h.help + "\n";
+    }
+    return out;
+}
+
+std::string OptionsSynopsis(unsigned takes) {
+    std::string out;
+    for (const OptionHelp& h : kOptionHelp) {
+        if (h.flag == 0 || !(takes & h.flag)) continue;
+        out += std::string(out.empty() ? "" : " ") + "[" + h.synopsis + "]";
+    }
+    return out;
+}
+
+}  // namespace harmovel::cli

@@ -1,0 +1,42 @@
+#pragma once
+// The options every subcommand shares, parsed in one place. A subcommand says which of the
+// optional ones it takes; everything that is not an option is an operand (a file name, a number).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace harmovel::cli {
+
+inline constexpr double kDefaultTimeoutSeconds = 8.0;
+inline constexpr double kMaxTimeoutSeconds = 3600.0;
+
+// Options a subcommand may take besides --port, --timeout and --manufacturer, which all take.
+enum OptionFlag : unsigned {
+    kTakesJson = 1u << 0,
+    kTakesYes = 1u << 1,
+};
+
+struct CommonOptions {
+    std::string port;              // a device path, or "demo" for the built-in demo organ
+    double timeout = kDefaultTimeoutSeconds;   // seconds of silence before the organ counts as gone
+    uint8_t manufacturer;          // the organ's manufacturer ID
+    bool json = false;             // print one JSON object instead of text
+    bool yes = false;              // allowed to overwrite what is in the organ
+    std::vector<std::string> operands;
+
+    CommonOptions();
+};
+
+// Parses the arguments after the subcommand's name. False with `error` set on a bad argument.
+bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, CommonOptions& options,
+                        std::string& error);
+
+// The options' part of the help, one line per option; only those in `takes` among the optional.
+std::string OptionsHelp(unsigned takes);
+// "[--json] [--yes]" as far as `takes` has them, for a usage line.
+std::string OptionsSynopsis(unsigned takes);
+
+// The port name that stands for the built-in demo organ.
+inline constexpr char kDemoPort[] = "demo";
+
+}  // namespace harmovel::cli

@@ -1,0 +1,179 @@
+#include "cli/session.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cmath>
+#include <cstdio>
+
+#include "cli/deadlines.h"
+#include "cli/exit_codes.h"
+#include "console/parameter_tags.h"
+#include "model/setup_params.h"
+#include "platform/qt/demo_serial_device.h"
+#include "platform/qt/qt_serial_device.h"
+#include "platform/qt/serial_provider.h"
+
+namespace harmovel::cli {
+
+namespace {
+
+int Milliseconds(double seconds) {
+    const double ms = std::ceil(seconds * 1000.0);
+    return ms >= 2e9 ? 2000000000 : static_cast<int>(ms);
+}
+
+}  // namespace
+
+void CliSession::Screen::BuildFromLayout(int layoutIndex) {
+    layout = GetModelLayout(layoutIndex).options;
+    hasLayout = true;
+}
+
+void CliSession::Screen::SetupValueChanged(const SetupParameter& setting, int value) {
+    if (hasLayout && SetupParameterExists(layout, setting)) setup.values[SetupTag(setting)] = value;
+}
+
+void CliSession::Screen::SetStatus(std::string_view caption, std::string_view value) {
+    if (caption == "Link To Organ" && value == "Successful!!!") complete = true;
+}
+
+void CliSession::Screen::OrganForgotten() {
+    setup.values.clear();
+    hasLayout = false;
+}
+
+CliSession::CliSession(const CommonOptions& options)
+    : options_(options),
+      link_(screen_, [this](const uint8_t* p, size_t n) { return port_.Write(p, n); },
+            options.manufacturer) {
+    const bool demo = options_.port == kDemoPort;
+    if (demo) {
+        sim::SimConfig config = platform::QtSerialProvider::DefaultDemoOrgan();
+        config.manufacturerId = options_.manufacturer;
+        device_ = std::make_unique<platform::DemoSerialDevice>(config);
+        where_ = "the demo organ";
+    } else {
+        device_ = std::make_unique<platform::QtSerialDevice>();
+        where_ = options_.port;
+    }
+    port_.SetDevice(device_.get());
+    port_.SetNotify([this](size_t) { OnData(); });
+    port_.SetDisconnectNotify([this](const std::string& reason) {
+        disconnectReason_ = reason.empty() ? std::string("the device hung up") : reason;
+    });
+    silence_.setSingleShot(true);
+    silence_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&silence_, &QTimer::timeout, [this] { silent_ = true; });
+}
+
+CliSession::~CliSession() { port_.Close(); }
+
+int CliSession::Open() {
+    if (port_.isOpen()) return kExitOk;
+    if (OpenSerialPort(port_, options_.port, kOrganBaudRate, 8, 0, 0, 0)) return kExitOk;
+    std::fprintf(stderr, "harmovel-cli: cannot open %s: %s\n", options_.port.c_str(),
+                 port_.LastError().c_str());
+    if (options_.port != kDemoPort) {
+        platform::QtSerialProvider ports;
+        const std::string advice = ports.OpenFailureAdvice(options_.port, port_.LastError());
+        if (!advice.empty()) std::fprintf(stderr, "%s\n", advice.c_str());
+    }
+    return kExitDevice;
+}
+
+void CliSession::OnData() {
+    link_.OnSerialData(port_);
+    // The silence timer counts from the latest arrival.
+    silent_ = false;
+    silence_.start();
+}
+
+CliSession::Wait CliSession::RunUntil(const std::function<bool()>& done, double overallSeconds) {
+    return RunUntil(done, [overallSeconds] { return overallSeconds; });
+}
+
+CliSession::Wait CliSession::RunUntil(const std::function<bool()>& done,
+                                      const std::function<double()>& overallSeconds) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QTimer wake;   // only there to end the wait for more events at the deadline
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    silent_ = false;
+    silence_.start(Milliseconds(options_.timeout));
+    Wait result = Wait::kDone;
+    for (;;) {
+        if (done()) break;
+        if (!disconnectReason_.empty()) {
+            result = Wait::kDisconnected;
+            break;
+        }
+        if (silent_) {
+            result = Wait::kSilence;
+            break;
+        }
+        const int left = Milliseconds(overallSeconds()) - static_cast<int>(elapsed.elapsed());
+        if (left <= 0) {
+            result = Wait::kDeadline;
+            break;
+        }
+        wake.start(left);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    silence_.stop();
+    return result;
+}
+
+int CliSession::Link() {
+    if (int rc = Open(); rc != kExitOk) return rc;
+    link_.StartLink();
+    auto failed = [this] { return !screen_.warning.empty(); };
+    double allowed = OverallSeconds(options_.timeout, 0);
+    Wait wait = RunUntil([&] { return screen_.identityAnswered || failed(); }, allowed);
+    if (wait == Wait::kDone && !failed()) {
+        // The description's deadline grows as the organ announces its sections and voices.
+        wait = RunUntil([&] { return screen_.complete || failed(); }, [&] {
+            allowed = OverallSeconds(options_.timeout, DescriptionBytesBound(link_.organ()));
+            return allowed;
+        });
+    }
+    if (failed()) {
+        std::fprintf(stderr, "harmovel-cli: %s\n", screen_.warning.c_str());
+        return kExitUnsupported;
+    }
+    return wait == Wait::kDone ? kExitOk : ReportLinkFailure(wait, allowed);
+}
+
+int CliSession::ReportLinkFailure(Wait wait, double seconds) {
+    if (wait == Wait::kDisconnected)
+        ReportDisconnect();
+    else if (!screen_.identityAnswered)
+        std::fprintf(stderr,
+                     "harmovel-cli: no answer from the organ on %s within %g s.\n"
+                     "Please, connect RS-232 to the organ and retry.\n",
+                     where_.c_str(), options_.timeout);
+    else if (!link_.hasOrgan())
+        std::fprintf(stderr,
+                     "harmovel-cli: the device on %s answered, but not as an organ this editor "
+                     "knows (check --manufacturer).\n",
+                     where_.c_str());
+    else if (wait == Wait::kDeadline)
+        std::fprintf(stderr,
+                     "harmovel-cli: the organ on %s did not complete its description within %.1f s: "
+                     "it kept sending, but not the rest of the description (a longer --timeout "
+                     "gives it more time).\n",
+                     where_.c_str(), seconds);
+    else
+        std::fprintf(stderr,
+                     "harmovel-cli: the organ on %s stopped answering before its description "
+                     "was complete (nothing for %g s).\n",
+                     where_.c_str(), options_.timeout);
+    return kExitDevice;
+}
+
+void CliSession::ReportDisconnect() const {
+    std::fprintf(stderr, "harmovel-cli: %s (%s: %s).\n", kPortDisconnectedText, where_.c_str(),
+                 disconnectReason_.c_str());
+}
+
+}  // namespace harmovel::cli

@@ -1,0 +1,120 @@
+#pragma once
+// One conversation with the organ for a subcommand: opens the port named on the command line (or
+// the demo organ), links with deadlines, and serves the event loop while the subcommand waits for
+// the organ. Every failure is told on standard error once, and turned into the exit code.
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cli/describe.h"
+#include "cli/options.h"
+#include "comm/organ_link.h"
+#include "comm/serial_port.h"
+#include "model/layouts.h"
+
+namespace harmovel::platform {
+class SerialDevice;
+}
+
+namespace harmovel::cli {
+
+class CliSession {
+  public:
+    // How a wait on the organ ended.
+    enum class Wait {
+        kDone,          // what was waited for happened
+        kSilence,       // nothing arrived for --timeout seconds
+        kDeadline,      // the whole wait took longer than it was given
+        kDisconnected,  // the device hung up
+    };
+
+    // Needs a QCoreApplication.
+    explicit CliSession(const CommonOptions& options);
+    ~CliSession();
+    CliSession(const CliSession&) = delete;
+    CliSession& operator=(const CliSession&) = delete;
+
+    // Opens the port; kExitOk, or kExitDevice after saying why it would not open.
+    int Open();
+    // Opens the port if needed and links: identity, then the whole description. kExitOk once
+    // linked; otherwise the failure has been told and its exit code is returned.
+    int Link();
+
+    // Serves the event loop until done() holds, nothing has arrived for --timeout seconds, the
+    // wait has lasted `overallSeconds`, or the device hangs up. done() is checked after every
+    // event, so handlers that complete the wait need not stop anything.
+    Wait RunUntil(const std::function<bool()>& done, double overallSeconds);
+    // The same with a deadline that may move while the wait goes on (seconds from its start, read
+    // after every event), for answers whose length the organ announces as it goes.
+    Wait RunUntil(const std::function<bool()>& done, const std::function<double()>& overallSeconds);
+
+    COrganLink& link() { return link_; }
+    CSerialPort& port() { return port_; }
+    const CommonOptions& options() const { return options_; }
+    const SetupValues& setup() const { return screen_.setup; }
+    // The port as the messages name it: the device path, or "the demo organ".
+    const std::string& where() const { return where_; }
+    // The reason the device gave for hanging up; empty while it has not.
+    const std::string& disconnectReason() const { return disconnectReason_; }
+    // Tells the user that the port was disconnected, and why; the exit code is kExitDevice.
+    void ReportDisconnect() const;
+
+  private:
+    // What the link shows on the screen, kept for the subcommands.
+    class Screen : public LinkScreen {
+      public:
+        bool LinkSwitchOn() const override { return true; }
+        void SetLinkSwitch(int) override {}
+        void RestartLinkTimeout() override { identityAnswered = true; }
+        void StopLinkTimeout() override { identityAnswered = true; }
+        void ShowWarning(std::string_view text) override { warning = text; }
+        void EnablePagesAndMenus() override {}
+        void SetPaintEnabled(bool) override {}
+        void SetStatusEnabled(bool) override {}
+        void RepaintMain() override {}
+        void SetTitle(std::string_view) override {}
+        void SetStatus(std::string_view caption, std::string_view value) override;
+        void ReloadMenuBar(bool) override {}
+        void OrganForgotten() override;
+        void AddSectionSelector(int) override {}
+        void SetSectionName(int, std::string_view) override {}
+        void ClearSectionItems() override {}
+        void AppendSectionItem(int, std::string_view) override {}
+        void BuildFromLayout(int layoutIndex) override;
+        void VoiceMenuChanged() override {}
+        bool SetStopTabText(int, std::string_view) override { return false; }
+        bool SetStopTabOn(int, bool) override { return false; }
+        bool IsStopTabSelected(int) const override { return false; }
+        void SelectVoice(VoiceEntry&) override {}
+        void SelectFirstVoice() override {}
+        void VoiceValueChanged(VoiceField, int) override {}
+        void CompensationChanged(CompCurve, int, int) override {}
+        void SetActiveSwitch(int) override {}
+        void NotePlayed(bool, int, bool) override {}
+        void SetupValueChanged(const SetupParameter& setting, int value) override;
+        void SplitLineChanged(int, std::string_view) override {}
+
+        bool identityAnswered = false;
+        bool complete = false;
+        std::string warning;
+        bool hasLayout = false;
+        LayoutOptions layout{};
+        SetupValues setup;
+    };
+
+    void OnData();
+    int ReportLinkFailure(Wait wait, double seconds);
+
+    CommonOptions options_;
+    std::unique_ptr<platform::SerialDevice> device_;
+    CSerialPort port_;
+    Screen screen_;
+    COrganLink link_;
+    std::string where_;
+    bool silent_ = false;
+    std::string disconnectReason_;
+    QTimer silence_;
+};
+
+}  // namespace harmovel::cli

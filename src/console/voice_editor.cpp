@@ -1,0 +1,235 @@
+#include "console/voice_editor.h"
+
+#include <algorithm>
+
+#include "comm/messages.h"
+#include "comm/organ_link.h"
+#include "console/parameter_tags.h"
+#include "views/main_page.h"
+#include "views/param_edit_page.h"
+#include "views/stops_map_page.h"
+
+namespace harmovel {
+
+namespace {
+
+uint8_t StoredByte(float graphValue) { return static_cast<uint8_t>(static_cast<int>(graphValue) + 64); }
+
+}  // namespace
+
+CVoiceEditor::CVoiceEditor(VoiceEditorWindow& window, COrganLink& link, CMainPage& main, CParamEditPage& paramEdit,
+                           CStopsMapPage& stopsMap)
+    : window_(window), link_(link), main_(main), paramEdit_(paramEdit), stopsMap_(stopsMap) {}
+
+VoiceEntry* CVoiceEditor::selected() const { return link_.selectedVoice(); }
+
+int CVoiceEditor::ControlValue(VoiceField field) const {
+    CControl* c = window_.FindControl(VoiceFieldTag(field));
+    return c ? static_cast<int>(c->GetValue()) : -1;
+}
+
+// ---- Selection ------------------------------------------------------------------------------
+
+void CVoiceEditor::SelectStopIndex(int i) {
+    if (i < 0 || i >= stopsMap_.GetStopTabCount()) return;
+    CTabButton* tab = stopsMap_.GetStopTab(i);
+    if (!tab || !stopsMap_.SelectStopTab(tab)) return;
+    window_.SetStatusEnabled(false);
+    OrganModel* organ = link_.organ();
+    VoiceEntry* v = organ ? organ->findByStop(static_cast<int>(tab->GetValue())) : nullptr;
+    StoreVoice(selected());
+    LoadVoice(v);
+    ShowHeader(v);
+    window_.SetStatusEnabled(true);
+    link_.SetSelectedVoice(v);
+}
+
+bool CVoiceEditor::SelectSectionVoice(int section, int item) {
+    OrganModel* organ = link_.organ();
+    if (!organ || section < 0 || section >= static_cast<int>(organ->sections.size())) return false;
+    auto& voices = organ->sections[static_cast<size_t>(section)].voices;
+    if (item < 0 || item >= static_cast<int>(voices.size()) || voices[static_cast<size_t>(item)].isFree())
+        return false;
+    VoiceEntry& v = voices[static_cast<size_t>(item)];
+    CTabButton* tab = stopsMap_.FindStopTab(v.stopNumber);
+    if (!tab || !stopsMap_.SelectStopTab(tab)) return false;
+    StoreVoice(selected());
+    LoadVoice(&v);
+    ShowHeader(&v);
+    link_.SetSelectedVoice(&v);
+    return true;
+}
+
+void CVoiceEditor::StepStopSelection(int direction) {
+    CTabButton* current = stopsMap_.GetSelectedTab();
+    if (!current) return;
+    int count = stopsMap_.GetStopTabCount();
+    int n = static_cast<int>(current->GetValue());   // its stop number, taken as a position
+    for (int pos = n + direction; pos >= 1 && pos <= count; pos += direction) {
+        CTabButton* tab = stopsMap_.GetStopTab(pos - 1);
+        if (tab && tab->enabled) {
+            SelectStopIndex(pos - 1);
+            return;
+        }
+    }
+}
+
+void CVoiceEditor::SelectVoice(VoiceEntry& voice) {
+    LoadVoice(&voice);
+    ShowHeader(&voice);
+    link_.SetSelectedVoice(&voice);
+}
+
+void CVoiceEditor::SelectFirstVoice() {
+    OrganModel* organ = link_.organ();
+    if (!organ) return;
+    for (auto s = organ->sections.rbegin(); s != organ->sections.rend(); ++s) {
+        auto first = std::find_if(s->voices.begin(), s->voices.end(), [](const VoiceEntry& v) { return !v.isFree(); });
+        if (first == s->voices.end()) continue;
+        CTabButton* tab = stopsMap_.FindStopTab(first->stopNumber);
+        if (tab && stopsMap_.SelectStopTab(tab)) SelectVoice(*first);
+        return;
+    }
+}
+
+// ---- Copies ---------------------------------------------------------------------------------
+
+void CVoiceEditor::LoadVoice(VoiceEntry* v) {
+    if (!v) return;
+    bool wasPainting = window_.paintEnabled();
+    window_.SetPaintEnabled(false);
+    window_.SetStatusEnabled(false);
+    // The view's knob set for the voice type, then the knobs from the record (the page knows
+    // the order and which knobs are set forced).
+    paramEdit_.LoadVoice(*v);
+    main_.FillGraphs(v->levelComp, v->pitchComp);
+    window_.SetPaintEnabled(wasPainting);
+    int view = window_.view();
+    if (view == CMainPage::kViewParamEdit || view == CMainPage::kViewLpEdit) window_.RepaintRect(paramEdit_.rect);
+    main_.ShowKeyboardFor(v->compass);
+    main_.LimitGraphsTo(v->compass);
+    window_.SetStatusEnabled(true);
+}
+
+void CVoiceEditor::StoreVoice(VoiceEntry* v) {
+    if (!v) return;
+    v->active = main_.ActiveSwitch().GetValue() != 0 ? 1 : 0;
+    const CNoteGraph& level = main_.LevelGraph();
+    const CNoteGraph& pitch = main_.PitchGraph();
+    for (int c = 0; c < kCompColumns; ++c) {
+        v->levelComp[c] = StoredByte(level.ColumnValue(c));
+        v->pitchComp[c] = StoredByte(pitch.ColumnValue(c));
+    }
+    // Only what the user turned: a byte the knob can only show clamped stays as the organ or
+    // the file gave it.
+    paramEdit_.StoreVoice(*v);
+}
+
+void CVoiceEditor::ShowHeader(VoiceEntry* v) {
+    bool wasPainting = window_.paintEnabled();
+    window_.SetPaintEnabled(false);
+    std::string section;
+    if (v && link_.organ()) {
+        int k = link_.organ()->sectionIndexOf(*v);
+        if (CPopupSelector* sel = k >= 0 ? main_.SectionSelector(k) : nullptr) section = sel->GetText();
+    }
+    CTabButton* tab = stopsMap_.GetSelectedTab();
+    int stop = v ? v->stopNumber : (tab ? static_cast<int>(tab->GetValue()) : 0);
+    main_.ShowHeader(v ? FieldText(v->name) : std::string(), section, stop, v ? v->active != 0 : false);
+    window_.SetPaintEnabled(wasPainting);
+    window_.RepaintRect(main_.HeaderArea().Offset(main_.rect.left, main_.rect.top));
+}
+
+// ---- Reports of the controls ----------------------------------------------------------------
+
+void CVoiceEditor::GraphEdited(CompCurve curve) {
+    VoiceEntry* v = selected();
+    CNoteGraph* graph = main_.Graph(CompCurveTag(curve));
+    if (!v || !graph) return;
+    uint8_t* stored = curve == CompCurve::kLevel ? v->levelComp : v->pitchComp;
+    Clipboard& clipboard = clipboards_[Index(curve)];
+    auto copyColumns = [&](int first, int count) {
+        for (int c = first; c < first + count && c < kCompColumns; ++c) stored[c] = StoredByte(graph->ColumnValue(c));
+    };
+    switch (graph->tool) {
+        case CNoteGraph::kToolCopy:
+            for (int c = 0; c < kCompColumns; ++c) clipboard.values[static_cast<size_t>(c)] = graph->ColumnValue(c);
+            clipboard.valid = true;
+            return;
+        case CNoteGraph::kToolPaste: {
+            if (!clipboard.valid) return;
+            int n = std::min<int>(v->compass, kCompColumns);
+            for (int c = 0; c < n; ++c) graph->SetColumnValue(c, clipboard.values[static_cast<size_t>(c)]);
+            graph->Invalidate();
+            copyColumns(0, n);
+            return;
+        }
+        default:
+            if (auto r = CompCommitRange(graph->tool, graph->CurrentColumn(), graph->AnchorColumn()))
+                copyColumns(r->first, r->count);
+            return;
+    }
+}
+
+bool CVoiceEditor::ActiveClicked() {
+    VoiceEntry* v = selected();
+    if (!v) return false;
+    bool on = main_.ActiveSwitch().GetValue() != 0;
+    if (CTabButton* tab = stopsMap_.FindStopTab(v->stopNumber)) stopsMap_.SetStopTabOn(tab, on);
+    if (link_.linked()) link_.SendStopSwitch(on);
+    return true;
+}
+
+void CVoiceEditor::Commit(int32_t tag) {
+    if (!link_.linked()) return;
+    for (const VoiceSend& send : VoiceCommitPlan(tag)) {
+        switch (send.kind) {
+            case VoiceSend::Parameter: {
+                auto field = VoiceFieldOfCode(static_cast<uint8_t>(send.code));
+                int value = field ? ControlValue(*field) : -1;
+                if (value >= 0) link_.SendVoiceParameter(send.code, value);
+                break;
+            }
+            case VoiceSend::KeyRange: {
+                int low = ControlValue(kKeyRangeLow), up = ControlValue(kKeyRangeUp);
+                if (low >= 0 && up >= 0) link_.SendKeyRange(low, up);
+                break;
+            }
+            case VoiceSend::LevelComp:
+            case VoiceSend::PitchComp: {
+                bool level = send.kind == VoiceSend::LevelComp;
+                CNoteGraph* graph = main_.Graph(CompCurveTag(level ? CompCurve::kLevel : CompCurve::kPitch));
+                auto r = graph ? CompCommitRange(graph->tool, graph->CurrentColumn(), graph->AnchorColumn())
+                               : std::nullopt;
+                if (!r || r->count <= 0) break;
+                level ? link_.SendLevelComp(r->first, r->count) : link_.SendPitchComp(r->first, r->count);
+                break;
+            }
+        }
+    }
+}
+
+// ---- The organ's changes --------------------------------------------------------------------
+
+void CVoiceEditor::ShowValue(VoiceField field, int value) {
+    VoiceEntry* v = selected();
+    if (v && (field == kKeyRangeLow || field == kKeyRangeUp)) {
+        // Both bounds at once, from the record: shown one after the other, a new low bound above
+        // the old up bound would be refused.
+        paramEdit_.ShowOrganKeyRange(v->keyRangeLow, v->keyRangeUp);
+        return;
+    }
+    paramEdit_.ShowOrganValue(field, value);
+}
+
+void CVoiceEditor::ShowCompensation(CompCurve curve, int firstColumn, int count) {
+    VoiceEntry* v = selected();
+    CNoteGraph* graph = main_.Graph(CompCurveTag(curve));
+    if (!v || !graph) return;
+    const uint8_t* stored = curve == CompCurve::kLevel ? v->levelComp : v->pitchComp;
+    for (int c = std::max(firstColumn, 0); c < firstColumn + count && c < kCompColumns; ++c)
+        graph->SetColumnValue(c, static_cast<float>(stored[c]) - 64.0f);
+    graph->Invalidate();
+}
+
+}  // namespace harmovel

@@ -1,0 +1,82 @@
+// The options every harmovel-cli subcommand shares.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+
+namespace harmovel::cli {
+namespace {
+
+struct Case {
+    std::vector<std::string> args;
+    unsigned takes;
+    bool ok;
+    const char* errorPart;   // for the refused ones
+};
+
+TEST(CliOptions, RefusesWhatNoCommandCouldUse) {
+    const Case cases[] = {
+        {{}, 0, false, "--port DEVICE is required"},
+        {{"--port"}, 0, false, "--port needs a device"},
+        {{"--port", "demo", "--timeout", "0"}, 0, false, "bad time-out \"0\""},
+        {{"--port", "demo", "--timeout", "-1"}, 0, false, "bad time-out"},
+        {{"--port", "demo", "--timeout", "3601"}, 0, false, "bad time-out"},
+        {{"--port", "demo", "--timeout", "2s"}, 0, false, "bad time-out \"2s\""},
+        {{"--port", "demo", "--timeout", ""}, 0, false, "bad time-out"},
+        {{"--port", "demo", "--timeout", "nan"}, 0, false, "bad time-out"},
+        {{"--port", "demo", "--manufacturer", "80"}, 0, false, "bad manufacturer ID \"80\""},
+        {{"--port", "demo", "--manufacturer", "7G"}, 0, false, "bad manufacturer ID"},
+        {{"--port", "demo", "--manufacturer", ""}, 0, false, "bad manufacturer ID"},
+        {{"--port", "demo", "--json"}, kTakesYes, false, "does not take --json"},
+        {{"--port", "demo", "--yes"}, kTakesJson, false, "does not take --yes"},
+        {{"--port", "demo", "--force"}, kTakesJson | kTakesYes, false, "unknown option \"--force\""},
+        {{"--port", "demo"}, 0, true, ""},
+        {{"--json", "--port", "demo", "--yes"}, kTakesJson | kTakesYes, true, ""},
+    };
+    for (const Case& c : cases) {
+        CommonOptions o;
+        std::string error;
+        const bool ok = ParseCommonOptions(c.args, c.takes, o, error);
+        std::string args;
+        for (const auto& a : c.args) args += a + " ";
+        EXPECT_EQ(ok, c.ok) << args << ": " << error;
+        if (!c.ok) {
+            EXPECT_NE(error.find(c.errorPart), std::string::npos) << args << ": " << error;
+        }
+    }
+}
+
+TEST(CliOptions, KeepsValuesAndOperandsInOrder) {
+    CommonOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCommonOptions({"one.kyl", "--port", "/dev/ttyUSB0", "--timeout", "2.5", "--manufacturer",
+                                    "3a", "--json", "two", "-"},
+                                   kTakesJson, o, error))
+        << error;
+    EXPECT_EQ(o.port, "/dev/ttyUSB0");
+    EXPECT_DOUBLE_EQ(o.timeout, 2.5);
+    EXPECT_EQ(o.manufacturer, 0x3A);
+    EXPECT_TRUE(o.json);
+    EXPECT_FALSE(o.yes);
+    // "-" stands for standard input or output in file operands.
+    EXPECT_EQ(o.operands, (std::vector<std::string>{"one.kyl", "two", "-"}));
+}
+
+TEST(CliOptions, DefaultsAndHelp) {
+    CommonOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCommonOptions({"--port", "demo"}, 0, o, error));
+    EXPECT_DOUBLE_EQ(o.timeout, kDefaultTimeoutSeconds);
+    EXPECT_EQ(o.manufacturer, 0x7D);
+    // The help lists only the optional options the command takes.
+    EXPECT_EQ(OptionsHelp(0).find("--json"), std::string::npos);
+    EXPECT_NE(OptionsHelp(kTakesJson).find("--json"), std::string::npos);
+    EXPECT_NE(OptionsHelp(0).find("--timeout SECONDS"), std::string::npos);
+    EXPECT_EQ(OptionsSynopsis(kTakesJson | kTakesYes), "[--json] [--yes]");
+    EXPECT_EQ(OptionsSynopsis(0), "");
+}
+
+}  // namespace
+}  // namespace harmovel::cli
