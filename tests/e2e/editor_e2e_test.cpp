@@ -16,6 +16,9 @@
 #include "support/child_process.h"
 #include "support/console_rig.h"
 #include "views/main_page.h"
+#include "toolkit/knob.h"
+#include "platform/host.h"
+#include "views/param_edit_page.h"
 
 namespace harmovel::test {
 namespace {
@@ -167,16 +170,16 @@ class EditorOnDisplay : public ::testing::Test {
         gfx::WritePng(client, (tmp / "actual.png").string());
         gfx::WritePng(rig->console->surface(), (tmp / "expected.png").string());
     }
-    // Pointer actions on the window; points are in client coordinates.
-    bool Xdotool(std::vector<std::string> args) {
-        args.insert(args.begin(), "--sync");
-        std::string err;
-        std::vector<std::string> all;
-        for (auto& a : args) all.push_back(a);
-        return RunProgram("/usr/bin/xdotool", all, nullptr, &err) == 0;
+    // Pointer actions on the window's display; points are in client coordinates.
+    bool Xdotool(const std::vector<std::string>& args) {
+        ChildProcess x;
+        if (!x.Start("/usr/bin/xdotool", args, {"DISPLAY=" + display})) return false;
+        const int status = x.Wait();
+        if (status != 0) ADD_FAILURE() << "xdotool: " << x.err();
+        return status == 0;
     }
     std::vector<std::string> MoveTo(gfx::Point p) const {
-        return {"mousemove", "--window", window.id, std::to_string(p.x), std::to_string(p.y + clientTop)};
+        return {"mousemove", "--sync", "--window", window.id, std::to_string(p.x), std::to_string(p.y + clientTop)};
     }
     std::vector<uint8_t> Received() const {
         std::ifstream f(received, std::ios::binary);
@@ -213,6 +216,74 @@ TEST_F(EditorOnDisplay, LinksToTheOrganOnAPseudoTerminalAndShowsIt) {
 }
 
 // --screenshot with --view: the picture shows the view asked for, exactly as the console shows it.
+// The user switches to Stops MAP and back to Param EDIT with the view selector and turns the
+// volume knob from the top of its dial to the far right: the organ receives the volume of the
+// selected voice at each step, and the window shows what the same input shows in-process.
+TEST_F(EditorOnDisplay, TurningTheVolumeKnobSendsTheVolumeToTheOrgan) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ASSERT_EQ(DumpUntilItShowsTheRig(), 0) << "the linked console is not shown";
+    ASSERT_TRUE(Exists("/usr/bin/xdotool")) << "xdotool is installed by ./test";
+    CConsole& console = *rig->console;
+    const VoiceEntry* voice = console.link().selectedVoice();
+    ASSERT_NE(voice, nullptr);
+    const size_t before = Received().size();
+
+    // The same input for the window and for the console in-process.
+    auto click = [&](gfx::Point p) {
+        ASSERT_TRUE(Xdotool(MoveTo(p)) && Xdotool({"click", "1"}));
+        console.OnMouseMove(0, p.x, p.y);
+        console.OnLButtonDown(platform::kMouseLeft, p.x, p.y);
+        console.OnLButtonUp(0, p.x, p.y);
+    };
+    CMainPage& main = rig->main();
+    const gfx::Rect selector = main.ViewSelector().rect.Offset(main.rect.left, main.rect.top);
+    auto segment = [&](int view) {
+        return gfx::Point{selector.left + 40 * (view - 1) + 20, selector.top + selector.height() / 2};
+    };
+    click(segment(CMainPage::kViewStopsMap));
+    ASSERT_EQ(console.view(), CMainPage::kViewStopsMap);
+    click(segment(CMainPage::kViewParamEdit));
+    ASSERT_EQ(console.view(), CMainPage::kViewParamEdit);
+
+    CParamEditPage& page = console.paramEditPage();
+    const CKnob& knob = *page.Knob(CParamEditPage::kTagVolume);
+    const gfx::Point centre{page.rect.left + knob.rect.left + 18, page.rect.top + knob.rect.top + 18};
+    const gfx::Point top{centre.x, centre.y - 12}, right{centre.x + 10, centre.y + 9};
+    ASSERT_TRUE(Xdotool(MoveTo(top)) && Xdotool({"mousedown", "1"}));
+    console.OnLButtonDown(platform::kMouseLeft, top.x, top.y);
+    ASSERT_TRUE(Xdotool(MoveTo(right)) && Xdotool({"mouseup", "1"}));
+    console.OnMouseMove(platform::kMouseLeft, right.x, right.y);
+    console.OnLButtonUp(0, right.x, right.y);
+    ASSERT_EQ(knob.GetValue(), 70.0f);
+
+    // The window: the knob where the console has it, and the status line naming the volume.
+    int all = DumpUntilItShowsTheRig();
+    if (all != 0) WritePictures();
+    EXPECT_EQ(Differ(knob.rect.Offset(page.rect.left, page.rect.top)), 0) << "the volume knob";
+    EXPECT_EQ(main.StatusValue().GetText(), "Volume:  6");
+    EXPECT_EQ(all, 0) << "pictures in " << tmp;
+
+    // The organ: one volume message per value the knob passed, the last one for 70.
+    const uint8_t m = console.link().ManufacturerId();
+    const uint8_t address = uint8_t(0x20 + voice->channel);
+    auto volume = [&](uint8_t v) {
+        return std::vector<uint8_t>{0xF0, m, address, 0x76, voice->voiceIdHigh, voice->voiceIdLow, v, 0xF7};
+    };
+    std::vector<uint8_t> expected;
+    for (uint8_t v : {uint8_t(63), uint8_t(70)}) {
+        auto msg = volume(v);
+        expected.insert(expected.end(), msg.begin(), msg.end());
+    }
+    std::vector<uint8_t> got;
+    for (int i = 0; i < 100; ++i) {
+        auto all = Received();
+        got.assign(all.begin() + long(std::min(before, all.size())), all.end());
+        if (got.size() >= expected.size()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(got, expected);
+}
+
 TEST(EditorEndToEnd, ScreenshotOfAChosenView) {
     fs::path tmp = fs::temp_directory_path() / ("hv-e2e-view-" + std::to_string(getpid()));
     fs::create_directories(tmp / "config" / "Harmovel");
