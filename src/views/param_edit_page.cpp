@@ -177,6 +177,9 @@ void CParamEditPage::SetVoiceType(int32_t t) {
 // ---- dependent knobs and displays
 
 void CParamEditPage::OnChildChanged(int32_t tag) {
+    // A rule may set other knobs, whose reports come back here before this one is done; the
+    // displays are redrawn once, when the outermost report has been handled.
+    ++updateDepth_;
     switch (tag) {
         case kTagKeyRangeLow:
         case kTagKeyRangeUp: {
@@ -191,24 +194,29 @@ void CParamEditPage::OnChildChanged(int32_t tag) {
         }
         case kTagHighRescale:
         case kTagLowRescale:
-            ShowScalingFromKnobs();
+            scalingPending_ = true;
             break;
         case kTagWindchest:
             AdaptWidthRange();
             AdaptCentreRange();
-            ShowWindchestFromKnobs();
+            windchestPending_ = true;
             break;
         case kTagRouterWidth:
             AdaptCentreRange();
-            ShowWindchestFromKnobs();
+            windchestPending_ = true;
             break;
         case kTagRouterCenter:
-            ShowWindchestFromKnobs();
+            windchestPending_ = true;
             break;
         default:
             break;
     }
     CPanel::OnChildChanged(tag);
+    if (--updateDepth_ > 0) return;
+    if (centrePending_) Knob(kTagRouterCenter)->Invalidate();
+    if (scalingPending_) ShowScalingFromKnobs();
+    if (windchestPending_) ShowWindchestFromKnobs();
+    centrePending_ = scalingPending_ = windchestPending_ = false;
 }
 
 void CParamEditPage::AdaptWidthRange() {
@@ -231,7 +239,8 @@ void CParamEditPage::AdaptCentreRange() {
     if (!limits) return;
     centre.SetMin(float(limits->min));
     centre.SetMax(float(limits->max));
-    centre.Invalidate();
+    // Its dial shows the new range: repainted once the report is handled.
+    centrePending_ = true;
 }
 
 void CParamEditPage::ShowScalingFromKnobs() {
@@ -246,13 +255,18 @@ void CParamEditPage::ShowWindchestFromKnobs() {
 
 void CParamEditPage::ShowScalingCurve(int low, int high) {
     const auto curve = ScalingCurve(low, high);
-    std::copy(curve.begin(), curve.end(), scaling_.ColumnValues().begin());
+    const auto shown = scaling_.ColumnValues();
+    // The same curve again draws the same pixels: no repaint.
+    if (std::equal(curve.begin(), curve.end(), shown.begin())) return;
+    std::copy(curve.begin(), curve.end(), shown.begin());
     scaling_.Invalidate();
 }
 
 void CParamEditPage::ShowWindchestCurve(int mode, int width, int centre) {
     const auto curve = WindchestCurve(mode, width, centre);
-    std::copy(curve.begin(), curve.end(), windchest_.ColumnValues().begin());
+    const auto shown = windchest_.ColumnValues();
+    if (std::equal(curve.begin(), curve.end(), shown.begin())) return;
+    std::copy(curve.begin(), curve.end(), shown.begin());
     windchest_.Invalidate();
 }
 

@@ -140,6 +140,11 @@ class CParamEditPage : public CPanel {
     CNoteGraph windchest_;
     CTextLabel splitLine_;
     uint32_t turned_ = 0;  // bit per VoiceField
+    // Reports being handled, and what to redraw when the outermost one is done.
+    int updateDepth_ = 0;
+    bool centrePending_ = false;
+    bool scalingPending_ = false;
+    bool windchestPending_ = false;
 };
 
 }  // namespace harmovel

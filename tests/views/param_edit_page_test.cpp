@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -495,6 +496,31 @@ TEST_F(ParamEditPageTest, SpikesAtTheEdgeOutputsStayInsideTheDisplay) {
             EXPECT_EQ(drawn, expected[size_t(column)] > 0) << column;
         }
     }
+}
+
+// A windchest change moves the width and centre too; the display is drawn once, with all
+// three, and not at all when it would show the same.
+TEST_F(ParamEditPageTest, RouterChangesRedrawTheWindchestDisplayOnce) {
+    const gfx::Rect display = Page::kWindchestRect.Offset(Page::kRect.left, Page::kRect.top);
+    auto displayRepaints = [&] {
+        return std::count(window.repaints.begin(), window.repaints.end(), display);
+    };
+    K(54).SetValue(4);
+    K(55).SetValue(6);
+    window.Clear();
+    K(54).SetValue(1);  // width 6 becomes 5, the centre range 3..13
+    EXPECT_EQ(displayRepaints(), 1);
+    EXPECT_TRUE(Reported("changed 55"));
+    EXPECT_EQ(Columns(page.WindchestDisplay()), [&] {
+        auto c = WindchestCurve(1, 5, int(V(56)));
+        return std::vector<float>(c.begin(), c.end());
+    }());
+    // Modes 6 and 7 show nothing: going from one to the other redraws nothing.
+    K(54).SetValue(6);
+    window.Clear();
+    K(54).SetValue(7);
+    EXPECT_EQ(displayRepaints(), 0);
+    EXPECT_TRUE(Reported("changed 54"));
 }
 
 TEST_F(ParamEditPageTest, DraggingTheVolumeKnobReportsChangeThenCommitAndRepaintsIt) {
