@@ -7,6 +7,8 @@ packages=(build-essential cmake pkg-config git
           qt6-base-dev qt6-serialport-dev libqt6serialport6
           libgtest-dev libgmock-dev googletest libbenchmark-dev
           xvfb xauth x11-apps x11-utils xdotool)
+# Packaging: icons (libpng), manual pages, the Debian package and checks of the desktop files.
+packages+=(libpng-dev groff-base man-db dpkg-dev desktop-file-utils shared-mime-info)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

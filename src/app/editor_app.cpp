@@ -1,8 +1,10 @@
 #include "app/editor_app.h"
 
-#include <memory>
-
+#include <QCoreApplication>
+#include <QTimer>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "console/console.h"
 #include "gfx/png.h"
@@ -12,28 +14,19 @@
 #include "platform/qt/serial_provider.h"
 #include "views/about_panel.h"
 #include "views/main_page.h"
+#include "platform/qt/termination_signals.h"
 
 namespace harmovel {
 
-int ViewFromOptionName(const std::string& name) {
-    struct Named {
-        const char* name;
-        int view;
-    };
-    static constexpr Named kViews[] = {
-        {"param", CMainPage::kViewParamEdit},
-        {"lp", CMainPage::kViewLpEdit},
-        {"stops", CMainPage::kViewStopsMap},
-        {"setup", CMainPage::kViewSetup},
-    };
-    for (const Named& v : kViews)
-        if (name == v.name) return v.view;
-    return 0;
-}
+namespace {
+constexpr int kExitNoOrgan = 2;
+constexpr int kScreenshotWaitTicks = 300;  // of 100 ms
+}  // namespace
 
 CEditorApp::CEditorApp() = default;
 
 CEditorApp::~CEditorApp() {
+    signals_.reset();
     // The console goes before the host it talks to, and the host stops calling it first.
     if (host_) host_->SetWindowEvents(nullptr);
     console_.reset();
@@ -42,43 +35,98 @@ CEditorApp::~CEditorApp() {
 
 bool CEditorApp::InitInstance(const StartOptions& options) {
     host_ = std::make_unique<platform::QtHost>();
-    if (!host_->ClaimSingleInstance()) return false;
+    // A screenshot run does its one thing beside an editor that may be running, sharing
+    // nothing with it; any other start hands its file to the running editor and ends.
+    if (!options.OneShot()) {
+        std::vector<std::string> files;
+        if (!options.configuration.empty()) files.push_back(options.configuration);
+        if (!host_->ClaimSingleInstance(files)) {
+            std::fprintf(stderr, "harmovel-editor: the editor is already running; its window has been brought to the front%s.\n",
+                         files.empty() ? "" : " and handed the file");
+            if (options.demo || !options.port.empty())
+                std::fprintf(stderr, "harmovel-editor: --demo and --port take effect at a new start: close the running editor first.\n");
+            exitCode_ = 0;
+            return false;
+        }
+        host_->SetOpenFilesHandler([this](const std::vector<std::string>& paths) {
+            if (!paths.empty()) OpenConfiguration(paths.front());
+        });
+    }
     ports_ = std::make_unique<platform::QtSerialProvider>();
-    dialogs_ = std::make_unique<platform::QtDialogHost>(&host_->window());
+    // Nobody answers a dialog in a screenshot run: a port that will not open ends it instead.
+    if (!options.OneShot()) dialogs_ = std::make_unique<platform::QtDialogHost>(&host_->window());
     console_ = std::make_unique<CConsole>(*host_, *ports_, dialogs_.get());
     if (options.demo) console_->UseDemoOrganForThisRun();
     if (!options.port.empty()) console_->UsePortForThisRun(options.port);
     host_->SetWindowEvents(console_.get());
+    signals_ = std::make_unique<platform::TerminationSignals>([this](int) { OnTerminationSignal(); });
     host_->ShowWindow();
-    if (!console_->Create()) return false;
-    if (!options.screenshot.empty()) WatchForScreenshot(options.screenshot, options.view);
+    if (!console_->Create()) {
+        exitCode_ = 1;
+        return false;
+    }
+    if (!options.configuration.empty()) OpenConfiguration(options.configuration);
+    if (options.OneShot()) {
+        CSerialPort& port = console_->port();
+        if (!port.isOpen()) {
+            std::fprintf(stderr, "harmovel-editor: cannot open %s: %s\n", port.DeviceName().c_str(),
+                         port.LastError().c_str());
+            const std::string advice = ports_->OpenFailureAdvice(port.DeviceName(), port.LastError());
+            if (!advice.empty()) std::fprintf(stderr, "%s\n", advice.c_str());
+            exitCode_ = kExitNoOrgan;
+            return false;
+        }
+        // Whatever the Auto-Link setting says: a screenshot shows the linked console.
+        if (!console_->LinkSwitchOn()) console_->SetLinkSwitch(1);
+        WatchForScreenshot(options.screenshot, options.view);
+    }
     return true;
 }
+
+// Opening configuration files belongs to the console; until it can, the path is kept here.
+void CEditorApp::OpenConfiguration(const std::string& path) { configuration_ = path; }
 
 // Waits for the link and the end of the splash, then shows the view asked for (as the View
 // menu would) and writes what the window shows.
 void CEditorApp::WatchForScreenshot(const std::string& path, int view) {
-    auto started = std::make_shared<int>(0);
-    host_->StartTimer(100, platform::TimerKind::kPeriodic, [this, path, view, started] {
-        // Once written, the window is closing: a tick before it has closed writes nothing more.
-        if (exitCode_ != 0 || host_ == nullptr || *started < 0) return;
+    auto ticks = std::make_shared<int>(0);
+    auto timer = std::make_shared<platform::TimerId>(0);
+    *timer = host_->StartTimer(100, platform::TimerKind::kPeriodic, [this, path, view, ticks, timer] {
+        if (host_ == nullptr) return;
+        auto end = [&] {
+            host_->StopTimer(*timer);  // written once, even if the window takes a while to close
+            host_->CloseWindow();
+        };
         if (console_->link().linked() && !console_->aboutPanel().shown) {
-            *started = -1;
             if (view != 0) console_->mainPage().ViewSelector().SetValue(static_cast<float>(view));
             if (gfx::WritePng(console_->surface(), path)) {
                 std::printf("%s\n", path.c_str());
                 std::fflush(stdout);
             } else {
                 std::fprintf(stderr, "harmovel-editor: cannot write %s\n", path.c_str());
-                exitCode_ = 2;
+                exitCode_ = kExitNoOrgan;
             }
-            host_->CloseWindow();
-        } else if (++*started > 300) {
-            std::fprintf(stderr, "harmovel-editor: no link to the organ within 30 s\n");
-            exitCode_ = 2;
-            host_->CloseWindow();
+            end();
+        } else if (!console_->LinkSwitchOn()) {
+            // The link attempt ran out of time and put the switch back.
+            std::fprintf(stderr, "harmovel-editor: no answer from the organ on %s\n",
+                         console_->port().DeviceName().c_str());
+            exitCode_ = kExitNoOrgan;
+            end();
+        } else if (++*ticks > kScreenshotWaitTicks) {
+            std::fprintf(stderr, "harmovel-editor: no link to the organ within %d s\n",
+                         kScreenshotWaitTicks / 10);
+            exitCode_ = kExitNoOrgan;
+            end();
         }
     });
+}
+
+void CEditorApp::OnTerminationSignal() {
+    // Closing the window unwinds any modal run first; a message box or a dialog still up is
+    // ended with the event loops. The console then goes with this object, closing its port.
+    host_->CloseWindow();
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }
 
 int CEditorApp::Run() {

@@ -4,40 +4,44 @@
 #include <memory>
 #include <string>
 
+#include "app/start_options.h"
+
 namespace harmovel {
 
 namespace platform {
 class QtHost;
 class QtSerialProvider;
 class QtDialogHost;
+class TerminationSignals;
 }  // namespace platform
 class CConsole;
-
-struct StartOptions {
-    bool demo = false;        // link to the built-in demo organ for this run, leaving the settings as they are
-    std::string port;         // use this device for this run
-    std::string screenshot;   // once linked, write the console to this PNG and end
-    int view = 0;             // the view the screenshot shows (CMainPage::View); 0 for the start view
-};
-
-// The view named on the command line ("param", "lp", "stops", "setup"); 0 for an unknown name.
-int ViewFromOptionName(const std::string& name);
 
 class CEditorApp {
 public:
     CEditorApp();
     ~CEditorApp();
-    // False when another instance runs (it has been brought to the front) or the window failed.
+    // False when the program should end at once with exitCode(): another instance runs (it
+    // has been brought to the front, and handed the configuration file), the window failed, or
+    // a screenshot run cannot reach its organ.
     bool InitInstance(const StartOptions& options);
     int Run();
+    int exitCode() const { return exitCode_; }
+
+    // The configuration file given on the command line or handed over by a later start.
+    const std::string& configurationToOpen() const { return configuration_; }
 
 private:
+    void OpenConfiguration(const std::string& path);
     void WatchForScreenshot(const std::string& path, int view);
+    // Asked to end by a signal: as if the user closed the window.
+    void OnTerminationSignal();
 
     std::unique_ptr<platform::QtHost> host_;
     std::unique_ptr<platform::QtSerialProvider> ports_;
     std::unique_ptr<platform::QtDialogHost> dialogs_;
     std::unique_ptr<CConsole> console_;
+    std::string configuration_;
+    std::unique_ptr<platform::TerminationSignals> signals_;
     int exitCode_ = 0;
 };
 

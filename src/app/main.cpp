@@ -1,36 +1,33 @@
 // harmovel-editor: the organ editor's window.
 #include <QApplication>
 #include <cstdio>
-#include <cstring>
 
 #include "app/editor_app.h"
+#include "app/start_options.h"
+#include "resources/program_info.h"
 
 int main(int argc, char** argv) {
-    QApplication qt(argc, argv);
+    // Answered before Qt starts, so they work without a display.
+    if (auto code = harmovel::resources::AnswerInfoOptions(argc, argv, "harmovel-editor",
+                                                           harmovel::kEditorUsage))
+        return *code;
     harmovel::StartOptions options;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--demo")) {
-            options.demo = true;
-        } else if (!std::strcmp(argv[i], "--port") && i + 1 < argc) {
-            options.port = argv[++i];
-        } else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) {
-            options.screenshot = argv[++i];
-        } else if (!std::strcmp(argv[i], "--view") && i + 1 < argc &&
-                   (options.view = harmovel::ViewFromOptionName(argv[i + 1])) != 0) {
-            ++i;
-        } else {
-            std::fprintf(stderr,
-                         "Usage: harmovel-editor [--demo] [--port DEVICE] [--screenshot FILE [--view VIEW]]\n"
-                         "  --demo             link to the built-in demo organ at start\n"
-                         "  --port DEVICE      use this serial device\n"
-                         "  --screenshot FILE  once linked, write the console to FILE (PNG) and end\n"
-                         "  --view VIEW        the view the screenshot shows: param, lp, stops or setup\n"
-                         "                     (default: the view the editor starts with)\n"
-                         "The stored settings are not changed by these options.\n");
-            return std::strcmp(argv[i], "--help") ? 1 : 0;
-        }
-    }
+    std::string error;
+    auto refuse = [&] {
+        std::fprintf(stderr, "harmovel-editor: %s\n\n%s", error.c_str(), harmovel::kEditorUsage);
+        return 1;
+    };
+    // Wrong arguments are said without a display too, unless Qt's own options (one dash) are
+    // among them: those are known only once Qt has taken them out.
+    bool qtOptions = false;
+    for (int i = 1; i < argc; ++i) qtOptions |= argv[i][0] == '-' && argv[i][1] != '-' && argv[i][1] != '\0';
+    if (!qtOptions && !harmovel::ParseStartOptions(argc, argv, options, error)) return refuse();
+    QApplication qt(argc, argv);  // takes Qt's own options out of argv
+#ifdef HV_DESKTOP_ID
+    QGuiApplication::setDesktopFileName(QStringLiteral(HV_DESKTOP_ID));
+#endif
+    if (!harmovel::ParseStartOptions(argc, argv, options, error)) return refuse();
     harmovel::CEditorApp app;
-    if (!app.InitInstance(options)) return 0;
+    if (!app.InitInstance(options)) return app.exitCode();
     return app.Run();
 }

@@ -292,7 +292,7 @@ void COrganLink::OnVoiceMenuItem(std::span<const uint8_t> msg) {
     auto report = ParseVoiceMenuItem(msg);
     if (!report || report->submenu >= voiceMenu_.size()) return;
     VoiceMenuItem item;
-    item.command = 40000 + 100 * report->submenu + report->item;
+    item.command = kVoiceMenuCommandBase + 100 * report->submenu + report->item;
     char text[20];
     SetTextField(text, report->text);
     item.text = FieldText(text);

@@ -37,11 +37,16 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       link_(*this, [this](const uint8_t* p, size_t n) { return port_.Write(p, n); }),
       mainPage_(std::make_unique<CMainPage>()),
       stopsMap_(std::make_unique<CStopsMapPage>()),
+      setup_(SetupControls()),
       about_(std::make_unique<CAboutPanel>()),
-      voiceEditor_(*this, link_, *mainPage_, paramEdit_, *stopsMap_) {
+      voiceEditor_(*this, link_, *mainPage_, paramEdit_, *stopsMap_),
+      maintenanceDialogs_(host_, dialogs_, *this),
+      maintenance_(link_, maintenanceDialogs_, host_),
+      stopMenu_(host_, link_, *stopsMap_, *mainPage_, voiceEditor_, maintenance_, voiceMenu_, *this) {
     ReadSettings();
     BuildPageTable();
     port_.SetNotify([this](size_t) { link_.OnSerialData(port_); });
+    link_.SetOtherHandler([this](MessageKind kind, std::span<const uint8_t> msg) { maintenance_.OnMessage(kind, msg); });
 }
 
 CConsole::~CConsole() {
@@ -179,6 +184,9 @@ void CConsole::RunConfiguration() {
         ConfigurationDialog dialog(names);
         dialog.SetPortLabels(std::move(labels));
         dialog.Initialise(settings_.serialPortIndex, settings_.serialPortName, settings_.autoConnect);
+        if (!port_.isOpen())  // why the dialog comes up: the device that failed, and why
+            dialog.ReportOpenFailure(port_.DeviceName(), port_.LastError(),
+                                     ports_.OpenFailureAdvice(port_.DeviceName(), port_.LastError()));
         if (!dialogs_ || !dialogs_->RunConfigurationDialog(dialog)) return;
         dialog.ApplyTo(settings_.serialPortIndex, settings_.serialPortName, settings_.autoConnect);
         // A choice made in the dialog is the user's own, also during a demo run.
@@ -438,9 +446,14 @@ void CConsole::OnCommand(int command) {
         case c::kExport: NotAvailableYet("Exporting the parameter table"); return;
         case c::kOrganInfo: RunOrganInfo(); return;
         case c::kUpdateFirmware: NotAvailableYet("Updating the firmware"); return;
+        case c::kFactoryStore: maintenance_.storeFactorySettings(); return;
+        case c::kFactoryRecall: maintenance_.recallFactorySettings(); return;
         default:
-            if (command >= c::kFinishingStore1 && command <= c::kFactoryRecall) {
-                NotAvailableYet("Storing and recalling organ finishings");
+            if (command >= c::kFinishingStore1 && command < c::kFinishingStore1 + CMaintenance::kFinishingLocations) {
+                maintenance_.storeFinishing(command - c::kFinishingStore1 + 1);
+            } else if (command >= c::kFinishingRecall1 &&
+                       command < c::kFinishingRecall1 + CMaintenance::kFinishingLocations) {
+                maintenance_.recallFinishing(command - c::kFinishingRecall1 + 1);
             } else if (command >= c::kUploadAll && command <= c::kUploadMemory) {
                 NotAvailableYet("Uploading memory dumps");
             } else if (command >= c::kDownloadAll && command <= c::kDownloadMemory) {
@@ -527,7 +540,7 @@ void CConsole::OnChildChanged(int32_t tag) {
 void CConsole::OnChildClicked(int32_t tag) {
     switch (tag) {
         case CMainPage::kTagActive: voiceEditor_.ActiveClicked(); break;
-        case CMainPage::kTagStore: NotAvailableYet("Storing the edited voices in the organ"); break;
+        case CMainPage::kTagStore: maintenance_.storeToOrgan(); break;
         default:
             // The master delay switch sends when clicked.
             if (auto p = FindSetupParam(tag); p && p->sentOnClick) CommitSetupValue(tag);
@@ -549,7 +562,17 @@ void CConsole::OnChildHover(int32_t tag, unsigned, int, int) {
     HoverText(tag);
 }
 
-void CConsole::OnChildRButton(int32_t, unsigned, int, int) {}
+void CConsole::OnChildRButton(int32_t tag, unsigned, int x, int y) {
+    if (CStopsMapPage::IsStopTabTag(tag)) {
+        stopMenu_.OnStopTab(tag - CStopsMapPage::kTagFirstStopTab, x, y);
+    } else if (tag >= CStopsMapPage::kTagFirstSectionTab && tag < CStopsMapPage::kTagFirstStopTab) {
+        stopMenu_.OnSectionTab(tag - CStopsMapPage::kTagFirstSectionTab, x, y);
+    }
+}
+
+void CConsole::ImportVoice(int) { NotAvailableYet("Importing a voice file"); }
+
+void CConsole::ImportGroup() { NotAvailableYet("Importing a group of voices"); }
 
 void CConsole::OnChildCommit(int32_t tag) {
     if (FindVoiceControl(tag)) {
@@ -628,6 +651,9 @@ void CConsole::ForgetOrgan() { link_.ForgetOrgan(); }
 void CConsole::OrganForgotten() {
     stopsMap_->ClearTabs();
     mainPage_->RemoveAllSectionSelectors();
+    setup_.ClearControls();
+    // The finishings belong to the organ that is gone.
+    if (organFinishing_) ReloadMenuBar(false);
 }
 
 void CConsole::AddSectionSelector(int index) { mainPage_->AddSectionSelector(index); }
@@ -635,16 +661,20 @@ void CConsole::AddSectionSelector(int index) { mainPage_->AddSectionSelector(ind
 void CConsole::SetSectionName(int index, std::string_view name) {
     if (CPopupSelector* sel = mainPage_->SectionSelector(index)) sel->SetText(name);
     stopsMap_->SetSectionHeaderText(index, std::string(name));
+    // The Setup view titles its rows with the first four sections.
+    setup_.SetSectionName(index, name);
 }
 
 void CConsole::ClearSectionItems() { mainPage_->ClearSectionItems(); }
 
 void CConsole::AppendSectionItem(int index, std::string_view text) {
-    if (CPopupSelector* sel = mainPage_->SectionSelector(index)) sel->AppendItem(text);
+    // Organ names are shown as they are: an "&" in one is no access key.
+    if (CPopupSelector* sel = mainPage_->SectionSelector(index)) sel->AppendItem(platform::MenuLiteral(text));
 }
 
 void CConsole::BuildFromLayout(int layoutIndex) {
     stopsMap_->BuildFromLayout(layoutIndex);
+    setup_.BuildFromLayout(layoutIndex);
     // The model's outputs decide the Param EDIT view's router picture and windchest modes.
     if (IsValidLayoutIndex(layoutIndex))
         paramEdit_.SetAntiphonalOutputs(GetModelLayout(layoutIndex).options.antiphonal());
@@ -692,10 +722,10 @@ void CConsole::VoiceMenuChanged() {
     for (const VoiceSubmenu& sub : link_.voiceMenu()) {
         std::vector<platform::MenuItem> items;
         for (const VoiceMenuItem& item : sub.items) {
-            items.push_back(platform::MenuItem::Command(item.command, item.text));
+            items.push_back(platform::MenuItem::Command(item.command, platform::MenuLiteral(item.text)));
             items.back().columnBreak = item.columnBreak;
         }
-        voiceMenu_.items.push_back(platform::MenuItem::Submenu(sub.title, std::move(items)));
+        voiceMenu_.items.push_back(platform::MenuItem::Submenu(platform::MenuLiteral(sub.title), std::move(items)));
     }
 }
 
@@ -756,9 +786,13 @@ void CConsole::StatusText(int tag) {
         default:
             if (const CKnob* knob = paramEdit_.Knob(tag)) {
                 in.value = knob->GetValue();
-                break;
-            }
-            if (CStopsMapPage::IsStopTabTag(tag)) {
+            } else if (tag >= CSetupPage::kFirstTag && tag <= CSetupPage::kTagLast) {
+                // Only the controls the model has speak; the row labels name the sections.
+                if (!setup_.IsShown(tag)) return;
+                in.value = setup_.GetControl(tag)->GetValue();
+                for (int row = 0; row < CSetupPage::kRows; ++row)
+                    in.rowLabels[static_cast<size_t>(row)] = setup_.GetSectionName(row);
+            } else if (CStopsMapPage::IsStopTabTag(tag)) {
                 int i = tag - CStopsMapPage::kTagFirstStopTab;
                 CTabButton* tab = stopsMap_->GetStopTab(i);
                 const StopSlot* slot = stopsMap_->GetStopSlot(i);

@@ -174,4 +174,25 @@ int32_t SectionReportTag(int code, int sectionIndex, int layoutIndex) {
     return setting ? SetupTag(*setting) : -1;
 }
 
+namespace {
+
+class SetupTableForPage final : public SetupControlTable {
+  public:
+    std::optional<Limits> ControlLimits(int32_t tag) const override {
+        const std::optional<SetupParam> p = FindSetupParam(tag);
+        if (!p || p->kind == K::TextLabel) return std::nullopt;
+        return Limits{p->min, p->max, p->initial};
+    }
+    bool ControlExists(const LayoutOptions& options, int32_t tag) const override {
+        return SetupControlExists(options, tag);
+    }
+};
+
+}  // namespace
+
+const SetupControlTable& SetupControls() {
+    static const SetupTableForPage table;
+    return table;
+}
+
 }  // namespace harmovel

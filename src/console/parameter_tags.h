@@ -20,6 +20,8 @@
 
 namespace harmovel {
 
+class SetupControlTable;
+
 // ---- Voice parameters
 
 struct VoiceControl {
@@ -66,5 +68,7 @@ std::vector<int32_t> SetupValueTags(const LayoutOptions& options);
 std::vector<int> TremulantCommitSections(int layoutIndex, int sectionCount, int32_t tag);
 // The control a section report (code 40, 5A or 5C) for section index k sets; -1 for none.
 int32_t SectionReportTag(int code, int sectionIndex, int layoutIndex);
+// This table as the Setup page asks it: ranges and existence of its controls.
+const SetupControlTable& SetupControls();
 
 }  // namespace harmovel

@@ -35,6 +35,20 @@ void ConfigurationDialog::Initialise(int serialPortIndex, std::string_view seria
     accepted_ = false;
 }
 
+void ConfigurationDialog::ReportOpenFailure(const std::string& device, const std::string& reason,
+                                            const std::string& advice) {
+    if (device.empty()) return;
+    openFailure_ = device + " could not be opened";
+    openFailure_ += reason.empty() ? "." : ": " + reason + ".";
+    if (!advice.empty()) openFailure_ += "\n" + advice;
+    auto it = std::find(portNames_.begin(), portNames_.end(), device);
+    if (it == portNames_.end()) {
+        portNames_.push_back(device);
+        it = portNames_.end() - 1;
+    }
+    portIndex_ = initialPortIndex_ = static_cast<int>(it - portNames_.begin());
+}
+
 std::string ConfigurationDialog::portName() const {
     if (portIndex_ < 0 || portIndex_ >= static_cast<int>(portNames_.size())) return {};
     return portNames_[static_cast<size_t>(portIndex_)];

@@ -34,6 +34,14 @@ class ConfigurationDialog {
     // change between runs; a name no longer present selects nothing rather than another device.
     void Initialise(int serialPortIndex, std::string_view serialPortName, bool autoConnect);
 
+    // The port that would not open, why, and what the user can do about it: the dialog says so
+    // above the list, and shows the device in the list (chosen) even where the system does not
+    // list it, so the user sees what was tried. Call after Initialise.
+    void ReportOpenFailure(const std::string& device, const std::string& reason,
+                           const std::string& advice);
+    // Empty unless a failure was reported.
+    const std::string& openFailureText() const { return openFailure_; }
+
     const std::vector<std::string>& portNames() const { return portNames_; }
     // What the list shows for each port (the name with the device's description); the names
     // themselves when no labels were given.
@@ -66,6 +74,7 @@ class ConfigurationDialog {
     int initialPortIndex_ = -1;
     bool initialAutoLink_ = false;
     bool accepted_ = false;
+    std::string openFailure_;
 };
 
 }  // namespace harmovel

@@ -3,6 +3,12 @@
 // pointer, menus, message boxes, file dialogs, modal runs, timers, the web browser, settings and
 // the single-instance guard. Everything here is called, and calls back, on the one
 // user-interface thread; nothing here knows any toolkit.
+//
+// Texts are bytes in the encoding each operation names. Menus and the window title take
+// Latin-1, one byte a character: the organ sends its names that way and the fonts draw them
+// so, and the program's own texts are plain ASCII. Message texts and captions may carry file
+// names and the system's own messages as well: read as UTF-8 where they are valid UTF-8, as
+// Latin-1 otherwise. File names, web addresses and settings are UTF-8.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -55,6 +61,7 @@ inline constexpr unsigned kKeyFlagControl = 0x20000;
 // A menu as data: the menu bar, the context menus and the popup selectors' lists. In an item's
 // text "&" marks the next character as the item's access key and "&&" is an "&" shown as such,
 // as the program's menu resources write them; texts from anywhere else go through MenuLiteral.
+// Item texts are Latin-1 (the section voice lists hold the organ's names as it sent them).
 struct MenuItem {
     enum class Kind : uint8_t { kCommand, kSeparator, kSubmenu };
     Kind kind = Kind::kCommand;
@@ -161,6 +168,7 @@ class Host {
     virtual Rect ClientRect() const = 0;
     // Copies `area` of the window surface to the screen before returning.
     virtual void Present(const PixelSource& surface, const Rect& area) = 0;
+    // Latin-1: the title names the organ.
     virtual void SetTitle(std::string_view title) = 0;
     // Cursor resource number; 0 is the standard arrow.
     virtual void SetCursor(int cursorId) = 0;
@@ -197,6 +205,7 @@ class Host {
     virtual int TrackPopupMenu(const Menu& menu, int x, int y) = 0;
 
     // --- message boxes and file dialogs
+    // `text` and `caption`: UTF-8 where valid, Latin-1 otherwise (see the top of this file).
     virtual MessageAnswer ShowMessage(MessageKind kind, std::string_view text,
                                       std::string_view caption = {}) = 0;
     // The chosen path, or nothing when the user cancelled.
@@ -218,7 +227,9 @@ class Host {
     virtual bool StopTimer(TimerId id) = 0;
 
     // --- the rest
-    // The platform's default action on a web address (the browser).
+    // The platform's default action on a web address (the browser). Where no browser can be
+    // started, the host tells the user and shows the address to copy. False for anything but a
+    // web address, and when the host knows at once that no browser came up.
     virtual bool OpenUrl(std::string_view address) = 0;
     // Persistent settings of group "Settings".
     virtual int GetSettingInt(std::string_view key, int defaultValue) = 0;

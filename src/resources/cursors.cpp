@@ -1,5 +1,6 @@
 #include "resources/cursors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -172,15 +173,18 @@ CursorPicture PaintCursor(const CursorSpec& sheetSpec) {
     return out;
 }
 
-// The program icon: a rank of gilded pipes standing on a walnut case.
-gfx::Surface PaintIcon(int size) {
+// The program icon: a rank of gilded pipes standing on a walnut case. Drawn on a 32-pixel grid
+// and scaled, so every size the desktop asks for is painted rather than resampled; lines keep
+// at least the width they have at 32 pixels.
+Canvas PaintIconCanvas(int size) {
     Canvas c(size, size);
     const float s = float(size) / 32.0f;
+    const float line = std::max(1.0f, s);
     const art::Distance caseShape =
         art::RoundedRectShape(1.5f * s, 21 * s, 30.5f * s, 31 * s, 2 * s);
     art::Fill(c, caseShape, art::Wood(art::Walnut(), 128));
-    art::BevelShape(c, caseShape, 1.5f, 0.5f, true);
-    art::Stroke(c, caseShape, Hex(0x1a0e06), 1.0f);
+    art::BevelShape(c, caseShape, 1.5f * line, 0.5f, true);
+    art::Stroke(c, caseShape, Hex(0x1a0e06), 1.0f * line);
     const float heights[7] = {11, 15, 19, 23, 19, 15, 11};
     for (int i = 0; i < 7; ++i) {
         const float cx = (4.5f + 3.85f * float(i)) * s, w = 1.55f * s;
@@ -194,8 +198,13 @@ gfx::Surface PaintIcon(int size) {
                   art::PolygonShapeF(
                       {{cx - w * 0.7f, mouth}, {cx + w * 0.7f, mouth}, {cx, mouth - 2.0f * s}}),
                   art::Solid(Hex(0x3a2606)), 0.9f);
-        art::Stroke(c, pipe, Hex(0x3a2606), 0.8f, 0.3f, 0.8f);
+        art::Stroke(c, pipe, Hex(0x3a2606), 0.8f * line, 0.3f, 0.8f);
     }
+    return c;
+}
+
+gfx::Surface PaintIcon(int size) {
+    Canvas c = PaintIconCanvas(size);
     c.Set(0, 0, {}, 0);
     gfx::Surface out(size, size, controls::kKey);
     c.PasteKeyed(out, 0, 0, controls::kKey, Hex(0x202020));
@@ -212,6 +221,22 @@ const CursorPicture* FindCursor(int number) {
     }();
     auto it = cursors.find(number);
     return it == cursors.end() ? nullptr : &it->second;
+}
+
+std::vector<uint8_t> PaintProgramIconRgba(int size) {
+    std::vector<uint8_t> rgba;
+    if (size <= 0) return rgba;
+    const Canvas c = PaintIconCanvas(size);
+    rgba.reserve(size_t(size) * size_t(size) * 4);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const gfx::Colour colour = art::ToColour(c.colour(x, y));
+            rgba.push_back(uint8_t(colour & 0xFF));
+            rgba.push_back(uint8_t((colour >> 8) & 0xFF));
+            rgba.push_back(uint8_t((colour >> 16) & 0xFF));
+            rgba.push_back(uint8_t(std::lround(art::Clamp01(c.alpha(x, y)) * 255.0f)));
+        }
+    return rgba;
 }
 
 const gfx::Surface* FindIcon(int number) {

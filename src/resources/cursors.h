@@ -1,6 +1,9 @@
 #pragma once
 // The pointer shapes of the note-graph tools and the program icon, painted on first use.
 // Pixels of `key` (the colour of the top-left pixel) are transparent.
+#include <cstdint>
+#include <vector>
+
 #include "gfx/geometry.h"
 #include "gfx/surface.h"
 
@@ -18,5 +21,9 @@ const CursorPicture* FindCursor(int number);
 
 // The icon resource `number` (128, the program icon), or nullptr; its top-left pixel is the key.
 const gfx::Surface* FindIcon(int number);
+
+// The program icon painted at `size` pixels square with its soft edges kept as coverage, for
+// the desktop's icon themes: R, G, B, A bytes a pixel, top row first (empty for a size below 1).
+std::vector<uint8_t> PaintProgramIconRgba(int size);
 
 }  // namespace harmovel::resources

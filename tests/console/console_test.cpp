@@ -432,8 +432,8 @@ TEST(ConsoleStart, FirstStartDefaults) {
 
 TEST(ConsoleCommands, LaterFeaturesSayTheyAreNotAvailableYet) {
     Rig rig;
-    for (int c : {cmd::kOpen, cmd::kSave, cmd::kExport, cmd::kUpdateFirmware, cmd::kFinishingStore1,
-                  cmd::kUploadAll, cmd::kDownloadMemory}) {
+    for (int c : {cmd::kOpen, cmd::kSave, cmd::kExport, cmd::kUpdateFirmware, cmd::kUploadAll,
+                  cmd::kDownloadMemory}) {
         size_t before = rig.host.messages.size();
         rig.console->OnCommand(c);
         ASSERT_EQ(rig.host.messages.size(), before + 1) << c;
@@ -478,6 +478,42 @@ TEST(ConsoleConfiguration, InsistsUntilAPortOpensThenKeepsTheChoice) {
     console.OnClose();
     EXPECT_EQ(host.intSettings["AutoConnect"], 1);
     EXPECT_EQ(host.stringSettings["SerialPortName"], "sim");
+}
+
+TEST(ConsoleConfiguration, APortForThisRunThatWillNotOpenIsNamedInTheDialogWithTheReason) {
+    // Any device but the simulated organ refuses to open, listed or not.
+    struct RefusingPorts : SimPorts {
+        using SimPorts::SimPorts;
+        platform::SerialDevice* DeviceFor(const std::string& name) override {
+            return name == "sim" ? &device : &broken;
+        }
+    };
+    TestHost host;
+    TestDialogHost dialogs;
+    RefusingPorts ports(Model(0x61, 0x00));
+    host.stringSettings["SerialPortName"] = "sim";
+    dialogs.configurationAnswers = {std::nullopt, std::nullopt};
+    CConsole console(host, ports, &dialogs);
+    console.UsePortForThisRun("/dev/ttyUSB9");   // not among the ports the system lists
+    host.SetWindowEvents(&console);
+    ASSERT_TRUE(console.Create());
+    ASSERT_EQ(dialogs.configurationShown.size(), 1u);
+    EXPECT_EQ(dialogs.configurationPortShown[0], "/dev/ttyUSB9") << "shown in the list, chosen";
+    EXPECT_EQ(dialogs.configurationFailureShown[0],
+              "/dev/ttyUSB9 could not be opened: Permission denied.\n/dev/ttyUSB9: Permission denied");
+    EXPECT_FALSE(console.port().isOpen());
+
+    // Opened from the menu while the port is still closed, the dialog says it again; once a
+    // port is open, it says nothing.
+    console.OnCommand(cmd::kConfiguration);
+    ASSERT_EQ(dialogs.configurationFailureShown.size(), 2u);
+    EXPECT_NE(dialogs.configurationFailureShown[1], "");
+    dialogs.configurationAnswers = {TestDialogHost::ConfigurationAnswer{0, false}, std::nullopt};
+    console.OnCommand(cmd::kConfiguration);
+    ASSERT_TRUE(console.port().isOpen());
+    console.OnCommand(cmd::kConfiguration);
+    ASSERT_EQ(dialogs.configurationFailureShown.size(), 4u);
+    EXPECT_EQ(dialogs.configurationFailureShown[3], "");
 }
 
 TEST(ConsoleConfiguration, OkEndsTheLinkAndCancelLeavesThePortClosed) {

@@ -125,5 +125,48 @@ TEST(ConfigurationDialog, LabelsShowDescriptionsButTheNameIsWhatIsKept) {
     EXPECT_EQ(name, "/dev/ttyUSB0");
 }
 
+TEST(ConfigurationDialog, APortThatWouldNotOpenIsNamedWithTheReasonAndShownInTheList) {
+    struct Case {
+        std::string device;
+        std::string reason;
+        std::string advice;
+        std::string text;
+        int index;
+    };
+    const Case cases[] = {
+        // Gone from the system's list: it is added, so the box is not left empty.
+        {"/dev/ttyUSB9", "No such file or directory", "The device /dev/ttyUSB9 is not there.",
+         "/dev/ttyUSB9 could not be opened: No such file or directory.\n"
+         "The device /dev/ttyUSB9 is not there.",
+         3},
+        // Listed: chosen where it stands.
+        {"/dev/ttyS0", "Permission denied", "", "/dev/ttyS0 could not be opened: Permission denied.",
+         0},
+        {"/dev/ttyUSB0", "", "", "/dev/ttyUSB0 could not be opened.", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        ConfigurationDialog d(kPorts);
+        d.SetPortLabels({"/dev/ttyS0  (built-in)", "", ""});
+        d.Initialise(0, c.device, false);
+        d.ReportOpenFailure(c.device, c.reason, c.advice);
+        EXPECT_EQ(d.openFailureText(), c.text);
+        EXPECT_EQ(d.portIndex(), c.index);
+        EXPECT_EQ(d.portName(), c.device);
+        EXPECT_EQ(d.portLabel(static_cast<size_t>(c.index)),
+                  c.index == 0 ? "/dev/ttyS0  (built-in)" : c.device);
+        // Cancel goes back to what was tried, not to an empty box.
+        d.SelectPort(2);
+        d.Cancel();
+        EXPECT_EQ(d.portName(), c.device);
+    }
+    ConfigurationDialog d(kPorts);
+    d.Initialise(1, "", false);
+    EXPECT_EQ(d.openFailureText(), "") << "nothing reported, nothing said";
+    d.ReportOpenFailure("", "whatever", "");
+    EXPECT_EQ(d.openFailureText(), "");
+    EXPECT_EQ(d.portNames(), kPorts);
+}
+
 }  // namespace
 }  // namespace harmovel

@@ -15,6 +15,7 @@
 #include "gfx/png.h"
 #include "support/child_process.h"
 #include "support/console_rig.h"
+#include "support/private_home.h"
 #include "views/main_page.h"
 #include "toolkit/knob.h"
 #include "platform/host.h"
@@ -94,7 +95,9 @@ class EditorOnDisplay : public ::testing::Test {
         if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xwd") || !Exists("/usr/bin/xwininfo"))
             GTEST_SKIP() << "Xvfb, xwd and xwininfo are installed by ./test";
         tmp = fs::temp_directory_path() / ("hv-e2e-" + std::to_string(getpid()));
-        fs::create_directories(tmp / "config" / "Harmovel");
+        // The editor runs in a home of its own: its settings, caches and instance socket land there.
+        std::vector<std::string> env = PrivateHomeEnvironment(tmp);
+        fs::create_directories(tmp / ".config" / "Harmovel");
         received = (tmp / "received.bin").string();
 
         for (int n = 70 + getpid() % 20; n < 200 && display.empty(); ++n) {
@@ -112,12 +115,12 @@ class EditorOnDisplay : public ::testing::Test {
                     organ.ReadLine(&device))
             << organ.err();
         {
-            std::ofstream conf(tmp / "config" / "Harmovel" / "Harmovel Organ Editor.conf");
+            std::ofstream conf(tmp / ".config" / "Harmovel" / "Harmovel Organ Editor.conf");
             conf << "[Settings]\nSerialPortName=" << device << "\nAutoConnect=1\nSerialPort=0\n";
         }
-        ASSERT_TRUE(editor.Start(kEditor, {},
-                                 {"DISPLAY=" + display, "XDG_CONFIG_HOME=" + (tmp / "config").string(),
-                                  "TMPDIR=" + tmp.string(), "QT_QPA_PLATFORM=xcb"}));
+        env.push_back("DISPLAY=" + display);
+        env.push_back("QT_QPA_PLATFORM=xcb");
+        ASSERT_TRUE(editor.Start(kEditor, {}, env));
 
         // Linked when the title names the organ.
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

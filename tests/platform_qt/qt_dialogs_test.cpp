@@ -196,6 +196,36 @@ TEST_F(QtDialogsTest, ConfigurationOkTakesTheChoiceAndCancelOrEscapeDropIt) {
     }
 }
 
+TEST_F(QtDialogsTest, ConfigurationSaysWhichPortWouldNotOpenAndWhy) {
+    ConfigurationDialog dialog(kPorts);
+    dialog.Initialise(0, "/dev/ttyUSB7", false);
+    dialog.ReportOpenFailure("/dev/ttyUSB7", "Permission denied",
+                             "Add your user to the group \"dialout\".");
+    QString said, current;
+    QStringList items;
+    bool fits = false;
+    WhenDialogShown("configurationDialog", [&](QDialog& d) {
+        auto* failure = d.findChild<QLabel*>("openFailure");
+        auto* list = Child<QComboBox>(d, "portList");
+        ASSERT_TRUE(failure && list);
+        said = failure->text();
+        current = list->currentText();
+        for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+        // The whole text is inside the dialog, not cut off by the template's size.
+        fits = failure->isVisible() && d.rect().contains(failure->geometry()) &&
+               failure->height() >= failure->heightForWidth(failure->width());
+        Shoot(d, "configuration-open-failure");
+        Child<QPushButton>(d, "okButton")->click();
+    });
+    EXPECT_TRUE(host.RunConfigurationDialog(dialog));
+    EXPECT_EQ(said, QString("/dev/ttyUSB7 could not be opened: Permission denied.\n"
+                            "Add your user to the group \"dialout\"."));
+    EXPECT_EQ(current, QString("/dev/ttyUSB7"));
+    EXPECT_EQ(items.size(), 4);
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(dialog.portName(), "/dev/ttyUSB7") << "OK keeps the device that was tried";
+}
+
 TEST_F(QtDialogsTest, TimersKeepRunningWhileAModalDialogIsOpen) {
     ConfigurationDialog dialog(kPorts);
     dialog.Initialise(0, "", false);

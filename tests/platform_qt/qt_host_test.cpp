@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -800,6 +801,68 @@ TEST(QtMenus, MenuDescriptionsBecomeQtMenus) {
     EXPECT_EQ(platform::FindCommandAction(a, 99), nullptr);
 }
 
+TEST(QtMenus, ItemTextsAreLatin1AsTheOrganSendsItsNames) {
+    test::EnsureQtApp();
+    // A section voice list: names as the organ sent them, one byte a character.
+    const std::vector<MenuItem> items = {
+        MenuItem::Command(1, "Oktavba\xDF 8'"), MenuItem::Command(2, "Fl\xFBte harmonique 8'"),
+        MenuItem::Command(3, "Quintat\xF6n 16'"),
+        // Bytes that happen to be valid UTF-8 are still Latin-1 characters.
+        MenuItem::Command(4, "Bourdon \xC3\xA9"),
+        MenuItem::Submenu("Zimbel \xBD", {MenuItem::Command(5, "Principal")})};
+    const QStringList expected = {QString::fromUtf8("Oktavbaß 8'"),
+                                  QString::fromUtf8("Flûte harmonique 8'"),
+                                  QString::fromUtf8("Quintatön 16'"), QString::fromUtf8("Bourdon Ã©"),
+                                  QString::fromUtf8("Zimbel ½")};
+    QMenu menu;
+    platform::FillQMenu(menu, items);
+    QStringList shown;
+    for (QAction* a : menu.actions()) shown << a->text();
+    EXPECT_EQ(shown, expected);
+
+    QMenuBar bar;
+    platform::FillQMenuBar(bar, platform::Menu{{MenuItem::Submenu("Ma\xEEtre", {}),
+                                                MenuItem::Command(6, "Gro\xDF")}});
+    ASSERT_EQ(bar.actions().size(), 2);
+    EXPECT_EQ(bar.actions()[0]->text(), QString::fromUtf8("Maître"));
+    EXPECT_EQ(bar.actions()[1]->text(), QString::fromUtf8("Groß"));
+}
+
+TEST_F(QtHostTest, ThePopupAndTheTitleShowTheOrgansLatin1Names) {
+    Show();
+    host->SetTitle("Harmovel Organ Editor:     Grand Orgue - Gro\xDF");
+    EXPECT_EQ(host->window().windowTitle(),
+              QString::fromUtf8("Harmovel Organ Editor:     Grand Orgue - Groß"));
+    QString seen;
+    WhenPopupShown([&](QMenu& popup) {
+        seen = popup.actions().value(0) ? popup.actions()[0]->text() : QString();
+        popup.close();
+    });
+    host->TrackPopupMenu(platform::Menu{{MenuItem::Command(1, "Oktavba\xDF 8'")}}, 10, 10);
+    EXPECT_EQ(seen, QString::fromUtf8("Oktavbaß 8'"));
+}
+
+TEST_F(QtHostTest, MessageTextsAreUtf8WhereValidAndTheOrgansLatin1Otherwise) {
+    Show();
+    struct Case {
+        std::string text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"Cannot read /home/j\xC3\xBCrgen/orgel.kyl", QString::fromUtf8("Cannot read /home/jürgen/orgel.kyl")},
+        {"Voice Oktavba\xDF 8' stored", QString::fromUtf8("Voice Oktavbaß 8' stored")},
+    };
+    for (const Case& c : cases) {
+        QString text;
+        WhenModalShown<QMessageBox>([&](QMessageBox& box) {
+            text = box.text();
+            box.button(QMessageBox::Ok)->click();
+        });
+        host->ShowMessage(platform::MessageKind::kInformation, c.text);
+        EXPECT_EQ(text, c.shown);
+    }
+}
+
 TEST_F(QtHostTest, APopupReturnsTheChosenCommandWithoutACommandMessage) {
     Show();
     platform::Menu menu{SampleItems()};
@@ -912,6 +975,54 @@ TEST_F(QtHostTest, OnlyWebAddressesAreOpened) {
     EXPECT_EQ(catcher.urls[1].host(), QString("www.example.org"));
 }
 
+TEST_F(QtHostTest, WithoutABrowserTheUserIsToldAndGetsTheAddressToCopy) {
+    Show();
+    struct Case {
+        QString browser;    // the desktop's opener; empty: the platform's (none off screen)
+        bool told;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"/bin/false", true},                  // the opener found no browser
+        {"/nonexistent/xdg-open", true},       // the opener is not there
+        {"/bin/true", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.browser.toStdString());
+        host->SetBrowserCommand(c.browser);
+        QApplication::clipboard()->clear();
+        QString text;
+        bool selectable = false;
+        bool shown = false;
+        // Answers a box as soon as one is up; it goes with the case, so it answers no other.
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible() || shown) return;
+            shown = true;
+            text = box->text();
+            selectable = box->textInteractionFlags() & Qt::TextSelectableByMouse;
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QString(platform::kCopyAddressText)) b->click();
+            if (box->isVisible()) box->reject();
+        });
+        watch.start(10);
+        host->OpenUrl("https://harmovel.example/organs");
+        ASSERT_TRUE(test::RunEventsUntil([&] { return host->browsersAwaited() == 0; }, 5000));
+        if (c.told) test::RunEventsUntil([&] { return shown; }, 5000);
+        test::RunPendingEvents();
+        EXPECT_EQ(shown, c.told);
+        if (!c.told) continue;
+        EXPECT_TRUE(text.startsWith(QString(platform::kNoBrowserText)));
+        EXPECT_TRUE(text.endsWith("\n\nhttps://harmovel.example/organs")) << text.toStdString();
+        EXPECT_TRUE(selectable);
+        EXPECT_EQ(QApplication::clipboard()->text(), QString("https://harmovel.example/organs"));
+    }
+    host->SetBrowserCommand("/bin/false");
+    EXPECT_FALSE(host->OpenUrl("file:///bin/sh")) << "never handed to the opener";
+    EXPECT_EQ(host->browsersAwaited(), 0u);
+}
+
 TEST_F(QtHostTest, SettingsRoundTripInGroupSettings) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -959,6 +1070,54 @@ TEST(SingleInstance, ASecondGuardFindsTheFirstAndAsksItForward) {
     ASSERT_TRUE(
         test::RunEventsUntil([&] { return stranger.state() == QLocalSocket::UnconnectedState; }));
     EXPECT_EQ(activations, 1);
+}
+
+TEST(SingleInstance, ASecondStartHandsTheRunningOneItsFiles) {
+    test::EnsureQtApp();
+    const QString name = UniqueName();
+    platform::SingleInstanceGuard first(name);
+    int activations = 0;
+    std::vector<QStringList> opened;
+    first.SetActivationHandler([&] { ++activations; });
+    first.SetOpenFilesHandler([&](const QStringList& files) { opened.push_back(files); });
+    ASSERT_TRUE(first.Claim());
+
+    // Names a line-based request could trip over: spaces, a newline, non-ASCII letters, a
+    // name that ends like the request's last line.
+    const QStringList files = {"/home/organist/St Mary.kyl", "/tmp/two\nlines.kyl",
+                               QString::fromUtf8("/tmp/Kirchenorgel Gro\u00DF.kyl"), "/tmp/legend"};
+    for (const QString& file : files) {
+        platform::SingleInstanceGuard later(name);
+        EXPECT_FALSE(later.Claim({file}));
+    }
+    ASSERT_TRUE(test::RunEventsUntil([&] { return opened.size() == size_t(files.size()); }));
+    for (int i = 0; i < files.size(); ++i) EXPECT_EQ(opened[size_t(i)], QStringList{files[i]});
+    EXPECT_EQ(activations, files.size());
+
+    // Without files: to the front, nothing to open.
+    platform::SingleInstanceGuard plain(name);
+    EXPECT_FALSE(plain.Claim());
+    ASSERT_TRUE(test::RunEventsUntil([&] { return activations == files.size() + 1; }));
+    EXPECT_EQ(opened.size(), size_t(files.size()));
+
+    // A start of the older kind says only "activate" and hangs up: still brought forward.
+    QLocalSocket older;
+    older.connectToServer(name);
+    ASSERT_TRUE(older.waitForConnected(5000));
+    older.write("activate\n");
+    ASSERT_TRUE(older.waitForBytesWritten(5000));
+    older.disconnectFromServer();
+    ASSERT_TRUE(test::RunEventsUntil([&] { return activations == files.size() + 2; }));
+
+    // Lines that are not local file addresses open nothing.
+    QLocalSocket odd;
+    odd.connectToServer(name);
+    ASSERT_TRUE(odd.waitForConnected(5000));
+    odd.write("activate\nopen https://example.org/x.kyl\nopen not a url\nend\n");
+    ASSERT_TRUE(odd.waitForBytesWritten(5000));
+    ASSERT_TRUE(test::RunEventsUntil([&] { return activations == files.size() + 3; }));
+    test::RunPendingEvents();
+    EXPECT_EQ(opened.size(), size_t(files.size()));
 }
 
 TEST(SingleInstance, ASocketLeftByACrashedInstanceDoesNotBlockTheNextStart) {

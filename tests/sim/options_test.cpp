@@ -22,9 +22,11 @@ TEST(SimOptions, GoodCommandLines) {
     EXPECT_FALSE(o.paced);
     EXPECT_EQ(o.consoleChangeMs, 0);
     EXPECT_EQ(o.recordPath, "");
+    EXPECT_EQ(o.consoleSetupMs, 0);
 
     ASSERT_TRUE(Parse({"--model=6a03", "--manufacturer", "21", "--seed", "4294967295", "--paced",
-                       "--fault", "garbage", "--fault=cut=120", "--console-change-ms", "250"},
+                       "--fault", "garbage", "--fault=cut=120", "--console-change-ms", "250",
+                       "--console-setup-ms=900"},
                       &o, &error))
         << error;
     EXPECT_EQ(o.config.modelHigh, 0x6A);
@@ -35,6 +37,7 @@ TEST(SimOptions, GoodCommandLines) {
     EXPECT_TRUE(o.config.faults.garbage);
     EXPECT_EQ(o.config.faults.cutAfterBytes, 120);
     EXPECT_EQ(o.consoleChangeMs, 250);
+    EXPECT_EQ(o.consoleSetupMs, 900);
 
     ASSERT_TRUE(
         Parse({"--model", "6C00", "--fault", "silent", "--fault", "ignore-identity"}, &o, &error));
@@ -79,6 +82,9 @@ TEST(SimOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--model", "6B00", "--fault", "hangup="},
         {"--model", "6B00", "--fault", "hangup=-1"},
         {"--model", "6B00", "--console-change-ms", "0"},
+        {"--model", "6B00", "--console-setup-ms", "0"},
+        {"--model", "6B00", "--console-setup-ms", "3600001"},
+        {"--model", "6B00", "--console-setup-ms"},
         {"--model", "6B00", "--paced=1"},
         {"--model", "6B00", "extra"},
         {"--model", "6B00", "--record"},

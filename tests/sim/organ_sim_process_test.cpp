@@ -107,6 +107,30 @@ TEST(SimProgram, ConsoleChangesArriveOnceLinked) {
     EXPECT_EQ(c.Stop(), 0);   // a clean end on SIGTERM
 }
 
+// Setup changes come as the same organ would make them one after the other at its console.
+TEST(SimProgram, ConsoleSetupChangesArriveOnceLinked) {
+    test::ChildProcess c;
+    ASSERT_TRUE(c.Start(kProgram, {"--model", "6100", "--console-setup-ms", "20"}));
+    std::string path;
+    ASSERT_TRUE(c.ReadLine(&path));
+    int fd = OpenDevice(path);
+    ASSERT_GE(fd, 0);
+    sim::OrganSimulator local(ConfigFor(0x61, 0x00));
+    size_t described = Ask(local, {0xF0, 0x7D, 0x2F, 0x00, 0x00, 0xF7}).size();
+    Write(fd, {0xF0, 0x7D, 0x2F, 0x00, 0x00, 0xF7});
+    std::vector<Bytes> msgs = ReadMessages(fd, described + 3);
+    ASSERT_EQ(msgs.size(), described + 3);
+    EXPECT_TRUE(IsReport(msgs[described - 1], 0x7D, 0x7F));
+    // The organ's settings in tag order: the first three the program steps through.
+    for (size_t i = 0; i < 3; ++i) {
+        const int tag = local.stepSetupAtConsole();
+        ASSERT_NE(tag, -1);
+        EXPECT_EQ(msgs[described + i], SplitMessages(local.takeAll()).at(0)) << "tag " << tag;
+    }
+    close(fd);
+    EXPECT_EQ(c.Stop(), 0);
+}
+
 TEST(SimProgram, HangsUpAfterThatManyBytesAndEnds) {
     test::ChildProcess c;
     ASSERT_TRUE(c.Start(kProgram, {"--model", "6200", "--fault", "hangup=100"}));

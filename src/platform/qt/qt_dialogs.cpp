@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QRegularExpressionValidator>
-#include <QStringDecoder>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -24,6 +23,7 @@
 #include "dialogs/organ_info_dialog.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/wait_dialog.h"
+#include "platform/qt/qt_text.h"
 #include "resources/strings.h"
 
 namespace harmovel::platform {
@@ -36,17 +36,10 @@ constexpr int kButtonHeightDlu = 14;
 
 // Texts reach the dialogs as bytes: file names in UTF-8, the organ's texts one byte a
 // character. Whatever is not UTF-8 is read as the organ's characters.
-QString ToQString(const std::string& text) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = utf8.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
-    if (!utf8.hasError()) return decoded;
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString ToQString(const std::string& text) { return FromMixedText(text); }
 
 // The organ's own fields: one byte a character, both ways.
-QString OrganText(const std::string& text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString OrganText(const std::string& text) { return FromLatin1Text(text); }
 
 Qt::WindowFlags DialogFlags(bool minimisable) {
     Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -279,6 +272,14 @@ bool QtDialogHost::RunConfigurationDialog(ConfigurationDialog& dialog) {
 
     auto* layout = new QVBoxLayout(&window);
     SetMarginsDlu(*layout, font, 7, 3, 7, 7);
+    if (!dialog.openFailureText().empty()) {
+        // Why the dialog came up: the port that would not open and what to do about it.
+        QLabel* failure = PlainLabel(ToQString(dialog.openFailureText()), &window, "openFailure");
+        failure->setWordWrap(true);
+        failure->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        failure->setMinimumWidth(DialogUnitsToPixels(font, 200, 0).width());
+        layout->addWidget(failure);
+    }
     layout->addWidget(portGroup);
     layout->addWidget(optionsGroup);
     layout->addLayout(ButtonRow({ok, cancel}));

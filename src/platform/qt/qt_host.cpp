@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
@@ -11,6 +12,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QSettings>
 #include <QTimer>
 #include <QUrl>
@@ -20,12 +24,14 @@
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_file_filter.h"
 #include "platform/qt/qt_menu.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/single_instance.h"
 #include "resources/cursors.h"
 
 namespace harmovel::platform {
 namespace {
 
+// Setting keys and values (device paths among them) are UTF-8.
 QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
@@ -72,6 +78,17 @@ bool LoadCursor(int cursorId, QCursor& cursor) {
 
 constexpr int kProgramIcon = 128;
 
+// Desktops of the freedesktop kind open addresses through xdg-open; the platform only starts it
+// and cannot tell whether a browser came up, so the editor runs it itself and reads its answer.
+QString DefaultBrowserCommand() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb") || platform.startsWith(QLatin1String("wayland")))
+        return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+#endif
+    return {};
+}
+
 }  // namespace
 
 // Holds back the user's input to the console window during a modal run, as the platform
@@ -117,8 +134,9 @@ QtHost::QtHost(std::string applicationTitle, QString instanceName)
       instanceName_(instanceName.isEmpty() ? DefaultInstanceName() : std::move(instanceName)),
       window_(std::make_unique<ConsoleWindow>()),
       context_(std::make_unique<QObject>()),
-      inputHold_(std::make_unique<InputHold>(*window_)) {
-    window_->setWindowTitle(QString::fromStdString(title_));
+      inputHold_(std::make_unique<InputHold>(*window_)),
+      browserCommand_(DefaultBrowserCommand()) {
+    window_->setWindowTitle(FromLatin1Text(title_));
     window_->client().setCursor(Qt::ArrowCursor);
     if (const gfx::Surface* icon = resources::FindIcon(kProgramIcon); icon && !icon->empty()) {
         window_->setWindowIcon(QPixmap::fromImage(KeyedImage(*icon, icon->Row(0)[0])));
@@ -131,6 +149,12 @@ QtHost::QtHost(std::string applicationTitle, QString instanceName)
 }
 
 QtHost::~QtHost() {
+    // A browser started for the user outlives the editor: the processes watched for their
+    // answer are let go rather than ended with their QProcess.
+    for (QProcess* p : context_->findChildren<QProcess*>()) {
+        p->disconnect();
+        p->setParent(nullptr);
+    }
     for (auto& [id, entry] : timers_) delete entry.timer;
     timers_.clear();
     if (!modal_.empty()) qApp->removeEventFilter(inputHold_.get());
@@ -163,7 +187,7 @@ void QtHost::Present(const PixelSource& surface, const Rect& area) {
     window_->client().Present(surface, area);
 }
 
-void QtHost::SetTitle(std::string_view title) { window_->setWindowTitle(ToQString(title)); }
+void QtHost::SetTitle(std::string_view title) { window_->setWindowTitle(FromLatin1Text(title)); }
 
 QCursor QtHost::CursorFor(int cursorId) {
     if (cursorId == 0) return QCursor(Qt::ArrowCursor);
@@ -277,9 +301,9 @@ int QtHost::TrackPopupMenu(const Menu& menu, int x, int y) {
 MessageAnswer QtHost::ShowMessage(MessageKind kind, std::string_view text,
                                   std::string_view caption) {
     QMessageBox box(window_.get());
-    box.setWindowTitle(caption.empty() ? QString::fromStdString(title_) : ToQString(caption));
+    box.setWindowTitle(caption.empty() ? FromLatin1Text(title_) : FromMixedText(caption));
     box.setTextFormat(Qt::PlainText);  // texts may carry the organ's names, never markup
-    box.setText(ToQString(text));
+    box.setText(FromMixedText(text));
     switch (kind) {
         case MessageKind::kNotice:
             box.setIcon(QMessageBox::Critical);
@@ -416,7 +440,53 @@ bool QtHost::OpenUrl(std::string_view address) {
         (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
         return false;
     }
-    return QDesktopServices::openUrl(url);
+    const QString shown = url.toString();
+    if (browserCommand_.isEmpty()) {
+        if (QDesktopServices::openUrl(url)) return true;
+        ShowUnopenedAddress(shown);
+        return false;
+    }
+    // The address goes as one argument, no shell in between; the answer comes later.
+    auto* process = new QProcess(context_.get());
+    process->setProgram(browserCommand_);
+    process->setArguments({QString::fromLatin1(url.toEncoded())});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    auto answered = std::make_shared<bool>(false);
+    auto answer = [this, process, answered, shown](bool opened) {
+        if (*answered) return;
+        *answered = true;
+        --browsersAwaited_;
+        process->deleteLater();
+        if (!opened) ShowUnopenedAddress(shown);
+    };
+    QObject::connect(process, &QProcess::finished, context_.get(),
+                     [answer](int code, QProcess::ExitStatus status) {
+                         answer(status == QProcess::NormalExit && code == 0);
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, context_.get(),
+                     [answer](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart) answer(false);
+                     });
+    ++browsersAwaited_;
+    process->start();
+    return true;
+}
+
+void QtHost::ShowUnopenedAddress(const QString& address) {
+    QMessageBox box(window_.get());
+    box.setObjectName(QStringLiteral("unopenedAddress"));
+    box.setWindowTitle(FromLatin1Text(title_));
+    box.setIcon(QMessageBox::Information);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString::fromLatin1(kNoBrowserText) + QStringLiteral("\n\n") + address);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QPushButton* copy = box.addButton(QString::fromLatin1(kCopyAddressText), QMessageBox::ActionRole);
+    box.addButton(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+    if (box.clickedButton() == copy) QGuiApplication::clipboard()->setText(address);
 }
 
 int QtHost::GetSettingInt(std::string_view key, int defaultValue) {
@@ -451,11 +521,20 @@ bool QtHost::SetSettingString(std::string_view key, std::string_view value) {
     return settings.status() == QSettings::NoError;
 }
 
-bool QtHost::ClaimSingleInstance() {
+bool QtHost::ClaimSingleInstance() { return ClaimSingleInstance(std::vector<std::string>{}); }
+
+bool QtHost::ClaimSingleInstance(const std::vector<std::string>& files) {
     if (firstInstance_) return *firstInstance_;
     guard_ = std::make_unique<SingleInstanceGuard>(instanceName_);
     guard_->SetActivationHandler([this] { window_->BringToFront(); });
-    firstInstance_ = guard_->Claim();
+    guard_->SetOpenFilesHandler([this](const QStringList& paths) {
+        std::vector<std::string> names;
+        for (const QString& p : paths) names.push_back(p.toStdString());
+        if (onOpenFiles_) onOpenFiles_(names);
+    });
+    QStringList paths;
+    for (const std::string& f : files) paths << QString::fromStdString(f);
+    firstInstance_ = guard_->Claim(paths);
     return *firstInstance_;
 }
 

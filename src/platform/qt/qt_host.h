@@ -25,6 +25,10 @@ inline constexpr char kApplicationTitle[] = "Harmovel Organ Editor";
 inline constexpr char kSettingsOrganisation[] = "Harmovel";
 inline constexpr char kSettingsApplication[] = "Harmovel Organ Editor";
 inline constexpr char kSettingsGroup[] = "Settings";
+// Shown with the address when no browser could be started for it.
+inline constexpr char kNoBrowserText[] =
+    "No web browser could be started for this address. Copy it into a browser to visit it:";
+inline constexpr char kCopyAddressText[] = "Copy Address";
 
 class QtHost : public Host {
   public:
@@ -47,6 +51,13 @@ class QtHost : public Host {
     int cursorId() const { return cursorId_; }
     bool captured() const { return captured_; }
     size_t modalDepth() const { return modal_.size(); }
+    // The program that opens web addresses and says by its exit code whether it could
+    // (xdg-open on a Linux or BSD desktop); empty: the platform's own way, which tells no more
+    // than that it started something.
+    void SetBrowserCommand(QString program) { browserCommand_ = std::move(program); }
+    const QString& browserCommand() const { return browserCommand_; }
+    // Openers started whose answer has not come yet.
+    size_t browsersAwaited() const { return browsersAwaited_; }
 
     // --- Host
     void SetWindowEvents(WindowEvents* events) override;
@@ -76,6 +87,12 @@ class QtHost : public Host {
     std::string GetSettingString(std::string_view key, std::string_view defaultValue) override;
     bool SetSettingString(std::string_view key, std::string_view value) override;
     bool ClaimSingleInstance() override;
+    // As above; a second start also hands the running editor `files` to open (absolute paths).
+    bool ClaimSingleInstance(const std::vector<std::string>& files);
+    // In the first instance: what to do with the files a later start hands over.
+    void SetOpenFilesHandler(std::function<void(const std::vector<std::string>&)> handler) {
+        onOpenFiles_ = std::move(handler);
+    }
 
   private:
     struct ModalRun {
@@ -93,6 +110,7 @@ class QtHost : public Host {
     void CheckModalEnded();
     void ConnectMenuBar();
     QCursor CursorFor(int cursorId);
+    void ShowUnopenedAddress(const QString& address);
 
     std::string title_;
     QString instanceName_;
@@ -110,6 +128,9 @@ class QtHost : public Host {
     bool grabbed_ = false;
     std::unique_ptr<SingleInstanceGuard> guard_;
     std::optional<bool> firstInstance_;
+    QString browserCommand_;
+    size_t browsersAwaited_ = 0;
+    std::function<void(const std::vector<std::string>&)> onOpenFiles_;
 };
 
 }  // namespace harmovel::platform

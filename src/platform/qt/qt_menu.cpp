@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "platform/qt/qt_text.h"
+
 namespace harmovel::platform {
 namespace {
 
@@ -16,7 +18,7 @@ void ShowCheckMark(QAction& action, bool checked) {
 }
 
 QAction* AddCommand(QWidget& owner, const MenuItem& item) {
-    auto* action = new QAction(QString::fromStdString(item.text), &owner);
+    auto* action = new QAction(FromLatin1Text(item.text), &owner);
     action->setProperty(kCommandProperty, item.command);
     action->setEnabled(item.enabled);
     SetItemChecked(*action, item.checked);
@@ -34,7 +36,7 @@ void FillQMenu(QMenu& menu, const std::vector<MenuItem>& items) {
                 menu.addSeparator();
                 break;
             case MenuItem::Kind::kSubmenu: {
-                auto* sub = new QMenu(QString::fromStdString(item.text), &menu);
+                auto* sub = new QMenu(FromLatin1Text(item.text), &menu);
                 sub->setEnabled(item.enabled);
                 FillQMenu(*sub, item.items);
                 menu.addMenu(sub);
@@ -55,7 +57,7 @@ void FillQMenuBar(QMenuBar& bar, const Menu& menu) {
                 bar.addSeparator();
                 break;
             case MenuItem::Kind::kSubmenu: {
-                auto* sub = new QMenu(QString::fromStdString(item.text), &bar);
+                auto* sub = new QMenu(FromLatin1Text(item.text), &bar);
                 FillQMenu(*sub, item.items);
                 bar.addMenu(sub)->setEnabled(item.enabled);
                 break;

@@ -1,12 +1,9 @@
 #include "platform/qt/serial_provider.h"
 
-#include <grp.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QSerialPortInfo>
 
 #include "platform/qt/demo_serial_device.h"
+#include "platform/qt/device_access.h"
 #include "platform/qt/qt_serial_device.h"
 
 namespace harmovel::platform {
@@ -53,18 +50,7 @@ SerialDevice* QtSerialProvider::DeviceFor(const std::string& name) {
 
 std::string QtSerialProvider::OpenFailureAdvice(const std::string& name, const std::string& error) {
     if (name == kDemoName) return {};
-    struct stat st{};
-    if (stat(name.c_str(), &st) != 0) return "The device " + name + " is not there: is the cable plugged in?";
-    if (access(name.c_str(), R_OK | W_OK) != 0) {
-        const group* g = getgrgid(st.st_gid);
-        std::string group = g ? g->gr_name : std::to_string(st.st_gid);
-        return "You may not use " + name + ": it belongs to the group \"" + group +
-               "\". Add your user to that group (sudo usermod -aG " + group +
-               " $USER), then log out and in again.";
-    }
-    if (error.find("lock") != std::string::npos || error.find("busy") != std::string::npos)
-        return "The device " + name + " is in use by another program.";
-    return error.empty() ? std::string() : "The system says: " + error;
+    return DeviceOpenAdvice(name, error, ProbeDeviceAccess(name));
 }
 
 }  // namespace harmovel::platform

@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QUrl>
+#include <memory>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -11,9 +13,31 @@
 namespace harmovel::platform {
 namespace {
 
+// A request: "activate", then one "open FILE-URL" line per file, then "end". File URLs are
+// percent-encoded, so no name can break a line; a request from an older start that ends after
+// "activate" is taken when it hangs up.
 constexpr char kActivate[] = "activate\n";
+constexpr char kOpen[] = "open ";
+constexpr char kEnd[] = "end\n";
 constexpr int kWaitMs = 2000;  // for a running instance that is busy, not for a pace
-constexpr qint64 kMaxRequest = 64;
+constexpr qsizetype kMaxRequest = 256 * 1024;
+
+QByteArray Request(const QStringList& files) {
+    QByteArray request = kActivate;
+    for (const QString& file : files)
+        request += kOpen + QUrl::fromLocalFile(file).toEncoded() + '\n';
+    return request + kEnd;
+}
+
+QStringList FilesOf(const QByteArray& request) {
+    QStringList files;
+    for (const QByteArray& line : request.mid(qsizetype(sizeof kActivate - 1)).split('\n')) {
+        if (!line.startsWith(kOpen)) continue;
+        const QUrl url = QUrl::fromEncoded(line.mid(qsizetype(sizeof kOpen - 1)), QUrl::StrictMode);
+        if (url.isValid() && url.isLocalFile()) files << url.toLocalFile();
+    }
+    return files;
+}
 
 }  // namespace
 
@@ -34,12 +58,13 @@ SingleInstanceGuard::~SingleInstanceGuard() = default;
 
 bool SingleInstanceGuard::listening() const { return server_ && server_->isListening(); }
 
-bool SingleInstanceGuard::Claim() {
+bool SingleInstanceGuard::Claim(const QStringList& files) {
     if (listening()) return true;
     QLocalSocket probe;
     probe.connectToServer(name_);
     if (probe.waitForConnected(kWaitMs)) {
-        probe.write(kActivate, qint64(sizeof kActivate - 1));
+        const QByteArray request = Request(files);
+        probe.write(request);
         probe.waitForBytesWritten(kWaitMs);
         probe.disconnectFromServer();
         if (probe.state() != QLocalSocket::UnconnectedState) probe.waitForDisconnected(kWaitMs);
@@ -60,15 +85,35 @@ bool SingleInstanceGuard::Claim() {
 
 void SingleInstanceGuard::Accept() {
     while (QLocalSocket* peer = server_->nextPendingConnection()) {
-        QObject::connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-        auto serve = [this, peer] {
-            const QByteArray request = peer->peek(kMaxRequest);
-            if (request.size() < qsizetype(sizeof kActivate - 1)) return;  // not all there yet
-            peer->readAll();
-            if (request.startsWith(kActivate) && onActivate_) onActivate_();
-            peer->disconnectFromServer();
+        auto request = std::make_shared<QByteArray>();
+        auto done = std::make_shared<bool>(false);
+        auto take = [this, request, done] {
+            if (*done) return;
+            *done = true;
+            if (onActivate_) onActivate_();
+            const QStringList files = FilesOf(*request);
+            if (!files.isEmpty() && onOpenFiles_) onOpenFiles_(files);
+        };
+        auto serve = [peer, request, done, take] {
+            if (*done) return;
+            *request += peer->readAll();
+            const QByteArray activate = kActivate;
+            const bool ours = request->size() >= activate.size() ? request->startsWith(activate)
+                                                                 : activate.startsWith(*request);
+            if (!ours || request->size() > kMaxRequest) {
+                *done = true;  // someone else's bytes ask for nothing
+                peer->disconnectFromServer();
+            } else if (request->endsWith(QByteArray("\n") + kEnd)) {
+                take();
+                peer->disconnectFromServer();
+            }
         };
         QObject::connect(peer, &QLocalSocket::readyRead, peer, serve);
+        QObject::connect(peer, &QLocalSocket::disconnected, peer, [peer, request, take, serve] {
+            serve();
+            if (request->startsWith(kActivate)) take();
+            peer->deleteLater();
+        });
         serve();  // the request may have come with the connection
     }
 }

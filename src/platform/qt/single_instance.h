@@ -1,8 +1,10 @@
 #pragma once
 // One running editor per user: the first start listens on a local socket named after the user
-// and the program; a later start finds it there, asks it to come to the front, and ends.
+// and the program; a later start finds it there, asks it to come to the front (and to open the
+// files it was given, as a double click in a file manager does), and ends.
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -19,12 +21,16 @@ class SingleInstanceGuard {
     SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
     // True for the first instance, which from now on answers later starts. False when a
-    // running instance took the request to come to the front. A guard that cannot listen
-    // (no socket can be made) still lets the program run.
-    bool Claim();
+    // running instance took the request to come to the front and to open `files` (absolute
+    // paths). A guard that cannot listen (no socket can be made) still lets the program run.
+    bool Claim(const QStringList& files = {});
 
     // Called on the user-interface thread when a later start asks this instance to come forward.
     void SetActivationHandler(std::function<void()> handler) { onActivate_ = std::move(handler); }
+    // Called after that with the files the later start was given, when there are any.
+    void SetOpenFilesHandler(std::function<void(const QStringList&)> handler) {
+        onOpenFiles_ = std::move(handler);
+    }
 
     bool listening() const;
     const QString& name() const { return name_; }
@@ -35,6 +41,7 @@ class SingleInstanceGuard {
     QString name_;
     std::unique_ptr<QLocalServer> server_;
     std::function<void()> onActivate_;
+    std::function<void(const QStringList&)> onOpenFiles_;
 };
 
 // "harmovel-organ-editor-" and the user: the numeric user id, or a digest of the user name
