@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config git
           qt6-base-dev qt6-serialport-dev libqt6serialport6
-          libgtest-dev libgmock-dev googletest libbenchmark-dev
+          libgtest-dev libgmock-dev googletest libbenchmark-dev libpng-dev zlib1g-dev
           xvfb xauth x11-apps x11-utils)
 missing=()
 for p in "${packages[@]}"; do
