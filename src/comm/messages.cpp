@@ -225,6 +225,7 @@ Bytes BuildAntiphonal(uint8_t m, uint8_t value) { return Global(m, {0x7A, value}
 Bytes BuildIdentityRequest() { return Universal({0x06, 0x01}); }
 
 Bytes BuildDumpHeader(std::string_view type4, uint32_t length, std::string_view name) {
+    if (length > kMaxDumpLength) return {};
     Bytes out{kSysExStart, kUniversalNonRealTime, 0x00, 0x07, 0x01, 0x01};
     AppendType(out, type4);
     for (int shift = 0; shift < 28; shift += 7) {
@@ -448,9 +449,11 @@ std::optional<DumpPacket> ParseDumpPacket(ByteSpan msg) {
     if (!IsUniversal(msg, 10) || msg[3] != 0x07 || msg[4] != 0x02) return std::nullopt;
     size_t encoded = size_t{msg[6]} + 1;
     if (7 + encoded + 2 > msg.size()) return std::nullopt;
-    // The checksum is the byte before F7 and covers everything from byte 1 up to it.
+    // The checksum is the byte before F7 and covers everything from byte 1 up to it. A packet
+    // longer than its count is damaged however its checksum comes out: taking it would drop
+    // the bytes past the count from the file, so it counts as a bad packet and is sent again.
     size_t last = msg.size() - 2;
-    bool ok = DumpChecksum(msg.data() + 1, last - 1) == msg[last];
+    bool ok = last == 7 + encoded && DumpChecksum(msg.data() + 1, last - 1) == msg[last];
     return DumpPacket{msg[5], Unpack7in8(msg.data() + 7, encoded), ok};
 }
 

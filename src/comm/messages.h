@@ -56,6 +56,7 @@ constexpr uint8_t kHandshakeAck = 0x7F;
 // File Dump limits.
 constexpr size_t kMaxPacketData = 112;  // encodes to 128 bytes
 constexpr size_t kMaxDumpName = 31;
+constexpr uint32_t kMaxDumpLength = (1u << 28) - 1;  // what the header's four 7-bit groups hold
 
 // The record field a one-value voice code stands for (none for 30..32 and unknown codes).
 std::optional<VoiceField> VoiceFieldOfCode(uint8_t code);
@@ -111,7 +112,8 @@ Bytes BuildAntiphonal(uint8_t m, uint8_t value);
 // Universal Non-Real-Time messages (device ID 00).
 Bytes BuildIdentityRequest();
 // type4: the four-character file type (cut or padded with blanks to 4); length in four 7-bit
-// groups; name cut to 31 characters. Characters are masked below 80 hex.
+// groups, empty above kMaxDumpLength rather than announcing a wrong length; name cut to 31
+// characters. Characters are masked below 80 hex.
 Bytes BuildDumpHeader(std::string_view type4, uint32_t length, std::string_view name);
 // One data packet of k = 1..112 bytes; empty for any other k.
 Bytes BuildDumpPacket(uint8_t packet, const uint8_t* data, size_t k);
@@ -269,7 +271,7 @@ struct DumpHeader {
 struct DumpPacket {
     uint8_t packet;
     Bytes data;  // decoded
-    bool checksumOk;
+    bool checksumOk;  // false too when the message is longer than its count
 };
 
 struct DumpEof {

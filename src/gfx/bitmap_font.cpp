@@ -36,13 +36,16 @@ bool ParseInts(std::string_view s, int* values, int count) {
     return true;
 }
 
-// Metrics: numbers within the font bounds, so nothing derived from them can overflow.
-bool ParseMetrics(std::string_view s, int* values, int count) {
+// Metrics: numbers within `bound` either way, so nothing derived from them can overflow.
+bool ParseMetrics(std::string_view s, int* values, int count, int bound = kMaxFontMetric) {
     if (!ParseInts(s, values, count)) return false;
     for (int i = 0; i < count; ++i)
-        if (values[i] < -kMaxFontMetric || values[i] > kMaxFontMetric) return false;
+        if (values[i] < -bound || values[i] > bound) return false;
     return true;
 }
+
+// The font's box spans the glyphs' boxes: offsets on both sides of the origin plus the ink.
+constexpr int kMaxFontBox = 2 * kMaxFontMetric + kMaxGlyphSide;
 
 // BDF strings are quoted, with "" standing for one quote.
 std::string Unquote(std::string_view s) {
@@ -192,7 +195,7 @@ bool BitmapFont::LoadBdf(std::string_view text, std::string* error) {
         if (key == "FONT") {
             fontName = std::string(rest);
         } else if (key == "FONTBOUNDINGBOX") {
-            if (!ParseMetrics(rest, box, 4)) return fail("bad FONTBOUNDINGBOX");
+            if (!ParseMetrics(rest, box, 4, kMaxFontBox)) return fail("bad FONTBOUNDINGBOX");
             haveBox = true;
         } else if (key == "FAMILY_NAME") {
             face_ = Unquote(rest);

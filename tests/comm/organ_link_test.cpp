@@ -10,6 +10,7 @@
 
 #include "model/layouts.h"
 #include "model/setup_params.h"
+#include "support/corpus_file.h"
 #include "support/hex.h"
 #include "support/link_fixture.h"
 
@@ -567,30 +568,23 @@ void ExpectModelSound(const COrganLink& link) {
     ASSERT_LT(strnlen(o.info.notepad, 40), 40u);
 }
 
-std::vector<uint8_t> ReadHexFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseHex(text.str());
-}
-
+// The link target's corpus (tests/corpus/link) whose inputs start after the link of model 61 00
+// with its first voice selected (start byte 01): replayed here on the serial rig as well.
 TEST(Link, CorpusOfOddInputsIsHandledSoundly) {
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(HV_CORPUS_DIR)) {
-        if (entry.path().extension() != ".hex") continue;
+    for (const CorpusFile& file : ReadCorpus(std::filesystem::path(HV_CORPUS_DIR) / "link")) {
+        if (file.bytes.size() < 2 || file.bytes[0] != 0x01) continue;
         ++files;
-        SCOPED_TRACE(entry.path().filename().string());
+        SCOPED_TRACE(file.path.filename().string());
         LinkRig rig(ModelConfig(0x61, 0x00));
         rig.Link();
         ASSERT_TRUE(rig.link.linked());
         VoiceEntry* first = &rig.link.organ()->sections[0].voices[0];
         rig.link.SetSelectedVoice(first);
         const VoiceEntry before = *first;
-        auto bytes = ReadHexFile(entry.path());
-        ASSERT_FALSE(bytes.empty());
-        rig.link.Feed(bytes);
+        rig.link.Feed(std::span(file.bytes).subspan(1));
         ExpectModelSound(rig.link);
-        if (entry.path().filename().string().rfind("invalid-", 0) == 0) {
+        if (file.path.filename().string().rfind("invalid-", 0) == 0) {
             // Nothing malformed may land in the first voice or add sections.
             EXPECT_EQ(std::memcmp(first, &before, sizeof before), 0);
             EXPECT_EQ(rig.link.organ()->sections.size(), rig.organ.sections.size());
