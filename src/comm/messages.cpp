@@ -111,6 +111,16 @@ uint8_t VoiceCodeOfField(VoiceField field) {
     return 0;
 }
 
+bool IsWellFormed(ByteSpan m) {
+    if (m.size() < 3) return false;
+    if (m.front() == kSysExStart) {
+        if (m.back() != kSysExEnd) return false;
+        return std::all_of(m.begin() + 1, m.end() - 1, [](uint8_t b) { return b < 0x80; });
+    }
+    const uint8_t kind = m[0] & 0xF0;
+    return m.size() == 3 && (kind == 0x80 || kind == 0x90) && m[1] < 0x80 && m[2] < 0x80;
+}
+
 Bytes Pack7in8(const uint8_t* data, size_t n) {
     Bytes out;
     out.reserve(n + (n + 6) / 7);
@@ -306,6 +316,7 @@ std::optional<SectionReport> ParseSectionReport(ByteSpan msg) {
 std::optional<VoiceReport> ParseVoiceReport(ByteSpan msg) {
     if (!IsReport(msg, 0x05, 15)) return std::nullopt;
     VoiceReport r{msg[5], msg[6], msg[7], msg[8], msg[9], msg[10], msg[11], msg[12], {}, {}};
+    if (r.channel > kMaxVoiceChannel) return std::nullopt;  // no message could address it
     size_t end = 0;
     if (!ReadText(msg, 13, &r.name, &end)) return std::nullopt;
     size_t count = VoiceReportFields(r.voiceType).size();
@@ -404,7 +415,7 @@ std::optional<SplitLineReport> ParseSplitLine(ByteSpan msg) {
     return SplitLineReport{msg[4]};
 }
 std::optional<SplitModeReport> ParseSplitMode(ByteSpan msg) {
-    if (!IsGlobal(msg, 0x53, 7)) return std::nullopt;
+    if (!IsGlobal(msg, 0x53, 7) || msg[5] > kMaxSplitMode) return std::nullopt;
     return SplitModeReport{msg[4], msg[5]};
 }
 std::optional<SplitSettingsReport> ParseSplitSettings(ByteSpan msg) {

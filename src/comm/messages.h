@@ -32,6 +32,11 @@ constexpr uint8_t kSysExEnd = 0xF7;
 constexpr uint8_t kUniversalNonRealTime = 0x7E;
 constexpr uint8_t kGlobalAddress = 0x2F;
 
+// Voice messages go to address 20 + channel, and 2F is the global address: a voice's channel
+// is 0..E. Split modes run 0..14 (a mode is also a channel in split-channel mode).
+constexpr uint8_t kMaxVoiceChannel = 0x0E;
+constexpr uint8_t kMaxSplitMode = 14;
+
 // Voice message codes beyond the one-value ones.
 constexpr uint8_t kCodeKeyRange = 0x30;   // '0'
 constexpr uint8_t kCodeLevelComp = 0x31;  // '1'
@@ -69,6 +74,10 @@ Bytes Pack7in8(const uint8_t* data, size_t n);
 Bytes Unpack7in8(const uint8_t* encoded, size_t n);
 // Exclusive OR of the bytes given (a data packet's bytes 1 .. last encoded data byte).
 uint8_t DumpChecksum(const uint8_t* bytes, size_t n);
+
+// A message the organ can take: F0, data bytes only (below 80 hex), F7; or a note-on or
+// note-off of three bytes. Nothing else is ever written to the line.
+bool IsWellFormed(ByteSpan message);
 
 // ---- Builders. m is the manufacturer byte. Values are sent as given: they come from controls
 // and records whose ranges lie within 0..127. Texts from outside (notepad, file names and
@@ -290,7 +299,7 @@ std::optional<IdentityReply> ParseIdentityReply(ByteSpan msg);
 std::optional<OrganCodeReport> ParseOrganCode(ByteSpan msg);
 std::optional<TextReport> ParseTextReport(ByteSpan msg);
 std::optional<SectionReport> ParseSectionReport(ByteSpan msg);
-std::optional<VoiceReport> ParseVoiceReport(ByteSpan msg);
+std::optional<VoiceReport> ParseVoiceReport(ByteSpan msg);  // refused for a channel above E
 std::optional<VoiceMenuReport> ParseVoiceMenu(ByteSpan msg);
 std::optional<VoiceMenuItemReport> ParseVoiceMenuItem(ByteSpan msg);
 std::optional<StopSwitchMessage> ParseStopSwitch(ByteSpan msg);
@@ -304,7 +313,7 @@ std::optional<ReverbTypeReport> ParseReverbType(ByteSpan msg);
 std::optional<IntAmpEqBandReport> ParseIntAmpEqBand(ByteSpan msg);
 std::optional<AntiphonalReport> ParseAntiphonal(ByteSpan msg);
 std::optional<SplitLineReport> ParseSplitLine(ByteSpan msg);
-std::optional<SplitModeReport> ParseSplitMode(ByteSpan msg);
+std::optional<SplitModeReport> ParseSplitMode(ByteSpan msg);  // refused for a mode above 14
 std::optional<SplitSettingsReport> ParseSplitSettings(ByteSpan msg);
 std::optional<SplitChannelModeReport> ParseSplitChannelMode(ByteSpan msg);
 std::optional<IdsReport> ParseIds(ByteSpan msg);

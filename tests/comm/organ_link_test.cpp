@@ -485,6 +485,46 @@ TEST_F(HandLink, SendersAddressTheSelectedVoiceAndNeedAnOrgan) {
     EXPECT_TRUE(sent.empty());
 }
 
+// What the organ put in a record can be more than a message may carry: such messages are
+// not written, rather than sent with a byte of 80 hex or more inside.
+TEST_F(HandLink, MessagesThatWouldCarryAFramingByteAreNotSent) {
+    Voice(3, 3, 0x01, 0x2A, 0, "Stop zero");   // stop number 0: its stop index would be FF
+    link.SetSelectedVoice(&link.organ()->sections[0].voices[0]);
+    sent.clear();
+    EXPECT_FALSE(link.SendCaptureIdRequest());
+    EXPECT_FALSE(link.SendSplitMode(3));
+    EXPECT_FALSE(link.SendVoiceParameter('v', 200));   // a value past what a control gives
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(link.SendChangeVoice(1, 2));           // carries the stop number itself
+    EXPECT_EQ(sent.size(), 1u);
+}
+
+// Voice messages go to address 20 + channel; channel F would make it the global address 2F,
+// and a split-channel mode above 14 the same: neither reaches the records.
+TEST_F(HandLink, VoicesOnChannelsNoMessageCanAddressAreIgnored) {
+    Voice(3, 0x0F, 0x01, 0x2A, 5, "Global");
+    Voice(3, 0x0E, 0x01, 0x2B, 6, "Last channel");
+    const OrganModel& o = *link.organ();
+    EXPECT_EQ(FieldText(o.sections[0].voices[0].name), "Last channel");
+    EXPECT_EQ(o.sections[0].voices[0].channel, 0x0E);
+    Feed({0xF0, M, 0x2F, 0x55, 0x01, 0xF7});
+    Voice(3, 0x0E, 0x01, 0x2B, 6, "Last channel");
+    Feed({0xF0, M, 0x2F, 0x53, 0x05, 0x0F, 0xF7});     // split mode 15 for stop 6
+    EXPECT_EQ(o.sections[0].voices[0].channel, 0x0E);
+    EXPECT_EQ(link.splitModeByStop(6), 0);
+    Feed({0xF0, M, 0x2F, 0x53, 0x05, 0x0E, 0xF7});
+    EXPECT_EQ(o.sections[0].voices[0].channel, 0x0E);
+    EXPECT_EQ(link.splitModeByStop(6), 14);
+}
+
+// The number of sections is the size of the table built from the first organ code report.
+TEST_F(HandLink, LaterOrganCodeKeepsTheNumberOfSections) {
+    Feed({0xF0, M, 0x2F, 0x01, 0x01, 5, 6, 7, 8, 100, 0xF7});
+    const OrganInfo& info = link.organ()->info;
+    EXPECT_EQ((std::vector<uint8_t>(info.code, info.code + 5)), (std::vector<uint8_t>{5, 6, 7, 8, 2}));
+    EXPECT_EQ(link.organ()->sections.size(), 2u);
+}
+
 TEST(Link, VoiceOfTheSelectedTabIsLoadedWhenItArrives) {
     LinkRig rig(ModelConfig(0x62, 0x00));
     int stop = GetModelLayout(0).stops[1].number;   // stop 2: a voice stop of the pedal

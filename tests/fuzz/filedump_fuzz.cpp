@@ -59,10 +59,11 @@ void CheckHeader(const DumpHeader& h) {
     HV_FUZZ_CHECK(back->name == h.name.substr(0, kMaxDumpName));
 }
 
-// Canonical: exactly as long as the count says, and no top bit set for a byte the last group
-// does not have.
+// Canonical: opened by F0, device ID 00, exactly as long as the count says, and no top bit
+// set for a byte the last group does not have.
 bool Canonical(Input msg, size_t encoded) {
-    if (msg.size() != 7 + encoded + 2) return false;
+    // The assembler hands over whatever precedes an F7, so byte 0 need not be F0.
+    if (msg[0] != kSysExStart || msg[2] != 0x00 || msg.size() != 7 + encoded + 2) return false;
     const size_t lastGroup = (encoded - 1) / 8 * 8, lastCount = encoded - lastGroup - 1;
     const uint8_t unused = static_cast<uint8_t>(0x7F >> lastCount);
     return (msg[7 + lastGroup] & unused) == 0;
