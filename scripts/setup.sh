@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake pkg-config git
           qt6-base-dev qt6-serialport-dev libqt6serialport6
           libgtest-dev libgmock-dev googletest libbenchmark-dev libpng-dev zlib1g-dev
-          xvfb xauth x11-apps x11-utils)
+          xvfb xauth x11-apps x11-utils
+          clang libclang-rt-14-dev llvm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
