@@ -14,6 +14,7 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_strin
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
+mkdir -p build-asan/fuzz
 targets=$(cd tests/fuzz && ls ./*_fuzz.cpp | sed 's|^\./||; s|_fuzz\.cpp$||')
 pids=()
 for t in $targets; do
@@ -25,7 +26,7 @@ i=0
 for t in $targets; do
   if wait "${pids[$i]}"; then
     # libFuzzer's closing line: runs, executions per second, coverage.
-    echo "fuzz $t: $(grep -E '^(#[0-9]+[[:space:]]+DONE|Done [0-9]+ runs)' "build-asan/fuzz/$t.log" | tail -1)"
+    echo "fuzz $t: $(grep -E '^#[0-9]+[[:space:]]+DONE' "build-asan/fuzz/$t.log" | tail -1)"
   else
     status=1
     echo "fuzz $t: FINDING; libFuzzer's output is in build-asan/fuzz/$t.log, the input in build-asan/fuzz/$t/findings/"

@@ -608,7 +608,7 @@ void ExpectModelSound(const COrganLink& link) {
     ASSERT_LT(strnlen(o.info.notepad, 40), 40u);
 }
 
-// The link target's corpus (tests/corpus/link) whose inputs start after the link of model 61 00
+// The link target's corpus (tests/corpus/link) whose inputs start after the link of model 70 00
 // with its first voice selected (start byte 01): replayed here on the serial rig as well.
 TEST(Link, CorpusOfOddInputsIsHandledSoundly) {
     int files = 0;
@@ -616,7 +616,7 @@ TEST(Link, CorpusOfOddInputsIsHandledSoundly) {
         if (file.bytes.size() < 2 || file.bytes[0] != 0x01) continue;
         ++files;
         SCOPED_TRACE(file.path.filename().string());
-        LinkRig rig(ModelConfig(0x61, 0x00));
+        LinkRig rig(ModelConfig(0x70, 0x00));
         rig.Link();
         ASSERT_TRUE(rig.link.linked());
         VoiceEntry* first = &rig.link.organ()->sections[0].voices[0];

@@ -1,9 +1,9 @@
 // link: bytes from the organ through the assembler, the dispatcher and COrganLink.
 //
 // Input: byte 0 chooses where the organ's bytes start. Its low two bits pick a recorded link
-// (0: none, the Link switch has just gone on; 1..3: the whole link of one of kModels, as the
-// simulated organ answers it), the other six which voice is then selected (its place among all
-// voices, modulo their number). The bytes after it are what the organ sends. After each F7 one
+// (0: none, the Link switch has just gone on; 1..3: the link of one of kModels as the
+// simulated organ answers it, see Recording), the other six which voice is then selected (its
+// place among all voices, modulo their number). The bytes after it are what the organ sends. After each F7 one
 // of the senders is called, in turn, with arguments taken from the bytes before it.
 //
 // Checked throughout: the model stays sound (sections, counters, texts, the selected voice
@@ -27,32 +27,9 @@ namespace {
 struct ModelCode {
     uint8_t high, low;
 };
-// Layout 3, layout 0 (the section-knob exception) and layout 23 (organ finishings).
-constexpr ModelCode kModels[] = {{0x61, 0x00}, {0x62, 0x00}, {0x6B, 0x00}};
-
-// The simulated organ's answers to one whole link, recorded once per process.
-const std::vector<uint8_t>& Transcript(int model) {
-    static std::vector<uint8_t> transcripts[std::size(kModels)];
-    std::vector<uint8_t>& t = transcripts[model];
-    if (!t.empty()) return t;
-    sim::SimConfig config;
-    config.modelHigh = kModels[model].high;
-    config.modelLow = kModels[model].low;
-    sim::OrganSimulator organ(config);
-    test::RecordingScreen screen;
-    COrganLink link(screen, [&](const uint8_t* p, size_t n) {
-        organ.receive(p, n);
-        return n;
-    });
-    link.StartLink();
-    for (int round = 0; round < 1000 && organ.pending() > 0; ++round) {
-        const std::vector<uint8_t> bytes = organ.takeAll();
-        t.insert(t.end(), bytes.begin(), bytes.end());
-        link.Feed(bytes);
-    }
-    HV_FUZZ_CHECK(link.linked());
-    return t;
-}
+// Layout 14 (four sections, free voice slots), layout 1 (three, and the section-knob
+// exception) and layout 23 (one, and the organ finishings).
+constexpr ModelCode kModels[] = {{0x70, 0x00}, {0x63, 0x00}, {0x6B, 0x00}};
 
 bool TextField(const char* field, size_t size) { return strnlen(field, size) < size; }
 
@@ -103,90 +80,6 @@ void CheckWellFormed(const uint8_t* p, size_t n) {
     HV_FUZZ_CHECK((p[0] & 0xF0) == 0x80 || (p[0] & 0xF0) == 0x90);
     HV_FUZZ_CHECK(p[1] < 0x80 && p[2] < 0x80);
 }
-
-struct Session {
-    test::RecordingScreen screen;
-    std::vector<std::vector<uint8_t>> sent;
-    COrganLink link{screen, [this](const uint8_t* p, size_t n) {
-                        CheckWellFormed(p, n);
-                        sent.emplace_back(p, p + n);
-                        return n;
-                    }};
-    unsigned nextSender = 0;
-
-    explicit Session(uint8_t start) {
-        link.StartLink();
-        const int model = start & 3;
-        if (model == 0) return;
-        link.Feed(Transcript(model - 1));
-        std::vector<VoiceEntry*> voices;
-        for (Section& s : link.organ()->sections)
-            for (VoiceEntry& v : s.voices) voices.push_back(&v);
-        if (!voices.empty()) link.SetSelectedVoice(voices[(start >> 2) % voices.size()]);
-        CheckModel(link);
-    }
-
-    void Feed(Input bytes) {
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            link.Feed(&bytes[i], 1);
-            if (bytes[i] != 0xF7) continue;
-            CheckModel(link);
-            const uint8_t a = i >= 1 ? bytes[i - 1] : 0, b = i >= 2 ? bytes[i - 2] : 0;
-            CallSender(a & 0x7F, b & 0x7F);
-            CheckModel(link);
-        }
-    }
-
-    // Voice-addressed messages carry the selected voice's channel in their address byte.
-    void CheckVoiceAddressed(size_t from, uint8_t base) {
-        const VoiceEntry* v = link.selectedVoice();
-        for (size_t i = from; i < sent.size(); ++i) {
-            HV_FUZZ_CHECK(v != nullptr);
-            HV_FUZZ_CHECK(sent[i][2] == base + v->channel);
-            HV_FUZZ_CHECK(sent[i][2] != kGlobalAddress);
-        }
-    }
-
-    // One sender per F7, in turn; values as the controls give them (0..127).
-    void CallSender(uint8_t a, uint8_t b) {
-        const size_t before = sent.size();
-        const int column = int(a % 80) - 4, count = int(b % 80);
-        switch (nextSender++ % 32) {
-            case 0: link.SendVoiceParameter(static_cast<char>(0x33 + a % 20), b); CheckVoiceAddressed(before, 0x20); break;
-            case 1: link.SendKeyRange(a, b); CheckVoiceAddressed(before, 0x20); break;
-            case 2: link.SendLevelComp(column, count); CheckVoiceAddressed(before, 0x20); break;
-            case 3: link.SendPitchComp(column, count); CheckVoiceAddressed(before, 0x20); break;
-            case 4: link.SendStopSwitch(a & 1); CheckVoiceAddressed(before, (a & 1) ? 0x40 : 0x00); break;
-            case 5: link.SendRanksDistance(a % 17 - 1, b); break;
-            case 6: link.SendTremulantSpeed(a % 17 - 1, b); break;
-            case 7: link.SendTremulantDepth(a % 17 - 1, b); break;
-            case 8: link.SendCaptureIdRequest(); break;
-            case 9: link.SendStoreRequest(); break;
-            case 10: link.SendEraseRequest(a % 8); break;
-            case 11: link.SendNotepad(); break;
-            case 12: link.SendExtOutVolume(a % 13, b); break;
-            case 13: link.SendExtOutEqBand(a % 13, b % 5, a); break;
-            case 14: link.SendExtOutDelay(a % 13, b); break;
-            case 15: link.SendManualSorting(a % 4, b % 4, a % 3); break;
-            case 16: link.SendChangeVoice(a % 20, b); break;
-            case 17: link.SendSplitMode(a % 15); break;
-            case 18: link.SendFinishingStore(a % 4); break;
-            case 19: link.SendFinishingRecall(a % 4); break;
-            case 20: link.SendFactoryStore(); break;
-            case 21: link.SendFactoryRecall(); break;
-            case 22: link.SendIds(); break;
-            case 23: link.SendReverbType(a); break;
-            case 24: link.SendIntAmpEqBand(a % 5, b); break;
-            case 25: link.SendAntiphonal(a); break;
-            case 26: link.SendNoteOn(a); break;
-            case 27: link.SendNoteOff(a); break;
-            case 28: link.RequestVoicesAgain(); break;
-            case 29: link.SendOrganRequest(a); break;
-            case 30: link.SendIdentityRequest(); break;
-            default: break;  // a message with no sender after it
-        }
-    }
-};
 
 // ---- Outcome: the model before and after the organ's bytes, compared.
 
@@ -353,6 +246,156 @@ std::string Describe(const Snapshot& before, const Snapshot& after) {
     for (size_t i = 0; i < out.size(); ++i) text += (i ? "\n" : "") + out[i];
     return text;
 }
+
+// One recorded link: the simulated organ's answer to a whole link, with fewer voice menu items
+// (they are half of a description and all alike: the first submenu keeps all of its items,
+// its second column included, the others their first two). Each input starts from the state it leaves,
+// reached quickly: the identity reply, a copy of the organ model the recorded link built, and
+// again the reports the model does not hold (voice menu, description complete). Checked once
+// against a link fed the whole recording, so the shortcut cannot drift from it.
+struct Recording {
+    std::vector<uint8_t> identity;
+    OrganModel model;
+    std::vector<uint8_t> rest;
+};
+
+bool IsReport(std::span<const uint8_t> msg, uint8_t code) {
+    return msg.size() > 5 && msg[2] == kGlobalAddress && msg[3] == 0x01 && msg[4] == code;
+}
+
+void Start(COrganLink& link, const Recording& r) {
+    link.StartLink();
+    link.Feed(r.identity);
+    *link.organ() = r.model;
+    link.Feed(r.rest);
+}
+
+const Recording& Recorded(int model) {
+    static std::optional<Recording> recordings[std::size(kModels)];
+    std::optional<Recording>& r = recordings[model];
+    if (r) return *r;
+    sim::SimConfig config;
+    config.modelHigh = kModels[model].high;
+    config.modelLow = kModels[model].low;
+    sim::OrganSimulator organ(config);
+    test::RecordingScreen screen;
+    auto toOrgan = [&](const uint8_t* p, size_t n) {
+        organ.receive(p, n);
+        return n;
+    };
+    COrganLink live(screen, toOrgan);
+    live.StartLink();
+    std::vector<uint8_t> kept;
+    r.emplace();
+    for (int round = 0; round < 1000 && organ.pending() > 0; ++round) {
+        const std::vector<uint8_t> bytes = organ.takeAll();
+        live.Feed(bytes);
+        for (size_t start = 0, end = 0; end < bytes.size(); ++end) {
+            if (bytes[end] != kSysExEnd) continue;
+            const std::span<const uint8_t> msg(bytes.data() + start, end + 1 - start);
+            start = end + 1;
+            if (IsReport(msg, 0x07) && msg.size() > 7 && msg[5] != 0 && msg[6] >= 2) continue;
+            kept.insert(kept.end(), msg.begin(), msg.end());
+            if (msg[1] == kUniversalNonRealTime) r->identity.assign(msg.begin(), msg.end());
+            if (IsReport(msg, 0x06) || IsReport(msg, 0x07) || IsReport(msg, 0x7F)) r->rest.insert(r->rest.end(), msg.begin(), msg.end());
+        }
+    }
+    HV_FUZZ_CHECK(live.linked());
+    test::RecordingScreen referenceScreen, shortcutScreen;
+    COrganLink reference(referenceScreen, nullptr), shortcut(shortcutScreen, nullptr);
+    reference.StartLink();
+    reference.Feed(kept);
+    r->model = *reference.organ();
+    Start(shortcut, *r);
+    HV_FUZZ_CHECK(Describe(Snapshot(reference), Snapshot(shortcut)) == "ignored");
+    return *r;
+}
+
+struct Session {
+    test::RecordingScreen screen;
+    std::vector<std::vector<uint8_t>> sent;
+    COrganLink link{screen, [this](const uint8_t* p, size_t n) {
+                        CheckWellFormed(p, n);
+                        sent.emplace_back(p, p + n);
+                        return n;
+                    }};
+    unsigned nextSender = 0;
+
+    explicit Session(uint8_t start) {
+        const int model = start & 3;
+        if (model == 0) {
+            link.StartLink();
+            return;
+        }
+        Start(link, Recorded(model - 1));
+        std::vector<VoiceEntry*> voices;
+        for (Section& s : link.organ()->sections)
+            for (VoiceEntry& v : s.voices) voices.push_back(&v);
+        if (!voices.empty()) link.SetSelectedVoice(voices[(start >> 2) % voices.size()]);
+        CheckModel(link);
+    }
+
+    void Feed(Input bytes) {
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            link.Feed(&bytes[i], 1);
+            if (bytes[i] != 0xF7) continue;
+            CheckModel(link);
+            const uint8_t a = i >= 1 ? bytes[i - 1] : 0, b = i >= 2 ? bytes[i - 2] : 0;
+            CallSender(a & 0x7F, b & 0x7F);
+            CheckModel(link);
+        }
+    }
+
+    // Voice-addressed messages carry the selected voice's channel in their address byte.
+    void CheckVoiceAddressed(size_t from, uint8_t base) {
+        const VoiceEntry* v = link.selectedVoice();
+        for (size_t i = from; i < sent.size(); ++i) {
+            HV_FUZZ_CHECK(v != nullptr);
+            HV_FUZZ_CHECK(sent[i][2] == base + v->channel);
+            HV_FUZZ_CHECK(sent[i][2] != kGlobalAddress);
+        }
+    }
+
+    // One sender per F7, in turn; values as the controls give them (0..127).
+    void CallSender(uint8_t a, uint8_t b) {
+        const size_t before = sent.size();
+        const int column = int(a % 80) - 4, count = int(b % 80);
+        switch (nextSender++ % 32) {
+            case 0: link.SendVoiceParameter(static_cast<char>(0x33 + a % 20), b); CheckVoiceAddressed(before, 0x20); break;
+            case 1: link.SendKeyRange(a, b); CheckVoiceAddressed(before, 0x20); break;
+            case 2: link.SendLevelComp(column, count); CheckVoiceAddressed(before, 0x20); break;
+            case 3: link.SendPitchComp(column, count); CheckVoiceAddressed(before, 0x20); break;
+            case 4: link.SendStopSwitch(a & 1); CheckVoiceAddressed(before, (a & 1) ? 0x40 : 0x00); break;
+            case 5: link.SendRanksDistance(a % 17 - 1, b); break;
+            case 6: link.SendTremulantSpeed(a % 17 - 1, b); break;
+            case 7: link.SendTremulantDepth(a % 17 - 1, b); break;
+            case 8: link.SendCaptureIdRequest(); break;
+            case 9: link.SendStoreRequest(); break;
+            case 10: link.SendEraseRequest(a % 8); break;
+            case 11: link.SendNotepad(); break;
+            case 12: link.SendExtOutVolume(a % 13, b); break;
+            case 13: link.SendExtOutEqBand(a % 13, b % 5, a); break;
+            case 14: link.SendExtOutDelay(a % 13, b); break;
+            case 15: link.SendManualSorting(a % 4, b % 4, a % 3); break;
+            case 16: link.SendChangeVoice(a % 20, b); break;
+            case 17: link.SendSplitMode(a % 15); break;
+            case 18: link.SendFinishingStore(a % 4); break;
+            case 19: link.SendFinishingRecall(a % 4); break;
+            case 20: link.SendFactoryStore(); break;
+            case 21: link.SendFactoryRecall(); break;
+            case 22: link.SendIds(); break;
+            case 23: link.SendReverbType(a); break;
+            case 24: link.SendIntAmpEqBand(a % 5, b); break;
+            case 25: link.SendAntiphonal(a); break;
+            case 26: link.SendNoteOn(a); break;
+            case 27: link.SendNoteOff(a); break;
+            case 28: link.RequestVoicesAgain(); break;
+            case 29: link.SendOrganRequest(a); break;
+            case 30: link.SendIdentityRequest(); break;
+            default: break;  // a message with no sender after it
+        }
+    }
+};
 
 void Run(Input in) {
     if (in.empty()) return;
