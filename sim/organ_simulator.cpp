@@ -269,6 +269,12 @@ std::vector<int> OrganSimulator::voiceStops() const {
     return stops;
 }
 
+void OrganSimulator::redrawVoice(SimVoice& voice, int type, std::string_view name, uint32_t salt) {
+    SetVoiceName(voice, name);
+    Random r(config_.seed ^ salt);
+    DrawVoiceParameters(voice.entry, type, name, r);
+}
+
 // ---- transmitting ----
 
 size_t OrganSimulator::pending() const {
@@ -557,13 +563,13 @@ void OrganSimulator::storeSectionSetting(int sectionIndex, uint8_t code, uint8_t
 }
 
 void OrganSimulator::handleGlobal(const std::vector<uint8_t>& msg) {
-    const uint8_t m = config_.manufacturerId;
     const size_t size = msg.size();
     const uint8_t cmd = msg[3];
     auto store = [this](int tag, uint8_t v) {
         auto it = setup.find(tag);
         if (it != setup.end()) it->second = v;
     };
+    if (handleMaintenance(msg)) return;
     switch (cmd) {
         case 0x00: {  // requests
             if (size < 6) return;
@@ -572,16 +578,6 @@ void OrganSimulator::handleGlobal(const std::vector<uint8_t>& msg) {
                 describe();
             } else if (r == 0x05) {
                 reportVoices();
-            } else if (r == 0x40 && size >= 7) {
-                if (config_.faults.captureAlreadyUsedBy >= 0)
-                    send(OrganReport(m, kReportCapture,
-                                     {1, U8(config_.faults.captureAlreadyUsedBy & 0x7F)}));
-                else
-                    send(OrganReport(m, kReportCapture, {0, msg[5]}));
-            } else if (r == 0x50) {
-                send(OrganReport(m, kReportStore, {U8(config_.faults.storeFails ? 0 : 1)}));
-            } else if (r == 0x51 && size >= 7) {
-                send(OrganReport(m, kReportErase, {msg[5], U8(config_.faults.eraseError & 0x7F)}));
             }
             return;
         }
@@ -624,54 +620,6 @@ void OrganSimulator::handleGlobal(const std::vector<uint8_t>& msg) {
                 info.layoutId = msg[4];
                 info.machineId = msg[5];
             }
-            return;
-        case 0x50:  // manual sorting: the chosen voice moves onto the tab
-            if (size >= 8 && msg[4] == 1) {
-                SimVoice* onTab = findByStop(msg[5]);
-                SimVoice* chosen = findByStop(msg[6]);
-                if (chosen && onTab && chosen != onTab)
-                    std::swap(onTab->entry.stopNumber, chosen->entry.stopNumber);
-                else if (chosen && !onTab)
-                    chosen->entry.stopNumber = msg[5];
-            }
-            return;
-        case 0x51:  // change voice: the stop takes a voice of the library
-            if (size >= 8) {
-                SimVoice* v = findByStop(msg[4]);
-                const uint8_t sub = msg[5], item = msg[6];
-                if (!v || sub >= voiceMenu.size() || item >= voiceMenu[sub].items.size()) return;
-                const std::string& name = voiceMenu[sub].items[item];
-                SetVoiceName(*v, name);
-                Random r(config_.seed ^ (msg[4] << 16) ^ (sub << 8) ^ item);
-                DrawVoiceParameters(v->entry, sub, name, r);
-            }
-            return;
-        case 0x53:  // split mode of stop s + 1
-            if (size >= 7) {
-                if (SimVoice* v = findByStop(msg[4] + 1)) {
-                    v->splitMode = msg[5];
-                    if (splitChannelMode == 1) v->entry.channel = msg[5];
-                }
-            }
-            return;
-        case 0x56:
-        case 0x57:
-            if (size >= 6 && msg[4] < 4) {
-                Finishing& f = finishings_[msg[4]];
-                if (cmd == 0x56) {
-                    f = Finishing{true, sections, setup};
-                } else if (f.stored) {
-                    sections = f.sections;
-                    setup = f.setup;
-                }
-            }
-            return;
-        case 0x58:
-            factory_ = Finishing{true, sections, setup};
-            return;
-        case 0x59:
-            sections = factory_.sections;
-            setup = factory_.setup;
             return;
         default:
             return;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/layouts.h"
@@ -39,6 +40,8 @@ struct SimFaults {
     bool storeFails = false;        // the store result reports failure (byte 5 = 0)
     int eraseError = 0;             // the erase result carries this byte (0 = success)
     int captureAlreadyUsedBy = -1;  // capture answers "already used by tab" with this tab index - 1
+    bool captureWaitsForPush = false;   // a capture is answered only when a remote register is pushed
+    bool ignoreMaintenance = false;     // no answer to store, erase and capture requests
 };
 
 struct SimConfig {
@@ -85,7 +88,22 @@ public:
     // Things done at the organ's own console; each sends its report unasked.
     bool changeAtConsole(int stopNumber, uint8_t code, uint8_t value);
     bool switchStopAtConsole(int stopNumber, bool on);
+    // A setup value (keyed by setup tag) changed at the console; false when the model has no
+    // such setting or the value lies outside the setting's range (sim/organ_setup_console.cpp).
+    bool changeSetupAtConsole(int tag, int value);
+    // Moves the next setting of the model, in tag order, one step through its range (the
+    // antiphonal setting within its hardware group) and reports it; the tag, or -1 for none.
+    int stepSetupAtConsole();
     void announceIdentity();        // an unasked identity reply
+    // A stop's split mode (0..14) and the split channel mode set at the console.
+    bool changeSplitModeAtConsole(int stopNumber, uint8_t mode);
+    void changeSplitChannelModeAtConsole(uint8_t mode);
+    // The organist pushes remote register `remoteId` while a capture waits for one; false when
+    // no capture waits.
+    bool pushRemoteRegister(int remoteId);
+
+    // Faults can change while the organ runs (a line that goes quiet after linking).
+    SimFaults& faults() { return config_.faults; }
 
     const SimConfig& config() const { return config_; }
     bool supportedModel() const;    // the model code is one of the 24 known ones
@@ -105,6 +123,13 @@ public:
     uint8_t splitChannelMode = 0;
     uint8_t splitLine = 0;          // zone count reported by message 77
     std::vector<std::vector<uint8_t>> received;   // every complete message from the editor
+    // Maintenance: the voices as last stored, how often, the areas erased in order, and the
+    // remote register captured for each stop.
+    std::vector<SimSection> storedSections;
+    int stores = 0;
+    std::vector<int> erasedAreas;
+    std::map<int, int> remoteRegisterOfStop;     // stop number -> remote register ID
+    int armedCaptureStop = -1;                    // stop number waiting for a push; -1 none
     size_t bytesTransmitted = 0;
 
 private:
@@ -118,6 +143,12 @@ private:
     void handleMessage(const std::vector<uint8_t>& msg);
     void handleOrganMessage(const std::vector<uint8_t>& msg);
     void handleGlobal(const std::vector<uint8_t>& msg);
+    // Store, erase and capture requests, finishings, split modes, voice changes and sorting;
+    // false for any other message.
+    bool handleMaintenance(const std::vector<uint8_t>& msg);
+    void answerCapture(int remoteId);
+    // The voice takes a library voice: its name, and parameters drawn from the seed and `salt`.
+    void redrawVoice(SimVoice& voice, int type, std::string_view name, uint32_t salt);
     void handleVoiceMessage(const std::vector<uint8_t>& msg);
     void handleSectionMessage(const std::vector<uint8_t>& msg);
     void send(std::vector<uint8_t> msg);
@@ -138,6 +169,7 @@ private:
     std::deque<uint8_t> outbound_;
     uint32_t rng_;
     int descriptionsSent_ = 0;
+    int setupCursor_ = 0;           // the setup tag stepSetupAtConsole changed last
     bool babbling_ = false;
     Finishing finishings_[4];
     Finishing factory_;

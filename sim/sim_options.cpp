@@ -32,7 +32,8 @@ bool ParseDecimal(const std::string& s, unsigned long long max, unsigned long lo
 const char* OrganSimUsage() {
     return "usage: organ-sim --model HHLL [--manufacturer HH] [--seed N] [--paced]\n"
            "                 [--fault silent|ignore-identity|garbage|babble|cut=N|trickle=N|hangup=N]...\n"
-           "                 [--console-change-ms N]\n"
+           "                 [--console-change-ms N] [--console-setup-ms N]\n"
+           "                 [--record FILE]\n"
            "Serves a simulated organ on a pseudo-terminal and prints its device path.\n"
            "  --model HHLL          model code bytes 8 and 9 of the identity reply, in hex\n"
            "  --manufacturer HH     manufacturer ID in hex (default 7D)\n"
@@ -46,7 +47,9 @@ const char* OrganSimUsage() {
            "                          cut=N            the line goes dead after N bytes\n"
            "                          trickle=N        once asked to describe itself, N bytes a second\n"
            "                          hangup=N         hangs up after N bytes: closes the line and ends\n"
-           "  --console-change-ms N once linked, change a voice parameter every N ms\n";
+           "  --console-change-ms N once linked, change a voice parameter every N ms\n"
+           "  --console-setup-ms N  once linked, change a setup value every N ms\n"
+           "  --record FILE         append every byte received from the editor to FILE\n";
 }
 
 bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* options,
@@ -135,14 +138,22 @@ bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* op
                          "(1..11520), hangup=N";
                 return false;
             }
-        } else if (arg == "--console-change-ms") {
+        } else if (arg == "--console-change-ms" || arg == "--console-setup-ms") {
             if (!needValue()) return false;
             unsigned long long ms;
             if (!ParseDecimal(value, 3'600'000, &ms) || ms == 0) {
-                *error = "bad --console-change-ms '" + value + "': milliseconds 1..3600000";
+                *error = "bad " + arg + " '" + value + "': milliseconds 1..3600000";
                 return false;
             }
-            o.consoleChangeMs = static_cast<long>(ms);
+            (arg == "--console-change-ms" ? o.consoleChangeMs : o.consoleSetupMs) =
+                static_cast<long>(ms);
+        } else if (arg == "--record") {
+            if (!needValue()) return false;
+            if (value.empty()) {
+                *error = "option --record needs a file name";
+                return false;
+            }
+            o.recordPath = value;
         } else {
             *error = "unknown argument '" + args[i] + "'";
             return false;

@@ -53,6 +53,33 @@ int MillisUntil(Clock::time_point now, Clock::time_point t) {
     return static_cast<int>((ms + 999) / 1000);
 }
 
+// Changes made at the organ's console every `period`: they start one period after the
+// description is complete, and wait while output is still queued, so an absent client does
+// not make the backlog grow.
+struct ConsoleSchedule {
+    std::chrono::milliseconds period{0};
+    bool armed = false;
+    Clock::time_point next{};
+
+    bool active() const { return period.count() > 0; }
+    // True when a change is due now; arms the schedule on its first call.
+    bool due(Clock::time_point now, bool outputQueued) {
+        if (!active()) return false;
+        if (!armed) {
+            armed = true;
+            next = now + period;
+            return false;
+        }
+        if (now < next || outputQueued) return false;
+        next += period;
+        if (next < now) next = now + period;
+        return true;
+    }
+    int timeout(Clock::time_point now, int current) const {
+        return armed ? std::min(current, MillisUntil(now, next)) : current;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,6 +120,13 @@ int main(int argc, char** argv) {
     sigaction(SIGHUP, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    // Opened before the device is announced, so a client never meets an organ that ends.
+    FILE* record = nullptr;
+    if (!options.recordPath.empty()) {
+        record = std::fopen(options.recordPath.c_str(), "ab");
+        if (!record) return Fail("cannot open the record file");
+    }
+
     std::printf("%s\n", path.c_str());
     std::fflush(stdout);
 
@@ -103,10 +137,9 @@ int main(int argc, char** argv) {
     size_t written = 0;
     std::deque<uint8_t> out;
     std::vector<uint8_t> chunk;
-    bool changesArmed = false;
-    Clock::time_point nextChange{};
+    ConsoleSchedule voiceChanges{std::chrono::milliseconds(options.consoleChangeMs)};
+    ConsoleSchedule setupChanges{std::chrono::milliseconds(options.consoleSetupMs)};
     size_t changeCursor = 0;
-    const auto changeEvery = std::chrono::milliseconds(options.consoleChangeMs);
     uint8_t buffer[4096];
 
     while (!g_stop) {
@@ -117,26 +150,22 @@ int main(int argc, char** argv) {
         }
         Clock::time_point now = Clock::now();
 
-        // Console changes start one period after the description is complete. They wait while
-        // output is still queued, so an absent client does not make the backlog grow.
-        if (options.consoleChangeMs > 0 && organ.described()) {
-            if (!changesArmed) {
-                changesArmed = true;
-                nextChange = now + changeEvery;
-            } else if (now >= nextChange && out.empty()) {
-                std::vector<int> stops = organ.voiceStops();
-                if (!stops.empty()) {
-                    int stop = stops[changeCursor++ % stops.size()];
-                    if (SimVoice* v = organ.findByStop(stop)) {
-                        // Volume steps through its range 56..70.
-                        int volume = 56 + (v->entry.volume - 56 + 1 + 15) % 15;
-                        organ.changeAtConsole(stop, 0x76, static_cast<uint8_t>(volume));
-                    }
+        if (organ.described() && voiceChanges.due(now, !out.empty())) {
+            std::vector<int> stops = organ.voiceStops();
+            if (!stops.empty()) {
+                int stop = stops[changeCursor++ % stops.size()];
+                if (SimVoice* v = organ.findByStop(stop)) {
+                    // Volume steps through its range 56..70.
+                    int volume = 56 + (v->entry.volume - 56 + 1 + 15) % 15;
+                    organ.changeAtConsole(stop, 0x76, static_cast<uint8_t>(volume));
                 }
-                nextChange += changeEvery;
-                if (nextChange < now) nextChange = now + changeEvery;
-                continue;  // pick up the new bytes at once
             }
+            continue;  // pick up the new bytes at once
+        }
+        if (organ.described() && setupChanges.due(now, !out.empty())) {
+            // One setting after the other, each a step through its range.
+            organ.stepSetupAtConsole();
+            continue;
         }
 
         const bool trickling = options.trickleBytesPerSecond > 0 && organ.described();
@@ -157,7 +186,7 @@ int main(int argc, char** argv) {
         } else if (paced) {
             line.due(now, 0);
         }
-        if (changesArmed && out.empty()) timeout = std::min(timeout, MillisUntil(now, nextChange));
+        if (out.empty()) timeout = setupChanges.timeout(now, voiceChanges.timeout(now, timeout));
 
         pollfd pfd{master, POLLIN, 0};
         if (writable > 0) pfd.events |= POLLOUT;
@@ -168,7 +197,13 @@ int main(int argc, char** argv) {
         }
         if (pfd.revents & POLLIN) {
             ssize_t n = read(master, buffer, sizeof buffer);
-            if (n > 0) organ.receive(buffer, static_cast<size_t>(n));
+            if (n > 0) {
+                organ.receive(buffer, static_cast<size_t>(n));
+                if (record) {
+                    std::fwrite(buffer, 1, static_cast<size_t>(n), record);
+                    std::fflush(record);
+                }
+            }
         }
         if (writable > 0 && (pfd.revents & POLLOUT)) {
             writable = std::min(writable, sizeof buffer);
@@ -196,6 +231,7 @@ int main(int argc, char** argv) {
             break;
         }
     }
+    if (record) std::fclose(record);
     close(slave);
     close(master);
     return 0;

@@ -1,5 +1,7 @@
 #include "app/editor_app.h"
 
+#include <QCoreApplication>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/qt/serial_provider.h"
 #include "views/about_panel.h"
 #include "views/main_page.h"
+#include "platform/qt/termination_signals.h"
 
 namespace harmovel {
 
@@ -23,6 +26,7 @@ constexpr int kScreenshotWaitTicks = 300;  // of 100 ms
 CEditorApp::CEditorApp() = default;
 
 CEditorApp::~CEditorApp() {
+    signals_.reset();
     // The console goes before the host it talks to, and the host stops calling it first.
     if (host_) host_->SetWindowEvents(nullptr);
     console_.reset();
@@ -57,6 +61,7 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
     if (options.demo) console_->UseDemoOrganForThisRun();
     if (!options.port.empty()) console_->UsePortForThisRun(options.port);
     host_->SetWindowEvents(console_.get());
+    signals_ = std::make_unique<platform::TerminationSignals>([this](int) { OnTerminationSignal(); });
     host_->ShowWindow();
     if (!console_->Create()) {
         exitCode_ = 1;
@@ -119,6 +124,13 @@ void CEditorApp::WatchForScreenshot(const std::string& path, int view) {
             end();
         }
     });
+}
+
+void CEditorApp::OnTerminationSignal() {
+    // Closing the window unwinds any modal run first; a message box or a dialog still up is
+    // ended with the event loops. The console then goes with this object, closing its port.
+    host_->CloseWindow();
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }
 
 int CEditorApp::Run() {

@@ -12,6 +12,7 @@ namespace platform {
 class QtHost;
 class QtSerialProvider;
 class QtDialogHost;
+class TerminationSignals;
 }  // namespace platform
 class CConsole;
 
@@ -32,12 +33,15 @@ public:
 private:
     void OpenConfiguration(const std::string& path);
     void WatchForScreenshot(const std::string& path, int view);
+    // Asked to end by a signal: as if the user closed the window.
+    void OnTerminationSignal();
 
     std::unique_ptr<platform::QtHost> host_;
     std::unique_ptr<platform::QtSerialProvider> ports_;
     std::unique_ptr<platform::QtDialogHost> dialogs_;
     std::unique_ptr<CConsole> console_;
     std::string configuration_;
+    std::unique_ptr<platform::TerminationSignals> signals_;
     int exitCode_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // Each subcommand is one row of the table below; they share the option parsing, the session
 // that opens the port and links, and the exit codes.
 #include <QCoreApplication>
+#include <csignal>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -11,6 +12,8 @@
 #include "cli/exit_codes.h"
 #include "cli/options.h"
 #include "resources/program_info.h"
+#include "cli/session.h"
+#include "platform/qt/termination_signals.h"
 
 using namespace harmovel::cli;
 
@@ -62,7 +65,7 @@ std::string Usage() {
     }
     out += "\nOptions:\n" + OptionsHelp(all);
     out += "\nThe organ's texts are printed with control characters escaped (\\x1b); progress goes to\n"
-           "standard error.\n";
+           "standard error. Interrupted (Ctrl-C), the tool lets go of the port before it ends.\n";
     out += "\nExit codes:\n";
     for (const ExitCodeMeaning& e : kExitCodeMeanings)
         out += "  " + std::to_string(e.code) + "  " + e.meaning + "\n";
@@ -102,5 +105,15 @@ int main(int argc, char** argv) {
     }
 
     QCoreApplication app(argc, argv);
-    return command->run(options);
+    int rc = kExitUsage;
+    {
+        harmovel::platform::TerminationSignals termination([](int signal) { CliSession::Interrupt(signal); });
+        rc = command->run(options);
+    }
+    // Interrupted: the port is closed by now; end as the signal asks, as a shell expects.
+    if (const int signal = CliSession::interruptedBy(); signal != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    return rc;
 }

@@ -103,6 +103,10 @@ CliSession::Wait CliSession::RunUntil(const std::function<bool()>& done,
     Wait result = Wait::kDone;
     for (;;) {
         if (done()) break;
+        if (interruptedBy_ != 0) {
+            result = Wait::kInterrupted;
+            break;
+        }
         if (!disconnectReason_.empty()) {
             result = Wait::kDisconnected;
             break;
@@ -144,7 +148,9 @@ int CliSession::Link() {
 }
 
 int CliSession::ReportLinkFailure(Wait wait, double seconds) {
-    if (wait == Wait::kDisconnected)
+    if (wait == Wait::kInterrupted)
+        std::fprintf(stderr, "harmovel-cli: interrupted.\n");
+    else if (wait == Wait::kDisconnected)
         ReportDisconnect();
     else if (!screen_.identityAnswered)
         std::fprintf(stderr,

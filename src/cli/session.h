@@ -27,7 +27,13 @@ class CliSession {
         kSilence,       // nothing arrived for --timeout seconds
         kDeadline,      // the whole wait took longer than it was given
         kDisconnected,  // the device hung up
+        kInterrupted,   // a signal asked the tool to end
     };
+
+    // A termination signal arrived: every wait ends, so the port is closed before the tool ends.
+    static void Interrupt(int signal) { interruptedBy_ = signal; }
+    // The signal that asked the tool to end; 0 when none did.
+    static int interruptedBy() { return interruptedBy_; }
 
     // Needs a QCoreApplication.
     explicit CliSession(const CommonOptions& options);
@@ -42,7 +48,7 @@ class CliSession {
     int Link();
 
     // Serves the event loop until done() holds, nothing has arrived for --timeout seconds, the
-    // wait has lasted `overallSeconds`, or the device hangs up. done() is checked after every
+    // wait has lasted `overallSeconds`, the device hangs up or a signal interrupts. done() is checked after every
     // event, so handlers that complete the wait need not stop anything.
     Wait RunUntil(const std::function<bool()>& done, double overallSeconds);
     // The same with a deadline that may move while the wait goes on (seconds from its start, read
@@ -115,6 +121,7 @@ class CliSession {
     bool silent_ = false;
     std::string disconnectReason_;
     QTimer silence_;
+    static inline int interruptedBy_ = 0;
 };
 
 }  // namespace harmovel::cli

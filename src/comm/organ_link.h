@@ -24,8 +24,11 @@ class CSerialPort;
 // The layout of a model code (identity reply bytes 8 and 9); none for an unsupported model.
 std::optional<int> LayoutIndexForModel(uint8_t high, uint8_t low);
 
+// Command of an item of the organ's voice menu: base + 100 * submenu + item.
+constexpr int kVoiceMenuCommandBase = 40000;
+
 struct VoiceMenuItem {
-    int command = 0;             // 40000 + 100 * submenu + item
+    int command = 0;             // kVoiceMenuCommandBase + 100 * submenu + item
     std::string text;
     bool columnBreak = false;    // starts a new column of the popup
 };

@@ -9,6 +9,7 @@
 #include "dialogs/configuration_dialog.h"
 #include "dialogs/organ_info_dialog.h"
 #include "model/format.h"
+#include "model/layouts.h"
 #include "model/rules.h"
 #include "console/parameter_tags.h"
 #include "console/status_text.h"
@@ -39,12 +40,17 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       link_(*this, [this](const uint8_t* p, size_t n) { return port_.Write(p, n); }),
       mainPage_(std::make_unique<CMainPage>()),
       stopsMap_(std::make_unique<CStopsMapPage>()),
+      setup_(SetupControls()),
       about_(std::make_unique<CAboutPanel>()),
-      voiceEditor_(*this, link_, *mainPage_, paramEdit_, *stopsMap_) {
+      voiceEditor_(*this, link_, *mainPage_, paramEdit_, *stopsMap_),
+      maintenanceDialogs_(host_, dialogs_, *this),
+      maintenance_(link_, maintenanceDialogs_, host_),
+      stopMenu_(host_, link_, *stopsMap_, *mainPage_, voiceEditor_, maintenance_, voiceMenu_, *this) {
     ReadSettings();
     BuildPageTable();
     port_.SetNotify([this](size_t) { link_.OnSerialData(port_); });
     port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
+    link_.SetOtherHandler([this](MessageKind kind, std::span<const uint8_t> msg) { maintenance_.OnMessage(kind, msg); });
 }
 
 CConsole::~CConsole() {
@@ -447,9 +453,14 @@ void CConsole::OnCommand(int command) {
         case c::kExport: NotAvailableYet("Exporting the parameter table"); return;
         case c::kOrganInfo: RunOrganInfo(); return;
         case c::kUpdateFirmware: NotAvailableYet("Updating the firmware"); return;
+        case c::kFactoryStore: maintenance_.storeFactorySettings(); return;
+        case c::kFactoryRecall: maintenance_.recallFactorySettings(); return;
         default:
-            if (command >= c::kFinishingStore1 && command <= c::kFactoryRecall) {
-                NotAvailableYet("Storing and recalling organ finishings");
+            if (command >= c::kFinishingStore1 && command < c::kFinishingStore1 + CMaintenance::kFinishingLocations) {
+                maintenance_.storeFinishing(command - c::kFinishingStore1 + 1);
+            } else if (command >= c::kFinishingRecall1 &&
+                       command < c::kFinishingRecall1 + CMaintenance::kFinishingLocations) {
+                maintenance_.recallFinishing(command - c::kFinishingRecall1 + 1);
             } else if (command >= c::kUploadAll && command <= c::kUploadMemory) {
                 NotAvailableYet("Uploading memory dumps");
             } else if (command >= c::kDownloadAll && command <= c::kDownloadMemory) {
@@ -503,6 +514,15 @@ void CConsole::OnChildChanged(int32_t tag) {
         case CMainPage::kTagLevelGraph: voiceEditor_.GraphEdited(CompCurve::kLevel); break;
         case CMainPage::kTagPitchGraph: voiceEditor_.GraphEdited(CompCurve::kPitch); break;
         case CMainPage::kTagToolStrip: break;   // the page hands the tool to both graphs
+        // The Param EDIT page has kept its knobs and displays consistent already (key range,
+        // router limits, both displays); only the status line follows here.
+        case CParamEditPage::kTagKeyRangeLow:
+        case CParamEditPage::kTagKeyRangeUp:
+        case CParamEditPage::kTagHighRescale:
+        case CParamEditPage::kTagLowRescale:
+        case CParamEditPage::kTagWindchest:
+        case CParamEditPage::kTagRouterWidth:
+        case CParamEditPage::kTagRouterCenter: break;
         case CMainPage::kTagLink:
             link_.ClearLinked();
             if (mainPage_->LinkSwitch().GetValue() != 0) {
@@ -527,7 +547,7 @@ void CConsole::OnChildChanged(int32_t tag) {
 void CConsole::OnChildClicked(int32_t tag) {
     switch (tag) {
         case CMainPage::kTagActive: voiceEditor_.ActiveClicked(); break;
-        case CMainPage::kTagStore: NotAvailableYet("Storing the edited voices in the organ"); break;
+        case CMainPage::kTagStore: maintenance_.storeToOrgan(); break;
         default:
             // The master delay switch sends when clicked.
             if (auto p = FindSetupParam(tag); p && p->sentOnClick) CommitSetupValue(tag);
@@ -549,7 +569,17 @@ void CConsole::OnChildHover(int32_t tag, unsigned, int, int) {
     HoverText(tag);
 }
 
-void CConsole::OnChildRButton(int32_t, unsigned, int, int) {}
+void CConsole::OnChildRButton(int32_t tag, unsigned, int x, int y) {
+    if (CStopsMapPage::IsStopTabTag(tag)) {
+        stopMenu_.OnStopTab(tag - CStopsMapPage::kTagFirstStopTab, x, y);
+    } else if (tag >= CStopsMapPage::kTagFirstSectionTab && tag < CStopsMapPage::kTagFirstStopTab) {
+        stopMenu_.OnSectionTab(tag - CStopsMapPage::kTagFirstSectionTab, x, y);
+    }
+}
+
+void CConsole::ImportVoice(int) { NotAvailableYet("Importing a voice file"); }
+
+void CConsole::ImportGroup() { NotAvailableYet("Importing a group of voices"); }
 
 void CConsole::OnChildCommit(int32_t tag) {
     if (FindVoiceControl(tag)) {
@@ -643,8 +673,11 @@ void CConsole::ForgetOrgan() { link_.ForgetOrgan(); }
 void CConsole::OrganForgotten() {
     stopsMap_->ClearTabs();
     mainPage_->RemoveAllSectionSelectors();
+    setup_.ClearControls();
     // The voice shown is gone with the organ: its curves must not stay behind the empty header.
     mainPage_->ClearVoiceViews();
+    // The finishings belong to the organ that is gone.
+    if (organFinishing_) ReloadMenuBar(false);
 }
 
 void CConsole::AddSectionSelector(int index) { mainPage_->AddSectionSelector(index); }
@@ -652,15 +685,24 @@ void CConsole::AddSectionSelector(int index) { mainPage_->AddSectionSelector(ind
 void CConsole::SetSectionName(int index, std::string_view name) {
     if (CPopupSelector* sel = mainPage_->SectionSelector(index)) sel->SetText(name);
     stopsMap_->SetSectionHeaderText(index, std::string(name));
+    // The Setup view titles its rows with the first four sections.
+    setup_.SetSectionName(index, name);
 }
 
 void CConsole::ClearSectionItems() { mainPage_->ClearSectionItems(); }
 
 void CConsole::AppendSectionItem(int index, std::string_view text) {
-    if (CPopupSelector* sel = mainPage_->SectionSelector(index)) sel->AppendItem(text);
+    // Organ names are shown as they are: an "&" in one is no access key.
+    if (CPopupSelector* sel = mainPage_->SectionSelector(index)) sel->AppendItem(platform::MenuLiteral(text));
 }
 
-void CConsole::BuildFromLayout(int layoutIndex) { stopsMap_->BuildFromLayout(layoutIndex); }
+void CConsole::BuildFromLayout(int layoutIndex) {
+    stopsMap_->BuildFromLayout(layoutIndex);
+    setup_.BuildFromLayout(layoutIndex);
+    // The model's outputs decide the Param EDIT view's router picture and windchest modes.
+    if (IsValidLayoutIndex(layoutIndex))
+        paramEdit_.SetAntiphonalOutputs(GetModelLayout(layoutIndex).options.antiphonal());
+}
 
 bool CConsole::SetStopTabText(int stopNumber, std::string_view text) {
     CTabButton* tab = stopsMap_->FindStopTab(stopNumber);
@@ -697,22 +739,17 @@ void CConsole::SetupValueChanged(const SetupParameter& setting, int value) {
     param->forcedOnReport ? c->SetValueForce(static_cast<float>(value)) : (void)c->SetValue(static_cast<float>(value));
 }
 
-void CConsole::SplitLineChanged(int n, std::string_view zoneRow) {
-    CControl* c = FindControl(CParamEditPage::kTagSplitLine);
-    if (!c) return;
-    c->SetValue(static_cast<float>(n));
-    if (auto* label = dynamic_cast<CTextLabel*>(c)) label->SetText(std::string(zoneRow));
-}
+void CConsole::SplitLineChanged(int n, std::string_view zoneRow) { paramEdit_.ShowSplitLine(n, zoneRow); }
 
 void CConsole::VoiceMenuChanged() {
     voiceMenu_.items.clear();
     for (const VoiceSubmenu& sub : link_.voiceMenu()) {
         std::vector<platform::MenuItem> items;
         for (const VoiceMenuItem& item : sub.items) {
-            items.push_back(platform::MenuItem::Command(item.command, item.text));
+            items.push_back(platform::MenuItem::Command(item.command, platform::MenuLiteral(item.text)));
             items.back().columnBreak = item.columnBreak;
         }
-        voiceMenu_.items.push_back(platform::MenuItem::Submenu(sub.title, std::move(items)));
+        voiceMenu_.items.push_back(platform::MenuItem::Submenu(platform::MenuLiteral(sub.title), std::move(items)));
     }
 }
 
@@ -755,8 +792,31 @@ void CConsole::StatusText(int tag) {
             in.graphValue = g->ColumnValue(g->CurrentColumn());
             break;
         }
+        case CParamEditPage::kTagKeyRangeLow:
+        case CParamEditPage::kTagKeyRangeUp:
+        case CParamEditPage::kTagWindchest:
+        case CParamEditPage::kTagRouterWidth:
+        case CParamEditPage::kTagRouterCenter: {
+            // These texts name the key range or the router set as a whole.
+            CParamEditPage& p = paramEdit_;
+            in.value = p.Knob(tag)->GetValue();
+            in.keyRangeLow = p.Knob(CParamEditPage::kTagKeyRangeLow)->GetValue();
+            in.keyRangeUp = p.Knob(CParamEditPage::kTagKeyRangeUp)->GetValue();
+            in.windchest = p.Knob(CParamEditPage::kTagWindchest)->GetValue();
+            in.routerWidth = p.Knob(CParamEditPage::kTagRouterWidth)->GetValue();
+            in.routerCenter = p.Knob(CParamEditPage::kTagRouterCenter)->GetValue();
+            break;
+        }
         default:
-            if (CStopsMapPage::IsStopTabTag(tag)) {
+            if (const CKnob* knob = paramEdit_.Knob(tag)) {
+                in.value = knob->GetValue();
+            } else if (tag >= CSetupPage::kFirstTag && tag <= CSetupPage::kTagLast) {
+                // Only the controls the model has speak; the row labels name the sections.
+                if (!setup_.IsShown(tag)) return;
+                in.value = setup_.GetControl(tag)->GetValue();
+                for (int row = 0; row < CSetupPage::kRows; ++row)
+                    in.rowLabels[static_cast<size_t>(row)] = setup_.GetSectionName(row);
+            } else if (CStopsMapPage::IsStopTabTag(tag)) {
                 int i = tag - CStopsMapPage::kTagFirstStopTab;
                 CTabButton* tab = stopsMap_->GetStopTab(i);
                 const StopSlot* slot = stopsMap_->GetStopSlot(i);

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "comm/link_screen.h"
+#include "comm/maintenance.h"
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
+#include "console/maintenance_dialogs.h"
+#include "console/stop_context_menu.h"
 #include "console/voice_editor.h"
 #include "gfx/surface.h"
 #include "platform/dialogs.h"
@@ -54,7 +57,11 @@ struct ConsoleSettings {
     std::string serialPortName;     // "SerialPortName": the device path on this platform
 };
 
-class CConsole : public platform::WindowEvents, public CPanelOwner, public LinkScreen, public VoiceEditorWindow {
+class CConsole : public platform::WindowEvents,
+                 public CPanelOwner,
+                 public LinkScreen,
+                 public VoiceEditorWindow,
+                 public StopMenuActions {
 public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
@@ -145,6 +152,10 @@ public:
     // The control with this tag on any page of the page table, or nullptr.
     CControl* FindControl(int32_t tag) override;
 
+    // ---- StopMenuActions
+    void ImportVoice(int stopNumber) override;
+    void ImportGroup() override;
+
     // ---- Operations of the window
     void ForgetOrgan();
     void EnableMenuBar(bool enable);
@@ -169,6 +180,9 @@ public:
     CParamEditPage& paramEditPage() { return paramEdit_; }
     CSetupPage& setupPage() { return setup_; }
     CVoiceEditor& voiceEditor() { return voiceEditor_; }
+    // The organ's maintenance commands; a group upload erases through eraseOrgan.
+    CMaintenance& maintenance() { return maintenance_; }
+    const CMaintenanceDialogs& maintenanceDialogs() const { return maintenanceDialogs_; }
     const std::vector<PageEntry>& pageTable() const { return pageTable_; }
     // The organ's voice menu as a popup (the Change command of the stop context menu).
     const platform::Menu& voiceMenu() const { return voiceMenu_; }
@@ -233,6 +247,9 @@ private:
 
     CVoiceEditor voiceEditor_;
     platform::Menu voiceMenu_;
+    CMaintenanceDialogs maintenanceDialogs_;
+    CMaintenance maintenance_;
+    CStopContextMenu stopMenu_;
 };
 
 }  // namespace harmovel

@@ -5,7 +5,8 @@
 // that shows it, a control's commit finds what it sends.
 //
 // Adding a voice parameter: a VoiceField in model/records.h with its rule in model/rules.cpp,
-// a tag in the view, one row in kVoiceControls. Adding a setup setting: its message in
+// a tag and a row in the Param EDIT view's knob table (views/param_edit_knobs.h); the voice
+// rows here are made from that table. Adding a setup setting: its message in
 // model/setup_params.h, a tag group in the Setup view, one row in kSetupGroups.
 #include <cstdint>
 #include <optional>
@@ -18,6 +19,8 @@
 #include "model/setup_params.h"
 
 namespace harmovel {
+
+class SetupControlTable;
 
 // ---- Voice parameters
 
@@ -65,5 +68,7 @@ std::vector<int32_t> SetupValueTags(const LayoutOptions& options);
 std::vector<int> TremulantCommitSections(int layoutIndex, int sectionCount, int32_t tag);
 // The control a section report (code 40, 5A or 5C) for section index k sets; -1 for none.
 int32_t SectionReportTag(int code, int sectionIndex, int layoutIndex);
+// This table as the Setup page asks it: ranges and existence of its controls.
+const SetupControlTable& SetupControls();
 
 }  // namespace harmovel

@@ -12,6 +12,8 @@ void CaptureIdDialog::StartCapture(std::string_view voiceName) {
 
 void CaptureIdDialog::ShowCaptured() { line2_ = kCapturedText; }
 
+void CaptureIdDialog::ShowNoAnswer() { line2_ = kNoAnswerText; }
+
 void CaptureIdDialog::ShowAlreadyUsed(int tabNumber) {
     line2_ = FormatText(kAlreadyUsedFormat, tabNumber);
 }

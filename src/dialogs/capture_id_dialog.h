@@ -18,6 +18,7 @@ class CaptureIdDialog : public ModelessDialog {
     static constexpr char kCapturedText[] =
         "ID CAPTURED!                        please, press EXIT";
     static constexpr char kAlreadyUsedFormat[] = "ID ALREADY USED by Tab  %d,          press EXIT";
+    static constexpr char kNoAnswerText[] = "NO ANSWER FROM THE ORGAN!           please, press EXIT";
 
     static constexpr int kWidthDlu = 186;
     static constexpr int kHeightDlu = 59;
@@ -33,6 +34,8 @@ class CaptureIdDialog : public ModelessDialog {
     // The organ's answers: the remote register was taken, or is already in use by a tab.
     void ShowCaptured();
     void ShowAlreadyUsed(int tabNumber);
+    // The organ has not answered in the time it is given.
+    void ShowNoAnswer();
 
     // EXIT, the close box or the cancel key.
     void Exit() { UserClose(); }

@@ -436,4 +436,12 @@ const ModelLayout& GetModelLayout(int index) {
     return kModels[IsValidLayoutIndex(index) ? index : 0];
 }
 
+const StopSlot* FindStopSlot(int layoutIndex, int number) {
+    if (!IsValidLayoutIndex(layoutIndex)) return nullptr;
+    const ModelLayout& layout = kModels[layoutIndex];
+    for (int i = 0; i < layout.stopCount; ++i)
+        if (layout.stops[i].number == number) return &layout.stops[i];
+    return nullptr;
+}
+
 }  // namespace harmovel

@@ -71,5 +71,8 @@ constexpr int kStopTabBodyInset = 2;
 // index 0..23; anything else is a programming error (callers validate first)
 const ModelLayout& GetModelLayout(int index);
 bool IsValidLayoutIndex(int index);
+// The slot of the layout's button that selects stop `number`, or null (also for a bad index).
+// Buttons are found by number, not position: some consoles number a button past its place.
+const StopSlot* FindStopSlot(int layoutIndex, int number);
 
 }  // namespace harmovel

@@ -49,6 +49,15 @@ void KnobSeat(Canvas& k, int x, int y) {
         art::FillDisc(k, cx + std::cos(a) * 16.5f, cy + std::sin(a) * 16.5f, 0.9f,
                       art::Solid(c::kLegend), 0.7f);
     }
+    // A blanking cap closes the hole where the model has no knob; a knob covers it whole.
+    const float cap = 8.5f;
+    art::FillDisc(k, cx + 0.5f, cy + 0.8f, cap + 0.6f, art::Solid(c::kShadow), 0.5f);
+    art::FillDisc(k, cx, cy, cap,
+                  art::RadialGradient(cx - 3, cy - 3, cap * 1.8f,
+                                      {{0, art::Hex(0x4a4b52)}, {1, art::Hex(0x1a1b1f)}}));
+    art::BevelShape(k, art::DiscShape(cx, cy, cap), 1.0f, 0.35f, true,
+                    Grow({int(cx), int(cy), int(cx) + 1, int(cy) + 1}, int(cap) + 2));
+    Screw(k, cx, cy, 2.2f, uint32_t(x * 31 + y));
 }
 
 // The window of an equaliser level bar (the bar fills its own rectangle).
@@ -85,11 +94,17 @@ void SpinSeat(Canvas& k, int x, int y) {
     };
     art::Fill(k, oval, art::Solid(art::Hex(0x0c0c0e)), 1.0f, Grow({x, y, x + 21, y + 36}, 4));
     art::BevelShape(k, oval, 2.0f, 0.5f, false, Grow({x, y, x + 21, y + 36}, 5));
+    // A blanking plate where the model has no button; the button's body covers it whole.
+    const float l = float(x) + 3.0f, t = float(y) + 3.0f, r = float(x) + 18.0f, b = float(y) + 33.0f;
+    const art::Distance plate = art::RoundedRectShape(l, t, r, b, 5.0f);
+    art::Fill(k, plate, art::VerticalGradient(t, b, art::Hex(0x3a3b41), art::Hex(0x18191d)));
+    art::BevelShape(k, plate, 1.0f, 0.35f, true, {x, y, x + 21, y + 36});
+    Screw(k, cx, cy, 2.0f, uint32_t(x * 17 + y));
 }
 
-void Plate(Canvas& k, Rect label) {
+void Plate(Canvas& k, Rect label, int margin) {
     // An ivory name plate for the section names (dark text).
-    const Rect p = Grow(label, 2);
+    const Rect p = Grow(label, margin);
     ContactShadow(k, p, 2.0f, 0.5f);
     art::FillRoundedRect(k, p, 2.0f,
                          art::VerticalGradient(float(p.top), float(p.bottom), art::Hex(0xf3ead2),
@@ -118,7 +133,9 @@ gfx::Surface PaintSetupPanel(const Places& s, uint32_t seed) {
             KnobSeat(k, 37 + 36 * j, 37);
             KnobSeat(k, 37 + 36 * j, 77);
             if (s.ranks) KnobSeat(k, 37 + 36 * j, 125);
-            Plate(k, {34 + 36 * j, 172, 64 + 36 * j, 184});
+            // Side by side the plates leave a gap between them; a plate alone takes more room,
+            // so that a long name keeps clear of its edges.
+            Plate(k, {34 + 36 * j, 172, 64 + 36 * j, 184}, s.tremulantColumns > 1 ? 2 : 4);
         }
     }
 
@@ -130,9 +147,11 @@ gfx::Surface PaintSetupPanel(const Places& s, uint32_t seed) {
         for (int b = 0; b < 5; ++b) BarWindow(k, {179, 42 + 15 * b, 204, 49 + 15 * b});
     }
     if (s.intEqualizer || s.outputs > 0) {
-        const int left = s.intEqualizer ? 207 : 232;
+        // Between the two equalisers the names stand in the middle of the gap; beside the
+        // outputs alone they stand right against them.
+        const int left = s.intEqualizer ? 208 : 232, right = s.intEqualizer ? 273 : 272;
         for (int b = 0; b < 5; ++b)
-            Legend(k, kFaceSans, kBands[b], {left, 39 + 15 * b, left + 40, 52 + 15 * b},
+            Legend(k, kFaceSans, kBands[b], {left, 39 + 15 * b, right, 52 + 15 * b},
                    s.intEqualizer ? kCentred : kRight);
     }
 

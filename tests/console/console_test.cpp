@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gfx/text.h"
+#include "comm/maintenance.h"
 #include "console/status_text.h"
 #include "model/format.h"
 #include "resources/fonts.h"
@@ -608,8 +609,8 @@ TEST(ConsoleStart, FirstStartDefaults) {
 
 TEST(ConsoleCommands, LaterFeaturesSayTheyAreNotAvailableYet) {
     Rig rig;
-    for (int c : {cmd::kOpen, cmd::kSave, cmd::kExport, cmd::kUpdateFirmware, cmd::kFinishingStore1,
-                  cmd::kUploadAll, cmd::kDownloadMemory}) {
+    for (int c : {cmd::kOpen, cmd::kSave, cmd::kExport, cmd::kUpdateFirmware, cmd::kUploadAll,
+                  cmd::kDownloadMemory}) {
         size_t before = rig.host.messages.size();
         rig.console->OnCommand(c);
         ASSERT_EQ(rig.host.messages.size(), before + 1) << c;
@@ -846,6 +847,21 @@ TEST_F(ConsoleHangUp, AnIdlePortThatHangsUpIsToldAndOpenedAgainByTheLinkSwitch) 
     EXPECT_EQ(DisconnectNotices(), 1);
     rig.Link();
     EXPECT_TRUE(rig.console->link().linked());
+}
+
+// The line goes while the wait box waits for the organ to store: the wait ends with the link,
+// and the user hears of the port, not of an organ that did not answer.
+TEST_F(ConsoleHangUp, AStoreWaitingForTheOrganEndsWithTheLink) {
+    rig.Link();
+    ASSERT_TRUE(rig.console->link().linked());
+    rig.ports.device.hangUp();
+    const int64_t started = rig.host.Now();
+    rig.console->OnCommand(cmd::kStoreToOrgan);
+    ExpectUnlinked();
+    EXPECT_EQ(rig.dialogs.waitCloses, 1);
+    EXPECT_LT(rig.host.Now() - started, CMaintenance::Timeouts{}.storeMs);
+    ASSERT_EQ(rig.host.messages.size(), 1u);
+    EXPECT_EQ(DisconnectNotices(), 1);
 }
 
 // The adapter is still away when the user switches the link on: the attempt runs into the

@@ -131,6 +131,10 @@ TEST(CaptureIdDialog, LinesFollowTheCaptureAndExitEndsIt) {
     EXPECT_EQ(d.line2(), "ID ALREADY USED by Tab  5,          press EXIT");
     d.ShowCaptured();
     EXPECT_EQ(d.line2(), "ID CAPTURED!                        please, press EXIT");
+    d.ShowNoAnswer();
+    EXPECT_EQ(d.line2(), "NO ANSWER FROM THE ORGAN!           please, press EXIT");
+    // "press EXIT" stands where the other answers put it.
+    EXPECT_EQ(d.line2().find("please, press EXIT"), std::string(CaptureIdDialog::kCapturedText).find("please"));
     EXPECT_FALSE(d.ended());
     d.Exit();
     EXPECT_TRUE(d.ended());

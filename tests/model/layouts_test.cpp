@@ -407,6 +407,30 @@ TEST(ModelLayouts, EdgeCasesOfTheStopTable) {
     EXPECT_EQ(midi.selectable, 0);
 }
 
+TEST(ModelLayouts, StopSlotsAreFoundByTheirNumberNotTheirPlace) {
+    // Every slot of every layout is found under its own number, first match.
+    for (int l = 0; l < kLayoutCount; ++l) {
+        const ModelLayout& m = GetModelLayout(l);
+        for (int i = 0; i < m.stopCount; ++i) {
+            const StopSlot* first = nullptr;
+            for (int j = 0; j < m.stopCount && !first; ++j)
+                if (m.stops[j].number == m.stops[i].number) first = &m.stops[j];
+            EXPECT_EQ(FindStopSlot(l, m.stops[i].number), first) << "layout " << l << " slot " << i;
+        }
+    }
+    // Layouts 15 and 16 show "34" on the button of stop 36, and have no stop 34.
+    for (int l : {15, 16}) {
+        const StopSlot* s = FindStopSlot(l, 36);
+        ASSERT_NE(s, nullptr);
+        EXPECT_STREQ(s->label, "   34  Swell to Gr");
+        EXPECT_EQ(FindStopSlot(l, 34), nullptr);
+    }
+    EXPECT_EQ(FindStopSlot(0, 0), nullptr);
+    EXPECT_EQ(FindStopSlot(-1, 1), nullptr);
+    EXPECT_EQ(FindStopSlot(kLayoutCount, 1), nullptr);
+    EXPECT_EQ(FindStopSlot(255, 1), nullptr);
+}
+
 TEST(ModelLayouts, Layout0TellingRows) {
     const ModelLayout& m = GetModelLayout(0);
     const struct { int number, x, y; } rows[] = {{1, 20, 260}, {5, 20, 168}, {6, 100, 168}};

@@ -7,12 +7,16 @@
 #include <QTimer>
 #include <functional>
 
+#include "support/private_home.h"
+
 namespace harmovel::test {
 
 // Makes the QApplication on first use, on the offscreen platform unless the environment names
-// another (a developer may run the tests under Xvfb). It lives until the program ends.
+// another (a developer may run the tests under Xvfb). It lives until the program ends, in a home
+// of its own: Qt keeps settings and file-dialog history in the user's configuration otherwise.
 inline void EnsureQtApp() {
     if (QCoreApplication::instance() != nullptr) return;
+    UsePrivateHome();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "test_platform_qt";

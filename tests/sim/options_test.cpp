@@ -21,9 +21,12 @@ TEST(SimOptions, GoodCommandLines) {
     EXPECT_EQ(o.config.manufacturerId, 0x7D);
     EXPECT_FALSE(o.paced);
     EXPECT_EQ(o.consoleChangeMs, 0);
+    EXPECT_EQ(o.recordPath, "");
+    EXPECT_EQ(o.consoleSetupMs, 0);
 
     ASSERT_TRUE(Parse({"--model=6a03", "--manufacturer", "21", "--seed", "4294967295", "--paced",
-                       "--fault", "garbage", "--fault=cut=120", "--console-change-ms", "250"},
+                       "--fault", "garbage", "--fault=cut=120", "--console-change-ms", "250",
+                       "--console-setup-ms=900"},
                       &o, &error))
         << error;
     EXPECT_EQ(o.config.modelHigh, 0x6A);
@@ -34,6 +37,7 @@ TEST(SimOptions, GoodCommandLines) {
     EXPECT_TRUE(o.config.faults.garbage);
     EXPECT_EQ(o.config.faults.cutAfterBytes, 120);
     EXPECT_EQ(o.consoleChangeMs, 250);
+    EXPECT_EQ(o.consoleSetupMs, 900);
 
     ASSERT_TRUE(
         Parse({"--model", "6C00", "--fault", "silent", "--fault", "ignore-identity"}, &o, &error));
@@ -50,6 +54,9 @@ TEST(SimOptions, GoodCommandLines) {
     ASSERT_TRUE(Parse({"--model", "6200"}, &o, &error));
     EXPECT_EQ(o.trickleBytesPerSecond, 0);
     EXPECT_EQ(o.hangUpAfterBytes, -1);
+
+    ASSERT_TRUE(Parse({"--model", "6100", "--record", "/tmp/received.bin"}, &o, &error)) << error;
+    EXPECT_EQ(o.recordPath, "/tmp/received.bin");
 
     ASSERT_TRUE(Parse({"--help"}, &o, &error));
     EXPECT_TRUE(o.help);
@@ -75,8 +82,13 @@ TEST(SimOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--model", "6B00", "--fault", "hangup="},
         {"--model", "6B00", "--fault", "hangup=-1"},
         {"--model", "6B00", "--console-change-ms", "0"},
+        {"--model", "6B00", "--console-setup-ms", "0"},
+        {"--model", "6B00", "--console-setup-ms", "3600001"},
+        {"--model", "6B00", "--console-setup-ms"},
         {"--model", "6B00", "--paced=1"},
         {"--model", "6B00", "extra"},
+        {"--model", "6B00", "--record"},
+        {"--model", "6B00", "--record="},
     };
     for (const auto& args : bad) {
         OrganSimOptions o;

@@ -44,6 +44,8 @@ inline sim::SimConfig Model(uint8_t hi, uint8_t lo, bool silent = false) {
 struct Rig {
     explicit Rig(const sim::SimConfig& c = Model(0x61, 0x00), const std::string& port = "sim") : ports(c) {
         host.stringSettings["SerialPortName"] = port;
+        // Serial input goes on under a modal run, as the platform's modal loops serve it.
+        host.modalPump = [this] { ports.device.pump(); };
         console = std::make_unique<CConsole>(host, ports, &dialogs);
         host.SetWindowEvents(console.get());
         EXPECT_TRUE(console->Create());

@@ -79,15 +79,52 @@ public:
         return false;
     }
 
-    bool ShowCaptureIdDialog(CaptureIdDialog&) override { return true; }
-    void UpdateCaptureIdDialog(const CaptureIdDialog&) override {}
-    void CloseCaptureIdDialog() override {}
+    // The capture and wait boxes as the user sees them: every caption and line shown, in order.
+    std::vector<std::string> waitCaptions;              // at each showing
+    int waitCloses = 0;
+    std::vector<std::pair<std::string, std::string>> captureLines;   // at the showing and each update
+    int captureCloses = 0;
+    WaitDialog* shownWait = nullptr;           // the box on the screen, null when none
+    CaptureIdDialog* shownCapture = nullptr;
+    // The user closes the wait box as soon as it shows; leaves the capture box with EXIT once it
+    // has changed its second line.
+    bool closeWaitOnShow = false;
+    bool exitCaptureOnAnswer = true;
+
+    bool ShowCaptureIdDialog(CaptureIdDialog& d) override {
+        shownCapture = &d;
+        captureLines.emplace_back(d.line1(), d.line2());
+        return true;
+    }
+    void UpdateCaptureIdDialog(const CaptureIdDialog& d) override {
+        if (&d != shownCapture) return;
+        captureLines.emplace_back(d.line1(), d.line2());
+        if (exitCaptureOnAnswer) {
+            shownCapture = nullptr;
+            const_cast<CaptureIdDialog&>(d).Exit();
+        }
+    }
+    void CloseCaptureIdDialog() override {
+        ++captureCloses;
+        shownCapture = nullptr;
+    }
     bool ShowProgressDialog(ProgressDialog&) override { return true; }
     void UpdateProgressDialog(const ProgressDialog&) override {}
     void CloseProgressDialog() override {}
-    bool ShowWaitDialog(WaitDialog&) override { return true; }
+    bool ShowWaitDialog(WaitDialog& d) override {
+        waitCaptions.push_back(d.caption());
+        shownWait = &d;
+        if (closeWaitOnShow) {
+            shownWait = nullptr;
+            d.UserClose();
+        }
+        return true;
+    }
     void UpdateWaitDialog(const WaitDialog&) override {}
-    void CloseWaitDialog() override {}
+    void CloseWaitDialog() override {
+        ++waitCloses;
+        shownWait = nullptr;
+    }
 };
 
 }  // namespace harmovel::test

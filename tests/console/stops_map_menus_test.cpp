@@ -1,0 +1,423 @@
+// The Stops MAP context menus and the maintenance commands, driven through the window as a user
+// would: right clicks on the tabs, the menu bar, the Store button; against the simulated organ.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "comm/maintenance.h"
+#include "console/console.h"
+#include "dialogs/capture_id_dialog.h"
+#include "dialogs/wait_dialog.h"
+#include "model/format.h"
+#include "model/layouts.h"
+#include "resources/context_menus.h"
+#include "resources/strings.h"
+#include "support/console_rig.h"
+#include "views/main_page.h"
+#include "views/stops_map_page.h"
+
+namespace harmovel::test {
+namespace {
+
+constexpr uint8_t M = kDefaultManufacturerId;
+namespace cmd = resources::cmd;
+using platform::MenuItem;
+using Bytes = std::vector<uint8_t>;
+
+// Splits what the editor wrote into SysEx messages.
+std::vector<Bytes> Messages(const Bytes& stream) {
+    std::vector<Bytes> out;
+    Bytes cur;
+    for (uint8_t b : stream) {
+        if (b == 0xF0) cur.clear();
+        cur.push_back(b);
+        if (b == 0xF7) out.push_back(cur);
+    }
+    return out;
+}
+
+const Bytes kVoicesAgain = {0xF0, M, 0x2F, 0x00, 0x05, 0xF7};
+
+struct MapRig : Rig {
+    explicit MapRig(const sim::SimConfig& c = Model(0x61, 0x00)) : Rig(c) {
+        Link();
+        EXPECT_TRUE(console->link().linked());
+        console->OnCommand(cmd::kViewStopsMap);
+        Sent();
+    }
+    CStopsMapPage& map() { return console->stopsMapPage(); }
+    OrganModel& organ() { return *console->link().organ(); }
+
+    // The first voice, in the organ's order, for which `wanted` holds, in a section with at
+    // least three voices.
+    VoiceEntry& FindVoice(const std::function<bool(const VoiceEntry&)>& wanted) {
+        for (auto& s : organ().sections) {
+            if (s.voices.size() < 3 || s.voices[2].isFree()) continue;
+            for (auto& v : s.voices)
+                if (!v.isFree() && wanted(v)) return v;
+        }
+        ADD_FAILURE() << "no such voice";
+        return organ().sections.at(0).voices.at(0);
+    }
+    // Right click on the tab of `stop`, choosing `command` from the menu that opens.
+    void RightClickStop(int stop, int command) {
+        CTabButton* tab = map().FindStopTab(stop);
+        ASSERT_NE(tab, nullptr) << stop;
+        RightClick(*tab, command);
+    }
+    void RightClick(const CTabButton& tab, int command) {
+        host.ScriptPopupChoice(command);
+        int x = map().rect.left + tab.rect.left + 6, y = map().rect.top + tab.rect.top + 5;
+        host.events->OnRButtonDown(platform::kMouseRight, x, y);
+        host.events->OnRButtonUp(0, x, y);
+        lastClick = {x, y};
+    }
+    const platform::Menu& LastMenu() { return host.popups.back().menu; }
+    std::pair<int, int> lastClick;
+};
+
+std::vector<std::string> Texts(const std::vector<MenuItem>& items) {
+    std::vector<std::string> out;
+    for (const MenuItem& i : items) out.push_back(i.kind == MenuItem::Kind::kSeparator ? "-" : i.text);
+    return out;
+}
+
+// ---- Menu 201 and Manual Sorting --------------------------------------------------------------
+
+TEST(ConsoleStopMenus, AFlueVoiceGetsMenu201WithItsSectionsVoices) {
+    MapRig rig;
+    VoiceEntry& v = rig.FindVoice([&](const VoiceEntry& e) {
+        return e.voiceType == 0 && &e != rig.console->link().selectedVoice();
+    });
+    rig.RightClickStop(v.stopNumber, 0);
+    // The stop was selected first, as a left press selects it.
+    EXPECT_EQ(rig.console->link().selectedVoice(), &v);
+    EXPECT_EQ(rig.map().GetSelectedTab()->GetValue(), v.stopNumber);
+    ASSERT_EQ(rig.host.popups.size(), 1u);
+    EXPECT_EQ((std::pair<int, int>{rig.host.popups[0].x, rig.host.popups[0].y}), rig.lastClick);
+    const platform::Menu& menu = rig.LastMenu();
+    EXPECT_EQ(Texts(menu.items), (std::vector<std::string>{"Import...", "Group...", "-", "Manual Sorting", "-",
+                                                          "Param Edit...", "L/P Edit..."}));
+    // "Manual Sorting" offers the section's own voice list, as its selector shows it.
+    const int k = rig.organ().sectionIndexOf(v);
+    const MenuItem* list = rig.main().SectionSelector(k)->GetPopup();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(menu.items[3].items.size(), list->items.size());
+    for (size_t i = 0; i < list->items.size(); ++i) {
+        EXPECT_EQ(menu.items[3].items[i].text, list->items[i].text);
+        EXPECT_EQ(menu.items[3].items[i].command, static_cast<int>(i + 1));
+    }
+    EXPECT_TRUE(rig.Sent().empty()) << "a dismissed menu does nothing";
+}
+
+TEST(ConsoleStopMenus, ManualSortingMovesTheChosenVoiceOntoTheTab) {
+    MapRig rig;
+    VoiceEntry& onTab = rig.FindVoice([](const VoiceEntry& e) { return e.voiceType == 0; });
+    const int k = rig.organ().sectionIndexOf(onTab);
+    auto& voices = rig.organ().sections[static_cast<size_t>(k)].voices;
+    size_t pos = 0;
+    while (pos < voices.size() && (&voices[pos] == &onTab || voices[pos].isFree())) ++pos;
+    ASSERT_LT(pos, voices.size());
+    const int t = onTab.stopNumber, chosen = voices[pos].stopNumber;
+    const std::string chosenName = FieldText(voices[pos].name);
+
+    rig.RightClickStop(t, static_cast<int>(pos + 1));
+    std::vector<Bytes> sent = Messages(rig.Sent());
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], (Bytes{0xF0, M, 0x2F, 0x50, 0x01, static_cast<uint8_t>(t), static_cast<uint8_t>(chosen), 0xF7}));
+    EXPECT_EQ(sent[1], kVoicesAgain);
+    // Before the organ's reports, the tab the voice left shows its button label.
+    EXPECT_EQ(rig.map().FindStopTab(chosen)->GetText(), FieldText(FindStopSlot(1, chosen)->label));
+    rig.Pump();
+    EXPECT_EQ(rig.map().FindStopTab(t)->GetText(), StopTabText(t, chosenName));
+    EXPECT_EQ(FieldText(rig.organ().findByStop(t)->name), chosenName);
+}
+
+TEST(ConsoleStopMenus, ImportAndGroupAreNotAvailableYet) {
+    MapRig rig;
+    VoiceEntry& v = rig.FindVoice([](const VoiceEntry& e) { return e.voiceType == 0; });
+    for (int c : {cmd::kImportVoice, cmd::kGroupImport}) {
+        size_t before = rig.host.messages.size();
+        rig.RightClickStop(v.stopNumber, c);
+        ASSERT_EQ(rig.host.messages.size(), before + 1) << c;
+        EXPECT_NE(rig.host.messages.back().text.find("not available"), std::string::npos);
+    }
+    // A section header offers Group... too.
+    size_t before = rig.host.messages.size();
+    rig.RightClick(*rig.map().GetSectionTab(0), cmd::kGroupImport);
+    EXPECT_EQ(Texts(rig.LastMenu().items), std::vector<std::string>{"Group..."});
+    ASSERT_EQ(rig.host.messages.size(), before + 1);
+    EXPECT_NE(rig.host.messages.back().text.find("not available"), std::string::npos);
+    EXPECT_TRUE(rig.Sent().empty());
+}
+
+TEST(ConsoleStopMenus, NoSectionMenuOnTheConsoleOfLayout23) {
+    MapRig rig(Model(0x6B, 0x00));
+    ASSERT_EQ(rig.organ().info.layoutIndex, 23);
+    ASSERT_GT(rig.map().GetSectionTabCount(), 0);
+    const CTabButton& header = *rig.map().GetSectionTab(0);
+    int x = rig.map().rect.left + header.rect.left + 6, y = rig.map().rect.top + header.rect.top + 5;
+    rig.host.events->OnRButtonDown(platform::kMouseRight, x, y);
+    rig.host.events->OnRButtonUp(0, x, y);
+    EXPECT_TRUE(rig.host.popups.empty());
+}
+
+TEST(ConsoleStopMenus, ParamEditAndLpEditJumpToTheirViews) {
+    MapRig rig;
+    VoiceEntry& v = rig.FindVoice([](const VoiceEntry& e) { return e.voiceType == 0; });
+    rig.RightClickStop(v.stopNumber, cmd::kJumpLpEdit);
+    EXPECT_EQ(rig.console->view(), CMainPage::kViewLpEdit);
+    rig.console->OnCommand(cmd::kViewStopsMap);
+    rig.RightClickStop(v.stopNumber, cmd::kJumpParamEdit);
+    EXPECT_EQ(rig.console->view(), CMainPage::kViewParamEdit);
+    EXPECT_TRUE(rig.console->IsCommandChecked(cmd::kViewParamEdit));
+}
+
+// ---- Menu 223: Change, Split Mode, Capture ID -----------------------------------------------
+
+TEST(ConsoleStopMenus, OtherVoicesGetMenu223WithTheVoiceMenuAndTheSplitModeChecked) {
+    MapRig rig;
+    VoiceEntry& v = rig.FindVoice([](const VoiceEntry& e) { return e.voiceType != 0; });
+    const int stop = v.stopNumber;
+    rig.RightClickStop(stop, 0);
+    const platform::Menu& menu = rig.LastMenu();
+    EXPECT_EQ(Texts(menu.items), (std::vector<std::string>{"Change", "Import...", "Split Mode", "Capture ID...",
+                                                          "Param Edit...", "L/P Edit..."}));
+    EXPECT_FALSE(menu.items[1].enabled);
+    // Change holds the organ's voice menu.
+    const auto& organMenu = rig.console->link().voiceMenu();
+    ASSERT_EQ(menu.items[0].items.size(), organMenu.size());
+    for (size_t m = 0; m < organMenu.size(); ++m) {
+        EXPECT_EQ(menu.items[0].items[m].text, organMenu[m].title);
+        ASSERT_EQ(menu.items[0].items[m].items.size(), organMenu[m].items.size());
+        for (size_t i = 0; i < organMenu[m].items.size(); ++i)
+            EXPECT_EQ(menu.items[0].items[m].items[i].command, resources::VoiceChangeCommand(static_cast<int>(m), static_cast<int>(i)));
+    }
+    // Split mode 0 is item "1".
+    auto checked = [](const platform::Menu& m) {
+        std::vector<std::string> out;
+        for (const MenuItem& i : m.items[2].items)
+            if (i.checked) out.push_back(i.text);
+        return out;
+    };
+    EXPECT_EQ(checked(menu), std::vector<std::string>{"1"});
+
+    // Choosing "15" sends split mode 14 for the stop and asks for the voices again; the check
+    // mark moves there.
+    rig.RightClickStop(stop, cmd::kSplitModeFirst + 14);
+    EXPECT_EQ(Messages(rig.Sent()), (std::vector<Bytes>{{0xF0, M, 0x2F, 0x53, static_cast<uint8_t>(stop - 1), 0x0E, 0xF7},
+                                                        kVoicesAgain}));
+    rig.Pump();
+    EXPECT_EQ(rig.ports.organ.findByStop(stop)->splitMode, 14);
+    rig.RightClickStop(stop, 0);
+    EXPECT_EQ(checked(rig.LastMenu()), std::vector<std::string>{"15"});
+    // A split mode the organ reports moves it too.
+    rig.ports.organ.changeSplitModeAtConsole(stop, 4);
+    rig.Pump();
+    rig.RightClickStop(stop, 0);
+    EXPECT_EQ(checked(rig.LastMenu()), std::vector<std::string>{"5"});
+}
+
+TEST(ConsoleStopMenus, ChangeGivesTheStopAVoiceOfTheOrgansMenu) {
+    MapRig rig;
+    VoiceEntry& v = rig.FindVoice([](const VoiceEntry& e) { return e.voiceType != 0; });
+    const int stop = v.stopNumber;
+    rig.RightClickStop(stop, resources::VoiceChangeCommand(2, 1));
+    EXPECT_EQ(Messages(rig.Sent()), (std::vector<Bytes>{{0xF0, M, 0x2F, 0x51, static_cast<uint8_t>(stop), 2, 1, 0xF7},
+                                                        kVoicesAgain}));
+    rig.Pump();
+    const std::string name = rig.ports.organ.voiceMenu.at(2).items.at(1).substr(0, 19);
+    EXPECT_EQ(FieldText(rig.organ().findByStop(stop)->name), name);
+    EXPECT_EQ(rig.map().FindStopTab(stop)->GetText(), StopTabText(stop, name));
+    // The stop stays selected and shows its new voice.
+    EXPECT_EQ(rig.main().VoiceName().GetText(), name);
+}
+
+TEST(ConsoleStopMenus, CaptureIdShowsTheRegisterAndTheOrgansAnswer) {
+    MapRig rig;
+    VoiceEntry& v = rig.FindVoice([](const VoiceEntry& e) { return e.voiceType != 0; });
+    const int stop = v.stopNumber;
+    const std::string name = FieldText(v.name);
+    rig.RightClickStop(stop, cmd::kCaptureId);
+    std::vector<Bytes> sent = Messages(rig.Sent());
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], (Bytes{0xF0, M, 0x2F, 0x00, 0x40, static_cast<uint8_t>(stop - 1), 0xF7}));
+    EXPECT_EQ(sent[1], kVoicesAgain);
+    using L = std::pair<std::string, std::string>;
+    const std::string line1 = "CAPTURE ID FOR LOCAL REGISTER " + name + ". ";
+    EXPECT_EQ(rig.dialogs.captureLines, (std::vector<L>{{line1, "Please, push REMOTE REGISTER..."},
+                                                        {line1, CaptureIdDialog::kCapturedText}}));
+    rig.Pump();
+
+    // A register already in use names its tab; the voices are not asked for.
+    rig.ports.organ.faults().captureAlreadyUsedBy = 4;
+    rig.RightClickStop(stop, cmd::kCaptureId);
+    EXPECT_EQ(Messages(rig.Sent()).size(), 1u);
+    EXPECT_EQ(rig.dialogs.captureLines.back(), (L{line1, "ID ALREADY USED by Tab  5,          press EXIT"}));
+    EXPECT_EQ(rig.dialogs.captureCloses, 1) << "the earlier box is let go before a new one";
+    EXPECT_EQ(rig.console->maintenanceDialogs().captureDialog()->line2(), "ID ALREADY USED by Tab  5,          press EXIT");
+}
+
+TEST(ConsoleStopMenus, DoubleClickOnATabSwitchesItsStop) {
+    MapRig rig;
+    VoiceEntry& v = rig.FindVoice([](const VoiceEntry& e) { return e.voiceType == 0; });
+    CTabButton* tab = rig.map().FindStopTab(v.stopNumber);
+    int x = rig.map().rect.left + tab->rect.left + 6, y = rig.map().rect.top + tab->rect.top + 5;
+    const bool wasOn = v.active != 0;
+    rig.host.events->OnLButtonDown(platform::kMouseLeft, x, y);
+    rig.host.events->OnLButtonUp(0, x, y);
+    rig.host.events->OnLButtonDblClk(platform::kMouseLeft, x, y);
+    rig.host.events->OnLButtonUp(0, x, y);
+    EXPECT_EQ(rig.console->link().selectedVoice(), &v);
+    const uint8_t address = static_cast<uint8_t>((wasOn ? 0x00 : 0x40) + v.channel);
+    EXPECT_EQ(Messages(rig.Sent()), (std::vector<Bytes>{{0xF0, M, address, v.voiceIdHigh, v.voiceIdLow, 0xF7}}));
+    EXPECT_EQ(tab->IsOn(), !wasOn);
+}
+
+TEST(ConsoleStopMenus, OrganNamesInTheMenusHoldNoAccessKeys) {
+    Rig rig;
+    sim::SimVoice& v = rig.ports.organ.sections.at(1).voices.at(0);
+    v.fullName = "Left&Right";
+    SetTextField(v.entry.name, v.fullName);
+    rig.ports.organ.voiceMenu.at(0).title = "Reeds & Co";
+    rig.ports.organ.voiceMenu.at(0).items.at(0) = "Bass&Treble";
+    rig.Link();
+    const MenuItem* list = rig.main().SectionSelector(1)->GetPopup();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->items.at(0).text, VoiceMenuItemText(v.entry.stopNumber, "Left&&Right"));
+    const platform::Menu& voices = rig.console->voiceMenu();
+    EXPECT_EQ(voices.items.at(0).text, "Reeds && Co");
+    EXPECT_EQ(voices.items.at(0).items.at(0).text, "Bass&&Treble");
+}
+
+// ---- Store to Organ ---------------------------------------------------------------------------
+
+TEST(ConsoleStore, ButtonAndMenuStoreInTheOrganBehindTheWaitBox) {
+    MapRig rig;
+    rig.ClickMain(rig.main().StoreButton(), 5, 5);
+    EXPECT_EQ(Messages(rig.Sent()), (std::vector<Bytes>{{0xF0, M, 0x2F, 0x00, 0x50, 0xF7}}));
+    EXPECT_EQ(rig.ports.organ.stores, 1);
+    EXPECT_EQ(rig.dialogs.waitCaptions, std::vector<std::string>{WaitDialog::kStoringCaption});
+    EXPECT_EQ(rig.dialogs.waitCloses, 1);
+    EXPECT_EQ(rig.dialogs.shownWait, nullptr);
+    EXPECT_TRUE(rig.host.messages.empty());
+
+    rig.console->OnCommand(cmd::kStoreToOrgan);
+    EXPECT_EQ(rig.ports.organ.stores, 2);
+    EXPECT_EQ(rig.dialogs.waitCaptions.size(), 2u);
+    EXPECT_EQ(rig.host.modalRuns, 2);
+}
+
+TEST(ConsoleStore, AFailedStoreIsReported) {
+    MapRig rig;
+    rig.ports.organ.faults().storeFails = true;
+    rig.console->OnCommand(cmd::kStoreToOrgan);
+    ASSERT_EQ(rig.host.messages.size(), 1u);
+    EXPECT_EQ(rig.host.messages[0].kind, platform::MessageKind::kNotice);
+    EXPECT_EQ(rig.host.messages[0].text, "Error in storing to organ");
+    EXPECT_EQ(rig.dialogs.waitCloses, 1);
+}
+
+TEST(ConsoleStore, WithoutAVoiceOrALinkNothingGoesOutAndTheUserIsTold) {
+    MapRig rig;
+    rig.console->link().SetSelectedVoice(nullptr);
+    rig.console->OnCommand(cmd::kStoreToOrgan);
+    EXPECT_TRUE(rig.Sent().empty());
+    EXPECT_TRUE(rig.dialogs.waitCaptions.empty());
+    ASSERT_EQ(rig.host.messages.size(), 1u);
+    EXPECT_EQ(rig.host.messages[0].text, CMaintenance::kNoVoiceText);
+
+    rig.console->OnCommand(cmd::kLinkToOrgan);   // unlinked
+    rig.Sent();
+    rig.console->OnCommand(cmd::kStoreToOrgan);
+    EXPECT_TRUE(rig.Sent().empty());
+    EXPECT_TRUE(rig.dialogs.waitCaptions.empty());
+    EXPECT_EQ(rig.host.messages.back().text, CMaintenance::kNotLinkedText);
+    EXPECT_EQ(rig.host.modalRuns, 0);
+}
+
+// ---- Organ finishings -------------------------------------------------------------------------
+
+TEST(ConsoleFinishing, QuestionsThenTheRequestAndGreyedOnceUnlinked) {
+    MapRig rig(Model(0x6B, 0x00));
+    const MenuItem& finishing = rig.host.menuBar.items[3].items[3];
+    ASSERT_TRUE(finishing.enabled);
+    rig.host.ScriptAnswer(platform::MessageAnswer::kYes);
+    rig.console->OnCommand(cmd::kFinishingStore1 + 2);
+    ASSERT_EQ(rig.host.messages.size(), 1u);
+    EXPECT_EQ(rig.host.messages[0].kind, platform::MessageKind::kQuestion);
+    EXPECT_EQ(rig.host.messages[0].text,
+              "The current organ finishing will be stored to location:3. \nDo you want to proceed? ");
+    EXPECT_EQ(Messages(rig.Sent()), (std::vector<Bytes>{{0xF0, M, 0x2F, 0x56, 0x02, 0xF7}}));
+
+    struct Case {
+        int command;
+        Bytes message;
+    } cases[] = {
+        {cmd::kFinishingRecall1 + 3, {0xF0, M, 0x2F, 0x57, 0x03, 0xF7}},
+        {cmd::kFactoryStore, {0xF0, M, 0x2F, 0x58, 0xF7}},
+        {cmd::kFactoryRecall, {0xF0, M, 0x2F, 0x59, 0xF7}},
+    };
+    for (const Case& c : cases) {
+        rig.host.ScriptAnswer(platform::MessageAnswer::kNo);
+        rig.console->OnCommand(c.command);
+        EXPECT_TRUE(rig.Sent().empty()) << c.command;
+        rig.host.ScriptAnswer(platform::MessageAnswer::kYes);
+        rig.console->OnCommand(c.command);
+        EXPECT_EQ(Messages(rig.Sent()), std::vector<Bytes>{c.message}) << c.command;
+    }
+    rig.host.ExpectScriptsUsed();
+
+    // Unlinked, the submenu is greyed, and a command that still arrives says why.
+    rig.console->OnCommand(cmd::kLinkToOrgan);
+    EXPECT_FALSE(rig.host.menuBar.items[3].items[3].enabled);
+    rig.Sent();
+    size_t before = rig.host.messages.size();
+    rig.console->OnCommand(cmd::kFinishingStore1);
+    EXPECT_TRUE(rig.Sent().empty());
+    ASSERT_EQ(rig.host.messages.size(), before + 1);
+    EXPECT_EQ(rig.host.messages.back().kind, platform::MessageKind::kNotice);
+    EXPECT_EQ(rig.host.messages.back().text, CMaintenance::kNotLinkedText);
+}
+
+// ---- Erase, for the group upload ---------------------------------------------------------------
+
+TEST(ConsoleErase, OnlyTheOrgansSuccessCounts) {
+    MapRig rig;
+    EXPECT_TRUE(rig.console->maintenance().eraseOrgan(3));
+    EXPECT_EQ(rig.dialogs.waitCaptions, std::vector<std::string>{WaitDialog::kErasingCaption});
+    EXPECT_EQ(rig.ports.organ.erasedAreas, std::vector<int>{3});
+    // The user closes the box before the organ answers: the upload must stop.
+    rig.dialogs.closeWaitOnShow = true;
+    EXPECT_FALSE(rig.console->maintenance().eraseOrgan(4));
+    EXPECT_TRUE(rig.host.messages.empty());
+    // Its late answer arrives while nothing waits, and is dropped.
+    rig.Pump();
+    rig.dialogs.closeWaitOnShow = false;
+    rig.ports.organ.faults().eraseError = 21;
+    EXPECT_FALSE(rig.console->maintenance().eraseOrgan(5));
+    ASSERT_EQ(rig.host.messages.size(), 1u);
+    EXPECT_EQ(rig.host.messages[0].text, "Error in erasing organ.");
+}
+
+// ---- The master delay switch ------------------------------------------------------------------
+
+TEST(ConsoleSetup, TheMasterDelaySwitchSendsOnlyWhileLinked) {
+    Rig rig;
+    rig.Link();
+    CControl* delay = rig.console->FindControl(CSetupPage::kTagExtOutAllDelay);
+    ASSERT_NE(delay, nullptr);
+    rig.Sent();
+    delay->OnClick();
+    EXPECT_EQ(Messages(rig.Sent()).size(), 1u);
+    // The organ's model without a link (as a configuration file brings it): a click sends nothing.
+    rig.console->link().ClearLinked();
+    delay->OnClick();
+    EXPECT_TRUE(rig.Sent().empty());
+}
+
+}  // namespace
+}  // namespace harmovel::test
