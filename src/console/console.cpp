@@ -8,6 +8,7 @@
 #include "dialogs/configuration_dialog.h"
 #include "dialogs/organ_info_dialog.h"
 #include "model/format.h"
+#include "model/layouts.h"
 #include "model/rules.h"
 #include "console/parameter_tags.h"
 #include "console/status_text.h"
@@ -506,6 +507,15 @@ void CConsole::OnChildChanged(int32_t tag) {
         case CMainPage::kTagLevelGraph: voiceEditor_.GraphEdited(CompCurve::kLevel); break;
         case CMainPage::kTagPitchGraph: voiceEditor_.GraphEdited(CompCurve::kPitch); break;
         case CMainPage::kTagToolStrip: break;   // the page hands the tool to both graphs
+        // The Param EDIT page has kept its knobs and displays consistent already (key range,
+        // router limits, both displays); only the status line follows here.
+        case CParamEditPage::kTagKeyRangeLow:
+        case CParamEditPage::kTagKeyRangeUp:
+        case CParamEditPage::kTagHighRescale:
+        case CParamEditPage::kTagLowRescale:
+        case CParamEditPage::kTagWindchest:
+        case CParamEditPage::kTagRouterWidth:
+        case CParamEditPage::kTagRouterCenter: break;
         case CMainPage::kTagLink:
             link_.ClearLinked();
             if (mainPage_->LinkSwitch().GetValue() != 0) {
@@ -665,6 +675,9 @@ void CConsole::AppendSectionItem(int index, std::string_view text) {
 void CConsole::BuildFromLayout(int layoutIndex) {
     stopsMap_->BuildFromLayout(layoutIndex);
     setup_.BuildFromLayout(layoutIndex);
+    // The model's outputs decide the Param EDIT view's router picture and windchest modes.
+    if (IsValidLayoutIndex(layoutIndex))
+        paramEdit_.SetAntiphonalOutputs(GetModelLayout(layoutIndex).options.antiphonal());
 }
 
 bool CConsole::SetStopTabText(int stopNumber, std::string_view text) {
@@ -702,12 +715,7 @@ void CConsole::SetupValueChanged(const SetupParameter& setting, int value) {
     param->forcedOnReport ? c->SetValueForce(static_cast<float>(value)) : (void)c->SetValue(static_cast<float>(value));
 }
 
-void CConsole::SplitLineChanged(int n, std::string_view zoneRow) {
-    CControl* c = FindControl(CParamEditPage::kTagSplitLine);
-    if (!c) return;
-    c->SetValue(static_cast<float>(n));
-    if (auto* label = dynamic_cast<CTextLabel*>(c)) label->SetText(std::string(zoneRow));
-}
+void CConsole::SplitLineChanged(int n, std::string_view zoneRow) { paramEdit_.ShowSplitLine(n, zoneRow); }
 
 void CConsole::VoiceMenuChanged() {
     voiceMenu_.items.clear();
@@ -760,8 +768,25 @@ void CConsole::StatusText(int tag) {
             in.graphValue = g->ColumnValue(g->CurrentColumn());
             break;
         }
+        case CParamEditPage::kTagKeyRangeLow:
+        case CParamEditPage::kTagKeyRangeUp:
+        case CParamEditPage::kTagWindchest:
+        case CParamEditPage::kTagRouterWidth:
+        case CParamEditPage::kTagRouterCenter: {
+            // These texts name the key range or the router set as a whole.
+            CParamEditPage& p = paramEdit_;
+            in.value = p.Knob(tag)->GetValue();
+            in.keyRangeLow = p.Knob(CParamEditPage::kTagKeyRangeLow)->GetValue();
+            in.keyRangeUp = p.Knob(CParamEditPage::kTagKeyRangeUp)->GetValue();
+            in.windchest = p.Knob(CParamEditPage::kTagWindchest)->GetValue();
+            in.routerWidth = p.Knob(CParamEditPage::kTagRouterWidth)->GetValue();
+            in.routerCenter = p.Knob(CParamEditPage::kTagRouterCenter)->GetValue();
+            break;
+        }
         default:
-            if (tag >= CSetupPage::kFirstTag && tag <= CSetupPage::kTagLast) {
+            if (const CKnob* knob = paramEdit_.Knob(tag)) {
+                in.value = knob->GetValue();
+            } else if (tag >= CSetupPage::kFirstTag && tag <= CSetupPage::kTagLast) {
                 // Only the controls the model has speak; the row labels name the sections.
                 if (!setup_.IsShown(tag)) return;
                 in.value = setup_.GetControl(tag)->GetValue();
