@@ -4,7 +4,10 @@
 //     (goal: under 3 ms);
 //   - the host's copy of the whole client alone, which that figure includes;
 //   - one knob-drag step: a pointer move on a knob of the Setup page that changes its value,
-//     with the repaint it triggers through page and window (goal: under 0.2 ms).
+//     with the repaint it triggers through page and window (goal: under 0.2 ms);
+//   - the same on the Param EDIT view's own knobs: volume (the knob alone), high rescale (with
+//     the scaling display), windchest (with the router limits and the windchest display) and
+//     key-range low (with the key-range rule), each step sending its value to the organ.
 // goal_ratio is the measured time over the goal: below 1 meets it.
 //
 //   bench_window_bench [--write_png=FILE] [benchmark flags]
@@ -24,6 +27,7 @@
 #include "toolkit/knob.h"
 #include "toolkit/masked_bitmap.h"
 #include "views/main_page.h"
+#include "views/param_edit_page.h"
 
 namespace {
 
@@ -150,6 +154,57 @@ void BM_KnobDragStep(benchmark::State& state) {
     GoalRatio(state, kKnobStepGoalSeconds);
 }
 BENCHMARK(BM_KnobDragStep)->Unit(benchmark::kMicrosecond);
+
+// One of the Param EDIT view's knobs, held down by the pointer.
+void BM_ParamEditKnobDragStep(benchmark::State& state) {
+    test::Rig& rig = TheRig();
+    if (!rig.console->link().linked()) {
+        state.SkipWithError("the console did not link to the simulated organ");
+        return;
+    }
+    ShowView(rig, CMainPage::kViewParamEdit);
+    CParamEditPage& page = rig.console->paramEditPage();
+    const int32_t tag = int32_t(state.range(0));
+    page.SetVoiceType(1);  // every benchmarked knob is on the page
+    CKnob& knob = *page.Knob(tag);
+    const int half = knob.image->GetFrameWidth() / 2;
+    auto at = [&](double degrees) {
+        const double a = degrees * 3.14159265358979323846 / 180.0;
+        return gfx::Point{page.rect.left + knob.rect.left + half + int(std::lround(10 * std::cos(a))),
+                          page.rect.top + knob.rect.top + half - int(std::lround(10 * std::sin(a)))};
+    };
+    // Two angles a third of the dial apart: every move changes the value.
+    const gfx::Point points[2] = {at(30), at(150)};
+    rig.console->OnLButtonDown(platform::kMouseLeft, points[0].x, points[0].y);
+    if (!knob.pressed) {
+        state.SkipWithError("the press did not reach the knob");
+        return;
+    }
+    const size_t presentsBefore = rig.host.presented.size();
+    int changes = 0;
+    int i = 1;
+    for (auto _ : state) {
+        const float before = knob.GetValue();
+        rig.console->OnMouseMove(platform::kMouseLeft, points[i].x, points[i].y);
+        changes += knob.GetValue() != before;
+        i ^= 1;
+    }
+    rig.console->OnLButtonUp(0, points[i].x, points[i].y);
+    rig.console->SetFocusControl(nullptr);
+    rig.Sent();
+    const double iterations = double(state.iterations());
+    state.counters["changes_per_move"] = changes / iterations;
+    state.counters["presents_per_move"] =
+        double(rig.host.presented.size() - presentsBefore) / iterations;
+    GoalRatio(state, kKnobStepGoalSeconds);
+    state.SetLabel("tag " + std::to_string(tag));
+}
+BENCHMARK(BM_ParamEditKnobDragStep)
+    ->Arg(CParamEditPage::kTagVolume)
+    ->Arg(CParamEditPage::kTagHighRescale)
+    ->Arg(CParamEditPage::kTagWindchest)
+    ->Arg(CParamEditPage::kTagKeyRangeLow)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -20,7 +20,7 @@ declare -A allowed=(
   [platform]="platform"
   [platform/qt]="platform/qt platform dialogs resources gfx sim comm model"
   [app]="app console views dialogs toolkit resources gfx comm files model platform platform/qt sim"
-  [cli]="cli console views dialogs toolkit resources gfx comm files model platform platform/qt sim"
+  [cli]="cli dialogs resources gfx comm files model platform platform/qt sim"
   [sim]="sim comm model"
 )
 # Folders whose angle-bracket includes must be standard headers (no extension, no path).
@@ -33,6 +33,9 @@ layer_of() {
     *) echo "${1%%/*}" ;;
   esac
 }
+
+# Files that may include POSIX-only headers for now (scripts/posix-allowed.txt, one path a line).
+posix_allowed=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' scripts/posix-allowed.txt 2>/dev/null || true)
 
 status=0
 while IFS= read -r file; do
@@ -47,7 +50,7 @@ while IFS= read -r file; do
       echo "$file: $layer must not include $inc"; status=1
     fi
   done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$file")
-  if [[ " $std_only " == *" $layer "* ]]; then
+  if [[ " $std_only " == *" $layer "* ]] && ! grep -qxF "$file" <<<"$posix_allowed"; then
     while IFS= read -r inc; do
       if [[ "$inc" == *.* || "$inc" == */* || "$inc" == Q* ]]; then
         echo "$file: $layer uses only the standard library, not <$inc>"; status=1
@@ -65,7 +68,6 @@ fi
 # tools, so the rest builds on Windows and macOS as it is. A file elsewhere that needs one for
 # now is named in scripts/posix-allowed.txt (one path a line; # starts a comment).
 posix='#include *<(unistd|termios|fcntl|poll|pty|signal|dirent|grp|pwd|dlfcn|pthread|spawn|libgen|glob|semaphore)\.h>|#include *<(sys|arpa|netinet|linux)/'
-posix_allowed=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' scripts/posix-allowed.txt 2>/dev/null || true)
 bad=$(grep -rlE "$posix" src sim 2>/dev/null \
       | grep -vE '^(src/platform/qt|sim/main)/' \
       | grep -vxF -f <(printf '%s\n' "$posix_allowed") || true)

@@ -89,6 +89,7 @@ bool ParseTransferFault(const std::string& value, SimFaults* f) {
 const char* OrganSimUsage() {
     return "usage: organ-sim --model HHLL [--manufacturer HH] [--seed N] [--paced]\n"
            "                 [--fault F]... [--console-change-ms N] [--console-setup-ms N]\n"
+           "                 [--record FILE]\n"
            "Serves a simulated organ on a pseudo-terminal and prints its device path.\n"
            "  --model HHLL          model code bytes 8 and 9 of the identity reply, in hex\n"
            "  --manufacturer HH     manufacturer ID in hex (default 7D)\n"
@@ -113,7 +114,8 @@ const char* OrganSimUsage() {
            "      status-step=MS     MS milliseconds between the status reports after End of File\n"
            "      erase-error=CODE   answer an erase request with error CODE\n"
            "  --console-change-ms N once linked, change a voice parameter every N ms\n"
-           "  --console-setup-ms N  once linked, change a setup value every N ms\n";
+           "  --console-setup-ms N  once linked, change a setup value every N ms\n"
+           "  --record FILE         append every byte received from the editor to FILE\n";
 }
 
 bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* options,
@@ -212,6 +214,13 @@ bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* op
             }
             (arg == "--console-change-ms" ? o.consoleChangeMs : o.consoleSetupMs) =
                 static_cast<long>(ms);
+        } else if (arg == "--record") {
+            if (!needValue()) return false;
+            if (value.empty()) {
+                *error = "option --record needs a file name";
+                return false;
+            }
+            o.recordPath = value;
         } else {
             *error = "unknown argument '" + args[i] + "'";
             return false;

@@ -16,6 +16,9 @@ struct OrganSimOptions {
     // Faults of the line itself, which the organ does not know about.
     long trickleBytesPerSecond = 0;  // > 0: once asked to describe itself, send only this many bytes a second
     long hangUpAfterBytes = -1;      // >= 0: hang up (close the line and end) after sending this many bytes
+    // Non-empty: every byte received from the editor is appended to this file as it arrives,
+    // so a test driving the real editor can check what reached the organ.
+    std::string recordPath;
     bool help = false;
 };
 

@@ -127,6 +127,13 @@ int main(int argc, char** argv) {
     // Paced, the line's timing is the point: wake-ups as close to due as the kernel allows.
     if (options.paced) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
 
+    // Opened before the device is announced, so a client never meets an organ that ends.
+    FILE* record = nullptr;
+    if (!options.recordPath.empty()) {
+        record = std::fopen(options.recordPath.c_str(), "ab");
+        if (!record) return Fail("cannot open the record file");
+    }
+
     std::printf("%s\n", path.c_str());
     std::fflush(stdout);
 
@@ -254,6 +261,10 @@ int main(int argc, char** argv) {
         if (pfd.revents & POLLIN) {
             ssize_t n = read(master, buffer, sizeof buffer);
             if (n > 0) {
+                if (record) {
+                    std::fwrite(buffer, 1, static_cast<size_t>(n), record);
+                    std::fflush(record);
+                }
                 if (options.paced) {
                     in.insert(in.end(), buffer, buffer + n);
                 } else {
@@ -289,6 +300,7 @@ int main(int argc, char** argv) {
             break;
         }
     }
+    if (record) std::fclose(record);
     close(slave);
     close(master);
     return 0;

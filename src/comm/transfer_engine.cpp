@@ -442,8 +442,7 @@ void CTransferEngine::RawTick() {
         return;
     }
     chunk_ = std::min<size_t>(kRawChunkBytes, data_.size() - cursor_);
-    Send(Bytes(data_.begin() + static_cast<std::ptrdiff_t>(cursor_),
-               data_.begin() + static_cast<std::ptrdiff_t>(cursor_ + chunk_)));
+    link_.SendRaw(ByteSpan(data_.data() + cursor_, chunk_));
     cursor_ += chunk_;
     done_ = cursor_;
     view_.SetProgressPosition(static_cast<int>(std::min<size_t>(done_, INT32_MAX)));

@@ -40,8 +40,6 @@ inline constexpr int kRawChunkBytes = 128;
 inline constexpr int kRawTickMs = 300;
 inline constexpr int kConfigTickMs = 600;
 inline constexpr int kConfigSettleTicks = 4;  // after the setup, before the re-link
-// A File Dump announces its length in four 7-bit groups.
-inline constexpr size_t kMaxDumpLength = (size_t{1} << 28) - 1;
 
 enum class DumpUploadStart : uint8_t {
     kAskReady,  // send organ request 7D and wait for the organ's ready report (dumps, firmware)

@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -8,6 +9,7 @@
 #include "dialogs/configuration_dialog.h"
 #include "dialogs/organ_info_dialog.h"
 #include "model/format.h"
+#include "model/layouts.h"
 #include "model/rules.h"
 #include "console/parameter_tags.h"
 #include "console/status_text.h"
@@ -23,6 +25,8 @@ namespace harmovel {
 namespace {
 
 constexpr char kTitle[] = "Harmovel Organ Editor";
+// After the hang-up itself, in the notice.
+constexpr char kReconnectAdvice[] = "Connect it again, then switch LINK on.";
 // A view page's top-left corner, from the main page's.
 constexpr int kViewAreaLeft = 27;
 constexpr int kViewAreaTop = 118;
@@ -49,6 +53,7 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
     ReadSettings();
     BuildPageTable();
     port_.SetNotify([this](size_t) { link_.OnSerialData(port_); });
+    port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
     // The transfers hear the File Dump and the organ's transfer reports; the rest goes on to the
     // maintenance commands.
     engine_.Attach([this](MessageKind kind, std::span<const uint8_t> msg) { maintenance_.OnMessage(kind, msg); });
@@ -161,6 +166,8 @@ bool CConsole::Create() {
     RepaintRect({0, 0, cx, cy});
 
     about_->ShowFor(kSplashMs);
+    // The status glass is not left empty before the first link: it says what the Link switch does.
+    StatusText(CMainPage::kTagLink);
 
     if (!OpenSerialPort()) RunConfiguration();
     if (settings_.autoConnect && !autoLinkSuppressed_) mainPage_->LinkSwitch().SetValue(1);
@@ -179,7 +186,8 @@ bool CConsole::OpenSerialPort() {
     }
     port_.Close();
     port_.SetDevice(ports_.DeviceFor(name));
-    return harmovel::OpenSerialPort(port_, name, kOrganBaudRate, 8, 0, 0, 0);
+    portOpenFailed_ = !harmovel::OpenSerialPort(port_, name, kOrganBaudRate, 8, 0, 0, 0);
+    return !portOpenFailed_;
 }
 
 // Asks for a port until one opens or the user cancels.
@@ -191,7 +199,7 @@ void CConsole::RunConfiguration() {
         ConfigurationDialog dialog(names);
         dialog.SetPortLabels(std::move(labels));
         dialog.Initialise(settings_.serialPortIndex, settings_.serialPortName, settings_.autoConnect);
-        if (!port_.isOpen())  // why the dialog comes up: the device that failed, and why
+        if (!port_.isOpen() && portOpenFailed_)  // why the dialog comes up: the device that failed, and why
             dialog.ReportOpenFailure(port_.DeviceName(), port_.LastError(),
                                      ports_.OpenFailureAdvice(port_.DeviceName(), port_.LastError()));
         if (!dialogs_ || !dialogs_->RunConfigurationDialog(dialog)) return;
@@ -512,6 +520,15 @@ void CConsole::OnChildChanged(int32_t tag) {
         case CMainPage::kTagLevelGraph: voiceEditor_.GraphEdited(CompCurve::kLevel); break;
         case CMainPage::kTagPitchGraph: voiceEditor_.GraphEdited(CompCurve::kPitch); break;
         case CMainPage::kTagToolStrip: break;   // the page hands the tool to both graphs
+        // The Param EDIT page has kept its knobs and displays consistent already (key range,
+        // router limits, both displays); only the status line follows here.
+        case CParamEditPage::kTagKeyRangeLow:
+        case CParamEditPage::kTagKeyRangeUp:
+        case CParamEditPage::kTagHighRescale:
+        case CParamEditPage::kTagLowRescale:
+        case CParamEditPage::kTagWindchest:
+        case CParamEditPage::kTagRouterWidth:
+        case CParamEditPage::kTagRouterCenter: break;
         case CMainPage::kTagLink:
             link_.ClearLinked();
             if (mainPage_->LinkSwitch().GetValue() != 0) {
@@ -598,6 +615,9 @@ void CConsole::OnNoteOff(int32_t, int note) {
 // ---- Link -----------------------------------------------------------------------------------
 
 void CConsole::StartLinkAttempt() {
+    // A port that closed (its device hung up, or it never opened) is opened again first: the
+    // adapter may be back. If it still will not open, the attempt ends with the time-out.
+    if (!port_.isOpen()) OpenSerialPort();
     linkAttempt_ = true;
     ApplyInputState();
     mainPage_->SetStatus("Link To Organ", "Please,Wait...");
@@ -612,6 +632,21 @@ void CConsole::LinkTimedOut() {
     SetLinkSwitch(0);
     mainPage_->SetStatus("Please, connect RS-232 ", "to the organ and retry ");
     EnablePagesAndMenus();
+}
+
+// The port has closed itself. The link ends as if the user had switched it off, and the user is
+// told in the status line and in a notice; the next switch-on opens the port again.
+void CConsole::PortDisconnected(const std::string& reason) {
+    // A transfer ends with the line (the notice below says why), and a configuration read from
+    // a file stays: it is the file's, not the organ's.
+    if (engine_.running()) engine_.Cancel();
+    if (LinkSwitchOn()) link_.modelFromFile() ? UnlinkKeepingModel() : SetLinkSwitch(0);
+    mainPage_->ShowStatusMessage(kPortDisconnectedText);
+    std::string notice = kPortDisconnectedText;
+    notice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(notice[0])));
+    notice += " (" + port_.DeviceName() + (reason.empty() ? std::string() : ": " + reason) + ").\n";
+    notice += kReconnectAdvice;
+    host_.ShowMessage(platform::MessageKind::kNotice, notice);
 }
 
 bool CConsole::LinkSwitchOn() const { return mainPage_->LinkSwitch().GetValue() != 0; }
@@ -650,6 +685,8 @@ void CConsole::OrganForgotten() {
     stopsMap_->ClearTabs();
     mainPage_->RemoveAllSectionSelectors();
     setup_.ClearControls();
+    // The voice shown is gone with the organ: its curves must not stay behind the empty header.
+    mainPage_->ClearVoiceViews();
     // The finishings belong to the organ that is gone.
     if (organFinishing_) ReloadMenuBar(false);
     UpdateFileCommands();
@@ -674,6 +711,9 @@ void CConsole::AppendSectionItem(int index, std::string_view text) {
 void CConsole::BuildFromLayout(int layoutIndex) {
     stopsMap_->BuildFromLayout(layoutIndex);
     setup_.BuildFromLayout(layoutIndex);
+    // The model's outputs decide the Param EDIT view's router picture and windchest modes.
+    if (IsValidLayoutIndex(layoutIndex))
+        paramEdit_.SetAntiphonalOutputs(GetModelLayout(layoutIndex).options.antiphonal());
 }
 
 bool CConsole::SetStopTabText(int stopNumber, std::string_view text) {
@@ -711,12 +751,7 @@ void CConsole::SetupValueChanged(const SetupParameter& setting, int value) {
     param->forcedOnReport ? c->SetValueForce(static_cast<float>(value)) : (void)c->SetValue(static_cast<float>(value));
 }
 
-void CConsole::SplitLineChanged(int n, std::string_view zoneRow) {
-    CControl* c = FindControl(CParamEditPage::kTagSplitLine);
-    if (!c) return;
-    c->SetValue(static_cast<float>(n));
-    if (auto* label = dynamic_cast<CTextLabel*>(c)) label->SetText(std::string(zoneRow));
-}
+void CConsole::SplitLineChanged(int n, std::string_view zoneRow) { paramEdit_.ShowSplitLine(n, zoneRow); }
 
 void CConsole::VoiceMenuChanged() {
     voiceMenu_.items.clear();
@@ -769,8 +804,25 @@ void CConsole::StatusText(int tag) {
             in.graphValue = g->ColumnValue(g->CurrentColumn());
             break;
         }
+        case CParamEditPage::kTagKeyRangeLow:
+        case CParamEditPage::kTagKeyRangeUp:
+        case CParamEditPage::kTagWindchest:
+        case CParamEditPage::kTagRouterWidth:
+        case CParamEditPage::kTagRouterCenter: {
+            // These texts name the key range or the router set as a whole.
+            CParamEditPage& p = paramEdit_;
+            in.value = p.Knob(tag)->GetValue();
+            in.keyRangeLow = p.Knob(CParamEditPage::kTagKeyRangeLow)->GetValue();
+            in.keyRangeUp = p.Knob(CParamEditPage::kTagKeyRangeUp)->GetValue();
+            in.windchest = p.Knob(CParamEditPage::kTagWindchest)->GetValue();
+            in.routerWidth = p.Knob(CParamEditPage::kTagRouterWidth)->GetValue();
+            in.routerCenter = p.Knob(CParamEditPage::kTagRouterCenter)->GetValue();
+            break;
+        }
         default:
-            if (tag >= CSetupPage::kFirstTag && tag <= CSetupPage::kTagLast) {
+            if (const CKnob* knob = paramEdit_.Knob(tag)) {
+                in.value = knob->GetValue();
+            } else if (tag >= CSetupPage::kFirstTag && tag <= CSetupPage::kTagLast) {
                 // Only the controls the model has speak; the row labels name the sections.
                 if (!setup_.IsShown(tag)) return;
                 in.value = setup_.GetControl(tag)->GetValue();
@@ -782,9 +834,12 @@ void CConsole::StatusText(int tag) {
                 const StopSlot* slot = stopsMap_->GetStopSlot(i);
                 if (!tab || !slot) return;
                 in.stopButtonText = tab->GetText();
-                const OrganModel* organ = link_.organ();
+                OrganModel* organ = link_.organ();
                 if (organ && slot->section < organ->sections.size())
                     in.stopSectionName = FieldText(organ->sections[slot->section].entry.name);
+                in.stopButtonNumber = static_cast<int>(tab->GetValue());
+                if (const VoiceEntry* v = organ ? organ->findByStop(in.stopButtonNumber) : nullptr)
+                    in.stopVoiceName = FieldText(v->name);
             }
             break;
     }

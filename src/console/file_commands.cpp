@@ -58,8 +58,8 @@ std::string TrimmedRight(std::string text) {
 // user's help when a voice file is not where the group says.
 class GroupHooks : public GroupUploadHooks {
   public:
-    GroupHooks(platform::Host& host, CMaintenance& maintenance, std::string folder)
-        : host_(host), maintenance_(maintenance), folder_(std::move(folder)) {}
+    GroupHooks(platform::Host& host, COrganLink& link, CMaintenance& maintenance, std::string folder)
+        : host_(host), link_(link), maintenance_(maintenance), folder_(std::move(folder)) {}
 
     bool eraseOrgan(int argument) override { return maintenance_.eraseOrgan(argument); }
 
@@ -78,6 +78,8 @@ class GroupHooks : public GroupUploadHooks {
     }
 
     bool ContinueAfterFailure(const GroupUploadStep& voice) override {
+        // The link is gone (the port hung up, and the user has been told): nothing more can go.
+        if (!link_.linked()) return false;
         return Ask(files::kAskVoiceNotLoadedFormat, voice.fileName);
     }
 
@@ -87,6 +89,7 @@ class GroupHooks : public GroupUploadHooks {
     }
 
     platform::Host& host_;
+    COrganLink& link_;
     CMaintenance& maintenance_;
     std::string folder_;
 };
@@ -359,7 +362,7 @@ void CFileCommands::ImportGroup() {
         }
         steps.push_back(std::move(step));
     }
-    GroupHooks hooks(host_, maintenance_, files::FolderOf(*path));
+    GroupHooks hooks(host_, link_, maintenance_, files::FolderOf(*path));
     RunGroupUpload(engine_, link_, steps, hooks);
 }
 

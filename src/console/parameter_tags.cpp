@@ -3,48 +3,27 @@
 #include <array>
 
 #include "views/main_page.h"
-#include "views/param_edit_page.h"
+#include "views/param_edit_knobs.h"
 #include "views/setup_page.h"
 
 namespace harmovel {
 
 namespace {
 
-using P = CParamEditPage;
 using M = SetupMessage;
 using K = SetupControlKind;
 
-constexpr VoiceControl Field(int32_t tag, VoiceField f) { return {tag, f, std::nullopt, 0}; }
-constexpr VoiceControl Curve(int32_t tag, CompCurve c) { return {tag, std::nullopt, c, 0}; }
+// The two graphs, then one row per knob of the Param EDIT view's knob table (which knob shows
+// which field is said there once), each with its message code from the model's rules.
+using VoiceTable = std::array<VoiceControl, 2 + kParamKnobCount>;
 
-constexpr std::array<VoiceControl, 20> kVoiceTable = {{
-    Curve(CMainPage::kTagLevelGraph, CompCurve::kLevel),
-    Curve(CMainPage::kTagPitchGraph, CompCurve::kPitch),
-    Field(P::kTagVolume, kVolume),
-    Field(P::kTagKeyRangeLow, kKeyRangeLow),
-    Field(P::kTagKeyRangeUp, kKeyRangeUp),
-    Field(P::kTagAttack, kAttack),
-    Field(P::kTagRelease, kRelease),
-    Field(P::kTagColorGain, kColorGain),
-    Field(P::kTagColorCutOff, kColorCutOff),
-    Field(P::kTagPan, kPan),
-    Field(P::kTagNoise, kNoise),
-    Field(P::kTagDetune, kDetune),
-    Field(P::kTagHarmonicBase, kHarmonicBase),
-    Field(P::kTagRanks, kRanks),
-    Field(P::kTagFrequencySkew, kFrequencySkew),
-    Field(P::kTagHighRescale, kHighRescale),
-    Field(P::kTagLowRescale, kLowRescale),
-    Field(P::kTagWindchest, kWindchest),
-    Field(P::kTagRouterWidth, kRouterWidth),
-    Field(P::kTagRouterCenter, kRouterCenter),
-}};
-
-// The table with each row's message code filled in from the model's rules.
-const std::array<VoiceControl, 20>& VoiceTable() {
-    static const std::array<VoiceControl, 20> table = [] {
-        auto t = kVoiceTable;
-        for (VoiceControl& c : t) c.code = c.field ? VoiceFieldCode(*c.field) : CompCurveCode(*c.curve);
+const VoiceTable& Voices() {
+    static const VoiceTable table = [] {
+        VoiceTable t{};
+        t[0] = {CMainPage::kTagLevelGraph, std::nullopt, CompCurve::kLevel, CompCurveCode(CompCurve::kLevel)};
+        t[1] = {CMainPage::kTagPitchGraph, std::nullopt, CompCurve::kPitch, CompCurveCode(CompCurve::kPitch)};
+        size_t i = 2;
+        for (const ParamKnob& k : ParamKnobs()) t[i++] = {k.tag, k.field, std::nullopt, VoiceFieldCode(k.field)};
         return t;
     }();
     return table;
@@ -109,22 +88,22 @@ SetupParameter SettingOf(const SetupGroup& g, int32_t tag) {
 
 }  // namespace
 
-std::span<const VoiceControl> VoiceControls() { return VoiceTable(); }
+std::span<const VoiceControl> VoiceControls() { return Voices(); }
 
 const VoiceControl* FindVoiceControl(int32_t tag) {
-    for (const VoiceControl& c : VoiceTable())
+    for (const VoiceControl& c : Voices())
         if (c.tag == tag) return &c;
     return nullptr;
 }
 
 int32_t VoiceFieldTag(VoiceField field) {
-    for (const VoiceControl& c : VoiceTable())
+    for (const VoiceControl& c : Voices())
         if (c.field == field) return c.tag;
     return -1;
 }
 
 int32_t CompCurveTag(CompCurve curve) {
-    for (const VoiceControl& c : VoiceTable())
+    for (const VoiceControl& c : Voices())
         if (c.curve == curve) return c.tag;
     return -1;
 }

@@ -5,7 +5,8 @@
 // that shows it, a control's commit finds what it sends.
 //
 // Adding a voice parameter: a VoiceField in model/records.h with its rule in model/rules.cpp,
-// a tag in the view, one row in kVoiceControls. Adding a setup setting: its message in
+// a tag and a row in the Param EDIT view's knob table (views/param_edit_knobs.h); the voice
+// rows here are made from that table. Adding a setup setting: its message in
 // model/setup_params.h, a tag group in the Setup view, one row in kSetupGroups.
 #include <cstdint>
 #include <optional>

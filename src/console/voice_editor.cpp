@@ -13,28 +13,6 @@ namespace harmovel {
 
 namespace {
 
-// The order the controls are filled in: the key range's up bound goes to its top first, so
-// that the low bound can never be refused by an up bound left from the previous voice. The
-// windchest and the router width are forced: their ranges depend on each other.
-struct LoadStep {
-    VoiceField field;
-    bool force;
-};
-constexpr LoadStep kLoadOrder[] = {
-    {kVolume, false},       {kKeyRangeLow, false},  {kKeyRangeUp, false},   {kAttack, false},
-    {kRelease, false},      {kColorGain, false},    {kColorCutOff, false},  {kPan, false},
-    {kNoise, false},        {kRanks, false},        {kHarmonicBase, false}, {kDetune, false},
-    {kFrequencySkew, false}, {kHighRescale, false}, {kLowRescale, false},   {kWindchest, true},
-    {kRouterWidth, true},   {kRouterCenter, false},
-};
-
-// Fields copied back from the controls; the others change only when the organ reports them
-// or a file is read.
-constexpr VoiceField kStoredFields[] = {
-    kVolume,  kKeyRangeLow, kKeyRangeUp,  kAttack,    kRelease,     kColorGain,   kColorCutOff,
-    kPan,     kHighRescale, kLowRescale,  kWindchest, kRouterWidth, kRouterCenter,
-};
-
 uint8_t StoredByte(float graphValue) { return static_cast<uint8_t>(static_cast<int>(graphValue) + 64); }
 
 }  // namespace
@@ -119,23 +97,19 @@ void CVoiceEditor::SelectFirstVoice() {
 void CVoiceEditor::LoadVoice(VoiceEntry* v) {
     if (!v) return;
     bool wasPainting = window_.paintEnabled();
+    const bool statusWasOn = window_.statusEnabled();
     window_.SetPaintEnabled(false);
     window_.SetStatusEnabled(false);
-    paramEdit_.SetVoiceType(v->voiceType);
+    // The view's knob set for the voice type, then the knobs from the record (the page knows
+    // the order and which knobs are set forced).
+    paramEdit_.LoadVoice(*v);
     main_.FillGraphs(v->levelComp, v->pitchComp);
-    if (CControl* up = window_.FindControl(VoiceFieldTag(kKeyRangeUp))) up->SetValue(101);
-    for (const LoadStep& step : kLoadOrder) {
-        CControl* c = window_.FindControl(VoiceFieldTag(step.field));
-        if (!c) continue;
-        float value = VoiceFieldRef(*v, step.field);
-        step.force ? c->SetValueForce(value) : (void)c->SetValue(value);
-    }
     window_.SetPaintEnabled(wasPainting);
     int view = window_.view();
     if (view == CMainPage::kViewParamEdit || view == CMainPage::kViewLpEdit) window_.RepaintRect(paramEdit_.rect);
     main_.ShowKeyboardFor(v->compass);
     main_.LimitGraphsTo(v->compass);
-    window_.SetStatusEnabled(true);
+    window_.SetStatusEnabled(statusWasOn);
 }
 
 void CVoiceEditor::StoreVoice(VoiceEntry* v) {
@@ -147,13 +121,18 @@ void CVoiceEditor::StoreVoice(VoiceEntry* v) {
         v->levelComp[c] = StoredByte(level.ColumnValue(c));
         v->pitchComp[c] = StoredByte(pitch.ColumnValue(c));
     }
-    for (VoiceField f : kStoredFields)
-        if (CControl* c = window_.FindControl(VoiceFieldTag(f))) VoiceFieldRef(*v, f) = static_cast<uint8_t>(c->GetValue());
+    // Only what the user turned: a byte the knob can only show clamped stays as the organ or
+    // the file gave it.
+    paramEdit_.StoreVoice(*v);
 }
 
 void CVoiceEditor::ShowHeader(VoiceEntry* v) {
+    // The Active switch reports its new value, and a status line refreshed now would change
+    // its labels unseen, with painting held: the next refresh then finds nothing to repaint.
     bool wasPainting = window_.paintEnabled();
+    const bool statusWasOn = window_.statusEnabled();
     window_.SetPaintEnabled(false);
+    window_.SetStatusEnabled(false);
     std::string section;
     if (v && link_.organ()) {
         int k = link_.organ()->sectionIndexOf(*v);
@@ -162,6 +141,7 @@ void CVoiceEditor::ShowHeader(VoiceEntry* v) {
     CTabButton* tab = stopsMap_.GetSelectedTab();
     int stop = v ? v->stopNumber : (tab ? static_cast<int>(tab->GetValue()) : 0);
     main_.ShowHeader(v ? FieldText(v->name) : std::string(), section, stop, v ? v->active != 0 : false);
+    window_.SetStatusEnabled(statusWasOn);
     window_.SetPaintEnabled(wasPainting);
     window_.RepaintRect(main_.HeaderArea().Offset(main_.rect.left, main_.rect.top));
 }
@@ -238,7 +218,14 @@ void CVoiceEditor::Commit(int32_t tag) {
 // ---- The organ's changes --------------------------------------------------------------------
 
 void CVoiceEditor::ShowValue(VoiceField field, int value) {
-    if (CControl* c = window_.FindControl(VoiceFieldTag(field))) c->SetValue(static_cast<float>(value));
+    VoiceEntry* v = selected();
+    if (v && (field == kKeyRangeLow || field == kKeyRangeUp)) {
+        // Both bounds at once, from the record: shown one after the other, a new low bound above
+        // the old up bound would be refused.
+        paramEdit_.ShowOrganKeyRange(v->keyRangeLow, v->keyRangeUp);
+        return;
+    }
+    paramEdit_.ShowOrganValue(field, value);
 }
 
 void CVoiceEditor::ShowCompensation(CompCurve curve, int firstColumn, int count) {

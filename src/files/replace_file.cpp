@@ -7,6 +7,8 @@
 #include <random>
 #include <system_error>
 
+#include "files/sync_file.h"
+
 namespace harmovel::files::detail {
 
 namespace fs = std::filesystem;
@@ -57,7 +59,7 @@ bool ReplaceFileContents(const std::string& path, const uint8_t* data, size_t n,
     };
 
     errno = 0;
-    const bool written = std::fwrite(data, 1, n, f) == n && std::fflush(f) == 0;
+    const bool written = std::fwrite(data, 1, n, f) == n && std::fflush(f) == 0 && SyncFile(f);
     const int writeError = errno;
     if (std::fclose(f) != 0 || !written) return fail(written ? errno : writeError);
     // The new file takes the place of the old one, so it gets the old one's permissions.

@@ -29,6 +29,10 @@ uint8_t& VoiceFieldRef(VoiceEntry& v, VoiceField f) {
     return v.volume;
 }
 
+uint8_t VoiceFieldValue(const VoiceEntry& v, VoiceField f) {
+    return VoiceFieldRef(const_cast<VoiceEntry&>(v), f);
+}
+
 const std::vector<VoiceField>& VoiceReportFields(int voiceType) {
     static const std::vector<VoiceField> flue = {kVolume,      kAttack,     kRelease,    kPan,
                                                  kWindchest,   kRouterWidth, kRouterCenter,

@@ -97,6 +97,7 @@ enum VoiceField : uint8_t {
     kKeyRangeLow, kKeyRangeUp
 };
 uint8_t& VoiceFieldRef(VoiceEntry& v, VoiceField f);
+uint8_t VoiceFieldValue(const VoiceEntry& v, VoiceField f);
 // The fields a voice report of this type carries, in message order (empty for types above 8).
 const std::vector<VoiceField>& VoiceReportFields(int voiceType);
 

@@ -130,21 +130,38 @@ bool VoiceFieldShown(VoiceField field, int voiceType) {
     return voiceType <= 8 && (r->typeMask >> voiceType & 1);
 }
 
-std::vector<VoiceSend> VoiceCommitPlan(VoiceField field) {
+std::span<const VoiceField> VoiceCommitFields(VoiceField field) {
+    // Every field in enum order, so that a field on its own is a span of one.
+    static constexpr VoiceField kEach[] = {
+        kVolume,    kAttack,     kRelease,      kPan,     kWindchest,     kRouterWidth,
+        kRouterCenter, kHighRescale, kLowRescale, kColorGain, kColorCutOff, kNoise,
+        kDetune,    kHarmonicBase, kRanks,      kFrequencySkew, kKeyRangeLow, kKeyRangeUp};
+    static constexpr VoiceField kKeyRange[] = {kKeyRangeLow, kKeyRangeUp};
+    // The router values depend on each other, so the organ always gets the set in this order.
+    static constexpr VoiceField kWindchestSet[] = {kWindchest, kRouterWidth, kRouterCenter};
+    static constexpr VoiceField kRouter[] = {kRouterWidth, kRouterCenter};
     switch (field) {
         case kKeyRangeLow:
-        case kKeyRangeUp: return {{VoiceSend::KeyRange, 0}};
-        // The router values depend on each other, so the organ always gets the set in this order.
-        case kWindchest:
-            return {{VoiceSend::Parameter, '8'}, {VoiceSend::Parameter, ':'}, {VoiceSend::Parameter, '9'}};
+        case kKeyRangeUp: return kKeyRange;
+        case kWindchest: return kWindchestSet;
         case kRouterWidth:
-        case kRouterCenter: return {{VoiceSend::Parameter, ':'}, {VoiceSend::Parameter, '9'}};
-        default: {
-            const FieldRule* r = FindRule(field);
-            if (r) return {{VoiceSend::Parameter, r->code}};
+        case kRouterCenter: return kRouter;
+        default:
+            if (size_t(field) < std::size(kEach)) return {&kEach[field], 1};
             return {};
-        }
     }
+}
+
+std::vector<VoiceSend> VoiceCommitPlan(VoiceField field) {
+    std::vector<VoiceSend> plan;
+    for (VoiceField f : VoiceCommitFields(field)) {
+        if (f == kKeyRangeUp) continue;  // travels with the low bound
+        if (f == kKeyRangeLow)
+            plan.push_back({VoiceSend::KeyRange, 0});
+        else if (const FieldRule* r = FindRule(f))
+            plan.push_back({VoiceSend::Parameter, r->code});
+    }
+    return plan;
 }
 
 std::vector<VoiceSend> VoiceCommitPlan(CompCurve curve) {

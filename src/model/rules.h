@@ -2,6 +2,7 @@
 // Rules that tie voice parameters together, which voice types have which, and what a commit
 // sends. In the organ's terms: record fields and curves, never the widgets that show them.
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "model/records.h"
@@ -58,6 +59,9 @@ struct VoiceSend {
     char code;  // Parameter only
     bool operator==(const VoiceSend&) const = default;
 };
+// The fields a commit of this field carries to the organ, in sending order: the field itself,
+// the key range as a pair, the router values as the set they form.
+std::span<const VoiceField> VoiceCommitFields(VoiceField field);
 // What committing a field sends, in order.
 std::vector<VoiceSend> VoiceCommitPlan(VoiceField field);
 std::vector<VoiceSend> VoiceCommitPlan(CompCurve curve);

@@ -1,53 +1,150 @@
 #pragma once
-// The Param EDIT view: the knobs of the selected voice's parameters, the keyboard-scaling and
-// windchest displays and the split line, over the view area of the console. Its widgets report
-// by the tags below; which voice parameter each tag shows is the console's parameter table.
+// The Param EDIT view: the selected voice's parameters as knobs on two painted pictures (the
+// left one by voice-type group, the right one by whether the organ has antiphonal outputs),
+// the keyboard-scaling and windchest displays, and the split line.
+//
+// The page keeps its knobs consistent on its own: the key-range knobs never cross, the router
+// width and centre follow the windchest mode, and both displays follow their knobs, before the
+// window hears of the change. It holds no voice: the voice editing loads a record into the
+// knobs and stores it back through LoadVoice and StoreVoice. A knob only writes its field back
+// after the user turned it (or a knob whose commit carries it): a value the knob cannot show,
+// as the organ or a file may hold, is never replaced by the knob's nearest value unasked.
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "gfx/geometry.h"
+#include "model/records.h"
+#include "toolkit/knob.h"
+#include "toolkit/masked_bitmap.h"
+#include "toolkit/note_graph.h"
 #include "toolkit/panel.h"
+#include "toolkit/picture.h"
+#include "toolkit/text_label.h"
+#include "views/param_edit_knobs.h"
 
 namespace harmovel {
 
 class CParamEditPage : public CPanel {
   public:
-    // Where the window creates it: no background picture of its own (its pictures are widgets).
+    // Where the window creates it: no background of its own, its two pictures cover it.
     static constexpr int kPicture = 0;
     static constexpr gfx::Rect kRect{53, 135, 752, 441};
     static constexpr int32_t kZ = 49;
+    static constexpr int32_t kWidgetZ = 50;
+    static constexpr int32_t kPictureZ = 60;  // behind every knob and display
 
-    enum Tag : int32_t {
-        kTagLeftPicture = 34,
-        kTagRightPicture = 35,
-        kTagVolume = 37,
-        kTagKeyRangeLow = 38,
-        kTagKeyRangeUp = 39,
-        kTagAttack = 40,
-        kTagRelease = 41,
-        kTagColorGain = 42,
-        kTagColorCutOff = 43,
-        kTagPan = 44,
-        kTagNoise = 45,
-        kTagDetune = 46,
-        kTagHarmonicBase = 47,
-        kTagRanks = 48,
-        kTagFrequencySkew = 49,
-        kTagHighRescale = 50,
-        kTagLowRescale = 51,
-        kTagScalingCurve = 52,
-        kTagWindchestCurve = 53,
-        kTagWindchest = 54,
-        kTagRouterWidth = 55,
-        kTagRouterCenter = 56,
-        kTagSplitLine = 57,
+    static constexpr int kLargeKnobPicture = 193;
+    static constexpr int kSmallKnobPicture = 213;
+    static constexpr int kRightPictureAntiphonal = 238;
+    static constexpr int kRightPicturePlain = 237;
+    // The left picture shown before any voice: type 0's.
+    static constexpr int kFirstLeftPicture = 236;
+    static constexpr int kLeftPictureWidth = 288;
+
+    // Windchest modes on a model with antiphonal outputs, and without.
+    static constexpr int kLastWindchestAntiphonal = 7;
+    static constexpr int kLastWindchestPlain = 5;
+
+    using enum ParamEditTag;
+
+    static constexpr gfx::Rect kScalingRect{405, 30, 585, 64};
+    static constexpr gfx::Rect kWindchestRect{324, 133, 663, 213};
+    static constexpr gfx::Rect kSplitLineRect{320, 118, 664, 130};
+    static constexpr gfx::Colour kDisplayColour = 0xff7200;
+    static constexpr gfx::Colour kWindchestCurveColour = 0xffffff;
+    static constexpr int kSplitLineLength = 43;
+
+    // Left picture and colour-gain range of voice types 0..8; types above 8 keep both.
+    struct VoiceTypeLook {
+        int leftPicture;
+        float gainMin;
+        float gainMax;
     };
+    static const VoiceTypeLook* LookOf(int voiceType);
 
-    // The voice type whose knob set is shown; the page arranges its knobs for it.
-    int voiceType = 0;
-    void SetVoiceType(int type) {
-        voiceType = type;
-        AttachChildren();
-    }
+    int32_t voiceType = 0;
+
+    // Page hooks.
+    void BuildChildren() override;
+    void InitChildren() override;
+    // The knob set of `voiceType`, its left picture and colour-gain range.
+    void AttachChildren() override;
+    void DetachChildren() override;
+    // Dependent knobs and displays are brought up to date first, then the window hears.
+    void OnChildChanged(int32_t tag) override;
+    // The commit marks the fields it carries as the user's, then the window hears.
+    void OnChildCommit(int32_t tag) override;
+
+    // Stores the type and rearranges the knobs for it.
+    virtual void SetVoiceType(int32_t t);
+    // low and high: the rescaling knob values minus 64.
+    virtual void ShowScalingCurve(int low, int high);
+    virtual void ShowWindchestCurve(int mode, int width, int centre);
+    // The model's outputs: the right picture, and windchest modes up to 7 (antiphonal) or 5.
+    virtual void SetAntiphonalOutputs(bool antiphonal);
+    // The organ's split mode n and its zone row.
+    virtual void ShowSplitLine(int n, std::string_view zoneRow);
+
+    // The record into the knobs: its type's knob set, then every knob from its field in table
+    // order, the key-range up knob raised to its maximum first so that the low bound is never
+    // refused by an up bound left from the previous voice. Program-set: nothing commits.
+    // Forgets which knobs the user turned.
+    virtual void LoadVoice(const VoiceEntry& voice);
+    // The knobs back into the record: the fields stored back whose knobs the user turned since
+    // the voice was loaded; every other byte stays as it is.
+    virtual void StoreVoice(VoiceEntry& voice) const;
+    // A value the organ reported for the selected voice (already in its record): the knob
+    // shows it, and it is no longer the user's to store back.
+    virtual void ShowOrganValue(VoiceField field, int value);
+    // Both key-range limits as the organ reported them. The up knob is raised to its maximum
+    // first, as when loading, so that a new low bound above the old up bound is not refused.
+    virtual void ShowOrganKeyRange(int low, int up);
+    // True when the user turned the knob of `field` (or one whose commit carries it) since the
+    // last load.
+    bool TurnedByUser(VoiceField field) const;
+
+    // The widgets. FindControl knows every tag of the page (34, 35, 37..57 less 36).
+    CControl* FindControl(int32_t tag) override;
+    CKnob* Knob(int32_t tag);
+    const CKnob* Knob(int32_t tag) const;
+    CKnob* KnobOf(VoiceField field);
+    CPicture& LeftPicture() { return leftPicture_; }
+    CPicture& RightPicture() { return rightPicture_; }
+    CNoteGraph& ScalingDisplay() { return scaling_; }
+    CNoteGraph& WindchestDisplay() { return windchest_; }
+    CTextLabel& SplitLine() { return splitLine_; }
+    // The picture bitmap loaded for a picture number of the page, or null.
+    CMaskedBitmap* PictureBitmap(int number);
+
+  private:
+    static constexpr std::array<int, 6> kLeftPictures{226, 227, 228, 225, 239, 236};
+    static constexpr std::array<int, 2> kRightPictures{kRightPictureAntiphonal, kRightPicturePlain};
+
+    int RowOf(int32_t tag) const;
+    float KnobValue(int32_t tag) const;
+    // The router rules: width limits from the windchest, centre limits from both.
+    void AdaptWidthRange();
+    void AdaptCentreRange();
+    void ShowWindchestFromKnobs();
+    void ShowScalingFromKnobs();
+
+    CMaskedBitmap largeKnob_;
+    CMaskedBitmap smallKnob_;
+    std::array<CMaskedBitmap, kLeftPictures.size()> leftBitmaps_;
+    std::array<CMaskedBitmap, kRightPictures.size()> rightBitmaps_;
+    CPicture leftPicture_;
+    CPicture rightPicture_;
+    std::array<CKnob, kParamKnobCount> knobs_;  // in the rows of ParamKnobs()
+    CNoteGraph scaling_;
+    CNoteGraph windchest_;
+    CTextLabel splitLine_;
+    uint32_t turned_ = 0;  // bit per VoiceField
+    // Reports being handled, and what to redraw when the outermost one is done.
+    int updateDepth_ = 0;
+    bool centrePending_ = false;
+    bool scalingPending_ = false;
+    bool windchestPending_ = false;
 };
 
 }  // namespace harmovel

@@ -19,10 +19,13 @@ namespace {
 namespace cmd = resources::cmd;
 using platform::MessageAnswer;
 
-// The selected voice's volume as its control shows it, and an edit of it that is not stored
-// into the record yet (that happens when the selection moves, or before a save).
+// The selected voice's volume as its knob shows it, and the user's turn of it, which is not
+// stored into the record yet (that happens when the selection moves, or before a save).
 int ShownVolume(FileRig& rig) { return static_cast<int>(rig.Volume().GetValue()); }
-void EditVolume(FileRig& rig, int value) { rig.Volume().SetValue(static_cast<float>(value)); }
+void EditVolume(FileRig& rig, int value) {
+    rig.Volume().SetValue(static_cast<float>(value));
+    rig.c().paramEditPage().OnChildCommit(VoiceFieldTag(kVolume));
+}
 int OtherValue(int value) { return value == 64 ? 65 : 64; }
 
 // A configuration of the 66-stop organ as a link reads it, written to `path`.
@@ -376,6 +379,23 @@ TEST(ConsoleConfigFiles, ACancelledUploadReloadsTheSelectedVoiceAndStoresIntoIts
             if (&t.rig.model()->sections[s].voices[i] == selected) continue;
             EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << "section " << s << " record " << i;
         }
+}
+
+TEST(ConsoleConfigFiles, APortThatHangsUpDuringTheUploadEndsItAndTheFileStays) {
+    LinkedOpen t;
+    int rounds = 0;
+    const auto pump = t.rig.host.modalPump;
+    t.rig.host.modalPump = [&] {
+        if (++rounds == 3000) t.rig.ports.device.hangUp();
+        pump();
+    };
+    t.Open({MessageAnswer::kYes, MessageAnswer::kYes});
+    EXPECT_EQ(t.rig.host.messages.size(), 3u) << "the two questions and the port's notice";
+    EXPECT_EQ(t.rig.dialogs.progressCloses, 1);
+    EXPECT_FALSE(t.rig.c().transferEngine().running());
+    EXPECT_EQ(t.rig.main().LinkSwitch().GetValue(), 0);
+    ASSERT_TRUE(t.rig.link().modelFromFile());
+    EXPECT_EQ(t.rig.model()->findByStop(t.fileVoice->stopNumber)->volume, t.fileVoice->volume);
 }
 
 TEST(ConsoleConfigFiles, AHandedOverFileOpensOfflineAndAsksWhileLinked) {

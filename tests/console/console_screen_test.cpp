@@ -1,7 +1,7 @@
 // What the link reports reaches the console's controls through the parameter table, and what
 // a control commits reaches the organ: voice fields, setup settings, the split line, the voice
-// menu. The view pages get their widgets from their own units; these tests place single
-// controls with the views' tags on them.
+// menu. The Setup page gets its widgets from a unit of its own; these tests place single
+// controls with its tags on it. The Param EDIT page's own knobs are used as they are.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +13,7 @@
 #include "model/format.h"
 #include "support/console_rig.h"
 #include "toolkit/control.h"
+#include "toolkit/knob.h"
 #include "toolkit/text_label.h"
 #include "views/param_edit_page.h"
 #include "views/setup_page.h"
@@ -100,8 +101,7 @@ TEST(ConsoleScreen, SetupCommitsSendTheirSetting) {
 
 TEST(ConsoleScreen, VoiceFieldReportAndCommitGoThroughTheParameterTable) {
     LinkedRig rig;
-    CountingControl volume;
-    Placed v(rig.console->paramEditPage(), volume, CParamEditPage::kTagVolume, 56, 70);
+    CKnob& volume = *rig.console->paramEditPage().Knob(CParamEditPage::kTagVolume);
     VoiceEntry* selected = rig.console->link().selectedVoice();
     ASSERT_NE(selected, nullptr);
     // The organ's console turns the selected voice's volume.
@@ -109,7 +109,7 @@ TEST(ConsoleScreen, VoiceFieldReportAndCommitGoThroughTheParameterTable) {
                selected->voiceIdLow, 66, 0xF7});
     EXPECT_EQ(selected->volume, 66);
     EXPECT_EQ(volume.GetValue(), 66);
-    // The user turns it: the commit sends the control's value for the selected voice.
+    // The user turns it: the commit sends the knob's value for the selected voice.
     volume.SetValue(60);
     rig.console->OnChildCommit(CParamEditPage::kTagVolume);
     EXPECT_EQ(rig.Sent(), BuildVoiceParameter(M, selected->channel, 0x76, selected->voiceIdHigh,
@@ -118,10 +118,12 @@ TEST(ConsoleScreen, VoiceFieldReportAndCommitGoThroughTheParameterTable) {
 
 TEST(ConsoleScreen, SplitLineShowsItsZoneRow) {
     LinkedRig rig;
-    CTextLabel line;
-    Placed s(rig.console->paramEditPage(), line, CParamEditPage::kTagSplitLine, 0, 8);
+    CTextLabel& line = rig.console->paramEditPage().SplitLine();
     rig.Organ({0xF0, M, 0x2F, 0x77, 0x03, 0xF7});
     EXPECT_EQ(line.GetValue(), 3);
+    EXPECT_EQ(line.GetText(), std::string(ZoneLabelRow(3, false)));
+    // A count beyond the zone rows names nothing: the line stays.
+    rig.Organ({0xF0, M, 0x2F, 0x77, 0x09, 0xF7});
     EXPECT_EQ(line.GetText(), std::string(ZoneLabelRow(3, false)));
 }
 

@@ -14,7 +14,6 @@
 #include "console/console.h"
 #include "console/parameter_tags.h"
 #include "files/config_file.h"
-#include "toolkit/control.h"
 #include "resources/strings.h"
 #include "support/console_rig.h"
 
@@ -76,20 +75,8 @@ struct FileRig : Rig {
             ports.organ.tick(host.Now());
             ports.device.pump();
         };
-        // The Volume knob of the Param EDIT view; where the page has none yet, a control with
-        // its tag stands in for it, loaded and stored like the knob.
-        CPanel& page = console->paramEditPage();
-        if (!page.FindControl(VoiceFieldTag(kVolume))) {
-            standIn_.Create(&page, nullptr, {0, 0, 10, 10}, 50, VoiceFieldTag(kVolume));
-            standIn_.SetMin(0);
-            standIn_.SetMax(127);
-            page.AddChild(&standIn_);
-            placed_ = true;
-        }
     }
-    ~FileRig() {
-        if (placed_) console->paramEditPage().RemoveChild(&standIn_);
-    }
+    // The Volume knob of the Param EDIT view.
     CControl& Volume() { return *console->paramEditPage().FindControl(VoiceFieldTag(kVolume)); }
     CConsole& c() { return *console; }
     sim::OrganSimulator& organ() { return ports.organ; }
@@ -115,10 +102,6 @@ struct FileRig : Rig {
         return files::ConfigurationOf(*model(), console->SetupOptions(), console->SetupValues());
     }
     Folder folder;
-
-  private:
-    CControl standIn_;
-    bool placed_ = false;
 };
 
 }  // namespace harmovel::test

@@ -233,6 +233,29 @@ TEST(ConsoleUpload, ClosingTheBoxCancelsWithoutAnErrorBox) {
     EXPECT_FALSE(rig.c().transferEngine().running());
 }
 
+TEST(ConsoleUpload, APortThatHangsUpEndsTheTransferAtOnceWithTheNoticeOnly) {
+    DumpRig rig;
+    rig.organ().faults().statusStepMs = 5000;   // the organ installs for a long time
+    const std::string path = rig.folder / "organ.all";
+    WriteBytes(path, rig.Area("ALL "));
+    rig.host.ScriptFile(path);
+    rig.host.ScriptAnswer(MessageAnswer::kYes);
+    int rounds = 0;
+    const auto pump = rig.host.modalPump;
+    rig.host.modalPump = [&] {
+        if (++rounds == 50) rig.ports.device.hangUp("Input/output error");
+        pump();
+    };
+    const int64_t start = rig.host.Now();
+    rig.Command(cmd::kUploadAll);
+    EXPECT_LT(rig.host.Now() - start, 100) << "no deadline was waited for";
+    ASSERT_EQ(rig.host.messages.size(), 2u) << testing::PrintToString(rig.MessageTexts());
+    EXPECT_NE(rig.host.messages[1].text.find("Input/output error"), std::string::npos) << rig.host.messages[1].text;
+    EXPECT_EQ(rig.dialogs.progressCloses, 1);
+    EXPECT_FALSE(rig.c().transferEngine().running());
+    EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
+}
+
 // ---- Firmware -------------------------------------------------------------------------------------
 
 // Whole SysEx messages, as a SYX firmware file holds them.

@@ -293,6 +293,28 @@ TEST(ConsoleGroup, AVoiceThatWasNotLoadedAsksWhetherToGoOn) {
     EXPECT_TRUE(asked);
 }
 
+TEST(ConsoleGroup, APortThatHangsUpEndsTheGroupWithoutFurtherQuestions) {
+    ImportRig rig;
+    const int a = rig.Stop(false, 0), b = rig.Stop(false, 1);
+    rig.organ().faults().statusStepMs = 5000;
+    WriteBytes(rig.folder / "A.key", Bytes(100, 1));
+    WriteBytes(rig.folder / "B.key", Bytes(100, 2));
+    WriteBytes(rig.folder / "g.grp", GroupFile({{0, "A.key", a}, {0, "B.key", b}}));
+    rig.host.ScriptFile(rig.folder / "g.grp");
+    rig.host.ScriptAnswer(MessageAnswer::kYes);
+    int rounds = 0;
+    const auto pump = rig.host.modalPump;
+    rig.host.modalPump = [&] {
+        if (++rounds == 20) rig.ports.device.hangUp();
+        pump();
+    };
+    rig.RightClickStop(a, cmd::kGroupImport);
+    EXPECT_EQ(rig.host.messages.size(), 2u) << "the group's question and the port's notice: "
+                                            << testing::PrintToString(rig.MessageTexts());
+    EXPECT_LE(rig.organ().fileDump().filesReceived.size(), 1u);
+    EXPECT_EQ(rig.dialogs.progressShows, 1) << "B was not tried";
+}
+
 TEST(ConsoleGroup, RefusedGroupsAndAFailedEraseSendNoVoice) {
     ImportRig rig;
     const int a = rig.Stop(false, 0);

@@ -1,6 +1,7 @@
 // The real harmovel-editor under Xvfb, linked to organ-sim over a pseudo-terminal: its window
 // must show exactly what the same console shows in-process for the same organ.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <memory>
 #include <thread>
 
 #include "files/config_file.h"
@@ -17,6 +19,9 @@
 #include "support/console_rig.h"
 #include "support/private_home.h"
 #include "views/main_page.h"
+#include "toolkit/knob.h"
+#include "platform/host.h"
+#include "views/param_edit_page.h"
 
 namespace harmovel::test {
 namespace {
@@ -84,105 +89,9 @@ int Differences(const gfx::Surface& expected, const gfx::Surface& actual, int cl
     return n;
 }
 
-TEST(EditorEndToEnd, LinksToTheOrganOnAPseudoTerminalAndShowsIt) {
-    if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xwd") || !Exists("/usr/bin/xwininfo"))
-        GTEST_SKIP() << "Xvfb, xwd and xwininfo are installed by ./test";
-    fs::path tmp = fs::temp_directory_path() / ("hv-e2e-" + std::to_string(getpid()));
-    // The editor runs in a home of its own: its settings, caches and instance socket land there.
-    std::vector<std::string> env = PrivateHomeEnvironment(tmp);
-    fs::create_directories(tmp / ".config" / "Harmovel");
-
-    // A display of our own.
-    std::string display;
-    ChildProcess xvfb;
-    for (int n = 70 + getpid() % 20; n < 200 && display.empty(); ++n) {
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-        if (!xvfb.Start("/usr/bin/Xvfb", {":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}))
-            break;
-        for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) display = ":" + std::to_string(n);
-    }
-    ASSERT_FALSE(display.empty()) << "no display could be started";
-
-    ChildProcess organ;
-    std::string device;
-    ASSERT_TRUE(organ.Start(kSim, {"--model", "6100", "--seed", "1"}) && organ.ReadLine(&device)) << organ.err();
-
-    // The editor reads its port and the automatic link from its settings.
-    {
-        std::ofstream conf(tmp / ".config" / "Harmovel" / "Harmovel Organ Editor.conf");
-        conf << "[Settings]\nSerialPortName=" << device << "\nAutoConnect=1\nSerialPort=0\n";
-    }
-    ChildProcess editor;
-    env.push_back("DISPLAY=" + display);
-    env.push_back("QT_QPA_PLATFORM=xcb");
-    ASSERT_TRUE(editor.Start(kEditor, {}, env));
-
-    // Linked when the title names the organ; then the splash has to close (2.5 s after start).
-    XWindow window;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline && window.id.empty()) {
-        for (const auto& w : ListWindows(display))
-            if (w.title.rfind("Harmovel Organ Editor:", 0) == 0) window = w;
-        if (window.id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ASSERT_FALSE(window.id.empty()) << "the editor did not link; its output: " << editor.err();
-    // The same organ, linked in-process: what the window must show.
-    Rig rig(Model(0x61, 0x00));
-    rig.Link();
-    ASSERT_TRUE(rig.console->link().linked());
-    EXPECT_EQ(window.title, rig.console->title());
-    const gfx::Surface& expected = rig.console->surface();
-
-    // The splash closes 2.5 s after start; dump the window until it shows the linked console
-    // (a busy machine may take a while), then compare what it shows.
-    std::string dump = (tmp / "window.xwd").string(), err;
-    gfx::Surface actual;
-    int clientTop = 0;
-    auto shown = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-    for (;;) {
-        ASSERT_EQ(RunProgram("/usr/bin/xwd", {"-display", display, "-id", window.id, "-silent", "-out", dump},
-                             nullptr, &err), 0)
-            << err;
-        ASSERT_TRUE(ReadXwd(dump, &actual));
-        ASSERT_GE(actual.height(), CConsole::kHeight);
-        clientTop = actual.height() - CConsole::kHeight;   // the menu bar is above the client area
-        if (Differences(expected, actual, clientTop, expected.bounds()) == 0 ||
-            std::chrono::steady_clock::now() > shown)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
-
-    CMainPage& page = rig.main();
-    auto onWindow = [&](const CWidget& w) { return w.rect.Offset(page.rect.left, page.rect.top); };
-    for (int i = 0; i < page.SectionSelectorCount(); ++i)
-        EXPECT_EQ(Differences(expected, actual, clientTop, onWindow(*page.SectionSelector(i))), 0)
-            << "section selector " << i << " (" << page.SectionSelector(i)->GetText() << ")";
-    EXPECT_EQ(page.StatusValue().GetText(), "Successful!!!");
-    EXPECT_EQ(Differences(expected, actual, clientTop, onWindow(page.StatusCaption())), 0) << "status caption";
-    EXPECT_EQ(Differences(expected, actual, clientTop, onWindow(page.StatusValue())), 0) << "status value";
-    EXPECT_EQ(Differences(expected, actual, clientTop, onWindow(page.VoiceName())), 0) << "voice name";
-    int all = Differences(expected, actual, clientTop, expected.bounds());
-    if (all != 0) {
-        gfx::Surface client(CConsole::kWidth, CConsole::kHeight);
-        for (int y = 0; y < CConsole::kHeight; ++y)
-            for (int x = 0; x < CConsole::kWidth; ++x) client.Row(y)[x] = actual.GetPixel(x, y + clientTop);
-        gfx::WritePng(client, (tmp / "actual.png").string());
-        gfx::WritePng(expected, (tmp / "expected.png").string());
-    }
-    EXPECT_EQ(all, 0) << "pictures in " << tmp;
-
-    editor.Stop();
-    organ.Stop();
-    xvfb.Stop();
-    if (all == 0 && !HasFailure()) fs::remove_all(tmp);
-}
-
-// A display of our own, or empty when none could be started.
+// A display of our own, served by `xvfb`; empty when none could be started.
 std::string StartDisplay(ChildProcess& xvfb) {
-    for (int n = 120 + getpid() % 40; n < 220; ++n) {
+    for (int n = 70 + getpid() % 20; n < 200; ++n) {
         if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
         if (!xvfb.Start("/usr/bin/Xvfb", {":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}))
             return {};
@@ -191,6 +100,249 @@ std::string StartDisplay(ChildProcess& xvfb) {
         if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) return ":" + std::to_string(n);
     }
     return {};
+}
+
+// The editor on a display of its own, linked to organ-sim (model 61 00, seed 1) through the
+// settings it reads at start, with what the organ receives recorded to a file.
+class EditorOnDisplay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xwd") || !Exists("/usr/bin/xwininfo"))
+            GTEST_SKIP() << "Xvfb, xwd and xwininfo are installed by ./test";
+        tmp = fs::temp_directory_path() / ("hv-e2e-" + std::to_string(getpid()));
+        // The editor runs in a home of its own: its settings, caches and instance socket land there.
+        std::vector<std::string> env = PrivateHomeEnvironment(tmp);
+        fs::create_directories(tmp / ".config" / "Harmovel");
+        received = (tmp / "received.bin").string();
+
+        display = StartDisplay(xvfb);
+        ASSERT_FALSE(display.empty()) << "no display could be started";
+
+        std::string device;
+        ASSERT_TRUE(organ.Start(kSim, {"--model", "6100", "--seed", "1", "--record", received}) &&
+                    organ.ReadLine(&device))
+            << organ.err();
+        {
+            std::ofstream conf(tmp / ".config" / "Harmovel" / "Harmovel Organ Editor.conf");
+            conf << "[Settings]\nSerialPortName=" << device << "\nAutoConnect=1\nSerialPort=0\n";
+        }
+        env.push_back("DISPLAY=" + display);
+        env.push_back("QT_QPA_PLATFORM=xcb");
+        ASSERT_TRUE(editor.Start(kEditor, {}, env));
+
+        // Linked when the title names the organ.
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline && window.id.empty()) {
+            for (const auto& w : ListWindows(display))
+                if (w.title.rfind("Harmovel Organ Editor:", 0) == 0) window = w;
+            if (window.id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ASSERT_FALSE(window.id.empty()) << "the editor did not link; its output: " << editor.err();
+        // The same organ, linked in-process: what the window must show.
+        rig = std::make_unique<Rig>(Model(0x61, 0x00));
+        rig->Link();
+        ASSERT_TRUE(rig->console->link().linked());
+    }
+
+    void TearDown() override {
+        editor.Stop();
+        organ.Stop();
+        xvfb.Stop();
+        if (!tmp.empty() && !HasFailure()) fs::remove_all(tmp);
+    }
+
+    // Dumps the window until its client area shows what the in-process console shows, or the
+    // bound passes (a busy machine may take a while); the pixels that differ, counted.
+    int DumpUntilItShowsTheRig(std::chrono::seconds bound = std::chrono::seconds(20)) {
+        const gfx::Surface& expected = rig->console->surface();
+        std::string dump = (tmp / "window.xwd").string(), err;
+        auto until = std::chrono::steady_clock::now() + bound;
+        for (;;) {
+            if (RunProgram("/usr/bin/xwd", {"-display", display, "-id", window.id, "-silent", "-out", dump},
+                           nullptr, &err) != 0 ||
+                !ReadXwd(dump, &actual) || actual.height() < CConsole::kHeight) {
+                ADD_FAILURE() << "no window dump: " << err;
+                return -1;
+            }
+            clientTop = actual.height() - CConsole::kHeight;   // the menu bar is above the client area
+            int n = Differences(expected, actual, clientTop, expected.bounds());
+            if (n == 0 || std::chrono::steady_clock::now() > until) return n;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+    }
+    int Differ(const gfx::Rect& area) const {
+        return Differences(rig->console->surface(), actual, clientTop, area);
+    }
+    // Keeps both pictures beside each other for a person to look at.
+    void WritePictures() {
+        gfx::Surface client(CConsole::kWidth, CConsole::kHeight);
+        for (int y = 0; y < CConsole::kHeight; ++y)
+            for (int x = 0; x < CConsole::kWidth; ++x) client.Row(y)[x] = actual.GetPixel(x, y + clientTop);
+        gfx::WritePng(client, (tmp / "actual.png").string());
+        gfx::WritePng(rig->console->surface(), (tmp / "expected.png").string());
+    }
+    // Pointer actions on the window's display; points are in client coordinates.
+    bool Xdotool(const std::vector<std::string>& args) {
+        ChildProcess x;
+        if (!x.Start("/usr/bin/xdotool", args, {"DISPLAY=" + display})) return false;
+        const int status = x.Wait();
+        if (status != 0) ADD_FAILURE() << "xdotool: " << x.err();
+        return status == 0;
+    }
+    std::vector<std::string> MoveTo(gfx::Point p) const {
+        return {"mousemove", "--sync", "--window", window.id, std::to_string(p.x), std::to_string(p.y + clientTop)};
+    }
+    std::vector<uint8_t> Received() const {
+        std::ifstream f(received, std::ios::binary);
+        return {std::istreambuf_iterator<char>(f), {}};
+    }
+
+    fs::path tmp;
+    std::string received;
+    std::string display;
+    ChildProcess xvfb, organ, editor;
+    XWindow window;
+    std::unique_ptr<Rig> rig;
+    gfx::Surface actual;
+    int clientTop = 0;
+};
+
+TEST_F(EditorOnDisplay, LinksToTheOrganOnAPseudoTerminalAndShowsIt) {
+    EXPECT_EQ(window.title, rig->console->title());
+    // The splash closes 2.5 s after start.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    int all = DumpUntilItShowsTheRig();
+
+    CMainPage& page = rig->main();
+    auto onWindow = [&](const CWidget& w) { return w.rect.Offset(page.rect.left, page.rect.top); };
+    for (int i = 0; i < page.SectionSelectorCount(); ++i)
+        EXPECT_EQ(Differ(onWindow(*page.SectionSelector(i))), 0)
+            << "section selector " << i << " (" << page.SectionSelector(i)->GetText() << ")";
+    EXPECT_EQ(page.StatusValue().GetText(), "Successful!!!");
+    EXPECT_EQ(Differ(onWindow(page.StatusCaption())), 0) << "status caption";
+    EXPECT_EQ(Differ(onWindow(page.StatusValue())), 0) << "status value";
+    EXPECT_EQ(Differ(onWindow(page.VoiceName())), 0) << "voice name";
+    if (all != 0) WritePictures();
+    EXPECT_EQ(all, 0) << "pictures in " << tmp;
+}
+
+// The organ's line hangs up after the editor has linked (organ-sim closes its end, as a pulled
+// adapter would): the window unlinks, its title says so, and a notice comes up over it.
+TEST(EditorEndToEnd, AnOrganThatHangsUpUnlinksTheWindowAndTellsTheUser) {
+    if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xwininfo"))
+        GTEST_SKIP() << "Xvfb and xwininfo are installed by ./test";
+    fs::path tmp = fs::temp_directory_path() / ("hv-e2e-hangup-" + std::to_string(getpid()));
+    std::vector<std::string> env = PrivateHomeEnvironment(tmp);
+    fs::create_directories(tmp / ".config" / "Harmovel");
+    ChildProcess xvfb;
+    std::string display = StartDisplay(xvfb);
+    ASSERT_FALSE(display.empty()) << "no display could be started";
+
+    // Changes at the organ's console keep bytes coming after the description, until the line
+    // hangs up a little past it.
+    ChildProcess organ;
+    std::string device;
+    ASSERT_TRUE(organ.Start(kSim, {"--model", "6100", "--seed", "1", "--console-change-ms", "100", "--fault",
+                                   "hangup=7600"}) &&
+                organ.ReadLine(&device))
+        << organ.err();
+    {
+        std::ofstream conf(tmp / ".config" / "Harmovel" / "Harmovel Organ Editor.conf");
+        conf << "[Settings]\nSerialPortName=" << device << "\nAutoConnect=1\nSerialPort=0\n";
+    }
+    env.push_back("DISPLAY=" + display);
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(kEditor, {}, env));
+    auto titled = [&](const std::string& prefix) {
+        int n = 0;
+        for (const auto& w : ListWindows(display)) n += w.title.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    };
+    bool linked = false, told = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline && !told) {
+        linked = linked || titled("Harmovel Organ Editor:") > 0;
+        // Unlinked: no window names the organ, and the notice stands beside the console, both
+        // under the program's title.
+        told = linked && titled("Harmovel Organ Editor:") == 0 && titled("Harmovel Organ Editor") == 2;
+        if (!told) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(linked) << "the editor did not link; its output: " << editor.err();
+    EXPECT_TRUE(told) << "no notice after the hang-up; its output: " << editor.err();
+    EXPECT_EQ(kill(editor.pid(), 0), 0) << "the editor ended: " << editor.err();
+    editor.Stop();
+    organ.Stop();
+    xvfb.Stop();
+    if (!HasFailure()) fs::remove_all(tmp);
+}
+
+// The user switches to Stops MAP and back to Param EDIT with the view selector and turns the
+// volume knob from the top of its dial to the far right: the organ receives the volume of the
+// selected voice at each step, and the window shows what the same input shows in-process.
+TEST_F(EditorOnDisplay, TurningTheVolumeKnobSendsTheVolumeToTheOrgan) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    ASSERT_EQ(DumpUntilItShowsTheRig(), 0) << "the linked console is not shown";
+    ASSERT_TRUE(Exists("/usr/bin/xdotool")) << "xdotool is installed by ./test";
+    CConsole& console = *rig->console;
+    const VoiceEntry* voice = console.link().selectedVoice();
+    ASSERT_NE(voice, nullptr);
+    const size_t before = Received().size();
+
+    // The same input for the window and for the console in-process.
+    auto click = [&](gfx::Point p) {
+        ASSERT_TRUE(Xdotool(MoveTo(p)) && Xdotool({"click", "1"}));
+        console.OnMouseMove(0, p.x, p.y);
+        console.OnLButtonDown(platform::kMouseLeft, p.x, p.y);
+        console.OnLButtonUp(0, p.x, p.y);
+    };
+    CMainPage& main = rig->main();
+    const gfx::Rect selector = main.ViewSelector().rect.Offset(main.rect.left, main.rect.top);
+    auto segment = [&](int view) {
+        return gfx::Point{selector.left + 40 * (view - 1) + 20, selector.top + selector.height() / 2};
+    };
+    click(segment(CMainPage::kViewStopsMap));
+    ASSERT_EQ(console.view(), CMainPage::kViewStopsMap);
+    click(segment(CMainPage::kViewParamEdit));
+    ASSERT_EQ(console.view(), CMainPage::kViewParamEdit);
+
+    CParamEditPage& page = console.paramEditPage();
+    const CKnob& knob = *page.Knob(CParamEditPage::kTagVolume);
+    const gfx::Point centre{page.rect.left + knob.rect.left + 18, page.rect.top + knob.rect.top + 18};
+    const gfx::Point top{centre.x, centre.y - 12}, right{centre.x + 10, centre.y + 9};
+    ASSERT_TRUE(Xdotool(MoveTo(top)) && Xdotool({"mousedown", "1"}));
+    console.OnLButtonDown(platform::kMouseLeft, top.x, top.y);
+    ASSERT_TRUE(Xdotool(MoveTo(right)) && Xdotool({"mouseup", "1"}));
+    console.OnMouseMove(platform::kMouseLeft, right.x, right.y);
+    console.OnLButtonUp(0, right.x, right.y);
+    ASSERT_EQ(knob.GetValue(), 70.0f);
+
+    // The window: the knob where the console has it, and the status line naming the volume.
+    int all = DumpUntilItShowsTheRig();
+    if (all != 0) WritePictures();
+    EXPECT_EQ(Differ(knob.rect.Offset(page.rect.left, page.rect.top)), 0) << "the volume knob";
+    EXPECT_EQ(main.StatusValue().GetText(), "Volume:  6");
+    EXPECT_EQ(all, 0) << "pictures in " << tmp;
+
+    // The organ: one volume message per value the knob passed, the last one for 70.
+    const uint8_t m = console.link().ManufacturerId();
+    const uint8_t address = uint8_t(0x20 + voice->channel);
+    auto volume = [&](uint8_t v) {
+        return std::vector<uint8_t>{0xF0, m, address, 0x76, voice->voiceIdHigh, voice->voiceIdLow, v, 0xF7};
+    };
+    std::vector<uint8_t> expected;
+    for (uint8_t v : {uint8_t(63), uint8_t(70)}) {
+        auto msg = volume(v);
+        expected.insert(expected.end(), msg.begin(), msg.end());
+    }
+    std::vector<uint8_t> got;
+    for (int i = 0; i < 100; ++i) {
+        auto all = Received();
+        got.assign(all.begin() + long(std::min(before, all.size())), all.end());
+        if (got.size() >= expected.size()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(got, expected);
 }
 
 // A configuration file given on the command line opens without the organ, whatever the
@@ -206,7 +358,10 @@ TEST(EditorEndToEnd, AConfigurationFileGivenAtStartOpensWithoutLinking) {
     ASSERT_FALSE(display.empty()) << "no display could be started";
     ChildProcess organ;
     std::string device;
-    ASSERT_TRUE(organ.Start(kSim, {"--model", "6100", "--seed", "1"}) && organ.ReadLine(&device)) << organ.err();
+    const std::string received = (tmp / "received.bin").string();
+    ASSERT_TRUE(organ.Start(kSim, {"--model", "6100", "--seed", "1", "--record", received}) &&
+                organ.ReadLine(&device))
+        << organ.err();
     {
         std::ofstream conf(tmp / ".config" / "Harmovel" / "Harmovel Organ Editor.conf");
         conf << "[Settings]\nSerialPortName=" << device << "\nAutoConnect=1\nSerialPort=0\n";
@@ -261,6 +416,7 @@ TEST(EditorEndToEnd, AConfigurationFileGivenAtStartOpensWithoutLinking) {
     for (const auto& w : ListWindows(display))
         if (w.id == window.id) title = w.title;
     EXPECT_EQ(title, "Harmovel Organ Editor");
+    EXPECT_EQ(fs::file_size(received), 0u) << "the organ was asked nothing";
     editor.Stop();
     organ.Stop();
     xvfb.Stop();

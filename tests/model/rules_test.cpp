@@ -79,6 +79,30 @@ TEST(VoiceFieldRules, CodesTypesAndCommits) {
     EXPECT_EQ(VoiceCommitPlan(CompCurve::kLevel), (std::vector<VoiceSend>{{S::LevelComp, 0}}));
 }
 
+// A commit carries its own field, alone unless it is tied to others; what it sends follows.
+TEST(VoiceFieldRules, CommitsCarryTheirFieldAndWhatIsTiedToIt) {
+    using F = std::vector<VoiceField>;
+    auto fields = [](VoiceField f) {
+        auto s = VoiceCommitFields(f);
+        return F(s.begin(), s.end());
+    };
+    EXPECT_EQ(fields(kKeyRangeLow), (F{kKeyRangeLow, kKeyRangeUp}));
+    EXPECT_EQ(fields(kKeyRangeUp), (F{kKeyRangeLow, kKeyRangeUp}));
+    EXPECT_EQ(fields(kWindchest), (F{kWindchest, kRouterWidth, kRouterCenter}));
+    EXPECT_EQ(fields(kRouterWidth), (F{kRouterWidth, kRouterCenter}));
+    EXPECT_EQ(fields(kRouterCenter), (F{kRouterWidth, kRouterCenter}));
+    for (VoiceField f : {kVolume, kAttack, kRelease, kPan, kHighRescale, kLowRescale, kColorGain,
+                         kColorCutOff, kNoise, kDetune, kHarmonicBase, kRanks, kFrequencySkew}) {
+        EXPECT_EQ(fields(f), F{f}) << int(f);
+        EXPECT_EQ(VoiceCommitPlan(f), (std::vector<VoiceSend>{{VoiceSend::Parameter, VoiceFieldCode(f)}}))
+            << int(f);
+    }
+    using S = VoiceSend;
+    EXPECT_EQ(VoiceCommitPlan(kWindchest),
+              (std::vector<VoiceSend>{{S::Parameter, '8'}, {S::Parameter, ':'}, {S::Parameter, '9'}}));
+    EXPECT_EQ(VoiceCommitPlan(kKeyRangeUp), (std::vector<VoiceSend>{{S::KeyRange, 0}}));
+}
+
 TEST(CompCommitRange, ByTool) {
     struct Case {
         int tool, current, anchor;

@@ -21,6 +21,7 @@ TEST(SimOptions, GoodCommandLines) {
     EXPECT_EQ(o.config.manufacturerId, 0x7D);
     EXPECT_FALSE(o.paced);
     EXPECT_EQ(o.consoleChangeMs, 0);
+    EXPECT_EQ(o.recordPath, "");
     EXPECT_EQ(o.consoleSetupMs, 0);
 
     ASSERT_TRUE(Parse({"--model=6a03", "--manufacturer", "21", "--seed", "4294967295", "--paced",
@@ -54,6 +55,9 @@ TEST(SimOptions, GoodCommandLines) {
     EXPECT_EQ(o.trickleBytesPerSecond, 0);
     EXPECT_EQ(o.hangUpAfterBytes, -1);
 
+    ASSERT_TRUE(Parse({"--model", "6100", "--record", "/tmp/received.bin"}, &o, &error)) << error;
+    EXPECT_EQ(o.recordPath, "/tmp/received.bin");
+
     ASSERT_TRUE(Parse({"--help"}, &o, &error));
     EXPECT_TRUE(o.help);
 }
@@ -83,6 +87,8 @@ TEST(SimOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--model", "6B00", "--console-setup-ms"},
         {"--model", "6B00", "--paced=1"},
         {"--model", "6B00", "extra"},
+        {"--model", "6B00", "--record"},
+        {"--model", "6B00", "--record="},
     };
     for (const auto& args : bad) {
         OrganSimOptions o;

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,39 @@ TEST(SimProgram, TricklesTheDescription) {
     EXPECT_TRUE(std::equal(got.begin(), got.end(), description.begin()));
     close(fd);
     EXPECT_EQ(c.Stop(), 0);
+}
+
+TEST(SimProgram, RecordsWhatTheEditorSent) {
+    char dir[] = "/tmp/hv-sim-record-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string file = std::string(dir) + "/received.bin";
+    test::ChildProcess c;
+    ASSERT_TRUE(c.Start(kProgram, {"--model", "6B00", "--record", file}));
+    std::string path;
+    ASSERT_TRUE(c.ReadLine(&path));
+    int fd = OpenDevice(path);
+    ASSERT_GE(fd, 0);
+    const Bytes identity{0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7};
+    const Bytes volume{0xF0, 0x7D, 0x23, 0x76, 0x01, 0x2A, 0x46, 0xF7};
+    Write(fd, identity);
+    ASSERT_EQ(ReadMessages(fd, 1).size(), 1u);   // the reply: the identity has been read
+    Write(fd, volume);
+    Bytes expected = identity;
+    expected.insert(expected.end(), volume.begin(), volume.end());
+    Bytes recorded;
+    for (int i = 0; i < 100 && recorded != expected; ++i) {
+        usleep(20000);
+        recorded.clear();
+        if (FILE* f = std::fopen(file.c_str(), "rb")) {
+            for (int b; (b = std::fgetc(f)) != EOF;) recorded.push_back(uint8_t(b));
+            std::fclose(f);
+        }
+    }
+    EXPECT_EQ(recorded, expected);
+    close(fd);
+    EXPECT_EQ(c.Stop(), 0);
+    std::remove(file.c_str());
+    rmdir(dir);
 }
 
 TEST(SimProgram, BadArgumentsExitNonZero) {
