@@ -31,7 +31,7 @@ const char kEditorUsage[] =
     "  --screenshot FILE  link to the organ, write the console to FILE (PNG) and end\n"
     "  --view VIEW        the view the screenshot shows: param, lp, stops or setup\n"
     "                     (default: the view the editor starts with)\n"
-    "  FILE.kyl           open this organ configuration\n"
+    "  FILE.kyl           open this organ configuration without an organ (no link at start)\n"
     "  --version          print the version and end\n"
     "  --help             print this help and end\n"
     "The stored settings are not changed by these options.\n";

@@ -110,6 +110,22 @@ TEST(ConsoleImport, OnceTheOrganHasTheVoiceTheStopShowsNoneUntilTheOrganReportsI
     EXPECT_EQ(rig.TabText(stop), StopTabText(stop, "Oboe"));
 }
 
+TEST(ConsoleImport, AStopWithoutAVoiceGetsTheFileUnderItsOwnNumber) {
+    ImportRig rig;
+    const int stop = rig.Stop(false, 4);
+    // The organ reported no voice for this stop.
+    std::memset(rig.model()->findByStop(stop)->name, 0, sizeof VoiceEntry{}.name);
+    WriteBytes(rig.folder / "Quint.key", Bytes(90, 5));
+    rig.host.ScriptFile(rig.folder / "Quint.key");
+    rig.host.ScriptAnswer(MessageAnswer::kYes);
+    rig.RightClickStop(stop, cmd::kImportVoice);
+    // The question names no voice.
+    EXPECT_EQ(rig.MessageTexts(), std::vector<std::string>{"The voice    will be lost. Are you sure? "});
+    const auto& files = rig.organ().fileDump().filesReceived;
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].type, std::string("KEY") + static_cast<char>(stop));
+}
+
 TEST(ConsoleImport, ThePedalsVoiceFileIsAcceptedInAnyCase) {
     ImportRig rig;
     const int stop = rig.Stop(true);
