@@ -5,10 +5,11 @@ cd "$(dirname "$0")/.."
 
 packages=(build-essential cmake pkg-config git
           qt6-base-dev qt6-serialport-dev libqt6serialport6
-          libgtest-dev libgmock-dev googletest libbenchmark-dev
-          xvfb xauth x11-apps x11-utils xdotool)
-# Packaging: icons (libpng), manual pages, the Debian package and checks of the desktop files.
-packages+=(libpng-dev groff-base man-db dpkg-dev desktop-file-utils shared-mime-info)
+          libgtest-dev libgmock-dev googletest libbenchmark-dev libpng-dev zlib1g-dev
+          xvfb xauth x11-apps x11-utils xdotool
+          clang libclang-rt-14-dev llvm)
+# Packaging: manual pages, the Debian package and checks of the desktop files.
+packages+=(groff-base man-db dpkg-dev desktop-file-utils shared-mime-info)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -111,6 +111,16 @@ uint8_t VoiceCodeOfField(VoiceField field) {
     return 0;
 }
 
+bool IsWellFormed(ByteSpan m) {
+    if (m.size() < 3) return false;
+    if (m.front() == kSysExStart) {
+        if (m.back() != kSysExEnd) return false;
+        return std::all_of(m.begin() + 1, m.end() - 1, [](uint8_t b) { return b < 0x80; });
+    }
+    const uint8_t kind = m[0] & 0xF0;
+    return m.size() == 3 && (kind == 0x80 || kind == 0x90) && m[1] < 0x80 && m[2] < 0x80;
+}
+
 Bytes Pack7in8(const uint8_t* data, size_t n) {
     Bytes out;
     out.reserve(n + (n + 6) / 7);
@@ -225,6 +235,7 @@ Bytes BuildAntiphonal(uint8_t m, uint8_t value) { return Global(m, {0x7A, value}
 Bytes BuildIdentityRequest() { return Universal({0x06, 0x01}); }
 
 Bytes BuildDumpHeader(std::string_view type4, uint32_t length, std::string_view name) {
+    if (length > kMaxDumpLength) return {};
     Bytes out{kSysExStart, kUniversalNonRealTime, 0x00, 0x07, 0x01, 0x01};
     AppendType(out, type4);
     for (int shift = 0; shift < 28; shift += 7) {
@@ -305,6 +316,7 @@ std::optional<SectionReport> ParseSectionReport(ByteSpan msg) {
 std::optional<VoiceReport> ParseVoiceReport(ByteSpan msg) {
     if (!IsReport(msg, 0x05, 15)) return std::nullopt;
     VoiceReport r{msg[5], msg[6], msg[7], msg[8], msg[9], msg[10], msg[11], msg[12], {}, {}};
+    if (r.channel > kMaxVoiceChannel) return std::nullopt;  // no message could address it
     size_t end = 0;
     if (!ReadText(msg, 13, &r.name, &end)) return std::nullopt;
     size_t count = VoiceReportFields(r.voiceType).size();
@@ -403,7 +415,7 @@ std::optional<SplitLineReport> ParseSplitLine(ByteSpan msg) {
     return SplitLineReport{msg[4]};
 }
 std::optional<SplitModeReport> ParseSplitMode(ByteSpan msg) {
-    if (!IsGlobal(msg, 0x53, 7)) return std::nullopt;
+    if (!IsGlobal(msg, 0x53, 7) || msg[5] > kMaxSplitMode) return std::nullopt;
     return SplitModeReport{msg[4], msg[5]};
 }
 std::optional<SplitSettingsReport> ParseSplitSettings(ByteSpan msg) {
@@ -448,9 +460,11 @@ std::optional<DumpPacket> ParseDumpPacket(ByteSpan msg) {
     if (!IsUniversal(msg, 10) || msg[3] != 0x07 || msg[4] != 0x02) return std::nullopt;
     size_t encoded = size_t{msg[6]} + 1;
     if (7 + encoded + 2 > msg.size()) return std::nullopt;
-    // The checksum is the byte before F7 and covers everything from byte 1 up to it.
+    // The checksum is the byte before F7 and covers everything from byte 1 up to it. A packet
+    // longer than its count is damaged however its checksum comes out: taking it would drop
+    // the bytes past the count from the file, so it counts as a bad packet and is sent again.
     size_t last = msg.size() - 2;
-    bool ok = DumpChecksum(msg.data() + 1, last - 1) == msg[last];
+    bool ok = last == 7 + encoded && DumpChecksum(msg.data() + 1, last - 1) == msg[last];
     return DumpPacket{msg[5], Unpack7in8(msg.data() + 7, encoded), ok};
 }
 

@@ -32,6 +32,11 @@ constexpr uint8_t kSysExEnd = 0xF7;
 constexpr uint8_t kUniversalNonRealTime = 0x7E;
 constexpr uint8_t kGlobalAddress = 0x2F;
 
+// Voice messages go to address 20 + channel, and 2F is the global address: a voice's channel
+// is 0..E. Split modes run 0..14 (a mode is also a channel in split-channel mode).
+constexpr uint8_t kMaxVoiceChannel = 0x0E;
+constexpr uint8_t kMaxSplitMode = 14;
+
 // Voice message codes beyond the one-value ones.
 constexpr uint8_t kCodeKeyRange = 0x30;   // '0'
 constexpr uint8_t kCodeLevelComp = 0x31;  // '1'
@@ -56,6 +61,7 @@ constexpr uint8_t kHandshakeAck = 0x7F;
 // File Dump limits.
 constexpr size_t kMaxPacketData = 112;  // encodes to 128 bytes
 constexpr size_t kMaxDumpName = 31;
+constexpr uint32_t kMaxDumpLength = (1u << 28) - 1;  // what the header's four 7-bit groups hold
 
 // The record field a one-value voice code stands for (none for 30..32 and unknown codes).
 std::optional<VoiceField> VoiceFieldOfCode(uint8_t code);
@@ -68,6 +74,10 @@ Bytes Pack7in8(const uint8_t* data, size_t n);
 Bytes Unpack7in8(const uint8_t* encoded, size_t n);
 // Exclusive OR of the bytes given (a data packet's bytes 1 .. last encoded data byte).
 uint8_t DumpChecksum(const uint8_t* bytes, size_t n);
+
+// A message the organ can take: F0, data bytes only (below 80 hex), F7; or a note-on or
+// note-off of three bytes. Nothing else is ever written to the line.
+bool IsWellFormed(ByteSpan message);
 
 // ---- Builders. m is the manufacturer byte. Values are sent as given: they come from controls
 // and records whose ranges lie within 0..127. Texts from outside (notepad, file names and
@@ -111,7 +121,8 @@ Bytes BuildAntiphonal(uint8_t m, uint8_t value);
 // Universal Non-Real-Time messages (device ID 00).
 Bytes BuildIdentityRequest();
 // type4: the four-character file type (cut or padded with blanks to 4); length in four 7-bit
-// groups; name cut to 31 characters. Characters are masked below 80 hex.
+// groups, empty above kMaxDumpLength rather than announcing a wrong length; name cut to 31
+// characters. Characters are masked below 80 hex.
 Bytes BuildDumpHeader(std::string_view type4, uint32_t length, std::string_view name);
 // One data packet of k = 1..112 bytes; empty for any other k.
 Bytes BuildDumpPacket(uint8_t packet, const uint8_t* data, size_t k);
@@ -269,7 +280,7 @@ struct DumpHeader {
 struct DumpPacket {
     uint8_t packet;
     Bytes data;  // decoded
-    bool checksumOk;
+    bool checksumOk;  // false too when the message is longer than its count
 };
 
 struct DumpEof {
@@ -288,7 +299,7 @@ std::optional<IdentityReply> ParseIdentityReply(ByteSpan msg);
 std::optional<OrganCodeReport> ParseOrganCode(ByteSpan msg);
 std::optional<TextReport> ParseTextReport(ByteSpan msg);
 std::optional<SectionReport> ParseSectionReport(ByteSpan msg);
-std::optional<VoiceReport> ParseVoiceReport(ByteSpan msg);
+std::optional<VoiceReport> ParseVoiceReport(ByteSpan msg);  // refused for a channel above E
 std::optional<VoiceMenuReport> ParseVoiceMenu(ByteSpan msg);
 std::optional<VoiceMenuItemReport> ParseVoiceMenuItem(ByteSpan msg);
 std::optional<StopSwitchMessage> ParseStopSwitch(ByteSpan msg);
@@ -302,7 +313,7 @@ std::optional<ReverbTypeReport> ParseReverbType(ByteSpan msg);
 std::optional<IntAmpEqBandReport> ParseIntAmpEqBand(ByteSpan msg);
 std::optional<AntiphonalReport> ParseAntiphonal(ByteSpan msg);
 std::optional<SplitLineReport> ParseSplitLine(ByteSpan msg);
-std::optional<SplitModeReport> ParseSplitMode(ByteSpan msg);
+std::optional<SplitModeReport> ParseSplitMode(ByteSpan msg);  // refused for a mode above 14
 std::optional<SplitSettingsReport> ParseSplitSettings(ByteSpan msg);
 std::optional<SplitChannelModeReport> ParseSplitChannelMode(ByteSpan msg);
 std::optional<IdsReport> ParseIds(ByteSpan msg);

@@ -66,7 +66,9 @@ void COrganLink::Feed(const uint8_t* data, size_t n) {
 }
 
 bool COrganLink::Send(const Bytes& message) {
-    if (message.empty() || !writer_) return false;
+    // A record filled by the organ can hold what no message may carry (a stop number 0 sent
+    // as stop index FF): such a message is not written rather than garbled on the line.
+    if (!writer_ || !IsWellFormed(message)) return false;
     size_t n = writer_(message.data(), message.size());
     bytesSent_ += n;
     return true;
@@ -188,7 +190,9 @@ void COrganLink::OnOrganCode(std::span<const uint8_t> msg) {
     auto report = ParseOrganCode(msg);
     if (!report) return;
     OrganInfo& info = model_->info;
-    std::copy(report->code.begin(), report->code.end(), info.code);
+    // Once the section table exists its size is the number of sections: a later report
+    // changes the code bytes only, so the record never claims sections it does not hold.
+    std::copy(report->code.begin(), report->code.end() - (model_->hasSectionTable ? 1 : 0), info.code);
     if (model_->hasSectionTable) return;
     // Section numbers run 0..14 and the main page has fifteen section lists: more cannot exist.
     int count = std::min<int>(info.code[4], kMaxSections);

@@ -36,6 +36,17 @@ bool ParseInts(std::string_view s, int* values, int count) {
     return true;
 }
 
+// Metrics: numbers within `bound` either way, so nothing derived from them can overflow.
+bool ParseMetrics(std::string_view s, int* values, int count, int bound = kMaxFontMetric) {
+    if (!ParseInts(s, values, count)) return false;
+    for (int i = 0; i < count; ++i)
+        if (values[i] < -bound || values[i] > bound) return false;
+    return true;
+}
+
+// The font's box spans the glyphs' boxes: offsets on both sides of the origin plus the ink.
+constexpr int kMaxFontBox = 2 * kMaxFontMetric + kMaxGlyphSide;
+
 // BDF strings are quoted, with "" standing for one quote.
 std::string Unquote(std::string_view s) {
     s = Trim(s);
@@ -65,12 +76,30 @@ int HexDigit(char c) {
     return -1;
 }
 
+bool MetricInRange(int v) { return v >= -kMaxFontMetric && v <= kMaxFontMetric; }
+
+bool GlyphInRange(const Glyph& g) {
+    return g.width >= 0 && g.width <= kMaxGlyphSide && g.height >= 0 &&
+           g.height <= kMaxGlyphSide && MetricInRange(g.advance) && MetricInRange(g.xOffset) &&
+           MetricInRange(g.yOffset);
+}
+
 }  // namespace
 
-void BitmapFont::SetGlyph(uint8_t code, Glyph glyph) {
+bool BitmapFont::SetMetrics(int ascent, int descent) {
+    if (ascent < 0 || descent < 0 || ascent > kMaxFontMetric || descent > kMaxFontMetric)
+        return false;
+    ascent_ = ascent;
+    descent_ = descent;
+    return true;
+}
+
+bool BitmapFont::SetGlyph(uint8_t code, Glyph glyph) {
+    if (!GlyphInRange(glyph)) return false;
     glyph.bits.resize(size_t(std::max(glyph.width, 0)) * size_t(std::max(glyph.height, 0)));
     glyphs_[code] = std::move(glyph);
     present_[code] = true;
+    return true;
 }
 
 const Glyph* BitmapFont::Find(uint8_t code) const {
@@ -134,11 +163,12 @@ bool BitmapFont::LoadBdf(std::string_view text, std::string* error) {
             if (key == "ENCODING") {
                 if (!ParseInts(rest, &encoding, 1)) return fail("bad ENCODING");
             } else if (key == "DWIDTH") {
-                if (!ParseInts(rest, &g.advance, 1)) return fail("bad DWIDTH");
+                if (!ParseMetrics(rest, &g.advance, 1)) return fail("bad DWIDTH");
                 haveAdvance = true;
             } else if (key == "BBX") {
                 int v[4];
-                if (!ParseInts(rest, v, 4) || v[0] < 0 || v[1] < 0 || v[0] > 256 || v[1] > 256)
+                if (!ParseMetrics(rest, v, 4) || v[0] < 0 || v[1] < 0 || v[0] > kMaxGlyphSide ||
+                    v[1] > kMaxGlyphSide)
                     return fail("bad BBX");
                 g.width = v[0];
                 g.height = v[1];
@@ -148,11 +178,14 @@ bool BitmapFont::LoadBdf(std::string_view text, std::string* error) {
             } else if (key == "BITMAP") {
                 if (!haveBbx) return fail("BITMAP before BBX");
                 g.bits.assign(size_t(g.width) * size_t(g.height), 0);
-                bitmapRowsLeft = g.height;
+                // A row of a zero-width glyph has no digits at all: it is written as an empty
+                // line, and empty lines are skipped, so there is nothing to wait for.
+                bitmapRowsLeft = g.width == 0 ? 0 : g.height;
                 row = 0;
             } else if (key == "ENDCHAR") {
                 if (!haveBbx || bitmapRowsLeft != 0) return fail("glyph without bitmap");
                 if (!haveAdvance) g.advance = g.xOffset + g.width;
+                if (!GlyphInRange(g)) return fail("glyph metrics out of range");
                 // Codes beyond one byte cannot be drawn from Latin-1 text: skipped.
                 if (encoding >= 0 && encoding < 256) SetGlyph(uint8_t(encoding), std::move(g));
                 inChar = false;
@@ -162,17 +195,17 @@ bool BitmapFont::LoadBdf(std::string_view text, std::string* error) {
         if (key == "FONT") {
             fontName = std::string(rest);
         } else if (key == "FONTBOUNDINGBOX") {
-            if (!ParseInts(rest, box, 4)) return fail("bad FONTBOUNDINGBOX");
+            if (!ParseMetrics(rest, box, 4, kMaxFontBox)) return fail("bad FONTBOUNDINGBOX");
             haveBox = true;
         } else if (key == "FAMILY_NAME") {
             face_ = Unquote(rest);
         } else if (key == "COPYRIGHT") {
             copyright_ = Unquote(rest);
         } else if (key == "FONT_ASCENT") {
-            if (!ParseInts(rest, &ascent_, 1)) return fail("bad FONT_ASCENT");
+            if (!ParseMetrics(rest, &ascent_, 1)) return fail("bad FONT_ASCENT");
             haveAscent = true;
         } else if (key == "FONT_DESCENT") {
-            if (!ParseInts(rest, &descent_, 1)) return fail("bad FONT_DESCENT");
+            if (!ParseMetrics(rest, &descent_, 1)) return fail("bad FONT_DESCENT");
             haveDescent = true;
         } else if (key == "DEFAULT_CHAR") {
             if (!ParseInts(rest, &defaultChar_, 1)) return fail("bad DEFAULT_CHAR");
@@ -191,7 +224,9 @@ bool BitmapFont::LoadBdf(std::string_view text, std::string* error) {
     if (!haveDescent && haveBox) descent_ = -box[3];
     if (face_.empty()) face_ = fontName;
     if (face_.empty()) return fail("font has no name");
-    if (ascent_ < 0 || descent_ < 0 || pixelHeight() <= 0) return fail("bad font height");
+    if (ascent_ < 0 || descent_ < 0 || ascent_ > kMaxFontMetric || descent_ > kMaxFontMetric ||
+        pixelHeight() <= 0)
+        return fail("bad font height");
     return true;
 }
 

@@ -9,6 +9,11 @@
 
 namespace harmovel::gfx {
 
+// Every metric of a font lies within these bounds: far beyond any bitmap font, and small
+// enough that measuring and placing text cannot overflow. A file or glyph beyond them is refused.
+inline constexpr int kMaxFontMetric = 4096;  // |advance|, |offsets|, ascent, descent
+inline constexpr int kMaxGlyphSide = 256;    // ink box width and height
+
 // A glyph's ink box is placed like BDF's BBX: xOffset from the pen position to its left
 // column, yOffset from the baseline up to its bottom row.
 struct Glyph {
@@ -29,11 +34,9 @@ class BitmapFont {
     std::string ToBdf() const;
 
     void SetFace(std::string face) { face_ = std::move(face); }
-    void SetMetrics(int ascent, int descent) {
-        ascent_ = ascent;
-        descent_ = descent;
-    }
-    void SetGlyph(uint8_t code, Glyph glyph);
+    // Both refuse (and change nothing) beyond the bounds above.
+    bool SetMetrics(int ascent, int descent);
+    bool SetGlyph(uint8_t code, Glyph glyph);
     void SetDefaultChar(int code) { defaultChar_ = code; }
     void SetCopyright(std::string text) { copyright_ = std::move(text); }
     // Written as COMMENT lines at the top of the BDF text (one per line of `text`).

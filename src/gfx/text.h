@@ -19,6 +19,10 @@ inline constexpr unsigned kTextBottom = 0x08;
 inline constexpr unsigned kTextSingleLine = 0x20;
 inline constexpr unsigned kTextNoClip = 0x100;
 
+// Widths and heights of text are held within +-kMaxTextExtent, however long the text: a
+// width past it is reported as the bound.
+inline constexpr int kMaxTextExtent = 1 << 30;
+
 // Width in pixels of one line: each character's advance plus `extraSpacing`, the last one
 // included, as the platform measures with character extra spacing set. A code the font lacks
 // counts as its default glyph.

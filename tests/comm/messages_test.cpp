@@ -203,6 +203,28 @@ TEST(DumpPackets, BadChecksumIsFlaggedNotDropped) {
     EXPECT_FALSE(ParseDumpPacket(p)->checksumOk);
 }
 
+// Bytes beyond the count would be dropped from the file if the packet were taken: whatever
+// its checksum says, it is a bad packet, to be sent again.
+TEST(DumpPackets, PacketLongerThanItsCountIsBad) {
+    uint8_t d[3] = {0x11, 0x22, 0x33};
+    Bytes p = BuildDumpPacket(7, d, 3);
+    p.erase(p.end() - 2, p.end());
+    p.insert(p.end(), {0x44, 0x55});
+    p.push_back(DumpChecksum(p.data() + 1, p.size() - 1));
+    p.push_back(0xF7);
+    auto parsed = ParseDumpPacket(p);
+    ASSERT_TRUE(parsed);
+    EXPECT_FALSE(parsed->checksumOk);
+    EXPECT_EQ(parsed->data, Bytes(d, d + 3));
+}
+
+// Four 7-bit groups hold 28 bits: a longer file is not announced with a length cut short.
+TEST(DumpHeaders, LengthBeyondFourGroupsIsNotBuilt) {
+    EXPECT_FALSE(BuildDumpHeader("ALL ", kMaxDumpLength, "a").empty());
+    EXPECT_TRUE(BuildDumpHeader("ALL ", kMaxDumpLength + 1, "a").empty());
+    EXPECT_TRUE(BuildDumpHeader("ALL ", 0xFFFFFFFFu, "a").empty());
+}
+
 TEST(Packing, KnownGroupsAndRoundTrip) {
     Bytes data = H("80 01 FF 7F 00 80 81 82");
     Bytes packed = Pack7in8(data.data(), data.size());

@@ -10,6 +10,7 @@
 
 #include "model/layouts.h"
 #include "model/setup_params.h"
+#include "support/corpus_file.h"
 #include "support/hex.h"
 #include "support/link_fixture.h"
 
@@ -489,6 +490,46 @@ TEST_F(HandLink, SendersAddressTheSelectedVoiceAndNeedAnOrgan) {
     EXPECT_TRUE(sent.empty());
 }
 
+// What the organ put in a record can be more than a message may carry: such messages are
+// not written, rather than sent with a byte of 80 hex or more inside.
+TEST_F(HandLink, MessagesThatWouldCarryAFramingByteAreNotSent) {
+    Voice(3, 3, 0x01, 0x2A, 0, "Stop zero");   // stop number 0: its stop index would be FF
+    link.SetSelectedVoice(&link.organ()->sections[0].voices[0]);
+    sent.clear();
+    EXPECT_FALSE(link.SendCaptureIdRequest());
+    EXPECT_FALSE(link.SendSplitMode(3));
+    EXPECT_FALSE(link.SendVoiceParameter('v', 200));   // a value past what a control gives
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(link.SendChangeVoice(1, 2));           // carries the stop number itself
+    EXPECT_EQ(sent.size(), 1u);
+}
+
+// Voice messages go to address 20 + channel; channel F would make it the global address 2F,
+// and a split-channel mode above 14 the same: neither reaches the records.
+TEST_F(HandLink, VoicesOnChannelsNoMessageCanAddressAreIgnored) {
+    Voice(3, 0x0F, 0x01, 0x2A, 5, "Global");
+    Voice(3, 0x0E, 0x01, 0x2B, 6, "Last channel");
+    const OrganModel& o = *link.organ();
+    EXPECT_EQ(FieldText(o.sections[0].voices[0].name), "Last channel");
+    EXPECT_EQ(o.sections[0].voices[0].channel, 0x0E);
+    Feed({0xF0, M, 0x2F, 0x55, 0x01, 0xF7});
+    Voice(3, 0x0E, 0x01, 0x2B, 6, "Last channel");
+    Feed({0xF0, M, 0x2F, 0x53, 0x05, 0x0F, 0xF7});     // split mode 15 for stop 6
+    EXPECT_EQ(o.sections[0].voices[0].channel, 0x0E);
+    EXPECT_EQ(link.splitModeByStop(6), 0);
+    Feed({0xF0, M, 0x2F, 0x53, 0x05, 0x0E, 0xF7});
+    EXPECT_EQ(o.sections[0].voices[0].channel, 0x0E);
+    EXPECT_EQ(link.splitModeByStop(6), 14);
+}
+
+// The number of sections is the size of the table built from the first organ code report.
+TEST_F(HandLink, LaterOrganCodeKeepsTheNumberOfSections) {
+    Feed({0xF0, M, 0x2F, 0x01, 0x01, 5, 6, 7, 8, 100, 0xF7});
+    const OrganInfo& info = link.organ()->info;
+    EXPECT_EQ((std::vector<uint8_t>(info.code, info.code + 5)), (std::vector<uint8_t>{5, 6, 7, 8, 2}));
+    EXPECT_EQ(link.organ()->sections.size(), 2u);
+}
+
 TEST(Link, VoiceOfTheSelectedTabIsLoadedWhenItArrives) {
     LinkRig rig(ModelConfig(0x62, 0x00));
     int stop = GetModelLayout(0).stops[1].number;   // stop 2: a voice stop of the pedal
@@ -576,30 +617,23 @@ void ExpectModelSound(const COrganLink& link) {
     ASSERT_LT(strnlen(o.info.notepad, 40), 40u);
 }
 
-std::vector<uint8_t> ReadHexFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseHex(text.str());
-}
-
+// The link target's corpus (tests/corpus/link) whose inputs start after the link of model 70 00
+// with its first voice selected (start byte 01): replayed here on the serial rig as well.
 TEST(Link, CorpusOfOddInputsIsHandledSoundly) {
     int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(HV_CORPUS_DIR)) {
-        if (entry.path().extension() != ".hex") continue;
+    for (const CorpusFile& file : ReadCorpus(std::filesystem::path(HV_CORPUS_DIR) / "link")) {
+        if (file.bytes.size() < 2 || file.bytes[0] != 0x01) continue;
         ++files;
-        SCOPED_TRACE(entry.path().filename().string());
-        LinkRig rig(ModelConfig(0x61, 0x00));
+        SCOPED_TRACE(file.path.filename().string());
+        LinkRig rig(ModelConfig(0x70, 0x00));
         rig.Link();
         ASSERT_TRUE(rig.link.linked());
         VoiceEntry* first = &rig.link.organ()->sections[0].voices[0];
         rig.link.SetSelectedVoice(first);
         const VoiceEntry before = *first;
-        auto bytes = ReadHexFile(entry.path());
-        ASSERT_FALSE(bytes.empty());
-        rig.link.Feed(bytes);
+        rig.link.Feed(std::span(file.bytes).subspan(1));
         ExpectModelSound(rig.link);
-        if (entry.path().filename().string().rfind("invalid-", 0) == 0) {
+        if (file.path.filename().string().rfind("invalid-", 0) == 0) {
             // Nothing malformed may land in the first voice or add sections.
             EXPECT_EQ(std::memcmp(first, &before, sizeof before), 0);
             EXPECT_EQ(rig.link.organ()->sections.size(), rig.organ.sections.size());

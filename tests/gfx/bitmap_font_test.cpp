@@ -109,6 +109,81 @@ TEST(Bdf, RefusesDamagedFonts) {
     }
 }
 
+// Metrics far past any bitmap font would overflow the arithmetic of text placement; they
+// are refused at the bound, and taken up to it.
+TEST(Bdf, MetricsAreBoundedOnLoad) {
+    const std::string good = kTinyBdf;
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"advance at the bound", replaced("DWIDTH 4 0", "DWIDTH 4096 0"), true},
+        {"negative advance at the bound", replaced("DWIDTH 4 0", "DWIDTH -4096 0"), true},
+        {"offsets at the bound", replaced("BBX 3 4 0 0", "BBX 3 4 -4096 4096"), true},
+        {"ascent and descent at the bound",
+         replaced("FONT_ASCENT 4\nFONT_DESCENT 1", "FONT_ASCENT 4096\nFONT_DESCENT 4096"), true},
+        {"advance past the bound", replaced("DWIDTH 4 0", "DWIDTH 4097 0"), false},
+        {"advance at the integer limit", replaced("DWIDTH 4 0", "DWIDTH 2147483647 0"), false},
+        {"x offset past the bound", replaced("BBX 3 4 0 0", "BBX 3 4 -4097 0"), false},
+        {"y offset at the integer limit", replaced("BBX 3 4 0 0", "BBX 3 4 0 -2147483648"), false},
+        {"advance taken from an offset box past the bound",
+         replaced("DWIDTH 4 0\nBBX 3 4 0 0", "BBX 3 4 4094 0"), false},
+        {"ascent past the bound", replaced("FONT_ASCENT 4", "FONT_ASCENT 4097"), false},
+        {"descent at the integer limit", replaced("FONT_DESCENT 1", "FONT_DESCENT 2147483647"), false},
+        {"bounding box past the bound",
+         replaced("FONTBOUNDINGBOX 3 5 0 -1", "FONTBOUNDINGBOX 3 5 0 -2147483647"), false},
+        {"ink box wider than a glyph may be", replaced("BBX 3 4 0 0", "BBX 257 4 0 0"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BitmapFont font;
+        std::string error;
+        EXPECT_EQ(font.LoadBdf(c.text, &error), c.loads) << error;
+        EXPECT_EQ(font.HasGlyph('A'), c.loads);
+    }
+
+    BitmapFont font = TinyFont();
+    Glyph wide = font.glyph('A');
+    wide.advance = kMaxFontMetric + 1;
+    EXPECT_FALSE(font.SetGlyph('A', wide));
+    EXPECT_EQ(font.glyph('A').advance, 4);
+    wide.advance = kMaxFontMetric;
+    EXPECT_TRUE(font.SetGlyph('A', wide));
+    EXPECT_FALSE(font.SetMetrics(kMaxFontMetric + 1, 0));
+    EXPECT_FALSE(font.SetMetrics(3, -1));
+    EXPECT_EQ(font.pixelHeight(), 5);
+}
+
+TEST(Bdf, ZeroWidthGlyphSurvivesWritingAndReading) {
+    BitmapFont font = TinyFont();
+    Glyph mark;
+    mark.advance = 0;
+    mark.width = 0;
+    mark.height = 3;
+    mark.xOffset = -1;
+    mark.yOffset = 2;
+    ASSERT_TRUE(font.SetGlyph(0xB4, mark));
+    BitmapFont again;
+    std::string error;
+    ASSERT_TRUE(again.LoadBdf(font.ToBdf(), &error)) << error;
+    ASSERT_TRUE(again.HasGlyph(0xB4));
+    const Glyph& back = again.glyph(0xB4);
+    EXPECT_EQ(back.advance, 0);
+    EXPECT_EQ(back.width, 0);
+    EXPECT_EQ(back.height, 3);
+    EXPECT_EQ(back.xOffset, -1);
+    EXPECT_EQ(back.yOffset, 2);
+    EXPECT_TRUE(back.bits.empty());
+    EXPECT_EQ(again.glyph('A').bits, font.glyph('A').bits);  // the glyphs after it are intact
+}
+
 TEST(Bdf, CodesBeyondOneByteAreSkipped) {
     std::string text = kTinyBdf;
     text.replace(text.find("ENCODING 66"), 11, "ENCODING 300");

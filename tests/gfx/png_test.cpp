@@ -1,4 +1,4 @@
-// PNG writing and reading, and the zlib streams beneath them.
+// PNG writing and reading.
 #include "gfx/png.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gfx/png_samples.h"
-#include "gfx/zlib_stream.h"
+#include "gfx/png_writer.h"
 
 namespace harmovel::gfx {
 namespace {
@@ -98,6 +98,96 @@ TEST(Png, RefusesDamagedFiles) {
     }
 }
 
+TEST(Png, ReadsEveryDepthAndColourTypeAsItsStoredValues) {
+    using testing::PngMaker;
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        Colour (*expected)(int x, int y);
+    };
+    const Case cases[] = {
+        {"16-bit RGB keeps the high bytes",
+         PngMaker::Make(23, 9, 16, 2,
+                        [](uint32_t y) {
+                            std::vector<uint8_t> r;
+                            for (uint32_t x = 0; x < 23; ++x) {
+                                const Colour c = SamplePixel(int(x), int(y));
+                                for (uint8_t v : {RedOf(c), GreenOf(c), BlueOf(c)})
+                                    r.insert(r.end(), {v, uint8_t(0xFF - v)});
+                            }
+                            return r;
+                        }),
+         [](int x, int y) { return SamplePixel(x, y); }},
+        {"2-bit grey spreads over 0..255",
+         PngMaker::Make(23, 9, 2, 0,
+                        [](uint32_t y) {
+                            std::vector<uint8_t> r(6, 0);
+                            for (uint32_t x = 0; x < 23; ++x)
+                                r[x / 4] |= uint8_t(((x + y) % 4) << (6 - 2 * (x % 4)));
+                            return r;
+                        }),
+         [](int x, int y) {
+             const uint8_t v = uint8_t(((x + y) % 4) * 0x55);
+             return Rgb(v, v, v);
+         }},
+        {"16-bit grey with alpha drops the alpha",
+         PngMaker::Make(23, 9, 16, 4,
+                        [](uint32_t y) {
+                            std::vector<uint8_t> r;
+                            for (uint32_t x = 0; x < 23; ++x)
+                                r.insert(r.end(), {uint8_t(x * 10), 0x33, uint8_t(y), 0x44});
+                            return r;
+                        }),
+         [](int x, int) { return Rgb(uint8_t(x * 10), uint8_t(x * 10), uint8_t(x * 10)); }},
+        {"Adam7 interlaced",
+         PngMaker::MakeInterlacedRgb(23, 9,
+                                     [](uint32_t x, uint32_t y) {
+                                         const Colour c = SamplePixel(int(x), int(y));
+                                         return std::vector<uint8_t>{RedOf(c), GreenOf(c), BlueOf(c)};
+                                     }),
+         [](int x, int y) { return SamplePixel(x, y); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s;
+        ASSERT_TRUE(DecodePng(c.file, s));
+        ASSERT_EQ(s.width(), 23);
+        ASSERT_EQ(s.height(), 9);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 23; ++x) ASSERT_EQ(s.GetPixel(x, y), c.expected(x, y)) << x << "," << y;
+    }
+}
+
+TEST(Png, RefusesPicturesOverTheSizeBoundWithoutTouchingTheSurface) {
+    using testing::PngMaker;
+    const auto black = [](uint32_t width) {
+        return [width](uint32_t) { return std::vector<uint8_t>(size_t(width) * 3, 0); };
+    };
+    // A few kilobytes of file for 48 MB of pixels: taken at the bound, refused one row past it.
+    const uint32_t wide = 16384, rows = uint32_t(kMaxPngPixels / wide);
+    const std::vector<uint8_t> atBound = PngMaker::Make(wide, rows, 8, 2, black(wide));
+    const std::vector<uint8_t> pastBound = PngMaker::Make(wide, rows + 1, 8, 2, black(wide));
+    ASSERT_LT(pastBound.size(), 100000u);
+    Surface s(3, 2, 0x123456);
+    EXPECT_FALSE(DecodePng(pastBound, s));
+    EXPECT_EQ(s, Surface(3, 2, 0x123456));
+    ASSERT_TRUE(DecodePng(atBound, s));
+    EXPECT_EQ(s.width(), int(wide));
+    EXPECT_EQ(s.height(), int(rows));
+
+    // A header that announces the largest sides over a stream that holds almost nothing.
+    std::vector<uint8_t> liar = PngMaker::Make(16384, 16384, 8, 2, [](uint32_t y) {
+        return std::vector<uint8_t>(y == 0 ? 16384 * 3 : 0, 0);
+    });
+    EXPECT_FALSE(DecodePng(liar, s));
+    EXPECT_EQ(s.width(), int(wide));
+}
+
+TEST(Png, EmptySurfaceIsNotWritten) {
+    EXPECT_TRUE(EncodePng(Surface()).empty());
+    EXPECT_FALSE(WritePng(Surface(), ::testing::TempDir() + "/gfx_png_empty.png"));
+}
+
 TEST(Png, WritesAndReadsFiles) {
     const std::string path = ::testing::TempDir() + "/gfx_png_test.png";
     const Surface s = Noise(19, 11, 7);
@@ -108,26 +198,6 @@ TEST(Png, WritesAndReadsFiles) {
     std::remove(path.c_str());
     EXPECT_FALSE(ReadPng(path, back));
     EXPECT_FALSE(WritePng(s, ::testing::TempDir() + "/no/such/folder/x.png"));
-}
-
-TEST(Zlib, RoundTripAndChecks) {
-    std::vector<uint8_t> data;
-    for (int i = 0; i < 100000; ++i) data.push_back(uint8_t(i % 251 < 100 ? 7 : (i * 31) >> 3));
-    const std::vector<uint8_t> z = ZlibCompress(data);
-    EXPECT_LT(z.size(), data.size() / 2);
-    std::vector<uint8_t> out;
-    ASSERT_TRUE(ZlibDecompress(z, out, data.size()));
-    EXPECT_EQ(out, data);
-    EXPECT_FALSE(ZlibDecompress(z, out, data.size() - 1));  // larger than allowed
-    std::vector<uint8_t> bad = z;
-    bad.back() ^= 1;  // Adler-32
-    EXPECT_FALSE(ZlibDecompress(bad, out, data.size()));
-
-    ASSERT_TRUE(ZlibDecompress(ZlibCompress({}), out, 10));
-    EXPECT_TRUE(out.empty());
-    EXPECT_EQ(Adler32(std::vector<uint8_t>{'a', 'b', 'c'}), 0x024d0127u);
-    const uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
-    EXPECT_EQ(Crc32(check), 0xCBF43926u);
 }
 
 }  // namespace

@@ -136,5 +136,35 @@ TEST(Text, AmpersandIsDrawnNotTakenAsMnemonic) {
     EXPECT_EQ(s.GetPixel(4, 3), kInk);
 }
 
+// A font at the metric bounds and texts of any length: widths and heights stay within the
+// text extent instead of wrapping round, and drawing stays inside the surface.
+TEST(Text, ExtremeMetricsAndLongTextsStayWithinTheExtent) {
+    BitmapFont font;
+    font.SetFace("Huge");
+    ASSERT_TRUE(font.SetMetrics(kMaxFontMetric, kMaxFontMetric));
+    Glyph g;
+    g.advance = kMaxFontMetric;
+    g.width = 2;
+    g.height = 2;
+    g.xOffset = -kMaxFontMetric;
+    g.yOffset = kMaxFontMetric - 2;  // the ink sits at the top of the cell
+    g.bits = {1, 1, 1, 1};
+    ASSERT_TRUE(font.SetGlyph('W', g));
+    const std::string line(600000, 'W');  // 2.4 thousand million pixels wide
+    EXPECT_EQ(MeasureText(font, line), kMaxTextExtent);
+    EXPECT_EQ(MeasureText(font, line, -3 * kMaxFontMetric), -kMaxTextExtent);
+    EXPECT_EQ(MeasureText(font, "WW", 1), 2 * kMaxFontMetric + 2);
+
+    std::string lines;
+    for (int i = 0; i < 140000; ++i) lines += "W\n";  // 140000 lines of 8192 pixels
+    Surface s(8, 8, kWhite);
+    // Each line's one glyph has its ink kMaxFontMetric left of the pen: nothing shows.
+    EXPECT_EQ(DrawText(s, font, lines, {0, 0, 8, 8}, kInk, 0x00), kMaxTextExtent);
+    EXPECT_EQ(InkBox(s, kInk), Rect{});
+    // Along the long line only the second glyph's ink falls on the surface, at its top left.
+    EXPECT_EQ(DrawTextAt(s, font, line, {0, 0}, kInk, 0, s.bounds()), kMaxTextExtent);
+    EXPECT_EQ(InkBox(s, kInk), (Rect{0, 0, 2, 2}));
+}
+
 }  // namespace
 }  // namespace harmovel::gfx
