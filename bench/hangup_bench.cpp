@@ -1,6 +1,7 @@
 // CPU use after the organ's port hangs up (its adapter pulled; here the pseudo-terminal's far end
 // closed). Goals: the command-line tool is gone within 100 ms of the hang-up, and a program that
-// held the port open goes idle (cpu_per_s about 0) instead of spinning on the dead device.
+// held the port open, the editor among them, goes idle within 100 ms (cpu_per_s about 0)
+// instead of spinning on the dead device.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -13,7 +14,11 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "comm/serial_port.h"
@@ -125,6 +130,78 @@ void BM_OpenPortIdleAfterHangUp(benchmark::State& state) {
     state.counters["cpu_per_s"] = cpuSum / wallSum;
 }
 BENCHMARK(BM_OpenPortIdleAfterHangUp)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// CPU time (user + system) a process has used so far, from /proc/PID/stat; negative when gone.
+double ProcessCpuSeconds(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), {});
+    const size_t name = stat.rfind(')');   // the program's name may hold blanks
+    if (name == std::string::npos) return -1;
+    std::istringstream rest(stat.substr(name + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14) utime = std::stoull(field);
+        if (i == 15) stime = std::stoull(field);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The editor itself (offscreen), linked to an organ whose line hangs up a little after the
+// description (organ-sim ends as it hangs up). From then on the editor shows its notice and
+// waits for the user: it must be idle within 100 ms. cpu_ms_first_100ms is what it spends in
+// the first 100 ms after the hang-up, cpu_per_s what it spends per second after that.
+void BM_EditorIdleAfterHangUp(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    double firstSum = 0, idleSum = 0, idleWall = 0;
+    for (auto _ : state) {
+        const fs::path tmp = fs::temp_directory_path() / ("hv-bench-hangup-" + std::to_string(getpid()));
+        fs::remove_all(tmp);
+        fs::create_directories(tmp / "config" / "Harmovel");
+        test::ChildProcess sim;
+        std::string path;
+        if (!sim.Start(HV_BIN_DIR "/organ-sim", {"--model", "6100", "--console-change-ms", "50", "--fault",
+                                                  "hangup=7600"}) ||
+            !sim.ReadLine(&path)) {
+            state.SkipWithError("organ-sim did not start");
+            return;
+        }
+        std::ofstream(tmp / "config" / "Harmovel" / "Harmovel Organ Editor.conf")
+            << "[Settings]\nSerialPortName=" << path << "\nAutoConnect=1\nSerialPort=0\n";
+        test::ChildProcess editor;
+        if (!editor.Start(HV_BIN_DIR "/harmovel-editor", {},
+                          {"QT_QPA_PLATFORM=offscreen", "XDG_CONFIG_HOME=" + (tmp / "config").string(),
+                           "TMPDIR=" + tmp.string()})) {
+            state.SkipWithError("harmovel-editor did not start");
+            return;
+        }
+        if (sim.Wait(30000) < 0) {
+            state.SkipWithError("the organ never hung up");
+            return;
+        }
+        const double atHangUp = ProcessCpuSeconds(editor.pid());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const double after100 = ProcessCpuSeconds(editor.pid());
+        const auto start = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        const double later = ProcessCpuSeconds(editor.pid());
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (atHangUp < 0 || later < 0) {
+            state.SkipWithError("the editor ended");
+            return;
+        }
+        state.SetIterationTime(wall);
+        firstSum += after100 - atHangUp;
+        idleSum += later - after100;
+        idleWall += wall;
+        editor.Stop();
+        fs::remove_all(tmp);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["cpu_ms_first_100ms"] = firstSum / n * 1000.0;
+    state.counters["cpu_per_s"] = idleSum / idleWall;
+}
+BENCHMARK(BM_EditorIdleAfterHangUp)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

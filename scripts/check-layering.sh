@@ -20,7 +20,7 @@ declare -A allowed=(
   [platform]="platform"
   [platform/qt]="platform/qt platform dialogs resources gfx sim comm model"
   [app]="app console views dialogs toolkit resources gfx comm files model platform platform/qt sim"
-  [cli]="cli console views dialogs toolkit resources gfx comm files model platform platform/qt sim"
+  [cli]="cli dialogs resources gfx comm files model platform platform/qt sim"
   [sim]="sim comm model"
 )
 # Folders whose angle-bracket includes must be standard headers (no extension, no path).

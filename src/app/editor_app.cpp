@@ -35,6 +35,8 @@ CEditorApp::~CEditorApp() {
 
 bool CEditorApp::InitInstance(const StartOptions& options) {
     host_ = std::make_unique<platform::QtHost>();
+    // Nobody answers a message box in a screenshot run either: it goes to standard error.
+    if (options.OneShot()) host_->SetUnattended("harmovel-editor");
     // A screenshot run does its one thing beside an editor that may be running, sharing
     // nothing with it; any other start hands its file to the running editor and ends.
     if (!options.OneShot()) {
@@ -108,9 +110,11 @@ void CEditorApp::WatchForScreenshot(const std::string& path, int view) {
             }
             end();
         } else if (!console_->LinkSwitchOn()) {
-            // The link attempt ran out of time and put the switch back.
-            std::fprintf(stderr, "harmovel-editor: no answer from the organ on %s\n",
-                         console_->port().DeviceName().c_str());
+            // The link attempt ran out of time and put the switch back, or the port closed under
+            // it (which the console has said).
+            if (console_->port().isOpen())
+                std::fprintf(stderr, "harmovel-editor: no answer from the organ on %s\n",
+                             console_->port().DeviceName().c_str());
             exitCode_ = kExitNoOrgan;
             end();
         } else if (++*ticks > kScreenshotWaitTicks) {

@@ -1,13 +1,14 @@
 #include "cli/describe.h"
 
+#include <array>
 #include <cstdio>
 
 #include "cli/exit_codes.h"
 #include "cli/session.h"
 #include "cli/text_out.h"
-#include "console/status_text.h"
 #include "model/format.h"
 #include "model/layouts.h"
+#include "model/setup_params.h"
 
 namespace harmovel::cli {
 
@@ -37,17 +38,19 @@ std::string CodeText(const OrganInfo& info) {
 
 std::string IdText(uint8_t id) { return id == 255 ? "none" : std::to_string(id); }
 
-// The setup line as the status line would describe the control.
-std::string SetupLine(int tag, int value, const OrganModel& organ) {
-    StatusInput in;
-    in.value = static_cast<float>(value);
-    for (size_t k = 0; k < 4 && k < organ.sections.size(); ++k)
-        in.rowLabels[k] = FieldText(organ.sections[k].entry.name);
-    auto text = BuildStatusText(tag, in);
-    if (!text) return FormatText("tag %d: %d", tag, value);
+// "1 section", "4 sections".
+std::string Count(int n, const char* what) { return FormatText("%d %s%s", n, what, n == 1 ? "" : "s"); }
+
+// The setup line as the status line describes the setting; the section rows are named after
+// the organ's first four sections, as the Setup view names them.
+std::string SetupLine(const SetupParameter& setting, int value, const OrganModel& organ) {
+    std::array<std::string, 4> rows;
+    for (size_t k = 0; k < rows.size() && k < organ.sections.size(); ++k)
+        rows[k] = FieldText(organ.sections[k].entry.name);
+    auto text = SetupStatusText(setting, value, rows);
+    if (!text) return FormatText("%s: %d", SetupParameterName(setting).c_str(), value);
     std::string line = text->caption;
     if (!text->value.empty()) line += "  " + text->value;
-    // The reverberation and antiphonal captions end with a colon; names are the value.
     return line;
 }
 
@@ -64,8 +67,8 @@ std::string DescribeText(const COrganLink& link, const SetupValues& setup) {
     line(FormatText("Version     %s", FieldText(info.version).c_str()));
     line(FormatText("Release     %s", FieldText(info.releaseText).c_str()));
     line(FormatText("Notepad     %s", FieldText(info.notepad).c_str()));
-    line(FormatText("Code        %s  (language %s, %d sections)", CodeText(info).c_str(),
-                    std::string(LanguageName(info.code[3])).c_str(), info.code[4]));
+    line(FormatText("Code        %s  (language %s, %s)", CodeText(info).c_str(),
+                    std::string(LanguageName(info.code[3])).c_str(), Count(info.code[4], "section").c_str()));
     line(FormatText("Layout      %d", info.layoutIndex));
     line(FormatText("Layout ID   %s", IdText(info.layoutId).c_str()));
     line(FormatText("Machine ID  %s", IdText(info.machineId).c_str()));
@@ -73,8 +76,8 @@ std::string DescribeText(const COrganLink& link, const SetupValues& setup) {
     for (size_t k = 0; k < organ->sections.size(); ++k) {
         const Section& s = organ->sections[k];
         line("");
-        line(FormatText("Section %zu: %s (number %d, %d voices)", k + 1, FieldText(s.entry.name).c_str(),
-                        s.entry.number, s.entry.voiceCount));
+        line(FormatText("Section %zu: %s (number %d, %s)", k + 1, FieldText(s.entry.name).c_str(),
+                        s.entry.number, Count(s.entry.voiceCount, "voice").c_str()));
         line("  stop name                 ID   ch type on comp  vol att rel pan wch  rw  rc  hi  lo  cg  cf"
              "  no  de  hb  ra  fs  kl  ku");
         for (const VoiceEntry& v : s.voices) {
@@ -104,7 +107,7 @@ std::string DescribeText(const COrganLink& link, const SetupValues& setup) {
     if (!setup.values.empty()) {
         line("");
         line("Setup");
-        for (const auto& [tag, value] : setup.values) line("  " + SetupLine(tag, value, *organ));
+        for (const auto& [setting, value] : setup.values) line("  " + SetupLine(setting, value, *organ));
     }
     return out;
 }
@@ -151,10 +154,11 @@ std::string DescribeJson(const COrganLink& link, const SetupValues& setup) {
         for (size_t n = 0; n < menu[i].items.size(); ++n) j += (n ? "," : "") + JsonString(menu[i].items[n].text);
         j += "]}";
     }
+    // Keyed by the setting's name, the same for every model.
     j += "],\"setup\":{";
     bool first = true;
-    for (const auto& [tag, value] : setup.values) {
-        j += FormatText("%s\"%d\":%d", first ? "" : ",", tag, value);
+    for (const auto& [setting, value] : setup.values) {
+        j += FormatText("%s%s:%d", first ? "" : ",", JsonString(SetupParameterName(setting)).c_str(), value);
         first = false;
     }
     j += "}}\n";

@@ -5,11 +5,12 @@
 
 #include "cli/options.h"
 #include "comm/organ_link.h"
+#include "model/setup_params.h"
 
 namespace harmovel::cli {
 
 struct SetupValues {
-    std::map<int, int> values;   // control tag -> value, for the controls the model has
+    std::map<SetupParameter, int> values;   // the settings the model has, as the organ reported them
 };
 
 std::string DescribeText(const COrganLink& link, const SetupValues& setup);

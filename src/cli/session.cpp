@@ -7,7 +7,6 @@
 
 #include "cli/deadlines.h"
 #include "cli/exit_codes.h"
-#include "console/parameter_tags.h"
 #include "model/setup_params.h"
 #include "platform/qt/demo_serial_device.h"
 #include "platform/qt/qt_serial_device.h"
@@ -30,7 +29,7 @@ void CliSession::Screen::BuildFromLayout(int layoutIndex) {
 }
 
 void CliSession::Screen::SetupValueChanged(const SetupParameter& setting, int value) {
-    if (hasLayout && SetupParameterExists(layout, setting)) setup.values[SetupTag(setting)] = value;
+    if (hasLayout && SetupParameterExists(layout, setting)) setup.values[setting] = value;
 }
 
 void CliSession::Screen::SetStatus(std::string_view caption, std::string_view value) {

@@ -72,11 +72,14 @@ MaintenanceResult CMaintenance::WaitForAnswer(Op op, MaintenanceScreen::Wait box
     bool timedOut = false;
     platform::TimerId timer =
         host_.StartTimer(std::max(timeoutMs, 1), platform::TimerKind::kOneShot, [&timedOut] { timedOut = true; });
-    bool ran = host_.RunModal(
-        [&] { return answer_ != Answer::kNone || timedOut || screen_.WaitBoxClosedByUser(); });
+    // A link that ends (the port hung up) ends the wait too: no answer can come any more, and
+    // the user has been told why.
+    bool ran = host_.RunModal([&] {
+        return answer_ != Answer::kNone || timedOut || screen_.WaitBoxClosedByUser() || !link_.linked();
+    });
     host_.StopTimer(timer);
     const Answer answer = answer_;
-    const bool closed = screen_.WaitBoxClosedByUser();
+    const bool closed = screen_.WaitBoxClosedByUser() || !link_.linked();
     waiting_ = Op::kNone;
     answer_ = Answer::kNone;
     screen_.CloseWaitBox();

@@ -28,7 +28,7 @@ enum class MaintenanceResult : uint8_t {
     kBusy,       // nothing sent: a store or erase is still waiting for the organ
     kRefused,    // the organ reported failure (notice shown; for a capture the box says it)
     kNoAnswer,   // the organ did not answer in time (notice shown, or the capture box says it)
-    kClosed,     // the user closed the box before the organ answered
+    kClosed,     // the user closed the box, or the link ended, before the organ answered
 };
 
 class CMaintenance {

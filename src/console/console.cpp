@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -24,6 +25,8 @@ namespace harmovel {
 namespace {
 
 constexpr char kTitle[] = "Harmovel Organ Editor";
+// After the hang-up itself, in the notice.
+constexpr char kReconnectAdvice[] = "Connect it again, then switch LINK on.";
 // A view page's top-left corner, from the main page's.
 constexpr int kViewAreaLeft = 27;
 constexpr int kViewAreaTop = 118;
@@ -46,6 +49,7 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
     ReadSettings();
     BuildPageTable();
     port_.SetNotify([this](size_t) { link_.OnSerialData(port_); });
+    port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
     link_.SetOtherHandler([this](MessageKind kind, std::span<const uint8_t> msg) { maintenance_.OnMessage(kind, msg); });
 }
 
@@ -154,6 +158,8 @@ bool CConsole::Create() {
     RepaintRect({0, 0, cx, cy});
 
     about_->ShowFor(kSplashMs);
+    // The status glass is not left empty before the first link: it says what the Link switch does.
+    StatusText(CMainPage::kTagLink);
 
     if (!OpenSerialPort()) RunConfiguration();
     if (settings_.autoConnect) mainPage_->LinkSwitch().SetValue(1);
@@ -172,7 +178,8 @@ bool CConsole::OpenSerialPort() {
     }
     port_.Close();
     port_.SetDevice(ports_.DeviceFor(name));
-    return harmovel::OpenSerialPort(port_, name, kOrganBaudRate, 8, 0, 0, 0);
+    portOpenFailed_ = !harmovel::OpenSerialPort(port_, name, kOrganBaudRate, 8, 0, 0, 0);
+    return !portOpenFailed_;
 }
 
 // Asks for a port until one opens or the user cancels.
@@ -184,7 +191,7 @@ void CConsole::RunConfiguration() {
         ConfigurationDialog dialog(names);
         dialog.SetPortLabels(std::move(labels));
         dialog.Initialise(settings_.serialPortIndex, settings_.serialPortName, settings_.autoConnect);
-        if (!port_.isOpen())  // why the dialog comes up: the device that failed, and why
+        if (!port_.isOpen() && portOpenFailed_)  // why the dialog comes up: the device that failed, and why
             dialog.ReportOpenFailure(port_.DeviceName(), port_.LastError(),
                                      ports_.OpenFailureAdvice(port_.DeviceName(), port_.LastError()));
         if (!dialogs_ || !dialogs_->RunConfigurationDialog(dialog)) return;
@@ -600,6 +607,9 @@ void CConsole::OnNoteOff(int32_t, int note) {
 // ---- Link -----------------------------------------------------------------------------------
 
 void CConsole::StartLinkAttempt() {
+    // A port that closed (its device hung up, or it never opened) is opened again first: the
+    // adapter may be back. If it still will not open, the attempt ends with the time-out.
+    if (!port_.isOpen()) OpenSerialPort();
     linkAttempt_ = true;
     ApplyInputState();
     mainPage_->SetStatus("Link To Organ", "Please,Wait...");
@@ -614,6 +624,18 @@ void CConsole::LinkTimedOut() {
     SetLinkSwitch(0);
     mainPage_->SetStatus("Please, connect RS-232 ", "to the organ and retry ");
     EnablePagesAndMenus();
+}
+
+// The port has closed itself. The link ends as if the user had switched it off, and the user is
+// told in the status line and in a notice; the next switch-on opens the port again.
+void CConsole::PortDisconnected(const std::string& reason) {
+    if (LinkSwitchOn()) SetLinkSwitch(0);
+    mainPage_->ShowStatusMessage(kPortDisconnectedText);
+    std::string notice = kPortDisconnectedText;
+    notice[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(notice[0])));
+    notice += " (" + port_.DeviceName() + (reason.empty() ? std::string() : ": " + reason) + ").\n";
+    notice += kReconnectAdvice;
+    host_.ShowMessage(platform::MessageKind::kNotice, notice);
 }
 
 bool CConsole::LinkSwitchOn() const { return mainPage_->LinkSwitch().GetValue() != 0; }
@@ -652,6 +674,8 @@ void CConsole::OrganForgotten() {
     stopsMap_->ClearTabs();
     mainPage_->RemoveAllSectionSelectors();
     setup_.ClearControls();
+    // The voice shown is gone with the organ: its curves must not stay behind the empty header.
+    mainPage_->ClearVoiceViews();
     // The finishings belong to the organ that is gone.
     if (organFinishing_) ReloadMenuBar(false);
 }
@@ -798,9 +822,12 @@ void CConsole::StatusText(int tag) {
                 const StopSlot* slot = stopsMap_->GetStopSlot(i);
                 if (!tab || !slot) return;
                 in.stopButtonText = tab->GetText();
-                const OrganModel* organ = link_.organ();
+                OrganModel* organ = link_.organ();
                 if (organ && slot->section < organ->sections.size())
                     in.stopSectionName = FieldText(organ->sections[slot->section].entry.name);
+                in.stopButtonNumber = static_cast<int>(tab->GetValue());
+                if (const VoiceEntry* v = organ ? organ->findByStop(in.stopButtonNumber) : nullptr)
+                    in.stopVoiceName = FieldText(v->name);
             }
             break;
     }

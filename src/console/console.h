@@ -147,6 +147,7 @@ public:
 
     // ---- VoiceEditorWindow
     bool paintEnabled() const override { return paintEnabled_; }
+    bool statusEnabled() const override { return statusEnabled_; }
     int view() const override;
     // The control with this tag on any page of the page table, or nullptr.
     CControl* FindControl(int32_t tag) override;
@@ -204,6 +205,8 @@ private:
     void ApplyInputState();
     void StartLinkAttempt();
     void LinkTimedOut();
+    // The device hung up under the open port.
+    void PortDisconnected(const std::string& reason);
     void SwitchView(int view);
     void NotAvailableYet(const char* what);
     void ShowAbout(bool splash);
@@ -238,6 +241,7 @@ private:
     int cursorId_ = 0;
     std::string title_;
     bool linkAttempt_ = false;   // from the Link switch going on until linked, refused or ended
+    bool portOpenFailed_ = false;  // the last open failed (rather than the device hanging up)
     bool organFinishing_ = false;
     platform::TimerId linkTimer_ = 0;
 

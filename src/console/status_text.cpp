@@ -2,8 +2,10 @@
 
 #include <string_view>
 
+#include "console/parameter_tags.h"
 #include "model/format.h"
 #include "model/records.h"
+#include "model/setup_params.h"
 
 namespace harmovel {
 
@@ -123,43 +125,27 @@ std::optional<StatusText> RouterStatus(int tag, const StatusInput& in) {
     }
 }
 
-std::optional<StatusText> RowStatus(const char* caption, int row, int value,
-                                    const StatusInput& in) {
-    return Text(caption,
-                FormatText("%s: %2d", in.rowLabels[static_cast<size_t>(row)].c_str(), value));
-}
-
-std::string OutputCaption(int output) { return "External Output " + Str(OutputName(output)); }
-
+// The setup controls say what the model says of the setting each one shows.
 std::optional<StatusText> SetupStatus(int tag, const StatusInput& in) {
-    const int v = Int(in.value);
-    if (tag == 59) return Text("Reverberation Type:", Str(ReverbName(v)));
-    if (tag == 61) return Text("Antiphonal Outs Setting:", Str(AntiphonalName(v)));
-    if (tag >= 63 && tag <= 67)
-        return Text("Int.Ampl.Equalizer",
-                    FormatText("%s: %2d", Str(EqBandName(tag - 62)).c_str(), v - 64));
-    if (tag >= 68 && tag <= 71) return RowStatus("Tremulant Depth", tag - 68, v, in);
-    if (tag >= 72 && tag <= 75) return RowStatus("Tremulant Speed", tag - 72, v, in);
-    if (tag >= 92 && tag <= 95) return RowStatus("Ranks Distance", tag - 92, v, in);
-    if (tag == 101) return Text("Ext.Out ALL", FormatText("Volume: %2d", v));
-    // The off state reads "Delay:off": the blank belongs to " on" only.
-    if (tag == 102) return Text("Ext.Out ALL", v != 0 ? "Delay: on" : "Delay:off");
-    if (tag >= 103 && tag <= 114)
-        return Text(OutputCaption(tag - 102), FormatText("Volume: %2d", v));
-    if (tag >= 115 && tag <= 126)
-        return Text(OutputCaption(tag - 114), FormatText("Delay: %2d", v));
-    if (tag >= 127 && tag <= 186) {
-        const int output = (tag - 127) / 5 + 1;
-        const int band = (tag - 127) % 5 + 1;
-        return Text(OutputCaption(output),
-                    FormatText("Band %s: %2d", Str(EqBandName(band)).c_str(), v - 64));
-    }
-    return std::nullopt;
+    auto param = FindSetupParam(tag);
+    if (!param) return std::nullopt;
+    auto line = SetupStatusText(param->send, Int(in.value), in.rowLabels);
+    if (!line) return std::nullopt;
+    return Text(std::move(line->caption), std::move(line->value));
 }
 
+// The button's caption is cut at the tab's width, so the line names the stop in full: its
+// number and its voice's whole name (at most 22 characters, within the line's 24), or for a
+// button without a voice its caption without the leading blanks.
 std::optional<StatusText> StopStatus(const StatusInput& in) {
-    return Text(FormatText("Section:%16.16s", in.stopSectionName.c_str()),
-                FormatText("Stop:%16.16s", in.stopButtonText.c_str()));
+    std::string stop;
+    if (!in.stopVoiceName.empty()) {
+        stop = FormatText("%2.2d %s", in.stopButtonNumber, in.stopVoiceName.c_str());
+    } else {
+        const size_t first = in.stopButtonText.find_first_not_of(' ');
+        stop = first == std::string::npos ? std::string() : in.stopButtonText.substr(first);
+    }
+    return Text(FormatText("Section:%16.16s", in.stopSectionName.c_str()), stop);
 }
 
 }  // namespace

@@ -24,9 +24,12 @@ struct StatusInput {
     int graphColumn = 0;
     float graphValue = 0;
     bool hasOrganInfo = false;  // Link switch (tag 32)
-    // Stop buttons (tags 203..302): the button's text and the name of its section.
+    // Stop buttons (tags 203..302): the button's text and the name of its section, and for a
+    // button with a voice, the stop number and the voice's whole name (the button cuts it).
     std::string stopButtonText;
     std::string stopSectionName;
+    int stopButtonNumber = 0;
+    std::string stopVoiceName;
     // Texts of the Setup view's four section row labels (tags 68..75, 92..95).
     std::array<std::string, 4> rowLabels;
 };

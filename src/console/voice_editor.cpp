@@ -97,6 +97,7 @@ void CVoiceEditor::SelectFirstVoice() {
 void CVoiceEditor::LoadVoice(VoiceEntry* v) {
     if (!v) return;
     bool wasPainting = window_.paintEnabled();
+    const bool statusWasOn = window_.statusEnabled();
     window_.SetPaintEnabled(false);
     window_.SetStatusEnabled(false);
     // The view's knob set for the voice type, then the knobs from the record (the page knows
@@ -108,7 +109,7 @@ void CVoiceEditor::LoadVoice(VoiceEntry* v) {
     if (view == CMainPage::kViewParamEdit || view == CMainPage::kViewLpEdit) window_.RepaintRect(paramEdit_.rect);
     main_.ShowKeyboardFor(v->compass);
     main_.LimitGraphsTo(v->compass);
-    window_.SetStatusEnabled(true);
+    window_.SetStatusEnabled(statusWasOn);
 }
 
 void CVoiceEditor::StoreVoice(VoiceEntry* v) {
@@ -126,8 +127,12 @@ void CVoiceEditor::StoreVoice(VoiceEntry* v) {
 }
 
 void CVoiceEditor::ShowHeader(VoiceEntry* v) {
+    // The Active switch reports its new value, and a status line refreshed now would change
+    // its labels unseen, with painting held: the next refresh then finds nothing to repaint.
     bool wasPainting = window_.paintEnabled();
+    const bool statusWasOn = window_.statusEnabled();
     window_.SetPaintEnabled(false);
+    window_.SetStatusEnabled(false);
     std::string section;
     if (v && link_.organ()) {
         int k = link_.organ()->sectionIndexOf(*v);
@@ -136,6 +141,7 @@ void CVoiceEditor::ShowHeader(VoiceEntry* v) {
     CTabButton* tab = stopsMap_.GetSelectedTab();
     int stop = v ? v->stopNumber : (tab ? static_cast<int>(tab->GetValue()) : 0);
     main_.ShowHeader(v ? FieldText(v->name) : std::string(), section, stop, v ? v->active != 0 : false);
+    window_.SetStatusEnabled(statusWasOn);
     window_.SetPaintEnabled(wasPainting);
     window_.RepaintRect(main_.HeaderArea().Offset(main_.rect.left, main_.rect.top));
 }

@@ -26,6 +26,7 @@ public:
     virtual ~VoiceEditorWindow() = default;
     virtual bool paintEnabled() const = 0;
     virtual void SetPaintEnabled(bool on) = 0;
+    virtual bool statusEnabled() const = 0;
     virtual void SetStatusEnabled(bool on) = 0;
     virtual void RepaintRect(const gfx::Rect& r) = 0;
     // The view the view selector shows (CMainPage::View).

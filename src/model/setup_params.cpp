@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/format.h"
+
 namespace harmovel {
 
 namespace {
@@ -10,7 +12,75 @@ using M = SetupMessage;
 
 SetupParameter Param(M m, int output = 0, int band = 0, int section = 0) { return {m, output, band, section}; }
 
+// Which index a setting's name carries after its stem, numbered from 1.
+enum class NameIndex { None, Band, Row };
+
+// A setting's name: "extOut" and the output ("All" for output 0) for the output settings, then
+// the stem, then the band or row.
+struct NameRule {
+    M message;
+    bool output;
+    const char* stem;
+    NameIndex index;
+};
+constexpr NameRule kNameRules[] = {
+    {M::ReverbType, false, "reverbType", NameIndex::None},
+    {M::Antiphonal, false, "antiphonal", NameIndex::None},
+    {M::IntAmpEqBand, false, "intAmpEqBand", NameIndex::Band},
+    {M::TremulantDepth, false, "tremulantDepth", NameIndex::Row},
+    {M::TremulantSpeed, false, "tremulantSpeed", NameIndex::Row},
+    {M::RanksDistance, false, "ranksDistance", NameIndex::Row},
+    {M::ExtOutVolume, true, "Volume", NameIndex::None},
+    {M::ExtOutDelay, true, "Delay", NameIndex::None},
+    {M::ExtOutEqBand, true, "EqBand", NameIndex::Band},
+};
+
+std::string OutputCaption(int output) { return "External Output " + std::string(OutputName(output)); }
+
 }  // namespace
+
+std::string SetupParameterName(const SetupParameter& p) {
+    for (const NameRule& r : kNameRules) {
+        if (r.message != p.message) continue;
+        std::string name;
+        if (r.output) name = "extOut" + (p.output == 0 ? std::string("All") : std::to_string(p.output));
+        name += r.stem;
+        if (r.index == NameIndex::Band) name += std::to_string(p.band + 1);
+        if (r.index == NameIndex::Row) name += std::to_string(p.section + 1);
+        return name;
+    }
+    return {};
+}
+
+std::optional<SetupStatusLine> SetupStatusText(const SetupParameter& p, int v,
+                                               const std::array<std::string, 4>& rowLabels) {
+    auto line = [](std::string caption, std::string value) {
+        return SetupStatusLine{std::move(caption), std::move(value)};
+    };
+    auto row = [&](const char* caption) -> std::optional<SetupStatusLine> {
+        if (p.section < 0 || p.section >= kSetupSectionRows) return std::nullopt;
+        return line(caption, FormatText("%s: %2d", rowLabels[static_cast<size_t>(p.section)].c_str(), v));
+    };
+    const std::string band(EqBandName(p.band + 1));
+    switch (p.message) {
+        case M::ReverbType: return line("Reverberation Type:", std::string(ReverbName(v)));
+        case M::Antiphonal: return line("Antiphonal Outs Setting:", std::string(AntiphonalName(v)));
+        case M::IntAmpEqBand: return line("Int.Ampl.Equalizer", FormatText("%s: %2d", band.c_str(), v - 64));
+        case M::TremulantDepth: return row("Tremulant Depth");
+        case M::TremulantSpeed: return row("Tremulant Speed");
+        case M::RanksDistance: return row("Ranks Distance");
+        case M::ExtOutVolume:
+            return line(p.output == 0 ? "Ext.Out ALL" : OutputCaption(p.output), FormatText("Volume: %2d", v));
+        case M::ExtOutDelay:
+            // The off state of the master switch reads "Delay:off": the blank belongs to " on" only.
+            if (p.output == 0) return line("Ext.Out ALL", v != 0 ? "Delay: on" : "Delay:off");
+            return line(OutputCaption(p.output), FormatText("Delay: %2d", v));
+        case M::ExtOutEqBand:
+            return line(OutputCaption(p.output), FormatText("Band %s: %2d", band.c_str(), v - 64));
+        case M::None: break;
+    }
+    return std::nullopt;
+}
 
 SetupLimits SetupValueLimits(const SetupParameter& p) {
     switch (p.message) {

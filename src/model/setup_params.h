@@ -3,7 +3,9 @@
 // bits of its layout), their value ranges, the order the configuration file keeps them in, and
 // the rules that tie a setting to the organ's sections. Which control shows a setting is the
 // screen's business.
+#include <array>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -59,6 +61,23 @@ struct ValueRange {
     int max = 0;
     bool operator==(const ValueRange&) const = default;
 };
+
+// The setting's name for scripts and records, the same for every model: "reverbType",
+// "antiphonal", "intAmpEqBand1".."5", "tremulantDepth1".."4", "tremulantSpeed1".."4",
+// "ranksDistance1".."4", "extOutAllVolume", "extOutAllDelay", and per output k = 1..12
+// "extOut<k>Volume", "extOut<k>Delay", "extOut<k>EqBand1".."5". Rows and bands count from 1,
+// as the user sees them. Empty for None.
+std::string SetupParameterName(const SetupParameter& p);
+
+// What the status line says of a setting at value v. `rowLabels` are the names of the four
+// section rows (the tremulant and ranks-distance settings name their row). None for None.
+struct SetupStatusLine {
+    std::string caption;
+    std::string value;
+    bool operator==(const SetupStatusLine&) const = default;
+};
+std::optional<SetupStatusLine> SetupStatusText(const SetupParameter& p, int value,
+                                               const std::array<std::string, 4>& rowLabels);
 
 // The antiphonal setting's range after the organ reported setting v: the hardware group of v.
 ValueRange AntiphonalRange(int v);

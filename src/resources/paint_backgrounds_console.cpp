@@ -168,7 +168,7 @@ void PaintLevelPitchPanel(Canvas& k) {
     // The graphs and their strip belong to the main page (page coordinates).
     constexpr Rect kLevel{47, 143, 695, 264};
     constexpr Rect kPitch{47, 294, 695, 415};
-    constexpr Rect kReadOut{612, 274, 682, 284};
+    constexpr Rect kReadOut{572, 274, 682, 284};   // the read-out label's place, as wide as its texts
     art::FillRect(k, kViewArea, art::BrushedMetal(c::kPanelDeep, 1319, 0.08f));
     art::Bevel(k, kViewArea, 2, c::kShadow, c::kHighlight, true, 0.3f);
 

@@ -5,6 +5,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "gfx/text.h"
+#include "toolkit/paint.h"
+
 namespace harmovel {
 namespace {
 
@@ -50,7 +53,9 @@ constexpr float kGraphMin = -60.0f;
 constexpr float kGraphMax = 60.0f;
 constexpr gfx::Point kToolStripAt{240, 268};
 constexpr int kTools = 14;
-constexpr gfx::Rect kReadOutRect{612, 274, 682, 284};
+// Wider to the left than the view's 612..682: right-aligned, its widest texts (a key's note with
+// its trailing blanks, 109 pixels in Sans) would lose the note name off the left edge.
+constexpr gfx::Rect kReadOutRect{572, 274, 682, 284};
 
 // Faces and sizes as the widgets take them.
 constexpr const char* kHeaderFace = "KYL13";
@@ -235,6 +240,21 @@ bool CMainPage::SetStatus(std::string_view caption, std::string_view value) {
     return a || b;
 }
 
+bool CMainPage::ShowStatusMessage(std::string_view text) {
+    const gfx::BitmapFont* font = paint::WidgetFont(kStatusFace, kStatusSize);
+    const auto fits = [&](std::string_view line) {
+        return font == nullptr || gfx::MeasureText(*font, line) <= statusCaption_.rect.width();
+    };
+    size_t cut = text.size();
+    while (!fits(text.substr(0, cut))) {
+        const size_t blank = text.rfind(' ', cut == 0 ? 0 : cut - 1);
+        if (blank == std::string_view::npos || blank == 0) break;
+        cut = blank;
+    }
+    std::string_view rest = cut < text.size() ? text.substr(cut + 1) : std::string_view();
+    return SetStatus(text.substr(0, cut), rest);
+}
+
 // --- keyboards
 
 void CMainPage::ShowKeyboardFor(int compass) {
@@ -279,6 +299,16 @@ void CMainPage::SetGraphTool(uint8_t tool) {
 }
 
 void CMainPage::SetReadOut(std::string_view text) { ReplaceText(readOut_, text); }
+
+void CMainPage::ClearVoiceViews() {
+    for (CNoteGraph* g : {&levelGraph_, &pitchGraph_}) {
+        std::fill(g->ColumnValues().begin(), g->ColumnValues().end(), 0.0f);
+        g->Invalidate();
+    }
+    LimitGraphsTo(kGraphColumns);
+    SetReadOut({});
+    ShowKeyboardFor(kManualCompass);
+}
 
 CNoteGraph* CMainPage::Graph(int32_t tag) {
     if (tag == kTagLevelGraph) return &levelGraph_;

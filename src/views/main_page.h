@@ -114,6 +114,8 @@ class CMainPage : public CPanel {
 
     // --- status line: each label is replaced only when its text changes; true when either did.
     bool SetStatus(std::string_view caption, std::string_view value);
+    // A message over both lines: as much as fits the caption, broken at a blank, the rest below.
+    bool ShowStatusMessage(std::string_view text);
 
     // --- keyboards: the pedal board below the manual compass, the manual keyboard otherwise.
     void ShowKeyboardFor(int compass);
@@ -129,6 +131,9 @@ class CMainPage : public CPanel {
     void SetGraphTool(uint8_t tool);
     // Read-out text, repainted only on a change.
     void SetReadOut(std::string_view text);
+    // No voice: both graphs flat over the whole compass, the read-out empty, the manual
+    // keyboard; the console as it starts.
+    void ClearVoiceViews();
     // Graph 28 or 29; nullptr for any other tag.
     CNoteGraph* Graph(int32_t tag);
 

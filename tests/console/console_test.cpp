@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "gfx/text.h"
+#include "comm/maintenance.h"
+#include "console/status_text.h"
+#include "model/format.h"
+#include "resources/fonts.h"
 #include "resources/strings.h"
 #include "sim/organ_simulator.h"
 #include "support/console_rig.h"
@@ -235,6 +240,83 @@ TEST(ConsoleSelection, BySectionSelectorAndKeypad) {
     EXPECT_EQ(rig.console->link().selectedVoice(), lastVoice);
 }
 
+// The screen's pixels of a rectangle of the main page.
+std::vector<uint32_t> OnScreen(Rig& rig, const gfx::Rect& pageRect) {
+    gfx::Rect r = pageRect.Offset(rig.main().rect.left, rig.main().rect.top);
+    std::vector<uint32_t> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) pixels.push_back(rig.host.ScreenPixel(x, y));
+    return pixels;
+}
+
+// A voice chosen from a section's list whose stop is on when the selected one is off (or the
+// reverse): the Active switch changes while the header is loaded. The status line must show
+// the new voice's name on the screen, not only in its label.
+TEST(ConsoleSelection, ChoosingFromASectionListShowsTheNewNameInTheStatusLine) {
+    Rig rig;
+    rig.Link();
+    OrganModel& organ = *rig.console->link().organ();
+    VoiceEntry* first = rig.console->link().selectedVoice();
+    ASSERT_NE(first, nullptr);
+    int section = -1, item = -1;
+    for (size_t s = 0; s < organ.sections.size() && item < 0; ++s) {
+        const auto& voices = organ.sections[s].voices;
+        for (size_t k = 0; k < voices.size(); ++k) {
+            const VoiceEntry& v = voices[k];
+            CTabButton* tab = rig.console->stopsMapPage().FindStopTab(v.stopNumber);
+            if (v.isFree() || &v == first || (v.active != 0) == (first->active != 0) || !tab || !tab->enabled) continue;
+            section = static_cast<int>(s);
+            item = static_cast<int>(k);
+            break;
+        }
+    }
+    ASSERT_GE(item, 0) << "the organ needs a voice whose stop differs in its Active state";
+    // Something else in the status line first, as after pointing at the view selector.
+    rig.console->OnChildHover(CMainPage::kTagViewSelector, 0, 0, 0);
+    ASSERT_EQ(rig.main().StatusCaption().GetText(), "View:");
+
+    rig.host.ScriptPopupChoice(item + 1);
+    rig.ClickMain(*rig.main().SectionSelector(section), 10, 8);
+    const VoiceEntry& chosen = organ.sections[static_cast<size_t>(section)].voices[static_cast<size_t>(item)];
+    ASSERT_EQ(rig.console->link().selectedVoice(), &chosen);
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), FieldText(chosen.name));
+    EXPECT_EQ(rig.main().StatusValue().GetText(), FormatText("Stop: %2d", chosen.stopNumber));
+    // What the screen shows is what a full repaint shows.
+    const gfx::Rect status = gfx::Union(rig.main().StatusCaption().rect, rig.main().StatusValue().rect);
+    const gfx::Rect header = rig.main().HeaderArea();
+    std::vector<uint32_t> shownStatus = OnScreen(rig, status), shownHeader = OnScreen(rig, header);
+    rig.console->OnPaint({0, 0, CConsole::kWidth, CConsole::kHeight});
+    EXPECT_TRUE(shownStatus == OnScreen(rig, status)) << "the status line on the screen is out of date";
+    EXPECT_TRUE(shownHeader == OnScreen(rig, header)) << "the header on the screen is out of date";
+    rig.host.ExpectScriptsUsed();
+}
+
+// A stop tab cuts its voice's name at the tab's width; pointing at it names the stop in full,
+// within the width of the status line.
+TEST(ConsoleStopsMap, HoveringAStopTabShowsItsWholeName) {
+    Rig rig;
+    rig.Link();
+    CStopsMapPage& map = rig.console->stopsMapPage();
+    OrganModel& organ = *rig.console->link().organ();
+    const gfx::BitmapFont* font = resources::PointFont(resources::kFaceEfx812, 12);
+    ASSERT_NE(font, nullptr);
+    const int width = rig.main().StatusValue().rect.width();
+    size_t longNames = 0;
+    for (int i = 0; i < map.GetStopTabCount(); ++i) {
+        rig.console->OnChildHover(CStopsMapPage::kTagFirstStopTab + i, 0, 0, 0);
+        const std::string value = rig.main().StatusValue().GetText();
+        EXPECT_LE(gfx::MeasureText(*font, value), width) << value;
+        const VoiceEntry* v = organ.findByStop(static_cast<int>(map.GetStopTab(i)->GetValue()));
+        if (!v) continue;
+        const std::string name = FieldText(v->name);
+        if (name.size() > 10) ++longNames;
+        ASSERT_GE(value.size(), name.size());
+        EXPECT_EQ(value.substr(value.size() - name.size()), name) << i;
+        EXPECT_NE(value.find(std::to_string(v->stopNumber)), std::string::npos) << value;
+    }
+    EXPECT_GT(longNames, 0u) << "the organ should have names its tabs cut";
+}
+
 TEST(ConsoleSelection, SelectingTheSelectedStopAgainDoesNothing) {
     Rig rig;
     rig.Link();
@@ -378,6 +460,80 @@ TEST(ConsoleLpEdit, PasteOntoAPedalVoiceFillsOnlyItsCompass) {
     EXPECT_EQ(sent[6], 72);
 }
 
+// Once the organ is gone the compensation editor shows no voice's curves, as before any link:
+// both graphs flat over the whole compass, the manual keyboard, an empty read-out.
+TEST(ConsoleLpEdit, UnlinkingClearsTheCurvesWithTheHeader) {
+    Rig rig;
+    rig.Link();
+    rig.console->OnCommand(cmd::kViewLpEdit);
+    OrganModel& organ = *rig.console->link().organ();
+    VoiceEntry& pedal = organ.sections[0].voices[0];
+    ASSERT_LT(pedal.compass, CMainPage::kManualCompass);
+    pedal.levelComp[3] = 64 + 25;
+    pedal.pitchComp[7] = 64 - 30;
+    rig.console->SelectStopIndex(rig.console->stopsMapPage().IndexOfStopTab(
+        rig.console->stopsMapPage().FindStopTab(pedal.stopNumber)));
+    ASSERT_EQ(rig.console->link().selectedVoice(), &pedal);
+    CNoteGraph& level = rig.main().LevelGraph();
+    CNoteGraph& pitch = rig.main().PitchGraph();
+    ASSERT_EQ(level.ColumnValue(3), 25);
+    ASSERT_EQ(pitch.ColumnValue(7), -30);
+    rig.console->OnChildHover(CMainPage::kTagLevelGraph, 0, 0, 0);
+    ASSERT_NE(rig.main().ReadOut().GetText(), "");
+
+    rig.console->OnCommand(cmd::kLinkToOrgan);
+    ASSERT_FALSE(rig.console->link().hasOrgan());
+    EXPECT_EQ(rig.main().VoiceName().GetText(), "");
+    for (int c = 0; c < CMainPage::kGraphColumns; ++c) {
+        EXPECT_EQ(level.ColumnValue(c), 0) << c;
+        EXPECT_EQ(pitch.ColumnValue(c), 0) << c;
+    }
+    EXPECT_FALSE(rig.main().PedalShown());
+    EXPECT_EQ(rig.main().ReadOut().GetText(), "");
+    // Every column can be pointed at again, as at start.
+    gfx::Rect last = level.ColumnRect(CMainPage::kGraphColumns - 1).Normalized();
+    int x = rig.main().rect.left + level.rect.left + (last.left + last.right) / 2;
+    int y = rig.main().rect.top + level.rect.top + level.rect.height() / 2;
+    rig.host.events->OnMouseMove(0, x, y);
+    EXPECT_EQ(level.CurrentColumn(), CMainPage::kGraphColumns - 1);
+    // And the screen shows it.
+    std::vector<uint32_t> shown = OnScreen(rig, level.rect);
+    rig.console->OnPaint({0, 0, CConsole::kWidth, CConsole::kHeight});
+    EXPECT_TRUE(shown == OnScreen(rig, level.rect));
+}
+
+// The read-out is right-aligned: a text wider than its label loses its note name off the left
+// edge. Every text it can show must fit, the widest notes and values included.
+TEST(ConsoleLpEdit, TheReadOutShowsTheNoteNameWhole) {
+    const gfx::BitmapFont* font = resources::PointFont(resources::kFaceSans, 10);
+    ASSERT_NE(font, nullptr);
+    Rig rig;
+    const int width = rig.main().ReadOut().rect.width();
+    std::vector<std::string> texts;
+    for (int key = 0; key < CMainPage::kGraphColumns; ++key) {
+        for (int tag : {CMainPage::kTagManualKeyboard, CMainPage::kTagPedalKeyboard}) {
+            HoverInput in;
+            in.noteIndex = key;
+            texts.push_back(*BuildHoverText(tag, in));
+        }
+        for (float value : {-64.0f, -60.0f, 0.0f, 60.0f, 63.0f}) {
+            HoverInput in;
+            in.noteIndex = key;
+            in.pointerValue = value;
+            texts.push_back(*BuildHoverText(CMainPage::kTagLevelGraph, in));
+            texts.push_back(*BuildHoverText(CMainPage::kTagPitchGraph, in));
+        }
+    }
+    for (const std::string& text : texts) EXPECT_LE(gfx::MeasureText(*font, text), width) << "[" << text << "]";
+    // As the console shows it: the note is in the label and on the screen.
+    rig.console->OnCommand(cmd::kViewLpEdit);
+    CNoteGraph& g = rig.main().PitchGraph();
+    gfx::Rect c = g.ColumnRect(43).Normalized();
+    rig.host.events->OnMouseMove(0, rig.main().rect.left + g.rect.left + (c.left + c.right) / 2,
+                                 rig.main().rect.top + g.rect.top + 5);
+    EXPECT_EQ(rig.main().ReadOut().GetText().substr(0, 3), "C#5");   // note 30 + 43
+}
+
 TEST(ConsoleAbout, PanelDisablesThePagesUntilClicked) {
     Rig rig;
     rig.console->OnCommand(cmd::kAbout);
@@ -420,6 +576,27 @@ TEST(ConsoleStart, SplashAtStartAndSettingsReadAndWritten) {
     EXPECT_EQ(host.intSettings["SerialPort"], 5);
     EXPECT_EQ(host.intSettings["AutoConnect"], 0);
     EXPECT_EQ(host.stringSettings["SerialPortName"], "sim");
+}
+
+// Before the first link the status glass says what the Link switch does rather than nothing.
+TEST(ConsoleStart, TheStatusLineShowsTheLinkSwitchUntilTheFirstLink) {
+    Rig rig;
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), "Link To Organ");
+    EXPECT_EQ(rig.main().StatusValue().GetText(), "Active: Off");
+    const gfx::Rect status = gfx::Union(rig.main().StatusCaption().rect, rig.main().StatusValue().rect);
+    std::vector<uint32_t> shown = OnScreen(rig, status);
+    rig.console->OnPaint({0, 0, CConsole::kWidth, CConsole::kHeight});
+    EXPECT_TRUE(shown == OnScreen(rig, status));
+    // With AutoConnect the attempt's own texts stand there from the start.
+    TestHost host;
+    SimPorts ports(Model(0x62, 0x00, /*silent=*/true));
+    host.intSettings["AutoConnect"] = 1;
+    host.stringSettings["SerialPortName"] = "sim";
+    CConsole console(host, ports);
+    host.SetWindowEvents(&console);
+    ASSERT_TRUE(console.Create());
+    EXPECT_EQ(console.mainPage().StatusCaption().GetText(), "Link To Organ");
+    EXPECT_EQ(console.mainPage().StatusValue().GetText(), "Please,Wait...");
 }
 
 TEST(ConsoleStart, FirstStartDefaults) {
@@ -568,6 +745,143 @@ TEST(ConsoleOrganInfo, MachineIdIsCheckedAndOkSendsTheIdsAndTheNotepad) {
     rig.dialogs.organInfoAnswers = {{{}, std::nullopt}};
     rig.console->OnCommand(cmd::kOrganInfo);
     EXPECT_TRUE(rig.Sent().empty());
+}
+
+}  // namespace
+}  // namespace harmovel::test
+
+namespace harmovel::test {
+namespace {
+
+// The device hangs up under the open port: its adapter pulled, the organ switched off.
+class ConsoleHangUp : public ::testing::Test {
+protected:
+    // The status line shows the text over its two lines, broken at a blank.
+    std::string StatusShown() {
+        return rig.main().StatusCaption().GetText() + " " + rig.main().StatusValue().GetText();
+    }
+    // Notices shown since the start of the test that say the port was disconnected.
+    int DisconnectNotices() const {
+        int n = 0;
+        for (const auto& m : rig.host.messages)
+            if (m.kind == platform::MessageKind::kNotice && m.text.find("The organ's port was disconnected") == 0) ++n;
+        return n;
+    }
+    // Unlinked and the console the user's again.
+    void ExpectUnlinked() {
+        EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
+        EXPECT_FALSE(rig.console->link().linked());
+        EXPECT_FALSE(rig.console->link().hasOrgan());
+        EXPECT_EQ(rig.main().SectionSelectorCount(), 0);
+        EXPECT_EQ(rig.console->stopsMapPage().GetStopTabCount(), 0);
+        EXPECT_EQ(rig.console->title(), "Harmovel Organ Editor");
+        EXPECT_EQ(rig.main().VoiceName().GetText(), "");
+        EXPECT_FALSE(rig.console->linkTimerRunning());
+        EXPECT_TRUE(rig.main().enabled);
+        EXPECT_TRUE(rig.console->stopsMapPage().enabled);
+        EXPECT_TRUE(rig.host.menuBarEnables.back());
+        EXPECT_FALSE(rig.console->port().isOpen());
+        EXPECT_EQ(StatusShown(), kPortDisconnectedText);
+    }
+    Rig rig;
+};
+
+TEST_F(ConsoleHangUp, ALinkedOrganThatHangsUpIsUnlinkedAndTheUserTold) {
+    rig.Link();
+    ASSERT_TRUE(rig.console->link().linked());
+    rig.ports.device.hangUp("Input/output error");
+    rig.Pump();
+    ExpectUnlinked();
+    ASSERT_EQ(DisconnectNotices(), 1);
+    const std::string& notice = rig.host.messages.back().text;
+    EXPECT_NE(notice.find("sim: Input/output error"), std::string::npos) << notice;
+    // The status line fits its two labels.
+    const gfx::BitmapFont* font = resources::PointFont(resources::kFaceEfx812, 12);
+    for (const CTextLabel* label : {&rig.main().StatusCaption(), &rig.main().StatusValue()})
+        EXPECT_LE(gfx::MeasureText(*font, label->GetText()), label->rect.width()) << label->GetText();
+    // Nothing comes late: no time-out, no second notice.
+    rig.host.AdvanceTime(2 * CConsole::kLinkTimeoutMs);
+    EXPECT_EQ(StatusShown(), kPortDisconnectedText);
+    EXPECT_EQ(DisconnectNotices(), 1);
+
+    // The adapter is back: switching the link on opens the port again and links.
+    const int opens = rig.ports.device.openCount;
+    rig.Link();
+    EXPECT_EQ(rig.ports.device.openCount, opens + 1);
+    EXPECT_TRUE(rig.console->port().isOpen());
+    EXPECT_TRUE(rig.console->link().linked());
+    EXPECT_EQ(rig.main().StatusValue().GetText(), "Successful!!!");
+
+    // It hangs up again, and Configuration then opens the port the user picks, saying
+    // nothing of a port that would not open: none failed.
+    rig.ports.device.hangUp();
+    rig.Pump();
+    EXPECT_EQ(DisconnectNotices(), 2);
+    rig.dialogs.configurationAnswers = {TestDialogHost::ConfigurationAnswer{0, false}};
+    rig.console->OnCommand(cmd::kConfiguration);
+    ASSERT_EQ(rig.dialogs.configurationFailureShown.size(), 1u);
+    EXPECT_EQ(rig.dialogs.configurationFailureShown[0], "");
+    EXPECT_TRUE(rig.console->port().isOpen());
+    rig.Link();
+    EXPECT_TRUE(rig.console->link().linked());
+}
+
+TEST_F(ConsoleHangUp, AHangUpDuringTheLinkAttemptEndsItAtOnce) {
+    rig.main().LinkSwitch().SetValue(1);
+    ASSERT_TRUE(rig.console->linkTimerRunning());
+    rig.ports.device.setChunkSize(200);
+    rig.ports.device.pumpOnce();   // the identity and the start of the description
+    rig.ports.device.hangUp();
+    rig.Pump();
+    ExpectUnlinked();
+    EXPECT_EQ(DisconnectNotices(), 1);
+    rig.host.AdvanceTime(CConsole::kLinkTimeoutMs);
+    EXPECT_EQ(StatusShown(), kPortDisconnectedText) << "a late time-out";
+}
+
+TEST_F(ConsoleHangUp, AnIdlePortThatHangsUpIsToldAndOpenedAgainByTheLinkSwitch) {
+    ASSERT_TRUE(rig.console->port().isOpen());
+    rig.ports.device.hangUp();
+    rig.Pump();
+    ExpectUnlinked();
+    EXPECT_EQ(DisconnectNotices(), 1);
+    rig.Link();
+    EXPECT_TRUE(rig.console->link().linked());
+}
+
+// The line goes while the wait box waits for the organ to store: the wait ends with the link,
+// and the user hears of the port, not of an organ that did not answer.
+TEST_F(ConsoleHangUp, AStoreWaitingForTheOrganEndsWithTheLink) {
+    rig.Link();
+    ASSERT_TRUE(rig.console->link().linked());
+    rig.ports.device.hangUp();
+    const int64_t started = rig.host.Now();
+    rig.console->OnCommand(cmd::kStoreToOrgan);
+    ExpectUnlinked();
+    EXPECT_EQ(rig.dialogs.waitCloses, 1);
+    EXPECT_LT(rig.host.Now() - started, CMaintenance::Timeouts{}.storeMs);
+    ASSERT_EQ(rig.host.messages.size(), 1u);
+    EXPECT_EQ(DisconnectNotices(), 1);
+}
+
+// The adapter is still away when the user switches the link on: the attempt runs into the
+// time-out as with a silent organ, and Configuration then says why the port would not open.
+TEST_F(ConsoleHangUp, ALinkWhileTheDeviceIsStillGoneEndsWithTheTimeOut) {
+    rig.ports.device.hangUp();
+    rig.Pump();
+    rig.ports.device.failOpen = true;
+    rig.Link();
+    EXPECT_FALSE(rig.console->port().isOpen());
+    rig.host.AdvanceTime(CConsole::kLinkTimeoutMs);
+    EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), "Please, connect RS-232 ");
+    EXPECT_TRUE(rig.main().enabled);
+    rig.ports.device.failOpen = false;
+    rig.dialogs.configurationAnswers = {TestDialogHost::ConfigurationAnswer{0, false}};
+    rig.console->OnCommand(cmd::kConfiguration);
+    ASSERT_EQ(rig.dialogs.configurationFailureShown.size(), 1u);
+    EXPECT_EQ(rig.dialogs.configurationFailureShown[0], "sim could not be opened: No such file or directory.\nsim: No such file or directory");
+    EXPECT_TRUE(rig.console->port().isOpen());
 }
 
 }  // namespace

@@ -124,15 +124,28 @@ TEST(StatusText, RouterDependsOnWindchest) {
     EXPECT_FALSE(BuildStatusText(56, router(4, 5, 1)));
 }
 
-TEST(StatusText, StopButtonsCutAndPadToSixteen) {
+// The section pads and cuts to sixteen; the stop is named in full, as its tab cannot.
+TEST(StatusText, StopButtonsNameTheStopInFull) {
     StatusInput in;
     in.stopSectionName = "Swell";
     in.stopButtonText = "   15  Swell to Pd";
-    ExpectCases({{203, in, "Section:" + std::string(11, ' ') + "Swell", "Stop:   15  Swell to "}});
+    ExpectCases({{203, in, "Section:" + std::string(11, ' ') + "Swell", "15  Swell to Pd"}});
     in.stopSectionName.clear();
     in.stopButtonText = "   02";
-    ExpectCases(
-        {{302, in, "Section:" + std::string(16, ' '), "Stop:" + std::string(14, ' ') + "02"}});
+    ExpectCases({{302, in, "Section:" + std::string(16, ' '), "02"}});
+    // A voice's name of the longest kind, which its tab cuts after ten characters.
+    in.stopSectionName = "Hauptwerk12";
+    in.stopButtonText = "   32 Grosse Tierce 3 1/5";
+    in.stopButtonNumber = 32;
+    in.stopVoiceName = "Grosse Tierce 3 1/5";
+    ExpectCases({{210, in, "Section:     Hauptwerk12", "32 Grosse Tierce 3 1/5"}});
+    in.stopButtonNumber = 7;
+    in.stopVoiceName = "Oboe";
+    in.stopButtonText = "   07       Oboe";
+    ExpectCases({{204, in, "Section:     Hauptwerk12", "07 Oboe"}});
+    in.stopButtonText = "      ";
+    in.stopVoiceName.clear();
+    ExpectCases({{205, in, "Section:     Hauptwerk12", ""}});
 }
 
 TEST(StatusText, SetupControls) {

@@ -38,7 +38,7 @@ TEST(CliDescribe, PrintsTheLinkedOrganAsJson) {
     for (const char* key : {"\"model\":", "\"version\":", "\"releaseText\":", "\"notepad\":", "\"layoutIndex\":0",
                             "\"layoutId\":", "\"machineId\":", "\"code\":[", "\"sections\":[", "\"voiceCount\":",
                             "\"voices\":[", "\"voiceIdHigh\":", "\"stopNumber\":", "\"keyRangeUp\":101",
-                            "\"voiceMenu\":[{\"title\":", "\"setup\":{\"59\":"})
+                            "\"voiceMenu\":[{\"title\":", "\"setup\":{\"reverbType\":"})
         EXPECT_NE(out.find(key), std::string::npos) << key;
     // Layout 0 names four sections.
     for (const char* name : {"\"name\":\"Pedal\"", "\"name\":\"Swell\"", "\"name\":\"Great\"", "\"name\":\"Choir\""})

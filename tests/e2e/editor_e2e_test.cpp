@@ -1,6 +1,7 @@
 // The real harmovel-editor under Xvfb, linked to organ-sim over a pseudo-terminal: its window
 // must show exactly what the same console shows in-process for the same organ.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,6 +88,19 @@ int Differences(const gfx::Surface& expected, const gfx::Surface& actual, int cl
     return n;
 }
 
+// A display of our own, served by `xvfb`; empty when none could be started.
+std::string StartDisplay(ChildProcess& xvfb) {
+    for (int n = 70 + getpid() % 20; n < 200; ++n) {
+        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
+        if (!xvfb.Start("/usr/bin/Xvfb", {":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}))
+            return {};
+        for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) return ":" + std::to_string(n);
+    }
+    return {};
+}
+
 // The editor on a display of its own, linked to organ-sim (model 61 00, seed 1) through the
 // settings it reads at start, with what the organ receives recorded to a file.
 class EditorOnDisplay : public ::testing::Test {
@@ -100,14 +114,7 @@ class EditorOnDisplay : public ::testing::Test {
         fs::create_directories(tmp / ".config" / "Harmovel");
         received = (tmp / "received.bin").string();
 
-        for (int n = 70 + getpid() % 20; n < 200 && display.empty(); ++n) {
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-            if (!xvfb.Start("/usr/bin/Xvfb", {":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}))
-                break;
-            for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) display = ":" + std::to_string(n);
-        }
+        display = StartDisplay(xvfb);
         ASSERT_FALSE(display.empty()) << "no display could be started";
 
         std::string device;
@@ -218,7 +225,57 @@ TEST_F(EditorOnDisplay, LinksToTheOrganOnAPseudoTerminalAndShowsIt) {
     EXPECT_EQ(all, 0) << "pictures in " << tmp;
 }
 
-// --screenshot with --view: the picture shows the view asked for, exactly as the console shows it.
+// The organ's line hangs up after the editor has linked (organ-sim closes its end, as a pulled
+// adapter would): the window unlinks, its title says so, and a notice comes up over it.
+TEST(EditorEndToEnd, AnOrganThatHangsUpUnlinksTheWindowAndTellsTheUser) {
+    if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xwininfo"))
+        GTEST_SKIP() << "Xvfb and xwininfo are installed by ./test";
+    fs::path tmp = fs::temp_directory_path() / ("hv-e2e-hangup-" + std::to_string(getpid()));
+    std::vector<std::string> env = PrivateHomeEnvironment(tmp);
+    fs::create_directories(tmp / ".config" / "Harmovel");
+    ChildProcess xvfb;
+    std::string display = StartDisplay(xvfb);
+    ASSERT_FALSE(display.empty()) << "no display could be started";
+
+    // Changes at the organ's console keep bytes coming after the description, until the line
+    // hangs up a little past it.
+    ChildProcess organ;
+    std::string device;
+    ASSERT_TRUE(organ.Start(kSim, {"--model", "6100", "--seed", "1", "--console-change-ms", "100", "--fault",
+                                   "hangup=7600"}) &&
+                organ.ReadLine(&device))
+        << organ.err();
+    {
+        std::ofstream conf(tmp / ".config" / "Harmovel" / "Harmovel Organ Editor.conf");
+        conf << "[Settings]\nSerialPortName=" << device << "\nAutoConnect=1\nSerialPort=0\n";
+    }
+    env.push_back("DISPLAY=" + display);
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(kEditor, {}, env));
+    auto titled = [&](const std::string& prefix) {
+        int n = 0;
+        for (const auto& w : ListWindows(display)) n += w.title.rfind(prefix, 0) == 0 ? 1 : 0;
+        return n;
+    };
+    bool linked = false, told = false;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline && !told) {
+        linked = linked || titled("Harmovel Organ Editor:") > 0;
+        // Unlinked: no window names the organ, and the notice stands beside the console, both
+        // under the program's title.
+        told = linked && titled("Harmovel Organ Editor:") == 0 && titled("Harmovel Organ Editor") == 2;
+        if (!told) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(linked) << "the editor did not link; its output: " << editor.err();
+    EXPECT_TRUE(told) << "no notice after the hang-up; its output: " << editor.err();
+    EXPECT_EQ(kill(editor.pid(), 0), 0) << "the editor ended: " << editor.err();
+    editor.Stop();
+    organ.Stop();
+    xvfb.Stop();
+    if (!HasFailure()) fs::remove_all(tmp);
+}
+
 // The user switches to Stops MAP and back to Param EDIT with the view selector and turns the
 // volume knob from the top of its dial to the far right: the organ receives the volume of the
 // selected voice at each step, and the window shows what the same input shows in-process.
@@ -287,6 +344,7 @@ TEST_F(EditorOnDisplay, TurningTheVolumeKnobSendsTheVolumeToTheOrgan) {
     EXPECT_EQ(got, expected);
 }
 
+// --screenshot with --view: the picture shows the view asked for, exactly as the console shows it.
 TEST(EditorEndToEnd, ScreenshotOfAChosenView) {
     fs::path tmp = fs::temp_directory_path() / ("hv-e2e-view-" + std::to_string(getpid()));
     fs::create_directories(tmp / "config" / "Harmovel");

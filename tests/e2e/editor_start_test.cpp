@@ -129,6 +129,28 @@ TEST(ProgramStart, AScreenshotRunWhoseOrganStaysSilentEndsWhenTheLinkTimesOut) {
     organ.Stop();
 }
 
+// The organ's line hangs up while the editor reads the description: nobody is there to click
+// the notice away, so the run says it on standard error and ends.
+TEST(ProgramStart, AScreenshotRunWhoseOrganHangsUpSaysSoAndEnds) {
+    Scratch scratch;
+    ChildProcess organ;
+    std::string device;
+    ASSERT_TRUE(organ.Start(kBin + "/organ-sim", {"--model", "6100", "--fault", "hangup=3000"}) &&
+                organ.ReadLine(&device))
+        << organ.err();
+    std::string out, err;
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunBuilt("harmovel-editor", {"--port", device, "--screenshot", (scratch.dir / "x.png").string()},
+                       scratch.Env(), &out, &err, 20000),
+              2);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8)) << "not the link's time-out";
+    EXPECT_NE(err.find("harmovel-editor: The organ's port was disconnected (" + device + ": "), std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("no answer"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(scratch.dir / "x.png"));
+    organ.Stop();
+}
+
 TEST(ProgramStart, BesideARunningEditorAScreenshotRunsOnItsOwnAndAPlainStartSaysSo) {
     Scratch scratch;
     ChildProcess first;

@@ -350,6 +350,30 @@ TEST_F(QtHostTest, QtsOwnDoubleClickEventNeitherDuplicatesNorLosesTheSecondPress
     EXPECT_EQ(events.log, expected);
 }
 
+// A popup menu opened by a press (a section's voice list) takes that press's release: the
+// client never sees it. The next click must still count, whole.
+TEST_F(QtHostTest, APressWhoseReleaseWentToAPopupDoesNotSwallowTheNextClick) {
+    Show();
+    const quint64 t = 700000;
+    SendMouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {10, 10}, t);
+    WhenPopupShown([](QMenu& popup) {
+        popup.setActiveAction(popup.actions().value(0));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&popup, &enter);
+    });
+    EXPECT_EQ(host->TrackPopupMenu(platform::Menu{{MenuItem::Command(1, "Bourdon 8'")}}, 10, 30), 1);
+    // Soon and near, yet no double click: the first press never ended in the window.
+    Click({12, 11}, t + 100);
+    SendMouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {40, 40}, t + 3000);
+    SendMouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, {50, 50}, t + 4000);
+    SendMouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, {50, 50}, t + 4010);
+    const std::vector<std::string> expected = {
+        "ldown 1 10,10", "lup 0 12,11",    "ldown 1 12,11", "lup 0 12,11",
+        "rdown 2 40,40", "rup 0 50,50",    "rdown 2 50,50", "rup 0 50,50",
+    };
+    EXPECT_EQ(events.log, expected);
+}
+
 TEST_F(QtHostTest, CaptureWithoutAButtonHeldGrabsTheMouseUntilReleased) {
     Show();
     host->SetCapture();
@@ -639,6 +663,46 @@ TEST_F(QtHostTest, MessageBoxesCarryTheIconsButtonsAndCaptionOfTheirKind) {
         EXPECT_EQ(title, c.title);
         EXPECT_EQ(text, QString("RS-232 Port Error <b>"));
     }
+}
+
+// A run nobody watches must not wait for a click: the box's text goes to standard error, with
+// the organ's names readable and its control characters harmless.
+TEST_F(QtHostTest, AnUnattendedRunWritesMessageBoxesToStandardErrorAndWaitsForNoOne) {
+    Show();
+    host->SetUnattended("harmovel-editor");
+    // Should a box come up after all, it is closed rather than left to hang the test; the timer
+    // ends with the test.
+    bool shown = false;
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = true;
+            box->close();
+        }
+    });
+    guard.start(20);
+    QTemporaryDir dir;
+    const std::string path = (dir.path() + "/stderr.txt").toStdString();
+    std::fflush(stderr);
+    const int saved = dup(2);
+    FILE* capture = std::fopen(path.c_str(), "w");
+    ASSERT_NE(capture, nullptr);
+    dup2(fileno(capture), 2);
+    const platform::MessageAnswer notice =
+        host->ShowMessage(platform::MessageKind::kNotice, "Voice Oktavba\xDF 8' \x1b]0;x\x07\x9b" "2J gone");
+    const platform::MessageAnswer question = host->ShowMessage(platform::MessageKind::kQuestion, "Overwrite?");
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    std::fclose(capture);
+    test::RunPendingEvents();
+    EXPECT_EQ(notice, platform::MessageAnswer::kOk);
+    EXPECT_EQ(question, platform::MessageAnswer::kNo) << "nothing is overwritten unasked";
+    EXPECT_FALSE(shown);
+    QFile written(QString::fromStdString(path));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(),
+              "harmovel-editor: Voice Oktavba\xC3\x9F 8' ?]0;x??2J gone\nharmovel-editor: Overwrite?\n");
 }
 
 // Names the organ sends reach the title, message boxes and menus as they are: no markup, no

@@ -150,7 +150,7 @@ TEST_F(Backgrounds, TextPlacesGiveTheirTextContrast) {
         {131, {211, 88, 411, 101}, false},   // voice name, white
         {131, {496, 88, 588, 101}, false},   // section name, white
         {131, {674, 88, 693, 101}, false},   // stop number, white
-        {131, {612, 274, 682, 284}, false},  // note read-out, white
+        {131, {572, 274, 682, 284}, false},  // note read-out, white
         {210, {46, 205, 165, 217}, false},   // reverberation name, green
         {210, {46, 263, 165, 275}, false},   // antiphonal name, green
         {229, {46, 205, 165, 217}, false},

@@ -109,7 +109,7 @@ TEST_F(MainPageTest, EveryWidgetHasItsPlaceTagAndPicture) {
         {28, {47, 143, 695, 264}, 0},
         {29, {47, 294, 695, 415}, 0},
         {30, gfx::RectOfSize(240, 268, 324, 23), 150},
-        {31, {612, 274, 682, 284}, 0},
+        {31, {572, 274, 682, 284}, 0},
         {32, gfx::RectOfSize(429, 29, 54, 44), 154},
         {33, gfx::RectOfSize(373, 29, 54, 44), 207},
     };
@@ -419,6 +419,27 @@ TEST_F(MainPageTest, StatusLineRepaintsOnlyTheLabelThatChanges) {
     EXPECT_TRUE(page.SetStatus("Link To Organ", "Volume: 65"));
     EXPECT_EQ(window.repaints, std::vector<gfx::Rect>{caption});
     EXPECT_EQ(window.reports, Reports{});
+}
+
+// The status line holds 24 cells of 8 pixels a line: a longer message goes on over the second
+// line, broken at the last blank that lets the first fit.
+TEST_F(MainPageTest, AStatusMessageRunsOverBothLinesBrokenAtABlank) {
+    struct Case {
+        const char* text;
+        const char* caption;
+        const char* value;
+    } cases[] = {
+        {"the organ's port was disconnected", "the organ's port was", "disconnected"},
+        {"short", "short", ""},
+        {"exactly twenty-four cell", "exactly twenty-four cell", ""},
+        {"twenty-five cells of text here", "twenty-five cells of", "text here"},
+        {"Aword-far-longer-than-any-line-holds end", "Aword-far-longer-than-any-line-holds", "end"},
+    };
+    for (const Case& c : cases) {
+        page.ShowStatusMessage(c.text);
+        EXPECT_EQ(page.StatusCaption().GetText(), c.caption) << c.text;
+        EXPECT_EQ(page.StatusValue().GetText(), c.value) << c.text;
+    }
 }
 
 TEST_F(MainPageTest, ReadOutRepaintsOnlyOnChange) {

@@ -107,13 +107,24 @@ void ClientArea::resizeEvent(QResizeEvent* event) {
 void ClientArea::Press(QMouseEvent* event) {
     const QPoint p = ClientPoint(*event);
     const unsigned flags = MouseFlags(*event);
+    // Qt's double-click event for a press already taken is no new press. A real press of a
+    // button still thought held means its release went elsewhere: a popup menu or a dialog
+    // opened during the press took the mouse. That press ends here, before the new one.
+    const bool fresh = event->type() == QEvent::MouseButtonPress;
     if (event->button() == Qt::RightButton) {
-        if (rightDown_) return;
+        if (rightDown_ && !fresh) return;
+        if (rightDown_ && events_ != nullptr) events_->OnRButtonUp(flags & ~kMouseRight, p.x(), p.y());
         rightDown_ = true;
         if (events_ != nullptr) events_->OnRButtonDown(flags, p.x(), p.y());
         return;
     }
-    if (event->button() != Qt::LeftButton || leftDown_) return;
+    if (event->button() != Qt::LeftButton) return;
+    if (leftDown_) {
+        if (!fresh) return;
+        // Nor does a press whose release was not seen make half of a double click.
+        havePress_ = false;
+        if (events_ != nullptr) events_->OnLButtonUp(flags & ~kMouseLeft, p.x(), p.y());
+    }
     leftDown_ = true;
     const QStyleHints* hints = QGuiApplication::styleHints();
     const quint64 t = event->timestamp();

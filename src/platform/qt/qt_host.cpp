@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 #include "platform/qt/main_window.h"
 #include "platform/qt/qt_file_filter.h"
@@ -300,6 +301,14 @@ int QtHost::TrackPopupMenu(const Menu& menu, int x, int y) {
 
 MessageAnswer QtHost::ShowMessage(MessageKind kind, std::string_view text,
                                   std::string_view caption) {
+    if (!unattendedProgram_.empty()) {
+        // Organ texts may be in it: as the box would show them, never as terminal commands.
+        QString shown = FromMixedText(text);
+        for (QChar& c : shown)
+            if (c != QLatin1Char('\n') && c.category() == QChar::Other_Control) c = QLatin1Char('?');
+        std::fprintf(stderr, "%s: %s\n", unattendedProgram_.c_str(), shown.toUtf8().constData());
+        return kind == MessageKind::kQuestion ? MessageAnswer::kNo : MessageAnswer::kOk;
+    }
     QMessageBox box(window_.get());
     box.setWindowTitle(caption.empty() ? FromLatin1Text(title_) : FromMixedText(caption));
     box.setTextFormat(Qt::PlainText);  // texts may carry the organ's names, never markup

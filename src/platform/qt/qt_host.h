@@ -58,6 +58,9 @@ class QtHost : public Host {
     const QString& browserCommand() const { return browserCommand_; }
     // Openers started whose answer has not come yet.
     size_t browsersAwaited() const { return browsersAwaited_; }
+    // A run nobody watches (a screenshot run): message boxes are written to standard error,
+    // after `program` and a colon, instead of waiting for a click; a question is answered No.
+    void SetUnattended(std::string program) { unattendedProgram_ = std::move(program); }
 
     // --- Host
     void SetWindowEvents(WindowEvents* events) override;
@@ -124,6 +127,7 @@ class QtHost : public Host {
     TimerId nextTimerId_ = 1;
     int cursorId_ = 0;
     std::map<int, QCursor> cursors_;
+    std::string unattendedProgram_;   // empty: message boxes are shown
     bool captured_ = false;
     bool grabbed_ = false;
     std::unique_ptr<SingleInstanceGuard> guard_;
