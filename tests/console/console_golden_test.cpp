@@ -9,7 +9,6 @@
 #include <string>
 
 #include "console/console.h"
-#include "gfx/blit.h"
 #include "support/console_rig.h"
 #include "support/golden.h"
 #include "toolkit/note_graph.h"
@@ -74,10 +73,7 @@ TEST_P(ConsoleViewGolden, ViewOfTheLinkedConsoleMatchesTheGoldenPicture) {
         rig.host.events->OnMouseMove(0, rig.main().rect.left + pitch.rect.left + (c.left + c.right) / 2,
                                      rig.main().rect.top + pitch.rect.top + 40);
     }
-    const gfx::Rect area = rig.console->paramEditPage().rect;
-    gfx::Surface shot(area.width(), area.height());
-    gfx::CopyOpaque(shot, {0, 0}, rig.console->surface(), area);
-    EXPECT_TRUE(MatchesGolden(shot, c.golden));
+    EXPECT_TRUE(MatchesGolden(rig.console->surface(), rig.console->paramEditPage().rect, c.golden));
 }
 
 INSTANTIATE_TEST_SUITE_P(
