@@ -1,7 +1,9 @@
 // The whole window, linked to the simulated organ (model 61 00, seed 1) once the splash has
 // closed, compared exactly with tests/golden/console_linked.png; and each view of a linked
 // console, for a three-manual model and the one-manual one, compared with
-// tests/golden/console_<view>_<model>.png (HV_UPDATE_GOLDEN=1 rewrites them on purpose).
+// tests/golden/console_<view>_<model>.png (HV_UPDATE_GOLDEN=1 rewrites them on purpose). The
+// three-manual Param EDIT shows a voice of type 7, whose knobs the linked console's own
+// picture (a type 1 voice) does not show.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include "views/about_panel.h"
 #include "views/main_page.h"
 #include "views/param_edit_page.h"
+#include "views/stops_map_page.h"
 
 namespace harmovel::test {
 namespace {
@@ -32,6 +35,7 @@ struct ViewCase {
     uint8_t modelLow;
     int view;
     const char* golden;
+    int voiceType = -1;  // select the organ's first voice of this type first; -1: as linked
 };
 
 void PrintTo(const ViewCase& c, std::ostream* os) { *os << c.golden; }
@@ -60,6 +64,16 @@ TEST_P(ConsoleViewGolden, ViewOfTheLinkedConsoleMatchesTheGoldenPicture) {
     Rig rig(Model(c.modelHigh, c.modelLow));
     rig.Link();
     ASSERT_TRUE(rig.console->link().linked());
+    if (c.voiceType >= 0) {
+        const VoiceEntry* voice = nullptr;
+        for (const auto& section : rig.console->link().organ()->sections)
+            for (const VoiceEntry& v : section.voices)
+                if (!voice && !v.isFree() && v.voiceType == c.voiceType) voice = &v;
+        ASSERT_NE(voice, nullptr) << "no voice of type " << c.voiceType;
+        CStopsMapPage& stops = rig.console->stopsMapPage();
+        rig.console->SelectStopIndex(stops.IndexOfStopTab(stops.FindStopTab(voice->stopNumber)));
+        ASSERT_EQ(rig.console->link().selectedVoice(), voice);
+    }
     rig.main().ViewSelector().SetValue(float(c.view));
     ASSERT_EQ(rig.console->view(), c.view);
     if (c.view == CMainPage::kViewLpEdit) {
@@ -78,9 +92,11 @@ TEST_P(ConsoleViewGolden, ViewOfTheLinkedConsoleMatchesTheGoldenPicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     EveryView, ConsoleViewGolden,
-    ::testing::Values(ViewCase{0x61, 0x00, CMainPage::kViewLpEdit, "console_lp_6100"},
+    ::testing::Values(ViewCase{0x61, 0x00, CMainPage::kViewParamEdit, "console_param_6100", 7},
+                      ViewCase{0x61, 0x00, CMainPage::kViewLpEdit, "console_lp_6100"},
                       ViewCase{0x61, 0x00, CMainPage::kViewStopsMap, "console_stops_6100"},
                       ViewCase{0x61, 0x00, CMainPage::kViewSetup, "console_setup_6100"},
+                      ViewCase{0x6B, 0x00, CMainPage::kViewParamEdit, "console_param_6b00"},
                       ViewCase{0x6B, 0x00, CMainPage::kViewLpEdit, "console_lp_6b00"},
                       ViewCase{0x6B, 0x00, CMainPage::kViewStopsMap, "console_stops_6b00"},
                       ViewCase{0x6B, 0x00, CMainPage::kViewSetup, "console_setup_6b00"}),
