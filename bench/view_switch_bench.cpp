@@ -9,14 +9,15 @@
 //     back to it from L/P EDIT;
 //   - BM_LaterViewSwitch/view/model: the same switch again and again in one process, coming
 //     from the view before it.
-// Goal for a switch: one frame at 60 Hz (16 ms); goal_ratio is the time over the goal, below 1
-// meets it.
+// Goal for a switch: one frame at 60 Hz (16 ms); goal_ratio is the mean time over the goal,
+// below 1 meets it; slowest_ms is the slowest first switch of the runs.
 //
 //   bench_view_switch_bench [benchmark flags]
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -114,6 +115,7 @@ void GoalRatio(benchmark::State& state) {
 void BM_FirstViewSwitch(benchmark::State& state) {
     const int view = int(state.range(0));
     const int64_t model = state.range(1);
+    double slowest = 0;
     for (auto _ : state) {
         auto s = InFreshProcess([&] {
             test::Rig rig(ModelOf(model));
@@ -124,8 +126,10 @@ void BM_FirstViewSwitch(benchmark::State& state) {
         });
         if (!s) return state.SkipWithError("the console did not link or did not switch");
         state.SetIterationTime(*s);
+        slowest = std::max(slowest, *s);
     }
     GoalRatio(state);
+    state.counters["slowest_ms"] = slowest * 1e3;
     state.SetLabel("view " + std::to_string(view) + ", " + ModelName(model));
 }
 BENCHMARK(BM_FirstViewSwitch)
