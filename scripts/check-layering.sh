@@ -34,6 +34,9 @@ layer_of() {
   esac
 }
 
+# Files that may include POSIX-only headers for now (scripts/posix-allowed.txt, one path a line).
+posix_allowed=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' scripts/posix-allowed.txt 2>/dev/null || true)
+
 status=0
 while IFS= read -r file; do
   rel=${file#src/}
@@ -47,7 +50,7 @@ while IFS= read -r file; do
       echo "$file: $layer must not include $inc"; status=1
     fi
   done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$file")
-  if [[ " $std_only " == *" $layer "* ]]; then
+  if [[ " $std_only " == *" $layer "* ]] && ! grep -qxF "$file" <<<"$posix_allowed"; then
     while IFS= read -r inc; do
       if [[ "$inc" == *.* || "$inc" == */* || "$inc" == Q* ]]; then
         echo "$file: $layer uses only the standard library, not <$inc>"; status=1
@@ -65,7 +68,6 @@ fi
 # tools, so the rest builds on Windows and macOS as it is. A file elsewhere that needs one for
 # now is named in scripts/posix-allowed.txt (one path a line; # starts a comment).
 posix='#include *<(unistd|termios|fcntl|poll|pty|signal|dirent|grp|pwd|dlfcn|pthread|spawn|libgen|glob|semaphore)\.h>|#include *<(sys|arpa|netinet|linux)/'
-posix_allowed=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' scripts/posix-allowed.txt 2>/dev/null || true)
 bad=$(grep -rlE "$posix" src sim 2>/dev/null \
       | grep -vE '^(src/platform/qt|sim/main)/' \
       | grep -vxF -f <(printf '%s\n' "$posix_allowed") || true)

@@ -45,6 +45,18 @@ void LinePacer::sent(size_t n) {
     }
 }
 
+LinePacer::Clock::duration LinePacer::untilDue(Clock::time_point now, size_t n) const {
+    if (n == 0) return Clock::duration::zero();
+    // An idle line starts its next burst when that burst arrives.
+    const bool fresh = dry_ && now >= lineFree();
+    const Clock::time_point base = fresh ? now : start_;
+    const int64_t index = (fresh ? 0 : count_) + static_cast<int64_t>(n) - 1;
+    // Rounded up: at the truncated time due() would not count the byte yet.
+    const int64_t ns = (index * kPeriodNs + bytesPerPeriod_ - 1) / bytesPerPeriod_;
+    const Clock::time_point due = base + std::chrono::nanoseconds(ns);
+    return due > now ? due - now : Clock::duration::zero();
+}
+
 LinePacer::Clock::duration LinePacer::untilNext(Clock::time_point now) const {
     Clock::time_point next = start_ + std::chrono::nanoseconds(offsetNs(count_));
     return next > now ? next - now : Clock::duration::zero();

@@ -20,6 +20,8 @@ class LinePacer {
     void sent(size_t n);
     // Time from `now` until the next byte is due; zero when one is due already.
     Clock::duration untilNext(Clock::time_point now) const;
+    // Time from `now` until the last of `n` more bytes is due (the first at once on an idle line).
+    Clock::duration untilDue(Clock::time_point now, size_t n) const;
     // Time at which the line has finished the bytes sent so far.
     Clock::time_point lineFree() const;
 

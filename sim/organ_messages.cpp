@@ -1,5 +1,7 @@
 #include "sim/organ_messages.h"
 
+#include <algorithm>
+
 namespace harmovel::sim {
 
 namespace {
@@ -112,6 +114,51 @@ bool VoiceFieldForCode(uint8_t code, VoiceField* field) {
         }
     }
     return false;
+}
+
+Bytes DumpHeaderMessage(uint8_t device, std::string_view type4, uint32_t length, std::string_view name) {
+    Bytes out{kSysEx, kUniversalNonRealTime, device, kFileDump, kDumpHeader, device};
+    for (size_t i = 0; i < 4; ++i) out.push_back(i < type4.size() ? static_cast<uint8_t>(type4[i] & 0x7F) : ' ');
+    for (int shift = 0; shift < 28; shift += 7) out.push_back(static_cast<uint8_t>((length >> shift) & 0x7F));
+    for (char c : name.substr(0, 31)) out.push_back(static_cast<uint8_t>(c & 0x7F));
+    out.push_back(kEox);
+    return out;
+}
+
+Bytes DumpPacketMessage(uint8_t device, uint8_t number, const uint8_t* data, size_t n, bool spoilChecksum) {
+    Bytes out{kSysEx, kUniversalNonRealTime, device, kFileDump, kDumpPacket, static_cast<uint8_t>(number & 0x7F), 0};
+    size_t packed = 0;
+    for (size_t g = 0; g < n; g += 7) {
+        const size_t k = std::min<size_t>(7, n - g);
+        uint8_t high = 0;
+        for (size_t i = 0; i < k; ++i)
+            if (data[g + i] & 0x80) high |= static_cast<uint8_t>(0x40 >> i);
+        out.push_back(high);
+        for (size_t i = 0; i < k; ++i) out.push_back(data[g + i] & 0x7F);
+        packed += k + 1;
+    }
+    out[6] = static_cast<uint8_t>(packed - 1);
+    uint8_t sum = 0;
+    for (size_t i = 1; i < out.size(); ++i) sum ^= out[i];
+    out.push_back(spoilChecksum ? static_cast<uint8_t>(sum ^ 0x55) : sum);
+    out.push_back(kEox);
+    return out;
+}
+
+Bytes EndOfFileMessage(uint8_t device) { return Bytes{kSysEx, kUniversalNonRealTime, device, kEndOfFile, 0x00, kEox}; }
+
+Bytes HandshakeMessage(uint8_t device, uint8_t kind, uint8_t packet) {
+    return Bytes{kSysEx, kUniversalNonRealTime, device, kind, static_cast<uint8_t>(packet & 0x7F), kEox};
+}
+
+Bytes UnpackDumpData(const uint8_t* packed, size_t n) {
+    Bytes out;
+    for (size_t g = 0; g < n; g += 8) {
+        const uint8_t high = packed[g];
+        for (size_t i = 1; i < 8 && g + i < n; ++i)
+            out.push_back(static_cast<uint8_t>(packed[g + i] | ((high & (0x40 >> (i - 1))) ? 0x80 : 0)));
+    }
+    return out;
 }
 
 }  // namespace harmovel::sim

@@ -31,6 +31,8 @@ enum ReportCode : uint8_t {
     kReportCapture = 0x40,
     kReportStore = 0x50,
     kReportErase = 0x51,
+    kReportDumpReady = 0x7D,
+    kReportTransferStatus = 0x7E,
     kReportDescribed = 0x7F,
 };
 
@@ -57,6 +59,24 @@ Bytes VoiceMessage(uint8_t manufacturer, uint8_t channel, uint8_t code, uint8_t 
 // F0 M (40 | 00)+channel idH idL F7
 Bytes StopSwitchMessage(uint8_t manufacturer, uint8_t channel, uint8_t idHigh, uint8_t idLow,
                         bool on);
+
+// File Dump (universal non-real-time, sub-ID 07, End of File 7B, handshakes 7C..7F).
+enum Handshake : uint8_t { kWait = 0x7C, kCancel = 0x7D, kNak = 0x7E, kAck = 0x7F };
+constexpr uint8_t kFileDump = 0x07;
+constexpr uint8_t kDumpHeader = 0x01;
+constexpr uint8_t kDumpPacket = 0x02;
+constexpr uint8_t kDumpRequest = 0x03;
+constexpr uint8_t kEndOfFile = 0x7B;
+constexpr size_t kDumpPacketData = 112;  // bytes of one packet, 128 once packed
+
+// F0 7E dev 07 01 dev t1..t4 len0..len3 name F7
+Bytes DumpHeaderMessage(uint8_t device, std::string_view type4, uint32_t length, std::string_view name);
+// F0 7E dev 07 02 p cnt packed-data checksum F7; a spoilt checksum for the faults that need one.
+Bytes DumpPacketMessage(uint8_t device, uint8_t number, const uint8_t* data, size_t n, bool spoilChecksum = false);
+Bytes EndOfFileMessage(uint8_t device);
+Bytes HandshakeMessage(uint8_t device, uint8_t kind, uint8_t packet);
+// The 8-bit data of a packet from its packed bytes.
+Bytes UnpackDumpData(const uint8_t* packed, size_t n);
 
 // One-value voice parameter codes and the field each one carries; false for any other code.
 bool VoiceFieldForCode(uint8_t code, VoiceField* field);

@@ -18,6 +18,44 @@ constexpr int kBands = 5;
 constexpr uint8_t kSectionRanksDistance = 0x40;
 constexpr uint8_t kSectionTremulantSpeed = 0x5A;
 constexpr uint8_t kSectionTremulantDepth = 0x5C;
+constexpr size_t kWaveMemoryBytes = 32 * 1024;
+// Memory area images start with these bytes (top bits set on purpose), then the area letter.
+constexpr uint8_t kAreaMagic[] = {'H', 'V', 0xF0, 0xF7, 0xFF, 0x80};
+constexpr size_t kMaxVoiceName = 19;
+
+uint32_t Fnv(const std::vector<uint8_t>& data) {
+    uint32_t h = 2166136261u;
+    for (uint8_t b : data) h = (h ^ b) * 16777619u;
+    return h;
+}
+
+void Put16(std::vector<uint8_t>& out, size_t v) {
+    out.push_back(static_cast<uint8_t>(v & 0xFF));
+    out.push_back(static_cast<uint8_t>(v >> 8 & 0xFF));
+}
+
+// Reads an area image front to back; every read fails once the image has ended.
+class ImageReader {
+  public:
+    explicit ImageReader(const std::vector<uint8_t>& b) : b_(b) {}
+    bool get(uint8_t* out, size_t n) {
+        if (b_.size() - pos_ < n) return false;
+        std::copy_n(b_.begin() + static_cast<std::ptrdiff_t>(pos_), n, out);
+        pos_ += n;
+        return true;
+    }
+    bool get16(size_t* v) {
+        uint8_t two[2];
+        if (!get(two, 2)) return false;
+        *v = two[0] | size_t{two[1]} << 8;
+        return true;
+    }
+    bool atEnd() const { return pos_ == b_.size(); }
+
+  private:
+    const std::vector<uint8_t>& b_;
+    size_t pos_ = 0;
+};
 
 uint32_t Mix(uint32_t x) {
     x = (x ^ (x >> 16)) * 0x85EBCA6Bu;
@@ -227,6 +265,10 @@ void OrganSimulator::build() {
     }
     splitLine = U8(r.range(0, layoutIndex_ == 23 ? 6 : 8));
     splitChannelMode = 0;
+
+    // Sample memory: 8-bit data, so a MEMORY dump needs every bit of the packing.
+    waveMemory.resize(kWaveMemoryBytes);
+    for (auto& b : waveMemory) b = U8(r.next() >> 24);
 
     factory_.stored = true;
     factory_.sections = sections;
@@ -490,6 +532,8 @@ void OrganSimulator::handleMessage(const std::vector<uint8_t>& msg) {
     if (msg[1] == kUniversalNonRealTime) {
         if (msg.size() >= 6 && msg[3] == 0x06 && msg[4] == 0x01 && !config_.faults.ignoreIdentity)
             sendIdentityReply();
+        else
+            fileDump_.OnMessage(msg);
         return;
     }
     if (msg[1] == config_.manufacturerId) handleOrganMessage(msg);
@@ -578,6 +622,8 @@ void OrganSimulator::handleGlobal(const std::vector<uint8_t>& msg) {
                 describe();
             } else if (r == 0x05) {
                 reportVoices();
+            } else if (r == 0x7D) {
+                fileDump_.OnPrepareRequest();
             }
             return;
         }
@@ -624,6 +670,125 @@ void OrganSimulator::handleGlobal(const std::vector<uint8_t>& msg) {
         default:
             return;
     }
+}
+
+// ---- files ----
+
+void OrganSimulator::tick(int64_t nowMs) { fileDump_.Tick(nowMs); }
+
+int64_t OrganSimulator::nextEventMs() const { return fileDump_.NextEventMs(); }
+
+// ALL: setup and voices; SET: setup; MEM: voices and the sample memory.
+bool OrganSimulator::areaImage(const std::string& type, Bytes* image, std::string* name) {
+    char area;
+    if (type == "ALL ") area = 'A';
+    else if (type == "SET ") area = 'S';
+    else if (type == "MEM ") area = 'M';
+    else return false;
+    Bytes out(std::begin(kAreaMagic), std::end(kAreaMagic));
+    out.push_back(static_cast<uint8_t>(area));
+    if (area != 'M') {
+        Put16(out, setup.size());
+        for (const auto& [tag, value] : setup) {
+            out.push_back(U8(tag));
+            out.push_back(U8(value));
+        }
+    }
+    if (area != 'S') {
+        size_t voices = 0;
+        for (const auto& s : sections) voices += s.voices.size();
+        Put16(out, voices);
+        for (const auto& s : sections)
+            for (const auto& v : s.voices) {
+                const auto* p = reinterpret_cast<const uint8_t*>(&v.entry);
+                out.insert(out.end(), p, p + sizeof v.entry);
+                out.push_back(U8(std::min(v.fullName.size(), size_t{255})));
+                out.insert(out.end(), v.fullName.begin(), v.fullName.begin() + std::min(v.fullName.size(), size_t{255}));
+            }
+    }
+    if (area == 'M') {
+        Put16(out, waveMemory.size() / 1024);
+        out.insert(out.end(), waveMemory.begin(), waveMemory.end());
+    }
+    *image = std::move(out);
+    *name = FieldText(info.model) + "." + (area == 'A' ? "all" : area == 'S' ? "set" : "mem");
+    return true;
+}
+
+int OrganSimulator::restoreArea(char area, const Bytes& image) {
+    ImageReader in(image);
+    uint8_t magic[sizeof kAreaMagic + 1];
+    if (!in.get(magic, sizeof magic) || !std::equal(std::begin(kAreaMagic), std::end(kAreaMagic), magic) ||
+        magic[sizeof kAreaMagic] != static_cast<uint8_t>(area))
+        return kErrorFileData;
+    std::map<int, int> newSetup = setup;
+    std::vector<std::pair<SimVoice*, SimVoice>> newVoices;
+    Bytes newWave = waveMemory;
+    size_t n;
+    if (area != 'M') {
+        if (!in.get16(&n)) return kErrorFileData;
+        for (size_t i = 0; i < n; ++i) {
+            uint8_t pair[2];
+            if (!in.get(pair, 2)) return kErrorFileData;
+            if (newSetup.count(pair[0])) newSetup[pair[0]] = pair[1];
+        }
+    }
+    if (area != 'S') {
+        if (!in.get16(&n)) return kErrorFileData;
+        for (size_t i = 0; i < n; ++i) {
+            SimVoice v;
+            uint8_t length;
+            if (!in.get(reinterpret_cast<uint8_t*>(&v.entry), sizeof v.entry) || !in.get(&length, 1)) return kErrorFileData;
+            v.fullName.resize(length);
+            if (!in.get(reinterpret_cast<uint8_t*>(v.fullName.data()), length)) return kErrorFileData;
+            SimVoice* mine = findByStop(v.entry.stopNumber);
+            if (mine) newVoices.emplace_back(mine, std::move(v));
+        }
+    }
+    if (area == 'M') {
+        if (!in.get16(&n)) return kErrorFileData;
+        newWave.resize(n * 1024);
+        if (!in.get(newWave.data(), newWave.size())) return kErrorFileData;
+    }
+    if (!in.atEnd()) return kErrorFileData;
+    // Only a whole, sound image replaces anything.
+    setup = std::move(newSetup);
+    for (auto& [mine, theirs] : newVoices) *mine = std::move(theirs);
+    waveMemory = std::move(newWave);
+    return 0;
+}
+
+int OrganSimulator::absorbVoice(char kind, int stop, const std::string& name, const Bytes& data) {
+    SimVoice* v = findByStop(stop);
+    if (!v) return kErrorStopNumber;
+    SimSection* s = findSection(v->entry.sectionNumber);
+    if ((kind == 'P') != (s && s->pedal)) return kErrorVoiceType;
+    if (data.empty()) return kErrorFileSize;
+    // The voice is called as its file: the name without the " (k/T)" of a group and the extension.
+    std::string voiceName = name;
+    size_t group = voiceName.rfind(" (");
+    if (group != std::string::npos && voiceName.back() == ')') voiceName.resize(group);
+    size_t dot = voiceName.rfind('.');
+    if (dot != std::string::npos && dot > 0) voiceName.resize(dot);
+    if (voiceName.size() > kMaxVoiceName) voiceName.resize(kMaxVoiceName);
+    SetVoiceName(*v, voiceName);
+    Random r(Fnv(data));
+    DrawVoiceParameters(v->entry, v->entry.voiceType, voiceName, r);
+    return 0;
+}
+
+int OrganSimulator::Absorb(const std::string& type, const std::string& name, const Bytes& data) {
+    if (type == "ALL ") return restoreArea('A', data);
+    if (type == "SET ") return restoreArea('S', data);
+    if (type == "MEM ") return restoreArea('M', data);
+    if (type.size() == 4 && (type.compare(0, 3, "KEY") == 0 || type.compare(0, 3, "PED") == 0))
+        return absorbVoice(type[0], static_cast<uint8_t>(type[3]), name, data);
+    for (const char* firmware : {"SYS ", "LDR ", "DRV ", "KBD ", "PAN ", "BIN "})
+        if (type == firmware) {
+            ++firmwareInstalled;
+            return 0;
+        }
+    return kErrorFileType;
 }
 
 }  // namespace harmovel::sim

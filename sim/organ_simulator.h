@@ -12,6 +12,8 @@
 
 #include "model/layouts.h"
 #include "model/records.h"
+#include "sim/file_dump_peer.h"
+#include "sim/sim_faults.h"
 
 namespace harmovel::sim {
 
@@ -27,22 +29,6 @@ constexpr int kSetupExtOutAllDelay = 102;
 constexpr int kSetupExtOutVolume = 103;     // + output 1..12 - 1
 constexpr int kSetupExtOutDelay = 115;      // + output 1..12 - 1
 constexpr int kSetupExtOutBand = 127;       // + 5 * (output - 1) + band 0..4
-
-struct SimFaults {
-    bool silent = false;            // never answers anything
-    bool ignoreIdentity = false;    // answers everything but the identity request
-    bool garbage = false;           // sprinkles junk bytes (data bytes, stray F7, real-time bytes) between messages
-    long cutAfterBytes = -1;        // the line goes dead after this many transmitted bytes (-1: never)
-    bool babble = false;            // after its identity reply, data bytes without end that form no message
-    bool badChecksum = false;       // File Dump packets with a wrong checksum
-    bool nak = false;               // answers the editor's packets with NAK
-    int cancelWithError = -1;       // answers the editor's File Dump header with CANCEL and this error code
-    bool storeFails = false;        // the store result reports failure (byte 5 = 0)
-    int eraseError = 0;             // the erase result carries this byte (0 = success)
-    int captureAlreadyUsedBy = -1;  // capture answers "already used by tab" with this tab index - 1
-    bool captureWaitsForPush = false;   // a capture is answered only when a remote register is pushed
-    bool ignoreMaintenance = false;     // no answer to store, erase and capture requests
-};
 
 struct SimConfig {
     uint8_t modelHigh = 0x62;       // identity reply bytes 8 and 9
@@ -72,9 +58,11 @@ struct SimMenu {
     std::vector<std::string> items;
 };
 
-class OrganSimulator {
+class OrganSimulator : private FileDumpOrgan {
 public:
     explicit OrganSimulator(const SimConfig& config);
+    OrganSimulator(const OrganSimulator&) = delete;
+    OrganSimulator& operator=(const OrganSimulator&) = delete;
 
     // Bytes the editor sent to the organ.
     void receive(const uint8_t* data, size_t n);
@@ -105,6 +93,17 @@ public:
     // Faults can change while the organ runs (a line that goes quiet after linking).
     SimFaults& faults() { return config_.faults; }
 
+    // The organ's clock in milliseconds, for what it does later (answers after a WAIT, status
+    // reports while installing), counted from the last tick; without ticks everything that is
+    // not delayed by a fault happens at once.
+    void tick(int64_t nowMs);
+    int64_t nextEventMs() const;    // -1 when nothing waits for the clock
+
+    // The File Dump side of the organ: what it received and sent.
+    const FileDumpPeer& fileDump() const { return fileDump_; }
+    // The bytes a dump request for this area type ("ALL ", "SET ", "MEM ") answers with.
+    bool areaImage(const std::string& type, Bytes* image, std::string* name);
+
     const SimConfig& config() const { return config_; }
     bool supportedModel() const;    // the model code is one of the 24 known ones
     int layoutIndex() const;        // -1 for an unsupported model code
@@ -131,6 +130,8 @@ public:
     std::map<int, int> remoteRegisterOfStop;     // stop number -> remote register ID
     int armedCaptureStop = -1;                    // stop number waiting for a push; -1 none
     size_t bytesTransmitted = 0;
+    int firmwareInstalled = 0;      // firmware files taken
+    Bytes waveMemory;               // the organ's sample memory, part of the MEMORY area
 
 private:
     struct Finishing {
@@ -138,6 +139,17 @@ private:
         std::vector<SimSection> sections;
         std::map<int, int> setup;
     };
+
+    // FileDumpOrgan
+    void Transmit(Bytes message) override { send(std::move(message)); }
+    uint8_t DeviceId() const override { return config_.deviceId; }
+    uint8_t ManufacturerId() const override { return config_.manufacturerId; }
+    int Absorb(const std::string& type, const std::string& name, const Bytes& data) override;
+    bool AreaImage(const std::string& type, Bytes* image, std::string* name) override {
+        return areaImage(type, image, name);
+    }
+    int absorbVoice(char kind, int stop, const std::string& name, const Bytes& data);
+    int restoreArea(char area, const Bytes& image);
 
     void build();
     void handleMessage(const std::vector<uint8_t>& msg);
@@ -173,6 +185,7 @@ private:
     bool babbling_ = false;
     Finishing finishings_[4];
     Finishing factory_;
+    FileDumpPeer fileDump_{*this, config_.faults};
 };
 
 }  // namespace harmovel::sim

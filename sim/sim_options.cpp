@@ -27,26 +27,92 @@ bool ParseDecimal(const std::string& s, unsigned long long max, unsigned long lo
     return true;
 }
 
+// "A" or "A<sep>B" with decimal numbers; B keeps its value when absent.
+bool ParsePair(const std::string& s, char sep, unsigned long long maxA, unsigned long long maxB, int* a, int* b,
+               bool needB) {
+    size_t at = s.find(sep);
+    unsigned long long x, y;
+    if (!ParseDecimal(s.substr(0, at), maxA, &x)) return false;
+    if (at == std::string::npos) {
+        if (needB) return false;
+        *a = static_cast<int>(x);
+        return true;
+    }
+    if (!ParseDecimal(s.substr(at + 1), maxB, &y)) return false;
+    *a = static_cast<int>(x);
+    *b = static_cast<int>(y);
+    return true;
+}
+
+bool ParseTransferFault(const std::string& value, SimFaults* f) {
+    size_t eq = value.find('=');
+    const std::string name = value.substr(0, eq);
+    const std::string arg = eq == std::string::npos ? std::string() : value.substr(eq + 1);
+    const bool has = eq != std::string::npos;
+    constexpr unsigned long long kPackets = 1u << 21, kCount = 1000, kCode = 127, kMs = 3'600'000;
+    unsigned long long n;
+    if (name == "nak") {
+        if (!has) return f->nak = true;
+        return ParsePair(arg, ':', kPackets, kCount, &f->nakPacket, &f->nakTimes, false);
+    }
+    if (name == "checksum") {
+        if (!has) return f->badChecksum = true;
+        return ParsePair(arg, ':', kPackets, kCount, &f->corruptPacket, &f->corruptTimes, false);
+    }
+    if (!has) return false;
+    if (name == "cancel") {
+        int code = -1, at = -1;
+        if (!ParsePair(arg, '@', kCode, kPackets, &code, &at, false)) return false;
+        f->cancelWithError = code;
+        f->cancelAtPacket = at;
+        return true;
+    }
+    if (name == "wait") return ParsePair(arg, ':', kPackets, kMs, &f->waitAtPacket, &f->waitMs, true);
+    int* target = name == "packet-number"  ? &f->wrongNumberPacket
+                  : name == "silent-after" ? &f->silentAfterPackets
+                  : name == "end-after"    ? &f->endAfterPackets
+                  : name == "status-error" ? &f->statusError
+                  : name == "status-step"  ? &f->statusStepMs
+                  : name == "erase-error"  ? &f->eraseError
+                                           : nullptr;
+    if (!target) return false;
+    const unsigned long long max = name == "status-error" || name == "erase-error" ? kCode
+                                   : name == "status-step"                         ? kMs
+                                                                                   : kPackets;
+    if (!ParseDecimal(arg, max, &n)) return false;
+    *target = static_cast<int>(n);
+    return true;
+}
+
 }  // namespace
 
 const char* OrganSimUsage() {
     return "usage: organ-sim --model HHLL [--manufacturer HH] [--seed N] [--paced]\n"
-           "                 [--fault silent|ignore-identity|garbage|babble|cut=N|trickle=N|hangup=N]...\n"
-           "                 [--console-change-ms N] [--console-setup-ms N]\n"
+           "                 [--fault F]... [--console-change-ms N] [--console-setup-ms N]\n"
            "                 [--record FILE]\n"
            "Serves a simulated organ on a pseudo-terminal and prints its device path.\n"
            "  --model HHLL          model code bytes 8 and 9 of the identity reply, in hex\n"
            "  --manufacturer HH     manufacturer ID in hex (default 7D)\n"
            "  --seed N              voices, names and values are drawn from this seed (default 1)\n"
-           "  --paced               transmit at the line rate of 115200 baud\n"
-           "  --fault F             repeatable; one of\n"
-           "                          silent           never answers\n"
-           "                          ignore-identity  answers everything but the identity request\n"
-           "                          garbage          junk bytes between messages\n"
-           "                          babble           after the identity reply, endless bytes that form no message\n"
-           "                          cut=N            the line goes dead after N bytes\n"
-           "                          trickle=N        once asked to describe itself, N bytes a second\n"
-           "                          hangup=N         hangs up after N bytes: closes the line and ends\n"
+           "  --paced               bytes take their line time at 115200 baud, both ways\n"
+           "  --fault F             what goes wrong; repeatable. Packets count from 0 in file order:\n"
+           "      silent             never answers\n"
+           "      ignore-identity    answers everything but the identity request\n"
+           "      garbage            junk bytes between messages\n"
+           "      cut=N              the line goes dead after N transmitted bytes\n"
+           "      babble             after the identity reply, endless bytes that form no message\n"
+           "      trickle=N          once asked to describe itself, N bytes a second\n"
+           "      hangup=N           hangs up after N bytes: closes the line and ends\n"
+           "      nak | nak=K[:N]    NAK every packet from the editor, or packet K (N times)\n"
+           "      checksum | checksum=K[:N]  send every dump packet, or packet K (N times), damaged\n"
+           "      packet-number=K    send dump packet K with a wrong number\n"
+           "      cancel=CODE[@K]    CANCEL with error CODE at the header, or at packet K\n"
+           "      wait=K:MS          WAIT at packet K, then go on after MS milliseconds\n"
+           "      silent-after=K     stop answering after K packets\n"
+           "      end-after=K        end a dump with End of File after K packets, short of its length\n"
+           "      status-error=CODE  report a transfer error CODE after End of File\n"
+           "      status-step=MS     MS milliseconds between the status reports after End of File\n"
+           "      erase-error=CODE   answer an erase request with error CODE\n"
            "  --console-change-ms N once linked, change a voice parameter every N ms\n"
            "  --console-setup-ms N  once linked, change a setup value every N ms\n"
            "  --record FILE         append every byte received from the editor to FILE\n";
@@ -132,10 +198,11 @@ bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* op
             } else if (value.rfind("hangup=", 0) == 0 &&
                        ParseDecimal(value.substr(7), 0x7FFFFFFFull, &n)) {
                 o.hangUpAfterBytes = static_cast<long>(n);
-            } else {
+            } else if (!ParseTransferFault(value, &o.config.faults)) {
                 *error = "bad fault '" + value +
-                         "': one of silent, ignore-identity, garbage, babble, cut=N, trickle=N "
-                         "(1..11520), hangup=N";
+                         "': one of silent, ignore-identity, garbage, babble, cut=N, trickle=N (1..11520), "
+                         "hangup=N, nak[=K[:N]], checksum[=K[:N]], packet-number=K, cancel=CODE[@K], "
+                         "wait=K:MS, silent-after=K, end-after=K, status-error=CODE, status-step=MS";
                 return false;
             }
         } else if (arg == "--console-change-ms" || arg == "--console-setup-ms") {

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -26,6 +27,9 @@ namespace {
 
 using harmovel::sim::LinePacer;
 using Clock = std::chrono::steady_clock;
+
+// Bytes of a long paced message written at a time: about 2 ms of line time.
+constexpr size_t kPacedPiece = 24;
 
 volatile sig_atomic_t g_stop = 0;
 
@@ -120,6 +124,9 @@ int main(int argc, char** argv) {
     sigaction(SIGHUP, &sa, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    // Paced, the line's timing is the point: wake-ups as close to due as the kernel allows.
+    if (options.paced) prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+
     // Opened before the device is announced, so a client never meets an organ that ends.
     FILE* record = nullptr;
     if (!options.recordPath.empty()) {
@@ -131,24 +138,40 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     OrganSimulator organ(options.config);
-    LinePacer pacer;
+    // Paced, both directions take their line time: what the editor writes reaches the organ
+    // byte by byte at the line rate too, as it would through a real cable.
+    LinePacer pacer, inPacer;
     // A trickling line is a line rate of its own: ten bit times per byte.
-    LinePacer trickle(static_cast<uint32_t>(options.trickleBytesPerSecond * 10), 10);
+    LinePacer trickle(static_cast<uint32_t>(std::max(1L, options.trickleBytesPerSecond) * 10), 10);
     size_t written = 0;
-    std::deque<uint8_t> out;
+    std::deque<uint8_t> out, in;
     std::vector<uint8_t> chunk;
     ConsoleSchedule voiceChanges{std::chrono::milliseconds(options.consoleChangeMs)};
     ConsoleSchedule setupChanges{std::chrono::milliseconds(options.consoleSetupMs)};
     size_t changeCursor = 0;
+    const Clock::time_point started = Clock::now();
+    auto organMs = [&](Clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(t - started).count();
+    };
     uint8_t buffer[4096];
 
     while (!g_stop) {
+        Clock::time_point now = Clock::now();
+        organ.tick(organMs(now));
+        if (!in.empty()) {
+            size_t due = inPacer.due(now, in.size());
+            chunk.assign(in.begin(), in.begin() + static_cast<long>(due));
+            in.erase(in.begin(), in.begin() + static_cast<long>(due));
+            inPacer.sent(due);
+            organ.receive(chunk.data(), chunk.size());
+        } else if (options.paced) {
+            inPacer.due(now, 0);
+        }
         // A babbling organ never runs dry; take from it only what the line can carry soon.
         if (organ.pending() && out.size() < kQueueLimit) {
             std::vector<uint8_t> bytes = organ.takeAll();
             out.insert(out.end(), bytes.begin(), bytes.end());
         }
-        Clock::time_point now = Clock::now();
 
         if (organ.described() && voiceChanges.due(now, !out.empty())) {
             std::vector<int> stops = organ.voiceStops();
@@ -168,29 +191,69 @@ int main(int argc, char** argv) {
             continue;
         }
 
-        const bool trickling = options.trickleBytesPerSecond > 0 && organ.described();
-        LinePacer& line = trickling ? trickle : pacer;
-        const bool paced = options.paced || trickling;
+        // How long to sleep: until the next byte falls due in either direction, the organ's next
+        // deferred answer, or the next console change; bounded, so a signal is noticed even if
+        // it slips past ppoll. Paced output goes out when a message's last byte is due (a reader
+        // acts on whole messages only), or in pieces of about 2 ms for long ones; the schedule
+        // is absolute, so holding bytes back for a moment never slows the line.
+        const auto step = std::chrono::milliseconds(2);
+        Clock::duration timeout = std::chrono::milliseconds(200);
         size_t writable = 0;
-        int timeout = 200;  // bounded, so a signal is noticed even if it slips past poll
-        if (!out.empty()) {
-            writable = paced ? line.due(now, out.size()) : out.size();
-            if (options.hangUpAfterBytes >= 0)
-                writable = std::min(writable, static_cast<size_t>(options.hangUpAfterBytes) - written);
-            if (writable == 0) {
-                // Wait for the next due byte, at least ~2 ms so chunks are a few dozen bytes.
-                timeout = std::max(2, MillisUntil(now, now + line.untilNext(now)));
+        const bool trickling = options.trickleBytesPerSecond > 0 && organ.described();
+        if (!out.empty() && trickling) {
+            writable = trickle.due(now, out.size());
+            if (writable == 0) timeout = std::max<Clock::duration>(step, trickle.untilNext(now));
+        } else if (!out.empty()) {
+            if (!options.paced) {
+                writable = out.size();
             } else {
-                timeout = 0;
+                const size_t due = pacer.due(now, out.size());
+                size_t end = 0, nextEnd = 0;
+                for (size_t i = 0; i < out.size(); ++i) {
+                    if (out[i] != 0xF7) continue;
+                    if (i < due) {
+                        end = i + 1;
+                    } else {
+                        nextEnd = i + 1;
+                        break;
+                    }
+                }
+                writable = due == out.size() || due >= kPacedPiece ? due : end;
+                if (writable == 0) {
+                    const size_t wanted = nextEnd ? std::min(nextEnd, kPacedPiece) : std::min(out.size(), kPacedPiece);
+                    timeout = pacer.untilDue(now, wanted);
+                }
             }
-        } else if (paced) {
-            line.due(now, 0);
+        } else if (options.paced) {
+            pacer.due(now, 0);
         }
-        if (out.empty()) timeout = setupChanges.timeout(now, voiceChanges.timeout(now, timeout));
+        if (options.hangUpAfterBytes >= 0)
+            writable = std::min(writable, static_cast<size_t>(options.hangUpAfterBytes) - written);
+        if (writable > 0) timeout = Clock::duration::zero();
+        if (!in.empty()) {
+            // Wake when the next message from the editor is complete on the line.
+            size_t upTo = in.size();
+            for (size_t i = 0; i < in.size(); ++i)
+                if (in[i] == 0xF7) {
+                    upTo = i + 1;
+                    break;
+                }
+            timeout = std::min<Clock::duration>({timeout, step, inPacer.untilDue(now, upTo)});
+        }
+        if (int64_t next = organ.nextEventMs(); next >= 0)
+            timeout = std::min<Clock::duration>(timeout, std::chrono::milliseconds(std::max<int64_t>(0, next - organMs(now))));
+        if (out.empty()) {
+            const int ms = setupChanges.timeout(now, voiceChanges.timeout(now, 200));
+            timeout = std::min<Clock::duration>(timeout, std::chrono::milliseconds(ms));
+        }
 
         pollfd pfd{master, POLLIN, 0};
         if (writable > 0) pfd.events |= POLLOUT;
-        int r = poll(&pfd, 1, writable > 0 ? 50 : timeout);
+        const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                            writable > 0 ? std::chrono::milliseconds(50) : timeout)
+                            .count();
+        timespec ts{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+        int r = ppoll(&pfd, 1, &ts, nullptr);
         if (r < 0) {
             if (errno == EINTR) continue;
             return Fail("poll failed");
@@ -198,10 +261,15 @@ int main(int argc, char** argv) {
         if (pfd.revents & POLLIN) {
             ssize_t n = read(master, buffer, sizeof buffer);
             if (n > 0) {
-                organ.receive(buffer, static_cast<size_t>(n));
                 if (record) {
                     std::fwrite(buffer, 1, static_cast<size_t>(n), record);
                     std::fflush(record);
+                }
+                if (options.paced) {
+                    in.insert(in.end(), buffer, buffer + n);
+                } else {
+                    organ.tick(organMs(Clock::now()));  // what it schedules in answer counts from now
+                    organ.receive(buffer, static_cast<size_t>(n));
                 }
             }
         }
@@ -212,7 +280,8 @@ int main(int argc, char** argv) {
             if (n > 0) {
                 out.erase(out.begin(), out.begin() + n);
                 written += static_cast<size_t>(n);
-                if (paced) line.sent(static_cast<size_t>(n));
+                if (trickling) trickle.sent(static_cast<size_t>(n));
+                else if (options.paced) pacer.sent(static_cast<size_t>(n));
             }
         }
         if (options.hangUpAfterBytes >= 0 && written >= static_cast<size_t>(options.hangUpAfterBytes)) {

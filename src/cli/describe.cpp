@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <iterator>
+#include <map>
 
 #include "cli/exit_codes.h"
 #include "cli/session.h"
@@ -19,7 +21,7 @@ struct NamedField {
     uint8_t VoiceEntry::*field;
 };
 
-// The parameter fields of a voice record in record order.
+// The parameter fields of a voice record in record order, which is VoiceField's order.
 constexpr NamedField kParameterFields[] = {
     {"volume", &VoiceEntry::volume},           {"attack", &VoiceEntry::attack},
     {"release", &VoiceEntry::release},         {"pan", &VoiceEntry::pan},
@@ -32,6 +34,8 @@ constexpr NamedField kParameterFields[] = {
     {"keyRangeLow", &VoiceEntry::keyRangeLow}, {"keyRangeUp", &VoiceEntry::keyRangeUp},
 };
 
+static_assert(std::size(kParameterFields) == kKeyRangeUp + 1);
+
 std::string CodeText(const OrganInfo& info) {
     return FormatText("%d.%d.%d.%d.%d", info.code[0], info.code[1], info.code[2], info.code[3], info.code[4]);
 }
@@ -40,6 +44,12 @@ std::string IdText(uint8_t id) { return id == 255 ? "none" : std::to_string(id);
 
 // "1 section", "4 sections".
 std::string Count(int n, const char* what) { return FormatText("%d %s%s", n, what, n == 1 ? "" : "s"); }
+
+}  // namespace
+
+const char* VoiceFieldName(VoiceField field) {
+    return field < std::size(kParameterFields) ? kParameterFields[field].name : "?";
+}
 
 // The setup line as the status line describes the setting; the section rows are named after
 // the organ's first four sections, as the Setup view names them.
@@ -54,10 +64,16 @@ std::string SetupLine(const SetupParameter& setting, int value, const OrganModel
     return line;
 }
 
-}  // namespace
 
 std::string DescribeText(const COrganLink& link, const SetupValues& setup) {
-    const OrganModel* organ = link.organ();
+    return DescribeText(link.organ(), link.voiceMenu(), setup);
+}
+
+std::string DescribeJson(const COrganLink& link, const SetupValues& setup) {
+    return DescribeJson(link.organ(), link.voiceMenu(), setup);
+}
+
+std::string DescribeText(const OrganModel* organ, const std::vector<VoiceSubmenu>& menu, const SetupValues& setup) {
     if (!organ) return "No organ described.\n";
     const OrganInfo& info = organ->info;
     std::string out;
@@ -93,7 +109,6 @@ std::string DescribeText(const COrganLink& link, const SetupValues& setup) {
         }
     }
 
-    const auto& menu = link.voiceMenu();
     if (!menu.empty()) {
         line("");
         line("Voice menu");
@@ -112,8 +127,7 @@ std::string DescribeText(const COrganLink& link, const SetupValues& setup) {
     return out;
 }
 
-std::string DescribeJson(const COrganLink& link, const SetupValues& setup) {
-    const OrganModel* organ = link.organ();
+std::string DescribeJson(const OrganModel* organ, const std::vector<VoiceSubmenu>& menu, const SetupValues& setup) {
     if (!organ) return "{}\n";
     const OrganInfo& info = organ->info;
     std::string j = "{";
@@ -147,7 +161,6 @@ std::string DescribeJson(const COrganLink& link, const SetupValues& setup) {
         j += "]}";
     }
     j += "],\"voiceMenu\":[";
-    const auto& menu = link.voiceMenu();
     for (size_t i = 0; i < menu.size(); ++i) {
         if (i) j += ",";
         j += "{\"title\":" + JsonString(menu[i].title) + ",\"items\":[";

@@ -1,7 +1,8 @@
 #pragma once
-// Printing a described organ, as text for people or as one JSON object for scripts.
-#include <map>
+// Printing a described organ, as text for people or as one JSON object for scripts: the linked
+// organ (describe) or the model a configuration file holds (show).
 #include <string>
+#include <vector>
 
 #include "cli/options.h"
 #include "comm/organ_link.h"
@@ -10,11 +11,23 @@
 namespace harmovel::cli {
 
 struct SetupValues {
-    std::map<SetupParameter, int> values;   // the settings the model has, as the organ reported them
+    SetupValueMap values;   // the settings the model has, as the organ reported them
 };
 
+// `organ` may be null ("No organ described.", or "{}").
+std::string DescribeText(const OrganModel* organ, const std::vector<VoiceSubmenu>& voiceMenu,
+                         const SetupValues& setup);
+std::string DescribeJson(const OrganModel* organ, const std::vector<VoiceSubmenu>& voiceMenu,
+                         const SetupValues& setup);
 std::string DescribeText(const COrganLink& link, const SetupValues& setup);
 std::string DescribeJson(const COrganLink& link, const SetupValues& setup);
+
+// The name of a voice record's parameter field, as the JSON has it ("volume", "keyRangeUp").
+const char* VoiceFieldName(VoiceField field);
+
+// One setup setting as the status line shows it ("Ext.Out ALL  Volume: 26"), with the organ's
+// section names on the tremulant and ranks rows.
+std::string SetupLine(const SetupParameter& setting, int value, const OrganModel& organ);
 
 // The describe subcommand: links and prints what the organ reported.
 int RunDescribe(const CommonOptions& options);

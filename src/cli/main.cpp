@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/commands.h"
 #include "cli/describe.h"
 #include "cli/exit_codes.h"
 #include "cli/options.h"
@@ -21,18 +22,36 @@ namespace {
 
 struct CliCommand {
     const char* name;
-    const char* operands;   // as the usage line shows them; "" when there are none
+    const char* synopsis;   // the required options and the operands, as the usage line shows them
     size_t minOperands;
     size_t maxOperands;
-    unsigned takes;         // OptionFlag bits of the optional options it takes
+    unsigned takes;         // OptionFlag bits
     const char* summary;
     int (*run)(const CommonOptions&);
 };
 
 constexpr CliCommand kCommands[] = {
-    {"describe", "", 0, 0, kTakesJson,
+    {"describe", "--port DEVICE", 0, 0, kTakesJson,
      "links to the organ and prints what it reported: model, texts, sections, voices, voice menu, setup",
      RunDescribe},
+    {"save", "--port DEVICE FILE.kyl", 1, 1, 0, "links to the organ and writes its configuration to FILE.kyl",
+     RunSave},
+    {"show", "FILE.kyl", 1, 1, kTakesJson | kOffline, "prints a configuration file as describe prints an organ",
+     RunShow},
+    {"export", "(FILE.kyl | --port DEVICE) OUT.txt", 1, 2, kPortOptional,
+     "writes the parameter table (tab-separated) of a configuration file or of the linked organ", RunExport},
+    {"restore", "--port DEVICE FILE.kyl --yes", 1, 1, kTakesYes,
+     "uploads a configuration to the organ, links again and checks that the organ holds the file", RunRestore},
+    {"download", "--port DEVICE FILE.all|.set|.mem", 1, 1, 0,
+     "fetches the organ's ALL, SETUP or MEMORY area (after the extension) into FILE", RunDownload},
+    {"upload", "--port DEVICE FILE.all|.set|.mem --yes", 1, 1, kTakesYes,
+     "sends a dump file back into the organ's area of that extension", RunUpload},
+    {"firmware", "--port DEVICE FILE --yes", 1, 1, kTakesYes,
+     "sends a firmware file (.sys .ldr .drv .kbd .pan .bin, or .syx as raw SysEx)", RunFirmware},
+    {"import-voice", "--port DEVICE --stop N FILE.key|.ped --yes", 1, 1, kTakesYes | kTakesStop,
+     "loads a voice file into stop N", RunImportVoice},
+    {"group", "--port DEVICE FILE.grp --yes", 1, 1, kTakesYes,
+     "runs a group file: its erase steps, then each voice into its stop", RunGroup},
 };
 
 const CliCommand* FindCommand(const std::string& name) {
@@ -42,11 +61,11 @@ const CliCommand* FindCommand(const std::string& name) {
 }
 
 std::string UsageLine(const CliCommand& c) {
-    std::string line = std::string("harmovel-cli ") + c.name + " --port DEVICE";
-    const std::string optional = OptionsSynopsis(c.takes);
+    std::string line = std::string("harmovel-cli ") + c.name + " " + c.synopsis;
+    // --yes is part of the synopsis where a command takes it: it cannot do without.
+    const std::string optional = OptionsSynopsis(c.takes & ~static_cast<unsigned>(kTakesYes));
     if (!optional.empty()) line += " " + optional;
-    line += " [--timeout SECONDS] [--manufacturer HEX]";
-    if (*c.operands) line += std::string(" ") + c.operands;
+    if (!(c.takes & kOffline)) line += " [--timeout SECONDS] [--manufacturer HEX]";
     return line;
 }
 
@@ -63,7 +82,7 @@ std::string Usage() {
         line.resize(std::max<size_t>(line.size() + 2, 16), ' ');
         out += line + c.summary + "\n";
     }
-    out += "\nOptions:\n" + OptionsHelp(all);
+    out += "\nOptions:\n" + OptionsHelp(all & ~static_cast<unsigned>(kOffline));
     out += "\nThe organ's texts are printed with control characters escaped (\\x1b); progress goes to\n"
            "standard error. Interrupted (Ctrl-C), the tool lets go of the port before it ends.\n";
     out += "\nExit codes:\n";
@@ -100,10 +119,14 @@ int main(int argc, char** argv) {
     if (n < command->minOperands || n > command->maxOperands) {
         if (n > command->maxOperands && command->maxOperands == 0)
             return UsageError("unknown argument \"" + options.operands.front() + "\"");
-        return UsageError(std::string(command->name) + " takes " +
-                          (*command->operands ? command->operands : "no operands"));
+        return UsageError(std::string(command->name) + " takes " + command->synopsis);
     }
 
+#ifdef SIGXFSZ
+    // Past a file-size limit a write fails instead of ending the tool half-way through a save,
+    // so the save can take its unfinished file away again.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QCoreApplication app(argc, argv);
     int rc = kExitUsage;
     {

@@ -21,7 +21,10 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--manufacturer HEX", "the organ's manufacturer ID (default 7D)", 0},
     {"--json", "print one JSON object instead of text", kTakesJson},
     {"--yes", "allow overwriting what is in the organ", kTakesYes},
+    {"--stop N", "the stop number (0 to 127) that receives the voice", kTakesStop},
 };
+
+bool TalksToOrgan(unsigned flag, unsigned takes) { return flag != 0 || !(takes & kOffline); }
 
 }  // namespace
 
@@ -49,6 +52,20 @@ bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, Co
         } else if (a == "--yes") {
             if (refuseUnless(kTakesYes)) return false;
             o.yes = true;
+        } else if (a == "--stop") {
+            if (refuseUnless(kTakesStop)) return false;
+            const std::string* v = value("a stop number");
+            if (!v) return false;
+            char* end = nullptr;
+            long n = std::strtol(v->c_str(), &end, 10);
+            if (v->empty() || !end || *end || n < 0 || n > 0x7F) {
+                error = "bad stop number \"" + *v + "\" (0 to 127)";
+                return false;
+            }
+            o.stop = static_cast<int>(n);
+        } else if ((a == "--port" || a == "--timeout" || a == "--manufacturer") && (takes & kOffline)) {
+            error = "this command reads a file and does not take " + a;
+            return false;
         } else if (a == "--port") {
             const std::string* v = value("a device");
             if (!v) return false;
@@ -79,8 +96,12 @@ bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, Co
             o.operands.push_back(a);
         }
     }
-    if (o.port.empty()) {
+    if (o.port.empty() && !(takes & (kPortOptional | kOffline))) {
         error = "--port DEVICE is required";
+        return false;
+    }
+    if ((takes & kTakesStop) && o.stop < 0) {
+        error = "--stop N is required";
         return false;
     }
     return true;
@@ -90,6 +111,7 @@ std::string OptionsHelp(unsigned takes) {
     std::string out;
     for (const OptionHelp& h : kOptionHelp) {
         if (h.flag != 0 && !(takes & h.flag)) continue;
+        if (!TalksToOrgan(h.flag, takes)) continue;
         std::string line = "  ";
         line += h.synopsis;
         line.resize(std::max<size_t>(line.size() + 2, 22), ' ');
@@ -101,7 +123,7 @@ std::string OptionsHelp(unsigned takes) {
 std::string OptionsSynopsis(unsigned takes) {
     std::string out;
     for (const OptionHelp& h : kOptionHelp) {
-        if (h.flag == 0 || !(takes & h.flag)) continue;
+        if (h.flag == 0 || h.flag == kTakesStop || !(takes & h.flag)) continue;
         out += std::string(out.empty() ? "" : " ") + "[" + h.synopsis + "]";
     }
     return out;

@@ -10,10 +10,14 @@ namespace harmovel::cli {
 inline constexpr double kDefaultTimeoutSeconds = 8.0;
 inline constexpr double kMaxTimeoutSeconds = 3600.0;
 
-// Options a subcommand may take besides --port, --timeout and --manufacturer, which all take.
+// Options a subcommand may take besides --port, --timeout and --manufacturer, which every
+// subcommand that talks to the organ takes.
 enum OptionFlag : unsigned {
     kTakesJson = 1u << 0,
     kTakesYes = 1u << 1,
+    kTakesStop = 1u << 2,
+    kPortOptional = 1u << 3,  // works on a file instead when --port is not given
+    kOffline = 1u << 4,       // never talks to the organ: no --port, --timeout or --manufacturer
 };
 
 struct CommonOptions {
@@ -22,18 +26,22 @@ struct CommonOptions {
     uint8_t manufacturer;          // the organ's manufacturer ID
     bool json = false;             // print one JSON object instead of text
     bool yes = false;              // allowed to overwrite what is in the organ
+    int stop = -1;                 // --stop: the stop number that receives a voice (0..127)
     std::vector<std::string> operands;
 
     CommonOptions();
 };
 
 // Parses the arguments after the subcommand's name. False with `error` set on a bad argument.
+// --port is required unless `takes` has kPortOptional or kOffline; --stop is required with
+// kTakesStop.
 bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, CommonOptions& options,
                         std::string& error);
 
 // The options' part of the help, one line per option; only those in `takes` among the optional.
 std::string OptionsHelp(unsigned takes);
-// "[--json] [--yes]" as far as `takes` has them, for a usage line.
+// "[--json] [--yes]" as far as `takes` has them, for a usage line (--stop is part of the
+// operands' synopsis, since it is required).
 std::string OptionsSynopsis(unsigned takes);
 
 // The port name that stands for the built-in demo organ.

@@ -129,6 +129,10 @@ CliSession::Wait CliSession::RunUntil(const std::function<bool()>& done,
 
 int CliSession::Link() {
     if (int rc = Open(); rc != kExitOk) return rc;
+    // Linking again (after a configuration upload) starts from nothing.
+    screen_.identityAnswered = false;
+    screen_.complete = false;
+    screen_.warning.clear();
     link_.StartLink();
     auto failed = [this] { return !screen_.warning.empty(); };
     double allowed = OverallSeconds(options_.timeout, 0);

@@ -42,6 +42,52 @@ std::string TerminalText(std::string_view latin1) {
     return out;
 }
 
+std::string UserText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    char buf[8];
+    auto at = [&](size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0; };
+    auto continuation = [](unsigned char c) { return c >= 0x80 && c <= 0xBF; };
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = at(i);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7F) {
+                std::snprintf(buf, sizeof buf, "\\x%02x", c);
+                out += buf;
+            } else {
+                out.push_back(static_cast<char>(c));
+            }
+            ++i;
+            continue;
+        }
+        // The length of a well-formed UTF-8 sequence starting here; 0 for a byte that starts none.
+        size_t n = 0;
+        const unsigned char c1 = at(i + 1);
+        if (c >= 0xC2 && c <= 0xDF) n = continuation(c1) ? 2 : 0;
+        else if (c >= 0xE0 && c <= 0xEF)
+            n = continuation(c1) && continuation(at(i + 2)) && !(c == 0xE0 && c1 < 0xA0) && !(c == 0xED && c1 > 0x9F)
+                    ? 3 : 0;
+        else if (c >= 0xF0 && c <= 0xF4)
+            n = continuation(c1) && continuation(at(i + 2)) && continuation(at(i + 3)) && !(c == 0xF0 && c1 < 0x90) &&
+                        !(c == 0xF4 && c1 > 0x8F)
+                    ? 4 : 0;
+        if (n == 0) {
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+            ++i;
+        } else if (n == 2 && c == 0xC2 && c1 <= 0x9F) {
+            // U+0080..U+009F: the C1 controls, which some terminals obey in UTF-8 as well.
+            std::snprintf(buf, sizeof buf, "\\u%04x", c1);
+            out += buf;
+            i += 2;
+        } else {
+            out.append(text.substr(i, n));
+            i += n;
+        }
+    }
+    return out;
+}
+
 std::string JsonString(std::string_view latin1) {
     std::string out = "\"";
     for (char ch : latin1) {

@@ -10,6 +10,10 @@ std::string Latin1ToUtf8(std::string_view s);
 // Latin-1 text for the terminal, as UTF-8, with every control character (C0, DEL and C1: the
 // bytes that can start a terminal command) shown as a visible escape such as \x1b.
 std::string TerminalText(std::string_view latin1);
+// Text that should be UTF-8 but may hold anything (a file name as the system has it), for the
+// terminal: C0 controls, DEL, the C1 controls and bytes that are no part of well-formed UTF-8
+// are shown as escapes (\x1b, \u009b, \xe9); the rest stays as it is.
+std::string UserText(std::string_view text);
 // A JSON string literal (quotes included) of a Latin-1 text; control characters, C1 included,
 // are escaped, so the JSON is as safe to print as the text.
 std::string JsonString(std::string_view latin1);

@@ -11,6 +11,9 @@
 namespace harmovel {
 
 CMaintenance::CMaintenance(COrganLink& link, MaintenanceScreen& screen, platform::Host& host)
+    : link_(link), screen_(screen), platformHost_(std::in_place, host), host_(*platformHost_) {}
+
+CMaintenance::CMaintenance(COrganLink& link, MaintenanceScreen& screen, TransferHost& host)
     : link_(link), screen_(screen), host_(host) {}
 
 // ---- Checks every command makes -------------------------------------------------------------

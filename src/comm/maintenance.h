@@ -9,10 +9,12 @@
 // messages it does not handle itself. Nothing is sent unless an organ is linked; a command that
 // cannot go out says why, through the screen.
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "comm/maintenance_screen.h"
 #include "comm/midi_input.h"
+#include "comm/transfer_view.h"
 #include "platform/host.h"
 
 namespace harmovel {
@@ -61,8 +63,12 @@ class CMaintenance {
     static constexpr int kFinishingLocations = 4;  // locations 1..4
     static constexpr int kSplitModes = 15;         // modes 0..14, shown as "1".."15"
 
-    // `host` serves timers and serial input while a box waits.
+    // `host` serves timers and serial input while a box waits: the editor's platform host, or
+    // anything else that keeps time and runs modal waits (the command-line tool's event loop).
     CMaintenance(COrganLink& link, MaintenanceScreen& screen, platform::Host& host);
+    CMaintenance(COrganLink& link, MaintenanceScreen& screen, TransferHost& host);
+    CMaintenance(const CMaintenance&) = delete;
+    CMaintenance& operator=(const CMaintenance&) = delete;
 
     void SetTimeouts(const Timeouts& t) { timeouts_ = t; }
     const Timeouts& timeouts() const { return timeouts_; }
@@ -117,7 +123,8 @@ class CMaintenance {
 
     COrganLink& link_;
     MaintenanceScreen& screen_;
-    platform::Host& host_;
+    std::optional<HostTransferHost> platformHost_;  // the editor's host, seen as timers and modal runs
+    TransferHost& host_;
     Timeouts timeouts_;
 
     Op waiting_ = Op::kNone;

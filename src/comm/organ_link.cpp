@@ -65,6 +65,12 @@ void COrganLink::Feed(const uint8_t* data, size_t n) {
     assembler_.Feed(data, n);
 }
 
+bool COrganLink::SendRaw(std::span<const uint8_t> bytes) {
+    if (!writer_ || bytes.empty()) return false;
+    bytesSent_ += writer_(bytes.data(), bytes.size());
+    return true;
+}
+
 bool COrganLink::Send(const Bytes& message) {
     // A record filled by the organ can hold what no message may carry (a stop number 0 sent
     // as stop index FF): such a message is not written rather than garbled on the line.

@@ -114,6 +114,9 @@ public:
     bool SendNoteOn(int note);
     bool SendNoteOff(int note);
     bool Send(const Bytes& message);
+    // Bytes as they are, for a raw SysEx firmware upload: its chunks cut through messages, so
+    // no chunk is one; the caller has checked that the whole is made of well-formed messages.
+    bool SendRaw(std::span<const uint8_t> bytes);
 
 private:
     void OrganHeard();

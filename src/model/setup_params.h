@@ -4,6 +4,7 @@
 // the rules that tie a setting to the organ's sections. Which control shows a setting is the
 // screen's business.
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -40,6 +41,8 @@ struct SetupParameter {
 };
 // What a commit sends is the parameter itself.
 using SetupSend = SetupParameter;
+// The values of a model's settings (a configuration, a model in memory).
+using SetupValueMap = std::map<SetupParameter, int>;
 
 struct SetupLimits {
     int min = 0;

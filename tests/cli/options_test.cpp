@@ -34,6 +34,21 @@ TEST(CliOptions, RefusesWhatNoCommandCouldUse) {
         {{"--port", "demo", "--force"}, kTakesJson | kTakesYes, false, "unknown option \"--force\""},
         {{"--port", "demo"}, 0, true, ""},
         {{"--json", "--port", "demo", "--yes"}, kTakesJson | kTakesYes, true, ""},
+        // import-voice: a required stop number.
+        {{"--port", "demo", "v.key"}, kTakesStop, false, "--stop N is required"},
+        {{"--port", "demo", "--stop"}, kTakesStop, false, "--stop needs a stop number"},
+        {{"--port", "demo", "--stop", "128"}, kTakesStop, false, "bad stop number \"128\" (0 to 127)"},
+        {{"--port", "demo", "--stop", "-1"}, kTakesStop, false, "bad stop number"},
+        {{"--port", "demo", "--stop", "0x10"}, kTakesStop, false, "bad stop number"},
+        {{"--port", "demo", "--stop", "12"}, 0, false, "does not take --stop"},
+        {{"--port", "demo", "--stop", "0"}, kTakesStop, true, ""},
+        // show reads a file only; export may read a file instead of the organ.
+        {{"organ.kyl", "--port", "demo"}, kOffline, false, "does not take --port"},
+        {{"organ.kyl", "--timeout", "3"}, kOffline, false, "does not take --timeout"},
+        {{"organ.kyl", "--manufacturer", "7D"}, kOffline, false, "does not take --manufacturer"},
+        {{"organ.kyl"}, kOffline | kTakesJson, true, ""},
+        {{"organ.kyl", "out.txt"}, kPortOptional, true, ""},
+        {{"--port", "demo", "out.txt"}, kPortOptional, true, ""},
     };
     for (const Case& c : cases) {
         CommonOptions o;
@@ -76,6 +91,11 @@ TEST(CliOptions, DefaultsAndHelp) {
     EXPECT_NE(OptionsHelp(0).find("--timeout SECONDS"), std::string::npos);
     EXPECT_EQ(OptionsSynopsis(kTakesJson | kTakesYes), "[--json] [--yes]");
     EXPECT_EQ(OptionsSynopsis(0), "");
+    // --stop is required where it is taken: part of the command's own synopsis, not optional.
+    EXPECT_EQ(OptionsSynopsis(kTakesStop | kTakesYes), "[--yes]");
+    EXPECT_NE(OptionsHelp(kTakesStop).find("--stop N"), std::string::npos);
+    // A command that only reads a file lists no organ options.
+    EXPECT_EQ(OptionsHelp(kOffline | kTakesJson), OptionsHelp(kTakesJson).substr(OptionsHelp(0).size()));
 }
 
 }  // namespace

@@ -57,6 +57,32 @@ TEST(CliTextOut, ControlCharactersAreShownNotObeyed) {
     EXPECT_EQ(FirstControl(JsonString(all), false), std::string::npos);
 }
 
+// File names come from the user's system: UTF-8 as a rule, any bytes at worst.
+TEST(CliTextOut, UserTextKeepsUtf8AndShowsEverythingElse) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"organ-2024.kyl", "organ-2024.kyl"},
+        {"Orgel \xC3\xBC\xE2\x82\xAC \xF0\x9F\x8E\xB5.kyl", "Orgel \xC3\xBC\xE2\x82\xAC \xF0\x9F\x8E\xB5.kyl"},
+        {"a\x1b[2Jb\x07", "a\\x1b[2Jb\\x07"},
+        {"tab\there\n", "tab\\x09here\\x0a"},
+        {"del\x7f", "del\\x7f"},
+        // C1 controls written in UTF-8 (CSI, OSC) are shown; U+00A0 is a character.
+        {"\xC2\x9B" "2J\xC2\x9D\xC2\xA0", "\\u009b2J\\u009d\xC2\xA0"},
+        // Latin-1 bytes, a cut sequence, an overlong form and a surrogate are no UTF-8.
+        {"caf\xE9", "caf\\xe9"},
+        {"\xE2\x82", "\\xe2\\x82"},
+        {"\xC0\xAF", "\\xc0\\xaf"},
+        {"\xE0\x80\xAF", "\\xe0\\x80\\xaf"},
+        {"\xED\xA0\x80", "\\xed\\xa0\\x80"},
+        {"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},
+        // A raw C1 byte never reaches the terminal.
+        {"\x9b" "2J", "\\x9b2J"},
+    };
+    for (const auto& [in, shown] : cases) EXPECT_EQ(UserText(in), shown) << shown;
+    std::string all;
+    for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+    EXPECT_EQ(FirstControl(UserText(all), false), std::string::npos);
+}
+
 // An organ whose every text carries terminal commands, described the way the tool does it.
 TEST(CliTextOut, DescribeEscapesEveryTextTheOrganSends) {
     sim::SimConfig config;

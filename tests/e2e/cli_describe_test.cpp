@@ -5,23 +5,12 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/served_organ.h"
 
 namespace harmovel::test {
 namespace {
 
 const std::string kCli = HV_BIN_DIR "/harmovel-cli";
-const std::string kSim = HV_BIN_DIR "/organ-sim";
-
-// An organ-sim serving on a pseudo-terminal for the length of a test.
-struct ServedOrgan {
-    explicit ServedOrgan(std::vector<std::string> args) {
-        started = sim.Start(kSim, args) && sim.ReadLine(&device) && device.rfind("/dev/", 0) == 0;
-    }
-    ~ServedOrgan() { sim.Stop(); }
-    ChildProcess sim;
-    std::string device;
-    bool started = false;
-};
 
 int Describe(const std::vector<std::string>& args, std::string* out, std::string* err,
              int boundMs = ChildProcess::kBoundMs) {

@@ -1,5 +1,5 @@
-// filedump: File Dump headers and data packets as the organ sends them, and the 7-in-8 packing
-// beneath them.
+// filedump: File Dump headers and data packets as the organ sends them, the 7-in-8 packing
+// beneath them, and the transfer engine's receiving side that answers them.
 //
 // Input: one received message, F0 7E .. F7 (anything else is refused by the parsers).
 // Checked: the parsers read nothing outside the message; a header that parses is built again
@@ -7,13 +7,23 @@
 // count says, and a good one built again from its data parses back to it, byte for byte the
 // input when the input is in the canonical form. The input's bytes taken as data (up to 112)
 // also go through packing and a whole packet and must come back unchanged.
-// Outcome: the header's or packet's fields, "end of file", or "rejected".
+// The input also reaches a download through the link, twice: as the organ's first answer to
+// the request, and after a header of 300 bytes. The engine answers only with whole handshakes,
+// never keeps more than the header announced, keeps nothing of a download that did not
+// complete (nor after its deadline), and a completed one is exactly as long as announced.
+// Outcome: the header's or packet's fields, "end of file", or "rejected"; then what each
+// download answered and how far it got.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "comm/messages.h"
+#include "comm/organ_link.h"
+#include "comm/transfer_engine.h"
 #include "fuzz/harness/fuzz_target.h"
+#include "support/recording_screen.h"
 
 namespace harmovel::fuzz {
 namespace {
@@ -97,23 +107,161 @@ void CheckData(Input in) {
     HV_FUZZ_CHECK(back && back->checksumOk && std::equal(back->data.begin(), back->data.end(), in.begin(), in.begin() + long(k)));
 }
 
+// ---- The engine's receiving side ---------------------------------------------------------------
+
+// Timers that fire only when asked to: the deadline of a download is fired at the end.
+class ManualTimers : public TransferHost {
+  public:
+    platform::TimerId StartTimer(int, platform::TimerKind, std::function<void()> callback) override {
+        timers_[++next_] = std::move(callback);
+        return next_;
+    }
+    bool StopTimer(platform::TimerId id) override { return timers_.erase(id) > 0; }
+    bool RunModal(const std::function<bool()>&) override { return false; }
+    void FireAll() {
+        auto due = std::move(timers_);
+        timers_.clear();
+        for (auto& [id, callback] : due) callback();
+    }
+
+  private:
+    platform::TimerId next_ = 0;
+    std::map<platform::TimerId, std::function<void()>> timers_;
+};
+
+class QuietView : public TransferView {
+  public:
+    void OpenProgress(std::string_view) override {}
+    void SetProgressTitle(std::string_view) override {}
+    void SetProgressRange(int, int) override {}
+    void SetProgressPosition(int p) override { HV_FUZZ_CHECK(p >= 0 && p <= 100); }
+    void CloseProgress(TransferResult) override {}
+    void SetProgressBytes(size_t done, size_t total) override { HV_FUZZ_CHECK(done <= total); }
+    void SetTimeLeft(int) override {}
+    void SetStatus(std::string_view, std::string_view) override {}
+    void ShowOrganError(int code) override { error = "organ error " + std::to_string(code); }
+    void ShowTransferError(std::string_view text) override {
+        // One line: the box's line breaks and the blanks around them become one blank.
+        error.clear();
+        for (char c : text) {
+            if (c == ' ' || c == '\n') {
+                if (!error.empty() && error.back() != ' ') error += ' ';
+            } else {
+                error += c;
+            }
+        }
+        while (!error.empty() && error.back() == ' ') error.pop_back();
+    }
+    void Relink() override {}
+    std::string error;
+};
+
+constexpr uint32_t kAnnounced = 300;
+
+struct Download {
+    test::RecordingScreen screen;
+    Bytes written;
+    COrganLink link{screen, [this](const uint8_t* p, size_t n) {
+                        written.insert(written.end(), p, p + n);
+                        return n;
+                    }};
+    ManualTimers timers;
+    QuietView view;
+    CTransferEngine engine{link, timers, view};
+
+    // Requested, and with `withHeader` the organ's header of kAnnounced bytes taken.
+    explicit Download(bool withHeader) {
+        engine.Attach();
+        HV_FUZZ_CHECK(engine.StartDumpDownload("ALL "));
+        if (withHeader) {
+            link.Feed(BuildDumpHeader("ALL ", kAnnounced, "organ"));
+            HV_FUZZ_CHECK(engine.receivedLength() == kAnnounced);
+        }
+        written.clear();
+    }
+
+    // What went to the organ in answer to the input, as "ACK 0, NAK 3": the engine's handshakes,
+    // each a whole message; anything the link itself sends (it asks an organ that announces
+    // itself to describe itself) is a well-formed message shown by its bytes.
+    std::string Answers() const {
+        std::string out;
+        for (size_t at = 0; at < written.size();) {
+            const auto end = std::find(written.begin() + long(at), written.end(), kSysExEnd);
+            HV_FUZZ_CHECK(end != written.end());
+            const Bytes m(written.begin() + long(at), end + 1);
+            at += m.size();
+            CheckWellFormed(m);
+            out += out.empty() ? "" : ", ";
+            if (m[1] != 0x7E) {
+                out += Hex(m);
+                continue;
+            }
+            const auto h = ParseHandshake(m);
+            HV_FUZZ_CHECK(m.size() == 6 && h);
+            static const char* const kNames[] = {"WAIT", "CANCEL", "NAK", "ACK"};
+            out += kNames[h->kind - 0x7C] + std::string(" ") + std::to_string(h->packet);
+        }
+        return out.empty() ? "no answer" : out;
+    }
+
+    void CheckState() const {
+        const size_t got = engine.receivedData().size();
+        HV_FUZZ_CHECK(got <= engine.receivedLength());
+        HV_FUZZ_CHECK(engine.receivedLength() <= kMaxDumpLength);
+        if (engine.running()) {
+            HV_FUZZ_CHECK(engine.bytesDone() == got);
+        } else if (engine.result() == TransferResult::kDone) {
+            HV_FUZZ_CHECK(got == engine.receivedLength());
+        } else {
+            HV_FUZZ_CHECK(got == 0);
+        }
+    }
+
+    // Feeds the input and says what came of it; then lets the deadline pass.
+    std::string Take(Input in) {
+        link.Feed(in);
+        CheckState();
+        std::string out = Answers() + ", ";
+        if (engine.running())
+            out += std::to_string(engine.receivedData().size()) + " of " + std::to_string(engine.receivedLength()) +
+                   " bytes";
+        else if (engine.result() == TransferResult::kDone)
+            out += "done, " + std::to_string(engine.receivedData().size()) + " bytes";
+        else
+            out += "failed: " + view.error;
+        const bool wasRunning = engine.running();
+        timers.FireAll();
+        CheckState();
+        if (wasRunning) HV_FUZZ_CHECK(!engine.running() && engine.result() == TransferResult::kFailed);
+        return out;
+    }
+};
+
+std::string Downloads(Input in) {
+    Download first(false), second(true);
+    return "as the first answer: " + first.Take(in) + "\nafter a 300-byte header: " + second.Take(in);
+}
+
 void Run(Input in) {
     if (auto h = ParseDumpHeader(in)) CheckHeader(*h);
     if (auto p = ParseDumpPacket(in)) CheckPacket(in, *p);
     ParseDumpEof(in);
     ParseHandshake(in);
     CheckData(in);
+    Downloads(in);
 }
 
 std::string Outcome(Input in) {
+    std::string parsed = "rejected";
     if (auto h = ParseDumpHeader(in))
-        return "header type \"" + Printable(h->type) + "\", length " + std::to_string(h->length) + ", name \"" +
-               Printable(h->name) + "\"";
-    if (auto p = ParseDumpPacket(in))
-        return "packet " + std::to_string(p->packet) + ", " + std::to_string(p->data.size()) + " bytes, checksum " +
-               (p->checksumOk ? "good" : "bad") + (p->data.empty() ? "" : ": " + Hex(p->data));
-    if (auto e = ParseDumpEof(in)) return "end of file, packet " + std::to_string(e->packet);
-    return "rejected";
+        parsed = "header type \"" + Printable(h->type) + "\", length " + std::to_string(h->length) + ", name \"" +
+                 Printable(h->name) + "\"";
+    else if (auto p = ParseDumpPacket(in))
+        parsed = "packet " + std::to_string(p->packet) + ", " + std::to_string(p->data.size()) + " bytes, checksum " +
+                 (p->checksumOk ? "good" : "bad") + (p->data.empty() ? "" : ": " + Hex(p->data));
+    else if (auto e = ParseDumpEof(in))
+        parsed = "end of file, packet " + std::to_string(e->packet);
+    return parsed + "\n" + Downloads(in);
 }
 
 }  // namespace

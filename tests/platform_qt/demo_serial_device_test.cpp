@@ -177,5 +177,31 @@ TEST_F(DemoSerialDeviceTest, AHangUpFollowedAtOnceByAnOpenIsNotToldLate) {
     EXPECT_TRUE(dev.isOpen());
 }
 
+TEST_F(DemoSerialDeviceTest, WhatTheOrganDoesLaterArrivesOnItsClock) {
+    sim::SimConfig config = Config();
+    config.faults.statusStepMs = 40;  // the installation reports come one by one
+    DemoSerialDevice dev(config);
+    ASSERT_TRUE(dev.open("demo"));
+    Listener l(dev);
+    const std::vector<uint8_t> header = {0xF0, 0x7E, 0x00, 0x07, 0x01, 0x00, 'S', 'Y', 'S', ' ', 3, 0, 0, 0, 'f', 0xF7};
+    std::vector<uint8_t> sealed = {0xF0, 0x7E, 0x00, 0x07, 0x02, 0x00, 0x03, 0x00, 1, 2, 3, 0, 0xF7};
+    uint8_t x = 0;
+    for (size_t i = 1; i < 11; ++i) x ^= sealed[i];
+    sealed[11] = x;
+    const std::vector<uint8_t> eof = {0xF0, 0x7E, 0x00, 0x7B, 0x00, 0xF7};
+    dev.write(header.data(), header.size());
+    dev.write(sealed.data(), sealed.size());
+    dev.write(eof.data(), eof.size());
+    const std::vector<uint8_t> complete = {0xF0, kManufacturer, 0x2F, 0x01, 0x7E, 0x00, 0x00, 0xF7};
+    auto ends = [&] {
+        return l.got.size() >= complete.size() && std::equal(complete.begin(), complete.end(), l.got.end() - 8);
+    };
+    ASSERT_TRUE(test::RunEventsUntil(ends));
+    // Two ACKs at once, then the five reports, each in a delivery of its own.
+    EXPECT_EQ(l.got.size(), 12u + 5 * 8u);
+    EXPECT_GE(l.deliveries, 6);
+    EXPECT_EQ(dev.organ()->fileDump().filesReceived.at(0).data, (std::vector<uint8_t>{1, 2, 3}));
+}
+
 }  // namespace
 }  // namespace harmovel

@@ -57,5 +57,18 @@ TEST(SimPacer, AnIdleLineStartsTheNextBurstAtOnce) {
     EXPECT_EQ(pacer.due(t1 + microseconds(90), 100), 1u);
 }
 
+TEST(SimPacer, KnowsWhenTheLastByteOfABurstIsDue) {
+    LinePacer pacer;
+    const LinePacer::Clock::time_point t0{seconds(2)};
+    // An idle line: the first byte at once, the sixth five byte times later.
+    EXPECT_EQ(pacer.untilDue(t0, 1).count(), 0);
+    EXPECT_EQ(pacer.untilDue(t0, 6), nanoseconds(434028));
+    pacer.sent(pacer.due(t0, 6));  // one goes now
+    EXPECT_EQ(pacer.untilDue(t0, 5), nanoseconds(434028));
+    // Waking then, all five are due together.
+    EXPECT_EQ(pacer.due(t0 + pacer.untilDue(t0, 5), 5), 5u);
+    EXPECT_EQ(pacer.untilDue(t0, 0).count(), 0);
+}
+
 }  // namespace
 }  // namespace harmovel::simtest

@@ -6,6 +6,14 @@
 
 namespace harmovel::platform {
 
+namespace {
+// The organ's own clock: what it does later (after a WAIT, while installing) falls due on it.
+int64_t OrganClockMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(sim::LinePacer::Clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
 DemoSerialDevice::DemoSerialDevice(const sim::SimConfig& config, bool paced)
     : config_(config), paced_(paced) {
     timer_.setSingleShot(true);
@@ -78,6 +86,7 @@ size_t DemoSerialDevice::read(uint8_t* buffer, size_t n) {
 
 size_t DemoSerialDevice::write(const uint8_t* buffer, size_t n) {
     if (!open_ || n == 0) return 0;
+    organ_->tick(OrganClockMs());  // what it schedules in answer counts from now
     organ_->receive(buffer, n);
     Kick();
     return n;
@@ -92,6 +101,7 @@ void DemoSerialDevice::Kick() {
 
 void DemoSerialDevice::Deliver() {
     if (!open_ || !organ_) return;
+    organ_->tick(OrganClockMs());
     std::vector<uint8_t> bytes;
     if (!paced_) {
         bytes = organ_->takeAll();
@@ -109,6 +119,8 @@ void DemoSerialDevice::Deliver() {
     const size_t pending = organ_->pending();
     if (pending == 0) {
         if (paced_) pacer_.due(sim::LinePacer::Clock::now(), 0);  // the line may fall idle
+        const int64_t next = organ_->nextEventMs();
+        if (next >= 0) timer_.start(static_cast<int>(std::max<int64_t>(0, next - OrganClockMs())));
         return;
     }
     int delayMs = 0;

@@ -1,0 +1,55 @@
+#pragma once
+// The command-line tool's own texts, written once. Where the editor has a text for the same
+// event (a refused file, the organ's error), the tool shows the editor's text and says more
+// around it. printf formats.
+namespace harmovel::cli::text {
+
+// What a command that overwrites something in the organ would do; shown, and nothing done,
+// when --yes is missing. The first %s is the command, then the file.
+inline constexpr char kNeedsYes[] = "Nothing was sent: add --yes to go ahead.";
+inline constexpr char kRestoreLoses[] =
+    "%s overwrites the organ's configuration (every voice's parameters and the setup) with %s.";
+inline constexpr char kUploadLoses[] = "%s overwrites the organ's %s area with %s: the current %s will be lost.";
+inline constexpr char kFirmwareLoses[] = "%s replaces the organ's firmware with %s.";
+inline constexpr char kImportLoses[] = "%s replaces the voice of stop %d with %s: that voice will be lost.";
+inline constexpr char kGroupLoses[] =
+    "%s erases the organ's voice areas the group names and loads its voices from %s: all stored voices will "
+    "be lost.";
+
+// Refusals around the editor's texts.
+inline constexpr char kConfigNameRule[] = "a configuration file's name ends in .kyl";
+inline constexpr char kDumpNameRule[] = "the area follows the extension: .all (ALL), .set (SETUP) or .mem (MEMORY)";
+inline constexpr char kSysExRule[] = "a .syx firmware file holds whole SysEx messages and nothing else";
+inline constexpr char kVoiceNameRule[] = "a voice file's name ends in .key (manual) or .ped (pedal)";
+inline constexpr char kNoFolder[] = "the folder %s does not exist";
+inline constexpr char kIsFolder[] = "%s is a folder";
+inline constexpr char kNoOrganModel[] =
+    "the organ described no sections, so there is no organ model to save; nothing was written.";
+inline constexpr char kNoVoiceStop[] = "stop %d is no voice stop of this organ (layout %d).";
+inline constexpr char kVoiceFilesMissing[] = "%s: the group's voice file %s cannot be read; nothing was sent.";
+inline constexpr char kSameFile[] = "the table would overwrite the configuration file it is made from";
+inline constexpr char kExportOperands[] = "export takes FILE.kyl OUT.txt, or --port DEVICE OUT.txt";
+
+// Notes on standard error while a command runs.
+inline constexpr char kReplacingVoice[] = "stop %d: \"%s\" is replaced";
+inline constexpr char kOtherOrgan[] = "the file is for \"%s%s\" (layout %d), the organ is \"%s%s\" (layout %d)";
+inline constexpr char kLinkingAgain[] = "Linking again...";
+inline constexpr char kFailedWithoutReason[] = "the transfer failed";
+inline constexpr char kInterrupted[] = "interrupted.";
+inline constexpr char kOrganError[] = "the organ reported: %s";
+
+// Results on standard output.
+inline constexpr char kSaved[] = "%s: %s %s, %zu sections, %zu voices, %zu setup values\n";
+inline constexpr char kExported[] = "%s: %zu voices\n";
+inline constexpr char kDownloaded[] = "%s: %zu bytes of the organ's %s area\n";
+inline constexpr char kUploaded[] = "%s: %zu bytes sent; the organ took them\n";
+inline constexpr char kFirmwareSent[] = "%s: %zu bytes sent; the organ restarts with the new firmware\n";
+inline constexpr char kRawFirmwareSent[] = "%s: %zu bytes sent as they are\n";
+inline constexpr char kVoiceLoaded[] = "%s: loaded into stop %d\n";
+inline constexpr char kGroupLoaded[] = "%s: %d voices loaded\n";
+inline constexpr char kRestored[] =
+    "%s: the organ holds it (%zu voices and %zu setup values checked; the organ does not report the "
+    "compensation curves and key ranges)\n";
+inline constexpr char kRestoreDiffers[] = "%s: the organ differs from the file in %zu places:\n";
+
+}  // namespace harmovel::cli::text

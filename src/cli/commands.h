@@ -1,0 +1,28 @@
+#pragma once
+// The subcommands besides describe, one function each; each returns the tool's exit code and
+// has told the user why when it is not kExitOk.
+#include <string>
+
+#include "cli/options.h"
+#include "model/records.h"
+#include "model/setup_params.h"
+
+namespace harmovel::cli {
+
+// Configurations (configuration_commands.cpp).
+int RunSave(const CommonOptions& options);
+int RunShow(const CommonOptions& options);
+int RunExport(const CommonOptions& options);
+int RunRestore(const CommonOptions& options);
+// What save does once linked: the organ's configuration, with its layout's options block, into
+// `path`; kExitFileRefused (told) when there is no organ model or the file cannot be written.
+int SaveOrganConfiguration(const std::string& path, const OrganModel* organ, const SetupValueMap& setup);
+
+// Dumps, firmware and voices (transfer_commands.cpp).
+int RunDownload(const CommonOptions& options);
+int RunUpload(const CommonOptions& options);
+int RunFirmware(const CommonOptions& options);
+int RunImportVoice(const CommonOptions& options);
+int RunGroup(const CommonOptions& options);
+
+}  // namespace harmovel::cli

@@ -1,0 +1,144 @@
+// save, show, export and restore: the configuration file (.kyl) and the parameter table.
+#include <cstdio>
+#include <filesystem>
+
+#include "cli/cli_texts.h"
+#include "cli/command_support.h"
+#include "cli/commands.h"
+#include "cli/describe.h"
+#include "cli/exit_codes.h"
+#include "cli/organ_job.h"
+#include "cli/restore_check.h"
+#include "cli/text_out.h"
+#include "files/config_file.h"
+#include "files/file_texts.h"
+#include "files/parameter_export.h"
+#include "model/format.h"
+#include "model/layouts.h"
+
+namespace harmovel::cli {
+
+namespace {
+
+size_t NamedVoices(const std::vector<Section>& sections) {
+    size_t n = 0;
+    for (const Section& s : sections)
+        for (const VoiceEntry& v : s.voices) n += !v.isFree();
+    return n;
+}
+
+// The configuration file at `path`, or the exit code of its refusal (told).
+int OpenConfiguration(const std::string& path, files::ConfigurationFile* out) {
+    files::ConfigOpenResult r = files::OpenConfigurationFile(path);
+    if (r.config) {
+        *out = std::move(*r.config);
+        return kExitOk;
+    }
+    if (r.message == files::kWrongConfigFormat && !files::IsConfigFileName(path))
+        return RefuseFile(path, r.message, text::kConfigNameRule);
+    return RefuseFile(path, r.message ? r.message : files::kWrongConfigFormat, r.why);
+}
+
+int SaveFailed(const std::string& path, const files::SaveResult& r) {
+    return RefuseFile(path, files::SaveFailureText(r.reason));
+}
+
+}  // namespace
+
+int RunSave(const CommonOptions& options) {
+    const std::string& path = options.operands.at(0);
+    if (!files::IsConfigFileName(path)) return RefuseFile(path, files::kWrongConfigFormat, text::kConfigNameRule);
+    if (int rc = CheckWritable(path); rc != kExitOk) return rc;
+    OrganJob job(options);
+    if (int rc = job.Link(); rc != kExitOk) return rc;
+    job.session().port().Close();
+    return SaveOrganConfiguration(path, job.link().organ(), job.session().setup().values);
+}
+
+int SaveOrganConfiguration(const std::string& path, const OrganModel* organ, const SetupValueMap& setup) {
+    if (!organ || !organ->hasSectionTable || organ->sections.empty() || !IsValidLayoutIndex(organ->info.layoutIndex))
+        return RefuseFile(path, text::kNoOrganModel);
+    const files::ConfigurationFile config =
+        files::ConfigurationOf(*organ, GetModelLayout(organ->info.layoutIndex).options, setup);
+    if (files::SaveResult r = files::SaveConfigurationFile(path, config); !r) return SaveFailed(path, r);
+    Result(text::kSaved, UserText(path).c_str(), TerminalText(FieldText(config.info.model)).c_str(),
+           TerminalText(FieldText(config.info.version)).c_str(), config.sections.size(),
+           NamedVoices(config.sections), config.setup.size());
+    return kExitOk;
+}
+
+int RunShow(const CommonOptions& options) {
+    files::ConfigurationFile config;
+    if (int rc = OpenConfiguration(options.operands.at(0), &config); rc != kExitOk) return rc;
+    const OrganModel model = files::ModelOf(config);
+    const SetupValues setup{config.setup};
+    const std::string out = options.json ? DescribeJson(&model, {}, setup) : DescribeText(&model, {}, setup);
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return kExitOk;
+}
+
+int RunExport(const CommonOptions& options) {
+    const bool fromOrgan = !options.port.empty();
+    if (options.operands.size() != (fromOrgan ? 1u : 2u)) {
+        std::fprintf(stderr, "harmovel-cli: %s\n", text::kExportOperands);
+        return kExitUsage;
+    }
+    const std::string& out = options.operands.back();
+    if (int rc = CheckWritable(out); rc != kExitOk) return rc;
+    auto save = [&out](const OrganModel& organ) {
+        if (files::SaveResult r = files::SaveParameterExport(out, &organ); !r) return SaveFailed(out, r);
+        Result(text::kExported, UserText(out).c_str(), NamedVoices(organ.sections));
+        return kExitOk;
+    };
+    if (!fromOrgan) {
+        const std::string& in = options.operands.front();
+        std::error_code ec;
+        if (std::filesystem::equivalent(in, out, ec)) {
+            std::fprintf(stderr, "harmovel-cli: %s: %s\n", UserText(out).c_str(), text::kSameFile);
+            return kExitUsage;
+        }
+        files::ConfigurationFile config;
+        if (int rc = OpenConfiguration(in, &config); rc != kExitOk) return rc;
+        return save(files::ModelOf(config));
+    }
+    OrganJob job(options);
+    if (int rc = job.Link(); rc != kExitOk) return rc;
+    job.session().port().Close();
+    return save(*job.link().organ());
+}
+
+int RunRestore(const CommonOptions& options) {
+    const std::string& path = options.operands.at(0);
+    files::ConfigurationFile config;
+    if (int rc = OpenConfiguration(path, &config); rc != kExitOk) return rc;
+    if (int rc = NeedYes(options, FormatText(text::kRestoreLoses, "restore", UserText(path).c_str())); rc != kExitOk)
+        return rc;
+
+    OrganJob job(options);
+    if (int rc = job.Link(); rc != kExitOk) return rc;
+    const OrganInfo& organ = job.link().organ()->info;
+    if (organ.layoutIndex != config.info.layoutIndex)
+        job.progress().Phase(FormatText(text::kOtherOrgan, TerminalText(FieldText(config.info.model)).c_str(),
+                                        TerminalText(FieldText(config.info.version)).c_str(), config.info.layoutIndex,
+                                        TerminalText(FieldText(organ.model)).c_str(),
+                                        TerminalText(FieldText(organ.version)).c_str(), organ.layoutIndex));
+
+    ConfigUpload upload;
+    upload.sections = config.sections;
+    upload.options = config.options;
+    upload.setup = config.setup;
+    if (int rc = job.ExitFor(job.engine().RunConfigUpload(std::move(upload))); rc != kExitOk) return rc;
+    if (int rc = job.Relink(); rc != kExitOk) return rc;
+    job.session().port().Close();
+
+    const RestoreCheck check = CheckRestoredOrgan(config, *job.link().organ(), job.session().setup().values);
+    if (!check.differences.empty()) {
+        Result(text::kRestoreDiffers, UserText(path).c_str(), check.differences.size());
+        for (const std::string& d : check.differences) Result("  %s\n", d.c_str());
+        return kExitRestoredDiffers;
+    }
+    Result(text::kRestored, UserText(path).c_str(), check.voicesChecked, check.settingsChecked);
+    return kExitOk;
+}
+
+}  // namespace harmovel::cli

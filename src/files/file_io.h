@@ -1,0 +1,31 @@
+#pragma once
+// Whole-file reads and safe replacement of a file. A save never truncates the file it replaces:
+// the new content goes to a temporary file in the same folder, and only once it is wholly written
+// does it take the old file's name; on any failure the old file stays exactly as it was.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace harmovel::files {
+
+using Bytes = std::vector<uint8_t>;
+
+enum class ReadStatus : uint8_t { kOk, kCannotOpen, kTooLarge };
+
+// Reads the whole file into `out`. Files longer than maxBytes are refused unread.
+ReadStatus ReadWholeFile(const std::string& path, Bytes* out, size_t maxBytes = size_t{1} << 30);
+
+struct SaveResult {
+    bool ok = false;
+    std::string reason;  // why it failed, in the system's words ("No space left on device")
+    explicit operator bool() const { return ok; }
+};
+
+// Writes `data` as the new content of `path`, replacing an existing file only once the whole
+// new content has been written. An existing file keeps its permissions.
+SaveResult WriteFileAtomically(const std::string& path, std::span<const uint8_t> data);
+SaveResult WriteFileAtomically(const std::string& path, std::string_view text);
+
+}  // namespace harmovel::files

@@ -1,0 +1,13 @@
+#include "files/file_texts.h"
+
+namespace harmovel::files {
+
+std::string SaveFailureText(const std::string& reason) {
+    std::string text = kFileNotSaved;
+    text += "\n";
+    if (!reason.empty()) text += reason + ". ";
+    text += kOldFileKept;
+    return text;
+}
+
+}  // namespace harmovel::files

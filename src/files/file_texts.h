@@ -1,0 +1,49 @@
+#pragma once
+// Every text the file commands show, written once: the editor and the command-line tool both
+// use these. Format strings are printf formats ("%%" shows as one percent sign).
+#include <string>
+
+namespace harmovel::files {
+
+// Refusals and failures (error icon).
+inline constexpr char kFileNotFound[] = "File not found! ";
+inline constexpr char kWrongConfigFormat[] = "Wrong file format! ";  // configuration files
+inline constexpr char kWrongDumpFormat[] = "Wrong file format!";     // dump and firmware files
+inline constexpr char kFileNotSaved[] = "File could not be saved!";
+inline constexpr char kWrongVoiceFormat[] = "Wrong voice format! ";
+inline constexpr char kWrongGroupFormat[] = "Wrong group file format! ";
+// What a failed save adds to kFileNotSaved, after the system's reason.
+inline constexpr char kOldFileKept[] = "The file on disk was left as it was.";
+
+// Questions (warning icon, Yes continues).
+inline constexpr char kAskUploadConfiguration[] = "Do you want to upload the new configuration to the organ? \n";
+inline constexpr char kAskConfigurationLost[] = "The configuration of the organ will be lost. \nDo you want to proceed? ";
+inline constexpr char kAskOtherOrganFormat[] =
+    "You are attempting to upload the file for \"%s%s\" to the \"%s%s\" organ.  \nDo you want to proceed? ";
+inline constexpr char kAskVoiceLostFormat[] = "The voice  %s  will be lost. Are you sure? ";
+inline constexpr char kAskGroupUpload[] =
+    "You are attempting to upload a group of voices to the organ.  \nAll stored voices will be lost. Do you want "
+    "to proceed? ";
+inline constexpr char kAskVoiceNotFoundFormat[] = "%s was not found. \nDo you want to continue? ";
+inline constexpr char kAskVoiceNotLoadedFormat[] = "%s was not loaded. \nDo you want to continue? ";
+inline constexpr char kAskDumpUploadFormat[] =
+    "You are attempting to upload \"%s\" to the organ. \nThe current %s will be lost. Do you want to proceed? ";
+inline constexpr char kAskFirmwareUpdate[] = "You are attempting to update the firmware of the organ. \nDo you want to proceed? ";
+
+// File dialogs.
+inline constexpr char kConfigFilter[] = "organ (*.kyl)|*.kyl||";
+inline constexpr char kConfigDefaultExtension[] = "*.kyl";
+inline constexpr char kExportFilter[] = "parameters (*.txt)|*.txt||";
+inline constexpr char kExportDefaultExtension[] = "*.txt";
+inline constexpr char kVoiceFilter[] = "voice (*.key;*.ped)|*.key; *.ped||";
+inline constexpr char kVoiceDefaultExtension[] = "*.key";
+inline constexpr char kGroupFilter[] = "group (*.grp)|*.grp||";
+inline constexpr char kGroupDefaultExtension[] = "*.grp";
+inline constexpr char kDumpFilter[] = "ALL (*.all)|*.all|SETUP (*.set)|*.set|MEMORY (*.mem)|*.mem||";
+inline constexpr char kFirmwareFilter[] =
+    "Firmware Files (*.sys;*.ldr;*.drv;*.kbd;*.pan;*.bin;*.syx)|*.sys;*.ldr;*.drv;*.kbd;*.pan;*.bin;*.syx||";
+
+// "File could not be saved!" with the reason and the assurance that nothing was lost.
+std::string SaveFailureText(const std::string& reason);
+
+}  // namespace harmovel::files

@@ -1,0 +1,86 @@
+#include "files/group_file.h"
+
+#include <cstring>
+
+#include "model/format.h"
+#include "model/layouts.h"
+
+namespace harmovel::files {
+
+namespace {
+
+constexpr uint8_t kKindVoice = 0;
+constexpr uint8_t kKindFirstErase = 3;
+constexpr uint8_t kKindLastErase = 6;
+constexpr size_t kStopOffset = 40;
+constexpr uint8_t kStopKindVoice = 1;
+constexpr char kDisplayNameFormat[] = "%s (%d/%d)";
+
+bool IsVoiceStop(int layoutIndex, int stop) {
+    if (!IsValidLayoutIndex(layoutIndex)) return false;
+    const ModelLayout& layout = GetModelLayout(layoutIndex);
+    for (int i = 0; i < layout.stopCount; ++i)
+        if (layout.stops[i].number == stop && layout.stops[i].kind == kStopKindVoice) return true;
+    return false;
+}
+
+bool Refuse(std::string* why, const char* what) {
+    if (why) *why = what;
+    return false;
+}
+
+}  // namespace
+
+bool HasGroupId(std::span<const uint8_t> bytes) {
+    return bytes.size() >= 2 && bytes[0] == kGroupId0 && bytes[1] == kGroupId1;
+}
+
+bool IsPlainFileName(std::string_view name) {
+    if (name.empty() || name == ".") return false;
+    if (name.find_first_of("/\\:") != std::string_view::npos) return false;
+    return name.find("..") == std::string_view::npos;
+}
+
+std::optional<GroupFile> ParseGroupFile(std::span<const uint8_t> bytes, int layoutIndex, std::string* why) {
+    GroupFile g;
+    auto refuse = [&](const char* what) {
+        Refuse(why, what);
+        return std::nullopt;
+    };
+    if (!HasGroupId(bytes)) return refuse("no group identification");
+    if (bytes.size() < kGroupHeaderSize) return refuse("shorter than its header");
+    const size_t count = bytes[2] | size_t{bytes[3]} << 8;
+    if (bytes.size() - kGroupHeaderSize < count * kGroupRecordSize) return refuse("shorter than its records");
+
+    for (size_t r = 0; r < count; ++r) {
+        const uint8_t* rec = bytes.data() + kGroupHeaderSize + r * kGroupRecordSize;
+        const uint8_t kind = rec[0];
+        GroupStep step;
+        if (kind >= kKindFirstErase && kind <= kKindLastErase) {
+            step.kind = GroupStep::Kind::kErase;
+            step.eraseArgument = kKindLastErase - kind;
+        } else if (kind == kKindVoice) {
+            const char* name = reinterpret_cast<const char*>(rec + 1);
+            const void* end = std::memchr(name, 0, kGroupNameSize);
+            if (!end) return refuse("voice name without its end");
+            step.fileName.assign(name, static_cast<const char*>(end));
+            if (!IsPlainFileName(step.fileName)) return refuse("voice name outside the group's folder");
+            step.stopNumber = rec[kStopOffset];
+            if (step.stopNumber >= 0x80 || !IsVoiceStop(layoutIndex, step.stopNumber))
+                return refuse("stop that is no voice stop of the organ");
+            step.ordinal = ++g.voiceCount;
+        } else {
+            continue;
+        }
+        g.steps.push_back(std::move(step));
+    }
+    for (GroupStep& s : g.steps)
+        if (s.kind == GroupStep::Kind::kVoice) s.total = g.voiceCount;
+    return g;
+}
+
+std::string GroupVoiceDisplayName(const GroupStep& voice) {
+    return FormatText(kDisplayNameFormat, voice.fileName.c_str(), voice.ordinal, voice.total);
+}
+
+}  // namespace harmovel::files

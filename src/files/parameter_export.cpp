@@ -1,0 +1,41 @@
+#include "files/parameter_export.h"
+
+#include "model/format.h"
+
+namespace harmovel::files {
+
+namespace {
+
+constexpr char kLineEnd[] = "\r\n";
+constexpr char kHeader[] =
+    "#Stop\tName\tID(HEX)\tVolume\tAttack\tRelease\tColorGain\tColorCutOff\tPan\tLowRescale\tHighRescale";
+constexpr char kRowFormat[] = "%d\t%s\t%4.4X\t%d\t%d\t%d\t%d\t%d\t%d\t%d\t%d";
+
+std::string CellText(std::string text) {
+    for (char& c : text)
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    return text;
+}
+
+}  // namespace
+
+std::string BuildParameterExport(const OrganModel* organ) {
+    std::string out = kHeader;
+    out += kLineEnd;
+    if (!organ) return out;
+    for (const Section& s : organ->sections)
+        for (const VoiceEntry& v : s.voices) {
+            if (v.isFree()) continue;
+            out += FormatText(kRowFormat, v.stopNumber, CellText(FieldText(v.name)).c_str(), v.voiceId(),
+                              v.volume - 64, v.attack, v.release, v.colorGain - 64, v.colorCutOff, v.pan,
+                              v.lowRescale - 64, v.highRescale - 64);
+            out += kLineEnd;
+        }
+    return out;
+}
+
+SaveResult SaveParameterExport(const std::string& path, const OrganModel* organ) {
+    return WriteFileAtomically(path, BuildParameterExport(organ));
+}
+
+}  // namespace harmovel::files

@@ -1,0 +1,517 @@
+// harmovel-cli's configuration, dump, firmware and voice commands against organ-sim over a real
+// pseudo-terminal: each command's main path, and its refusals and failures with their exit codes.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "files/config_file.h"
+#include "files/file_io.h"
+#include "files/organ_fixture.h"  // TempFolder
+#include "model/records.h"
+#include "support/child_process.h"
+#include "support/served_organ.h"
+
+namespace harmovel::test {
+namespace {
+
+namespace fs = std::filesystem;
+using filetest::TempFolder;
+
+const std::string kCli = HV_BIN_DIR "/harmovel-cli";
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+Outcome Cli(const std::vector<std::string>& args, int boundMs = ChildProcess::kBoundMs) {
+    Outcome r;
+    r.code = RunProgram(kCli, args, &r.out, &r.err, boundMs);
+    return r;
+}
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+files::Bytes Read(const std::string& path) {
+    files::Bytes b;
+    EXPECT_EQ(files::ReadWholeFile(path, &b), files::ReadStatus::kOk) << path;
+    return b;
+}
+
+void Write(const std::string& path, const files::Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+}
+
+files::Bytes Filler(size_t n, uint8_t seed) {
+    files::Bytes b(n);
+    for (size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(seed + i * 7);
+    return b;
+}
+
+size_t EntriesIn(const std::string& folder) {
+    size_t n = 0;
+    for (auto it = fs::directory_iterator(folder); it != fs::directory_iterator(); ++it) ++n;
+    return n;
+}
+
+// A group file: records of (kind, file name, stop).
+files::Bytes GroupFile(const std::vector<std::tuple<int, std::string, int>>& records) {
+    files::Bytes b = {0x12, 0x34, static_cast<uint8_t>(records.size()), 0};
+    for (const auto& [kind, name, stop] : records) {
+        files::Bytes r(41, 0);
+        r[0] = static_cast<uint8_t>(kind);
+        std::copy(name.begin(), name.end(), r.begin() + 1);
+        r[40] = static_cast<uint8_t>(stop);
+        b.insert(b.end(), r.begin(), r.end());
+    }
+    return b;
+}
+
+// ---- save, show, export ------------------------------------------------------------------------
+
+TEST(CliConfiguration, SaveWritesWhatTheOrganDescribedAndShowAndExportReadIt) {
+    ServedOrgan organ({"--model", "6B00"});
+    ASSERT_TRUE(organ.started) << organ.sim.err();
+    TempFolder dir;
+    const std::string kyl = dir / "portativ.kyl";
+    Outcome save = Cli({"save", "--port", organ.device, kyl});
+    ASSERT_EQ(save.code, 0) << save.err;
+    EXPECT_TRUE(Has(save.out, "portativ.kyl: Portativ PM-12 V3.2.44, 1 sections, 12 voices")) << save.out;
+
+    // The file is one the editor opens, for the organ linked.
+    auto config = files::OpenConfigurationFile(kyl);
+    ASSERT_TRUE(config.config) << config.why;
+    EXPECT_EQ(config.config->info.layoutIndex, 23);
+
+    Outcome describe = Cli({"describe", "--port", organ.device, "--json"});
+    Outcome show = Cli({"show", kyl, "--json"});
+    ASSERT_EQ(show.code, 0) << show.err;
+    // The file holds what the organ described; only the voice menu is not part of it.
+    EXPECT_EQ(show.out.substr(0, show.out.find("\"voiceMenu\"")),
+              describe.out.substr(0, describe.out.find("\"voiceMenu\"")));
+    EXPECT_EQ(show.out.substr(show.out.find("\"setup\"")), describe.out.substr(describe.out.find("\"setup\"")));
+    Outcome text = Cli({"show", kyl});
+    EXPECT_EQ(text.code, 0);
+    EXPECT_TRUE(Has(text.out, "Layout      23")) << text.out;
+    EXPECT_TRUE(Has(text.out, "Section 1:")) << text.out;
+
+    // The table of the file and of the organ are the same table.
+    Outcome fromFile = Cli({"export", kyl, dir / "file.txt"});
+    Outcome fromOrgan = Cli({"export", "--port", organ.device, dir / "organ.txt"});
+    ASSERT_EQ(fromFile.code, 0) << fromFile.err;
+    ASSERT_EQ(fromOrgan.code, 0) << fromOrgan.err;
+    EXPECT_TRUE(Has(fromFile.out, "file.txt: 12 voices")) << fromFile.out;
+    const files::Bytes table = Read(dir / "file.txt");
+    EXPECT_EQ(table, Read(dir / "organ.txt"));
+    const std::string head(table.begin(), table.begin() + 6);
+    EXPECT_EQ(head, "#Stop\t");
+}
+
+TEST(CliConfiguration, RefusalsAndFailures) {
+    TempFolder dir;
+    const std::string good = std::string(HV_CORPUS_DIR) + "/kyl/valid-one-section-layout-23.kyl";
+    const std::string cut = std::string(HV_CORPUS_DIR) + "/kyl/invalid-cut-inside-voices.kyl";
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int code;
+        const char* errorPart;
+    } cases[] = {
+        {"save under another name", {"save", "--port", "demo", dir / "organ.txt"}, 4,
+         "organ.txt: Wrong file format! (a configuration file's name ends in .kyl)"},
+        {"save into a missing folder", {"save", "--port", "demo", dir / "none/organ.kyl"}, 4,
+         "File could not be saved! (the folder "},
+        {"save onto a folder", {"save", "--port", "demo", dir.path() + "/"}, 4, "Wrong file format!"},
+        {"save without a file", {"save", "--port", "demo"}, 1, "save takes --port DEVICE FILE.kyl"},
+        {"show a missing file", {"show", dir / "none.kyl"}, 4, "none.kyl: File not found!"},
+        {"show a damaged file", {"show", cut}, 4, "Wrong file format! (cut inside the voices)"},
+        {"show a file of another name", {"show", "/etc/hostname"}, 4, "Wrong file format!"},
+        {"show from the organ", {"show", good, "--port", "demo"}, 1, "reads a file and does not take --port"},
+        {"export onto its own file", {"export", good, good}, 1, "would overwrite the configuration file"},
+        {"export with one file", {"export", good}, 1, "export takes FILE.kyl OUT.txt, or --port DEVICE OUT.txt"},
+        {"export from organ and file", {"export", "--port", "demo", good, dir / "a.txt"}, 1, "export takes"},
+        {"export into a missing folder", {"export", good, dir / "none/a.txt"}, 4, "File could not be saved!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Outcome r = Cli(c.args);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_TRUE(Has(r.err, c.errorPart)) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    EXPECT_EQ(EntriesIn(dir.path()), 0u) << "nothing was written";
+
+    ServedOrgan silent({"--model", "6B00", "--fault", "silent"});
+    ServedOrgan unsupported({"--model", "6C00"});
+    ASSERT_TRUE(silent.started && unsupported.started);
+    Outcome r = Cli({"save", "--port", silent.device, "--timeout", "0.5", dir / "a.kyl"});
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_TRUE(Has(r.err, "no answer from the organ")) << r.err;
+    r = Cli({"save", "--port", unsupported.device, "--timeout", "3", dir / "a.kyl"});
+    EXPECT_EQ(r.code, 3) << r.err;
+    EXPECT_EQ(EntriesIn(dir.path()), 0u);
+}
+
+// ---- restore ----------------------------------------------------------------------------------
+
+// A configuration edited on disk goes into the organ, which then reports the edits. About 20 s:
+// one voice every 1.2 s, as the organ absorbs them.
+TEST(CliRestore, TheOrganTakesTheFileAndIsCheckedAfterLinkingAgain) {
+    ServedOrgan organ({"--model", "6B00"});
+    ASSERT_TRUE(organ.started) << organ.sim.err();
+    TempFolder dir;
+    const std::string kyl = dir / "edited.kyl";
+    ASSERT_EQ(Cli({"save", "--port", organ.device, kyl}).code, 0);
+    auto config = files::OpenConfigurationFile(kyl);
+    ASSERT_TRUE(config.config);
+    for (Section& s : config.config->sections)
+        for (VoiceEntry& v : s.voices)
+            if (!v.isFree()) v.volume = static_cast<uint8_t>(40 + v.stopNumber);
+    ASSERT_TRUE(files::SaveConfigurationFile(kyl, *config.config));
+
+    Outcome restore = Cli({"restore", "--port", organ.device, kyl, "--yes"}, 60000);
+    ASSERT_EQ(restore.code, 0) << restore.err << restore.out;
+    EXPECT_TRUE(Has(restore.out, "edited.kyl: the organ holds it (12 voices")) << restore.out;
+    EXPECT_TRUE(Has(restore.err, "Uploading configuration...\nLinking again...")) << restore.err;
+    Outcome after = Cli({"export", "--port", organ.device, dir / "after.txt"});
+    ASSERT_EQ(after.code, 0);
+    const files::Bytes table = Read(dir / "after.txt");
+    // Stop 5's volume is 45, shown as 45 - 64.
+    EXPECT_TRUE(Has(std::string(table.begin(), table.end()), "\r\n5\t")) << "stop 5 is in the table";
+    EXPECT_TRUE(Has(std::string(table.begin(), table.end()), "\t-19\t")) << std::string(table.begin(), table.end());
+}
+
+TEST(CliRestore, AnOrganThatDoesNotHoldTheFileAfterwardsIsListedWithExitSix) {
+    TempFolder dir;
+    const std::string kyl = dir / "seed1.kyl";
+    {
+        ServedOrgan first({"--model", "6B00", "--seed", "1"});
+        ASSERT_TRUE(first.started);
+        ASSERT_EQ(Cli({"save", "--port", first.device, kyl}).code, 0);
+    }
+    // Another instrument of the model: its voices have other addresses.
+    ServedOrgan other({"--model", "6B00", "--seed", "5"});
+    ASSERT_TRUE(other.started);
+    Outcome r = Cli({"restore", "--port", other.device, kyl, "--yes"}, 60000);
+    EXPECT_EQ(r.code, 6) << r.err;
+    EXPECT_TRUE(Has(r.out, "seed1.kyl: the organ differs from the file in ")) << r.out;
+    EXPECT_TRUE(Has(r.out, "\n  stop 1 \"")) << r.out;
+    EXPECT_TRUE(Has(r.out, "\": not in the organ (channel ")) << r.out;
+    EXPECT_TRUE(Has(r.out, "\": in the organ, not in the file (channel ")) << r.out;
+}
+
+TEST(CliRestore, NothingHappensWithoutYesOrWithABadFile) {
+    const std::string good = std::string(HV_CORPUS_DIR) + "/kyl/valid-one-section-layout-23.kyl";
+    // No such port: refused before the port is even opened.
+    Outcome r = Cli({"restore", "--port", "/dev/no-such-organ", good});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Has(r.err, "restore overwrites the organ's configuration (every voice's parameters and the setup) "
+                           "with "))
+        << r.err;
+    EXPECT_TRUE(Has(r.err, "Nothing was sent: add --yes to go ahead.")) << r.err;
+    r = Cli({"restore", "--port", "/dev/no-such-organ", std::string(HV_CORPUS_DIR) + "/kyl/invalid-empty.kyl", "--yes"});
+    EXPECT_EQ(r.code, 4);
+    EXPECT_TRUE(Has(r.err, "Wrong file format! (shorter than the organ record)")) << r.err;
+}
+
+// ---- download, upload ---------------------------------------------------------------------------
+
+TEST(CliDumps, AnAreaTakenFromTheOrganGoesBackAsItWas) {
+    ServedOrgan organ({"--model", "6100"});
+    ASSERT_TRUE(organ.started) << organ.sim.err();
+    TempFolder dir;
+    Outcome down = Cli({"download", "--port", organ.device, dir / "organ.all"});
+    ASSERT_EQ(down.code, 0) << down.err;
+    const files::Bytes saved = Read(dir / "organ.all");
+    EXPECT_TRUE(Has(down.out, "organ.all: " + std::to_string(saved.size()) + " bytes of the organ's ALL area"))
+        << down.out;
+    EXPECT_GT(saved.size(), 1000u);
+    EXPECT_TRUE(Has(down.err, "Waiting...\nDownloading: ")) << down.err;
+
+    // The upload puts the area back as it was taken.
+    Outcome up = Cli({"upload", "--port", organ.device, dir / "organ.all", "--yes"});
+    ASSERT_EQ(up.code, 0) << up.err;
+    EXPECT_TRUE(Has(up.out, "organ.all: " + std::to_string(saved.size()) + " bytes sent; the organ took them"));
+    EXPECT_TRUE(Has(up.err, "Waiting...\nErasing...\nUploading: organ.all\nInstalling: organ.all Please, Wait...\n"))
+        << up.err;
+    ASSERT_EQ(Cli({"download", "--port", organ.device, dir / "again.all"}).code, 0);
+    EXPECT_EQ(Read(dir / "again.all"), saved);
+
+    // The area follows the extension, in any case.
+    ASSERT_EQ(Cli({"download", "--port", organ.device, dir / "setup.SET"}).code, 0);
+    EXPECT_NE(Read(dir / "setup.SET"), saved);
+}
+
+TEST(CliDumps, DownloadFailuresKeepNothing) {
+    struct Case {
+        const char* fault;
+        const char* errorPart;
+    } cases[] = {
+        {"checksum", "arrived damaged 4 times in a row"},
+        {"cancel=12@2", "the organ reported: FILE ERROR #12"},
+        {"end-after=2", "The organ ended the file after 224 of its"},
+        {"packet-number=3", "The organ sent part"},
+        {"silent-after=3", "The organ did not answer for 1 seconds"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ServedOrgan organ({"--model", "6100", "--fault", c.fault});
+        ASSERT_TRUE(organ.started);
+        TempFolder dir;
+        Outcome r = Cli({"download", "--port", organ.device, "--timeout", "1", dir / "organ.mem"});
+        EXPECT_EQ(r.code, 5) << r.err;
+        EXPECT_TRUE(Has(r.err, c.errorPart)) << r.err;
+        EXPECT_EQ(EntriesIn(dir.path()), 0u);
+    }
+}
+
+// A file that cannot be written (here a file-size limit, as a full disk would do) is refused
+// after the download, and nothing of it is left behind.
+TEST(CliDumps, ADownloadThatCannotBeWrittenLeavesNothing) {
+    ServedOrgan organ({"--model", "6100"});
+    ASSERT_TRUE(organ.started);
+    TempFolder dir;
+    Outcome r;
+    r.code = RunProgram("/bin/sh", {"-c", "ulimit -f 4 && exec \"$0\" \"$@\"", kCli, "download", "--port",
+                                    organ.device, dir / "organ.all"},
+                        &r.out, &r.err);
+    EXPECT_EQ(r.code, 4) << r.err;
+    EXPECT_TRUE(Has(r.err, "organ.all: File could not be saved! File too large. The file on disk was left as it was."))
+        << r.err;
+    EXPECT_EQ(EntriesIn(dir.path()), 0u);
+    Outcome bad = Cli({"download", "--port", organ.device, dir / "organ.txt"});
+    EXPECT_EQ(bad.code, 4);
+    EXPECT_TRUE(Has(bad.err, "File could not be saved! (the area follows the extension: .all (ALL), .set (SETUP) or "
+                             ".mem (MEMORY))"))
+        << bad.err;
+}
+
+TEST(CliDumps, UploadHandshakesRefusalsAndOrganErrors) {
+    TempFolder dir;
+    // The organ checks what it is sent: an area it gave itself.
+    const std::string mem = dir / "organ.mem";
+    {
+        ServedOrgan organ({"--model", "6100"});
+        ASSERT_TRUE(organ.started);
+        ASSERT_EQ(Cli({"download", "--port", organ.device, mem}).code, 0);
+    }
+    struct Case {
+        const char* fault;
+        int code;
+        const char* errorPart;
+    } cases[] = {
+        {"nak=3:2", 0, ""},
+        {"wait=1:300", 0, ""},
+        {"nak", 5, "The organ refused the same data 4 times in a row."},
+        {"cancel=11@2", 5, "the organ reported: FILE ERROR #11"},
+        {"status-error=21", 5, "the organ reported: "},
+        {"silent-after=4", 5, "The organ did not answer for 1 seconds."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ServedOrgan organ({"--model", "6100", "--fault", c.fault});
+        ASSERT_TRUE(organ.started);
+        Outcome r = Cli({"upload", "--port", organ.device, "--timeout", "1", mem, "--yes"});
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_TRUE(Has(r.err, c.errorPart)) << r.err;
+    }
+    Write(dir / "organ.txt", Filler(10, 1));
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* errorPart;
+    } refusals[] = {
+        {{"upload", "--port", "/dev/no-such-organ", mem}, 1,
+         "upload overwrites the organ's MEMORY area with organ.mem: the current MEMORY will be lost.\nNothing was "
+         "sent: add --yes to go ahead."},
+        {{"upload", "--port", "/dev/no-such-organ", dir / "organ.txt", "--yes"}, 4, "organ.txt: Wrong file format!"},
+        {{"upload", "--port", "/dev/no-such-organ", dir / "none.all", "--yes"}, 4, "none.all: File not found!"},
+        {{"upload", "--port", "/dev/no-such-organ", mem, "--yes"}, 2, "cannot open /dev/no-such-organ"},
+    };
+    for (const auto& c : refusals) {
+        Outcome r = Cli(c.args);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_TRUE(Has(r.err, c.errorPart)) << r.err;
+    }
+}
+
+// ---- firmware -----------------------------------------------------------------------------------
+
+TEST(CliFirmware, FileDumpOrRawSysExByTheFilesType) {
+    ServedOrgan organ({"--model", "6100"});
+    ASSERT_TRUE(organ.started);
+    TempFolder dir;
+    Write(dir / "update.sys", Filler(3000, 9));
+    Write(dir / "update.syx", {0xF0, 0x01, 0x02, 0xF7, 0xF0, 0x7E, 0x00, 0xF7});
+    Write(dir / "broken.syx", {0xF0, 0x01, 0x82, 0xF7});
+    Outcome sys = Cli({"firmware", "--port", organ.device, dir / "update.sys", "--yes"});
+    EXPECT_EQ(sys.code, 0) << sys.err;
+    EXPECT_TRUE(Has(sys.out, "update.sys: 3000 bytes sent; the organ restarts with the new firmware")) << sys.out;
+    Outcome syx = Cli({"firmware", "--port", organ.device, dir / "update.syx", "--yes"});
+    EXPECT_EQ(syx.code, 0) << syx.err;
+    EXPECT_TRUE(Has(syx.out, "update.syx: 8 bytes sent as they are")) << syx.out;
+    EXPECT_TRUE(Has(syx.err, "Uploading configuration...")) << syx.err;
+
+    Outcome broken = Cli({"firmware", "--port", organ.device, dir / "broken.syx", "--yes"});
+    EXPECT_EQ(broken.code, 4);
+    EXPECT_TRUE(Has(broken.err, "Wrong file format! (a .syx firmware file holds whole SysEx messages")) << broken.err;
+    Outcome noYes = Cli({"firmware", "--port", organ.device, dir / "update.sys"});
+    EXPECT_EQ(noYes.code, 1);
+    EXPECT_TRUE(Has(noYes.err, "firmware replaces the organ's firmware with update.sys.")) << noYes.err;
+
+    ServedOrgan failing({"--model", "6100", "--fault", "status-error=10"});
+    ASSERT_TRUE(failing.started);
+    Outcome r = Cli({"firmware", "--port", failing.device, dir / "update.sys", "--yes"});
+    EXPECT_EQ(r.code, 5);
+    EXPECT_TRUE(Has(r.err, "the organ reported: ")) << r.err;
+}
+
+// ---- import-voice, group ------------------------------------------------------------------------
+
+TEST(CliVoices, AVoiceFileReplacesTheVoiceOfItsStop) {
+    ServedOrgan organ({"--model", "6B00"});
+    ASSERT_TRUE(organ.started);
+    TempFolder dir;
+    Write(dir / "Cornet V.key", Filler(700, 5));
+    Outcome r = Cli({"import-voice", "--port", organ.device, "--stop", "4", dir / "Cornet V.key", "--yes"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "Cornet V.key: loaded into stop 4")) << r.out;
+    EXPECT_TRUE(Has(r.err, "stop 4: \"")) << r.err;
+    Outcome d = Cli({"describe", "--port", organ.device});
+    EXPECT_TRUE(Has(d.out, "     4 Cornet V ")) << d.out;
+
+    Write(dir / "voice.txt", Filler(10, 1));
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        const char* errorPart;
+    } refusals[] = {
+        {{"import-voice", "--port", organ.device, "--stop", "4", dir / "Cornet V.key"}, 1,
+         "import-voice replaces the voice of stop 4 with Cornet V.key: that voice will be lost."},
+        {{"import-voice", "--port", organ.device, dir / "Cornet V.key", "--yes"}, 1, "--stop N is required"},
+        {{"import-voice", "--port", organ.device, "--stop", "4", dir / "voice.txt", "--yes"}, 4,
+         "voice.txt: Wrong voice format! (a voice file's name ends in .key (manual) or .ped (pedal))"},
+        {{"import-voice", "--port", organ.device, "--stop", "99", dir / "Cornet V.key", "--yes"}, 1,
+         "stop 99 is no voice stop of this organ (layout 23)."},
+        {{"import-voice", "--port", organ.device, "--stop", "4", dir / "voice.ped", "--yes"}, 4, "File not found!"},
+    };
+    for (const auto& c : refusals) {
+        Outcome x = Cli(c.args);
+        EXPECT_EQ(x.code, c.code) << x.err;
+        EXPECT_TRUE(Has(x.err, c.errorPart)) << x.err;
+    }
+    // The organ refuses a pedal voice for a manual stop, with its own error text.
+    Write(dir / "voice.ped", Filler(10, 1));
+    Outcome pedal = Cli({"import-voice", "--port", organ.device, "--stop", "4", dir / "voice.ped", "--yes"});
+    EXPECT_EQ(pedal.code, 5);
+    EXPECT_TRUE(Has(pedal.err, "the organ reported: VOICE ERROR")) << pedal.err;
+}
+
+TEST(CliVoices, AGroupErasesAndLoadsItsVoicesInOrder) {
+    ServedOrgan organ({"--model", "6B00"});
+    ASSERT_TRUE(organ.started);
+    TempFolder dir;
+    Write(dir / "Gedackt.key", Filler(300, 1));
+    Write(dir / "Quinte.key", Filler(400, 2));
+    // An erase step (kind 6: area 0), a skipped record, two voices.
+    Write(dir / "two.grp", GroupFile({{6, "", 0}, {1, "x", 0}, {0, "Gedackt.key", 3}, {0, "Quinte.key", 7}}));
+    Outcome r = Cli({"group", "--port", organ.device, dir / "two.grp", "--yes"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "two.grp: 2 voices loaded")) << r.out;
+    EXPECT_TRUE(Has(r.err, "Erasing: Please, Wait...\n")) << r.err;
+    EXPECT_TRUE(Has(r.err, "Uploading: Gedackt.key (1/2)\n")) << r.err;
+    EXPECT_TRUE(Has(r.err, "Uploading: Quinte.key (2/2)\n")) << r.err;
+    EXPECT_LT(r.err.find("Erasing: Please"), r.err.find("Gedackt.key (1/2)"));
+    Outcome d = Cli({"describe", "--port", organ.device});
+    EXPECT_TRUE(Has(d.out, "     3 Gedackt ")) << d.out;
+    EXPECT_TRUE(Has(d.out, "     7 Quinte ")) << d.out;
+}
+
+TEST(CliVoices, AGroupStopsBeforeAnythingWhenItIsIncompleteAndAtAFailedErase) {
+    TempFolder dir;
+    Write(dir / "A.key", Filler(300, 1));
+    Write(dir / "missing.grp", GroupFile({{6, "", 0}, {0, "A.key", 3}, {0, "B.key", 7}}));
+    Write(dir / "bad.grp", {0x12, 0x35, 0, 0});
+    Write(dir / "short.grp", {0x12, 0x34, 2, 0, 0});
+    Write(dir / "A.grp", GroupFile({{6, "", 0}, {0, "A.key", 3}}));
+    {
+        ServedOrgan organ({"--model", "6B00"});
+        ASSERT_TRUE(organ.started);
+        const std::string before = Cli({"describe", "--port", organ.device}).out;
+        Outcome r = Cli({"group", "--port", organ.device, dir / "missing.grp", "--yes"});
+        EXPECT_EQ(r.code, 4);
+        EXPECT_TRUE(Has(r.err, "missing.grp: the group's voice file B.key cannot be read; nothing was sent.")) << r.err;
+        EXPECT_FALSE(Has(r.err, "Erasing")) << r.err;
+        EXPECT_EQ(Cli({"describe", "--port", organ.device}).out, before);
+        r = Cli({"group", "--port", organ.device, dir / "bad.grp", "--yes"});
+        EXPECT_EQ(r.code, 4);
+        EXPECT_TRUE(Has(r.err, "bad.grp: Wrong group file format!")) << r.err;
+        r = Cli({"group", "--port", organ.device, dir / "short.grp", "--yes"});
+        EXPECT_EQ(r.code, 4);
+        EXPECT_TRUE(Has(r.err, "short.grp: Wrong group file format! (shorter than its records)")) << r.err;
+        r = Cli({"group", "--port", organ.device, dir / "A.grp"});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(Has(r.err, "all stored voices will be lost.\nNothing was sent")) << r.err;
+    }
+    ServedOrgan failing({"--model", "6B00", "--fault", "erase-error=5"});
+    ASSERT_TRUE(failing.started);
+    const std::string before = Cli({"describe", "--port", failing.device}).out;
+    Outcome r = Cli({"group", "--port", failing.device, dir / "A.grp", "--yes"});
+    EXPECT_EQ(r.code, 5);
+    EXPECT_TRUE(Has(r.err, "harmovel-cli: Error in erasing organ.")) << r.err;
+    EXPECT_FALSE(Has(r.err, "Uploading: A.key")) << r.err;
+    EXPECT_EQ(Cli({"describe", "--port", failing.device}).out, before);
+}
+
+// ---- every command on the demo organ, and an interrupted transfer ---------------------------
+
+TEST(CliDemo, EveryCommandButRestoreRunsOnTheDemoOrgan) {
+    TempFolder dir;
+    Write(dir / "v.key", Filler(500, 4));
+    Write(dir / "fw.sys", Filler(500, 6));
+    Write(dir / "g.grp", GroupFile({{0, "v.key", 20}}));
+    const std::vector<std::vector<std::string>> commands = {
+        {"save", "--port", "demo", dir / "demo.kyl"},
+        {"show", dir / "demo.kyl"},
+        {"export", "--port", "demo", dir / "demo.txt"},
+        {"download", "--port", "demo", dir / "demo.set"},
+        {"upload", "--port", "demo", dir / "demo.set", "--yes"},
+        {"firmware", "--port", "demo", dir / "fw.sys", "--yes"},
+        {"import-voice", "--port", "demo", "--stop", "20", dir / "v.key", "--yes"},
+        {"group", "--port", "demo", dir / "g.grp", "--yes"},
+    };
+    for (const auto& args : commands) {
+        Outcome r = Cli(args);
+        EXPECT_EQ(r.code, 0) << args[0] << ": " << r.err;
+        EXPECT_FALSE(r.out.empty()) << args[0];
+    }
+}
+
+TEST(CliSignals, AnInterruptedUploadCancelsAndEndsAsTheSignalAsks) {
+    ServedOrgan organ({"--model", "6100", "--fault", "wait=0:60000"});
+    ASSERT_TRUE(organ.started);
+    TempFolder dir;
+    Write(dir / "organ.mem", Filler(5000, 2));
+    ChildProcess cli;
+    ASSERT_TRUE(cli.Start(kCli, {"upload", "--port", organ.device, dir / "organ.mem", "--yes"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(cli.Stop(), 128 + SIGTERM) << cli.err();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(Has(cli.err(), "Erasing...\n")) << cli.err();
+    EXPECT_TRUE(Has(cli.err(), "harmovel-cli: interrupted.")) << cli.err();
+    // The port is free again at once: the tool let go of it before it ended.
+    Outcome again = Cli({"describe", "--port", organ.device});
+    EXPECT_EQ(again.code, 0) << again.err;
+}
+
+}  // namespace
+}  // namespace harmovel::test
