@@ -1,6 +1,7 @@
 // The editor window: link to ready against a 66-stop organ paced at 115200 baud over a
 // pseudo-terminal (as a ratio to the line time of the bytes). Start-up to the first frame is
 // timed in view_switch_bench.cpp, in fresh processes.
+#include "bench/support/qt_main.h"
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -62,10 +63,4 @@ BENCHMARK(BM_LinkToReadyPaced)->UseManualTime()->Iterations(3)->Unit(benchmark::
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+HV_QT_BENCHMARK_MAIN()
