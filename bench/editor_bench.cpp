@@ -1,5 +1,7 @@
-// The editor window: start-up to the first painted frame, and link to ready against a 66-stop
-// organ paced at 115200 baud over a pseudo-terminal (as a ratio to the line time of the bytes).
+// The editor window: link to ready against a 66-stop organ paced at 115200 baud over a
+// pseudo-terminal (as a ratio to the line time of the bytes). Start-up to the first frame is
+// timed in view_switch_bench.cpp, in fresh processes.
+#include "bench/support/qt_main.h"
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -8,7 +10,6 @@
 
 #include "console/console.h"
 #include "platform/qt/qt_serial_device.h"
-#include "resources/pictures_install.h"
 #include "support/child_process.h"
 #include "support/test_host.h"
 #include "views/main_page.h"
@@ -18,15 +19,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The test host, noting when the first frame reaches the screen.
-struct FrameHost : test::TestHost {
-    Clock::time_point firstFrame{};
-    void Present(const platform::PixelSource& s, const platform::Rect& a) override {
-        if (firstFrame == Clock::time_point{}) firstFrame = Clock::now();
-        test::TestHost::Present(s, a);
-    }
-};
-
 struct RealPorts : platform::SerialDeviceProvider {
     std::string device;
     platform::QtSerialDevice serial;
@@ -34,27 +26,6 @@ struct RealPorts : platform::SerialDeviceProvider {
     std::string DemoPortName() const override { return "Demo organ (simulated)"; }
     platform::SerialDevice* DeviceFor(const std::string&) override { return &serial; }
 };
-
-// Painting every picture, then creating the window up to its first frame.
-void BM_StartupToFirstFrame(benchmark::State& state) {
-    double paintMs = 0, createMs = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        resources::InstallAllPictures();
-        auto t1 = Clock::now();
-        FrameHost host;
-        RealPorts ports;   // no device: the port fails and the notice is shown
-        CConsole console(host, ports);
-        host.SetWindowEvents(&console);
-        console.Create();
-        paintMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        createMs += std::chrono::duration<double, std::milli>(host.firstFrame - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(host.firstFrame - t0).count());
-    }
-    state.counters["paint_ms"] = paintMs / static_cast<double>(state.iterations());
-    state.counters["create_ms"] = createMs / static_cast<double>(state.iterations());
-}
-BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_LinkToReadyPaced(benchmark::State& state) {
     test::ChildProcess sim;
@@ -92,10 +63,4 @@ BENCHMARK(BM_LinkToReadyPaced)->UseManualTime()->Iterations(3)->Unit(benchmark::
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+HV_QT_BENCHMARK_MAIN()

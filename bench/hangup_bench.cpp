@@ -2,6 +2,7 @@
 // closed). Goals: the command-line tool is gone within 100 ms of the hang-up, and a program that
 // held the port open, the editor among them, goes idle within 100 ms (cpu_per_s about 0)
 // instead of spinning on the dead device.
+#include "bench/support/qt_main.h"
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -205,10 +206,4 @@ BENCHMARK(BM_EditorIdleAfterHangUp)->UseManualTime()->Iterations(3)->Unit(benchm
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+HV_QT_BENCHMARK_MAIN()

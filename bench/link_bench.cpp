@@ -1,5 +1,6 @@
 // Link time to a 66-stop organ paced at 115200 baud over a pseudo-terminal, as a ratio to the
 // line time of the bytes exchanged (10 bits a byte, both directions): 1.0 is the physical floor.
+#include "bench/support/qt_main.h"
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -79,10 +80,4 @@ BENCHMARK(BM_LinkPaced66Stops)->UseManualTime()->Iterations(5)->Unit(benchmark::
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+HV_QT_BENCHMARK_MAIN()

@@ -3,6 +3,7 @@
 // 112 data bytes: 112 / (143 * 10 / 115200) = 9,023 data bytes a second. "ratio" is the data
 // rate reached over that ceiling, from the first byte of the header to the answer of the last
 // packet; the goal is 0.95 or more.
+#include "bench/support/qt_main.h"
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -165,10 +166,4 @@ BENCHMARK(BM_DumpDownloadPaced)->UseManualTime()->Iterations(5)->Unit(benchmark:
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+HV_QT_BENCHMARK_MAIN()

@@ -148,7 +148,7 @@ bool CConsole::Create() {
 
     if (!resources::RegisterFonts())
         host_.ShowMessage(platform::MessageKind::kInformation, "Font not found!!", "Error");
-    // Pictures are painted once per process; a second console (tests) reuses them.
+    // Pictures are installed once per process; a second console (tests) reuses them.
     static const bool painted = (resources::InstallAllPictures(), true);
     (void)painted;
     for (PageEntry& e : pageTable_) {

@@ -1,5 +1,5 @@
 #pragma once
-// Painting primitives for the program's pictures. Everything is painted at start-up, so the
+// Painting primitives for the program's pictures. Everything is painted at build time, so the
 // artwork works on a floating-point canvas with coverage (alpha) per pixel: shapes are filled
 // with anti-aliased edges from signed distances, surfaces are textured by small "shaders"
 // (wood, metal, gradients), and the result is put into a picture sheet at the end, either

@@ -1,5 +1,5 @@
 #pragma once
-// The large backdrops of the editor, painted at start-up: the main console (131), the Stops
+// The large backdrops of the editor, painted at build time: the main console (131), the Stops
 // MAP jamb (195), the About panel (203) and its logo (242), the Setup panels (210, and 229 for
 // the one-manual model), and the Param EDIT pictures (left 225..228, 236, 239 by voice-type
 // group; right 237 without and 238 with antiphonal outputs).

@@ -96,7 +96,8 @@ void Knob(Canvas& k, KnobPlace p, std::string_view name, int positions) {
         KnobDial(k, cx, cy, 21.5f, 25.0f, positions);
     else
         KnobDial(k, cx, cy, 16.0f, 18.5f, positions);
-    const int below = int(cy) + (p.large ? 25 : 19);
+    // Under the dial's open end: the bottom row's names keep clear of the group outline below.
+    const int below = int(cy) + (p.large ? 23 : 19);
     if (p.large || name.size() > 3)
         Legend(k, kFaceSans, name, {int(cx) - 60, below, int(cx) + 60, below + 12}, kCentred);
     else

@@ -1,5 +1,6 @@
 #pragma once
-// Painting the program's pictures at start-up and putting them under their resource numbers.
+// The program's pictures under their resource numbers: painted afresh, or as the build painted
+// them into the program.
 #include <vector>
 
 #include "gfx/surface.h"
@@ -9,8 +10,9 @@ namespace harmovel::resources {
 // Paints every control picture (knobs, keyboards, tabs, switches, strips) and installs it.
 void InstallControlPictures();
 
-// Everything: the control pictures and the page backdrops. Called once by the window before
-// the pages load their pictures.
+// Everything, as embedded at build time: the control pictures and the page backdrops, each
+// decoded when first looked up. Called once by the window before the pages load their
+// pictures; calling it again puts the embedded pixels back into sheets handed out.
 void InstallAllPictures();
 
 // One control picture painted afresh (empty for a number that is not a control picture), and

@@ -32,7 +32,7 @@ bool CMaskedBitmap::Attach(const gfx::Surface* sheet, int frameW, int frameH) {
 bool CMaskedBitmap::Load(int resourceNumber, int frameW, int frameH) {
     if (const gfx::Surface* painted = resources::PaintedPicture(resourceNumber))
         return Attach(painted, frameW, frameH);
-    // A picture painted on first use: its size is known, its pixels come when first drawn.
+    // A picture made on first use: its size is known, its pixels come when first drawn.
     auto size = resources::PendingPictureSize(resourceNumber);
     if (!size || frameW < 0 || frameH < 0) return Attach(resources::FindPicture(resourceNumber), frameW, frameH);
     handle = nullptr;

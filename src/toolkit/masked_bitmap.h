@@ -12,7 +12,7 @@ namespace harmovel {
 class CMaskedBitmap {
   public:
     // The sheet, owned by the picture table (it lives for the whole run); null when not loaded,
-    // and until first drawn for a picture that is painted on first use (see Sheet()).
+    // and until first drawn for a picture that is made on first use (see Sheet()).
     mutable const gfx::Surface* handle = nullptr;
     int32_t pendingPicture = 0;  // the picture to look up on first use, 0 when none
     int32_t sheetWidth = 0;
@@ -49,7 +49,7 @@ class CMaskedBitmap {
     bool FrameOrigin(int frame, gfx::Point* origin) const;
     int GetSheetWidth() const { return sheetWidth; }
     int GetSheetHeight() const { return sheetHeight; }
-    // The sheet; a picture painted on first use is painted now.
+    // The sheet; a picture made on first use is made now.
     const gfx::Surface* Sheet() const;
 };
 

@@ -22,6 +22,14 @@ int DrawWidgetText(gfx::Surface& surface, std::string_view face, int tenthsOfPoi
                    std::string_view text, const gfx::Rect& r, gfx::Colour colour, unsigned format,
                    int charExtra = 0);
 
+// The same text for a caption on a picture with a rim: while the line, as the format places
+// it, ends at least `endInset` pixels inside `r`, exactly DrawWidgetText. A longer line is cut
+// there and its last few pixels fade into what lies below, so a caption too long for its
+// frame never ends in half a letter over the frame's edge.
+int DrawWidgetTextCut(gfx::Surface& surface, std::string_view face, int tenthsOfPoint,
+                      std::string_view text, const gfx::Rect& r, gfx::Colour colour, unsigned format,
+                      int charExtra, int endInset);
+
 // A one-pixel bevel: `light` on the top and left edges, `dark` on the bottom and right.
 // Raised with a light top-left, sunk with the colours swapped.
 void DrawBevel(gfx::Surface& surface, const gfx::Rect& r, gfx::Colour light, gfx::Colour dark);

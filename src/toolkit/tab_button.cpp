@@ -51,7 +51,8 @@ void CTabButton::SetOn(bool on) {
 void CTabButton::Draw(gfx::Surface& surface, const gfx::Rect& /*clip*/) {
     if (image) image->DrawFrameMasked(surface, frame + 1, rect.left, rect.top);
     paint::FillIfColour(surface, rect, background);
-    paint::DrawWidgetText(surface, face, pointSize, text, rect, textColour, format, charExtra);
+    paint::DrawWidgetTextCut(surface, face, pointSize, text, rect, textColour, format, charExtra,
+                             kCaptionEndInset);
 }
 
 void CTabButton::OnMouseMove(unsigned flags, int x, int y) { HoverReport(flags, x, y); }

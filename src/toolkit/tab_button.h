@@ -16,6 +16,8 @@ class CTabButton : public CControl {
   public:
     static constexpr uint8_t kSelectedBit = 0x01;
     static constexpr uint8_t kOnBit = 0x02;
+    // The tab pictures' rounded end and rim: a caption too long for the tab ends inside them.
+    static constexpr int kCaptionEndInset = 5;
 
     std::string face;
     int32_t pointSize = 0;  // tenths of a point

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "gfx/text.h"
 #include "toolkit/paint.h"
 
 namespace harmovel {
@@ -24,6 +25,15 @@ void CTextLabel::SetText(std::string newText) {
 }
 
 std::string CTextLabel::GetText() const { return text; }
+
+void CTextLabel::SetFittedText(std::string_view newText, int32_t tighterSpacing, int margin) {
+    int32_t extra = 0;
+    if (const gfx::BitmapFont* font = paint::WidgetFont(face, pointSize))
+        if (gfx::MeasureText(*font, newText) > GetWidth() - 2 * margin) extra = tighterSpacing;
+    if (text == newText && charExtra == extra) return;
+    charExtra = extra;
+    SetText(std::string(newText));
+}
 
 void CTextLabel::Draw(gfx::Surface& surface, const gfx::Rect& /*clip*/) {
     paint::FillIfColour(surface, rect, background);

@@ -3,6 +3,7 @@
 // only.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "toolkit/control.h"
 
@@ -29,6 +30,10 @@ class CTextLabel : public CControl {
     // compare first.
     virtual void SetText(std::string newText);
     virtual std::string GetText() const;
+    // The text at no extra spacing, or at `tighterSpacing` when it would not fit the label
+    // less `margin` pixels on either side, so that a long text stays whole. Repaints only
+    // when the text or its spacing changes.
+    void SetFittedText(std::string_view newText, int32_t tighterSpacing, int margin);
 };
 
 }  // namespace harmovel

@@ -12,6 +12,8 @@ constexpr int32_t kTextSize = 10;
 constexpr int32_t kCreditsPeriodMs = 30;
 constexpr gfx::Colour kCreditsSecondColour = 0x640a0a;
 constexpr uint32_t kCentredSingleLine = 0x25;
+constexpr int32_t kTightSpacing = -1;  // for a release text too wide for its label
+constexpr int kTextMargin = 1;         // kept clear on either side of it
 
 }  // namespace
 
@@ -41,7 +43,9 @@ void CAboutPanel::BuildChildren() {
 
 void CAboutPanel::InitChildren() {
     creditsLine.SetText(CreditsText());
-    releaseLabel.SetText(ReleaseText());
+    // "RELEASE:  1.0.0" is two pixels wider than its label in the program's Sans: set tighter,
+    // it stays whole.
+    releaseLabel.SetFittedText(ReleaseText(), kTightSpacing, kTextMargin);
 }
 
 void CAboutPanel::AttachChildren() {

@@ -65,13 +65,7 @@ void SetupBar(CSetupPage* page, CLevelBar& bar, const gfx::Rect& r, int32_t tag)
 }
 
 void SetFittedText(CTextLabel& label, std::string_view text) {
-    int32_t extra = 0;
-    if (const gfx::BitmapFont* font = paint::WidgetFont(label.face, label.pointSize))
-        if (gfx::MeasureText(*font, text) > label.GetWidth() - 2 * kTextMargin)
-            extra = kTightSpacing;
-    if (label.GetText() == text && label.charExtra == extra) return;
-    label.charExtra = extra;
-    label.SetText(std::string(text));
+    label.SetFittedText(text, kTightSpacing, kTextMargin);
 }
 
 void SetupLabel(CSetupPage* page, CTextLabel& label, const gfx::Rect& r, gfx::Colour colour,

@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 
+#include "fuzz/harness/printable.h"
 #include "comm/messages.h"
 #include "comm/organ_link.h"
 #include "comm/transfer_engine.h"
@@ -38,19 +39,7 @@ std::string Hex(const Bytes& bytes) {
     return out;
 }
 
-std::string Printable(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-            out += char(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
+using harmovel::fuzz::Printable;
 
 void CheckWellFormed(const Bytes& m) {
     HV_FUZZ_CHECK(m.size() >= 3 && m.front() == kSysExStart && m.back() == kSysExEnd);

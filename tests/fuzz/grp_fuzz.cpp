@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/harness/printable.h"
 #include "files/file_names.h"
 #include "files/group_file.h"
 #include "files/voice_file.h"
@@ -22,19 +23,7 @@ constexpr int kLayout = 3;
 constexpr uint8_t kVoiceStopKind = 1;
 constexpr char kGroupFolder[] = "/organ/voices/";
 
-std::string Printable(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-            out += char(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
+using harmovel::fuzz::Printable;
 
 void CheckVoice(const files::GroupStep& s, int ordinal, int total) {
     HV_FUZZ_CHECK(s.ordinal == ordinal && s.total == total);

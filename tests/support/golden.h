@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "gfx/blit.h"
+#include "gfx/geometry.h"
 #include "gfx/png.h"
 #include "gfx/surface.h"
 
@@ -57,6 +59,14 @@ inline ::testing::AssertionResult MatchesGolden(const gfx::Surface& actual,
                   actual.GetPixel(fx, fy), golden.GetPixel(fx, fy));
     failure << " (" << count << " pixels differ;" << first << ")";
     return failure;
+}
+
+// The same for the part `area` of a larger surface (a page or a view of the window).
+inline ::testing::AssertionResult MatchesGolden(const gfx::Surface& screen, const gfx::Rect& area,
+                                                const std::string& name) {
+    gfx::Surface part(area.width(), area.height());
+    gfx::CopyOpaque(part, {0, 0}, screen, area);
+    return MatchesGolden(part, name);
 }
 
 }  // namespace harmovel::test

@@ -81,7 +81,8 @@ TEST_F(TabButtonTest, TabWithoutPictureStaysAtFrameZero) {
 TEST_F(TabButtonTest, CaptionIsDrawnOverTheFrameWhereTheFormatPutsIt) {
     const gfx::BitmapFont* font = resources::PointFont("Sans", 10);
     ASSERT_NE(font, nullptr);
-    const std::string caption = "   07  Principal";
+    const std::string caption = "   07  Flute";
+    ASSERT_LE(gfx::MeasureText(*font, caption), 78 - CTabButton::kCaptionEndInset);  // it fits
     struct Case {
         unsigned format;
         uint8_t frame;
@@ -107,6 +108,48 @@ TEST_F(TabButtonTest, CaptionIsDrawnOverTheFrameWhereTheFormatPutsIt) {
         EXPECT_EQ(s.GetPixel(kX + 1, kY + 1), FrameColour(c.frame + 1));
         EXPECT_EQ(s.GetPixel(kX + 77, kY + 18), FrameColour(c.frame + 1));
     }
+}
+
+// A caption longer than the tab is cut inside the tab's rim, its last pixels fading into the
+// picture, instead of running over the rim in half a letter.
+TEST_F(TabButtonTest, ACaptionTooLongEndsInsideTheRimFadingOut) {
+    const gfx::BitmapFont* font = resources::PointFont("Sans", 10);
+    ASSERT_NE(font, nullptr);
+    const std::string caption = "   07  Principal Major 16";
+    ASSERT_GT(gfx::MeasureText(*font, caption), 78);
+    tab.frame = 2;
+    tab.SetText(caption);
+    const gfx::Surface s = DrawAlone(tab);
+
+    // The caption as drawn in full over the frame, to compare with.
+    gfx::Surface full(page.GetWidth(), page.GetHeight(), test::kPageFill);
+    bitmap.DrawFrameMasked(full, 3, kX, kY);
+    const int y = kY + 19 / 2 - font->pixelHeight() / 2;
+    gfx::DrawTextAt(full, *font, caption, {kX, y}, gfx::kBlack, 0, tab.rect);
+    const gfx::Colour frame = FrameColour(3);
+    const int cut = kX + 78 - CTabButton::kCaptionEndInset;
+    constexpr int kFade = 8;
+    int faded = 0;
+    for (int py = kY; py < kY + 19; ++py) {
+        for (int px = kX; px < kX + 78; ++px) {
+            SCOPED_TRACE(testing::Message() << px - kX << "," << py - kY);
+            if (px < cut - kFade) {
+                EXPECT_EQ(s.GetPixel(px, py), full.GetPixel(px, py));  // ink as usual
+            } else if (px >= cut) {
+                EXPECT_EQ(s.GetPixel(px, py), frame);  // the rim shows no ink
+            } else if (full.GetPixel(px, py) == gfx::kBlack) {
+                // Ink mixed into the frame, a ninth less ink at each column towards the cut.
+                const int column = px - (cut - kFade);
+                const gfx::Colour c = s.GetPixel(px, py);
+                EXPECT_EQ(gfx::GreenOf(c), gfx::GreenOf(frame) * (column + 1) / (kFade + 1));
+                EXPECT_EQ(gfx::BlueOf(c), gfx::BlueOf(frame) * (column + 1) / (kFade + 1));
+                ++faded;
+            } else {
+                EXPECT_EQ(s.GetPixel(px, py), frame);
+            }
+        }
+    }
+    EXPECT_GT(faded, 3);
 }
 
 TEST_F(TabButtonTest, FillCoversThePicture) {

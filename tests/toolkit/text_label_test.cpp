@@ -55,6 +55,30 @@ TEST_F(TextLabelTest, SetTextRepaintsEvenWhenTheTextIsTheSame) {
     EXPECT_EQ(window.reports, Reports{});  // text is not a value: no change report
 }
 
+// A text too wide for the label less its margins is set tighter; one that fits goes back to
+// no extra spacing; the same text at the same spacing repaints nothing.
+TEST_F(TextLabelTest, FittedTextIsSetTighterOnlyWhenItWouldNotFit) {
+    const gfx::BitmapFont* font = resources::PointFont("KYL13", 13);
+    ASSERT_NE(font, nullptr);
+    const std::string shortText = "Principal 8'";
+    std::string longText = "Principal";
+    while (gfx::MeasureText(*font, longText) <= kRect.width() - 2 * 3) longText += " Principal";
+    ASSERT_LE(gfx::MeasureText(*font, shortText), kRect.width() - 2 * 3);
+    struct Case {
+        const std::string& text;
+        int32_t spacing;
+        size_t repaints;
+    } cases[] = {{longText, -1, 1}, {longText, -1, 0}, {shortText, 0, 1}, {shortText, 0, 0}, {longText, -1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        window.Clear();
+        label.SetFittedText(c.text, -1, 3);
+        EXPECT_EQ(label.GetText(), c.text);
+        EXPECT_EQ(label.charExtra, c.spacing);
+        EXPECT_EQ(window.repaints.size(), c.repaints);
+    }
+}
+
 TEST_F(TextLabelTest, WithoutFillTheBackgroundShowsBetweenTheLetters) {
     label.SetText("Link To Organ");
     gfx::Surface s = Striped(400, 300);

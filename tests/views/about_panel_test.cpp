@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "page_snapshot.h"
+#include "gfx/text.h"
 #include "resources/backgrounds.h"
+#include "resources/fonts.h"
 #include "resources/pictures.h"
 #include "resources/pictures_install.h"
+#include "support/golden.h"
 #include "support/recording_owner.h"
 #include "support/test_host.h"
 #include "views/version_info.h"
@@ -115,6 +117,14 @@ TEST_F(AboutPanelTest, CreatedHiddenWithCreditsLineAndReleaseLabel) {
     EXPECT_EQ(panel->children.size(), 2u);
     EXPECT_TRUE(panel->Contains(&credits));
     EXPECT_TRUE(panel->Contains(&release));
+}
+
+// The release text stays whole in its label, at the spacing it is drawn with.
+TEST_F(AboutPanelTest, ReleaseTextFitsItsLabel) {
+    const CTextLabel& release = panel->releaseLabel;
+    const gfx::BitmapFont* font = resources::PointFont(release.face, release.pointSize);
+    ASSERT_NE(font, nullptr);
+    EXPECT_LE(gfx::MeasureText(*font, release.GetText(), release.charExtra), release.GetWidth() - 2);
 }
 
 TEST_F(AboutPanelTest, TextsComeFromTheVersionBlock) {
@@ -259,7 +269,8 @@ TEST_F(AboutPanelTest, DestroyingThePanelCancelsAPendingSplash) {
     EXPECT_EQ(window.reports, Reports{"changed 0"});
 }
 
-// The painted About picture under the real children, as the window shows the splash.
+// The painted About picture under the real children, as the window shows the splash and the
+// About screen, compared exactly with tests/golden/about_splash.png and about_screen.png.
 TEST(AboutPanelPicture, SplashOverThePaintedPicture) {
     resources::InstallBackgroundPictures();
     const gfx::Surface* sheet = resources::FindPicture(CAboutPanel::kPicture);
@@ -276,6 +287,16 @@ TEST(AboutPanelPicture, SplashOverThePaintedPicture) {
     CAboutPanel panel;
     panel.Create(&window, &picture, kPanel, CAboutPanel::kZ);
     EXPECT_EQ(panel.logoImage.GetFrameWidth(), 196);
+    // The pictures show release 1.0.0 whatever the version block says, so a new version number
+    // leaves them as they are.
+    const auto atRelease100 = [](std::string text) {
+        const std::string_view version = version::kFileVersion;
+        for (size_t at = text.find(version); at != std::string::npos; at = text.find(version, at + 5))
+            text.replace(at, version.size(), "1.0.0");
+        return text;
+    };
+    panel.releaseLabel.SetText(atRelease100(panel.releaseLabel.GetText()));
+    panel.creditsLine.SetText(atRelease100(panel.creditsLine.GetText()));
 
     panel.ShowFor(CAboutPanel::kSplashMs);
     EXPECT_EQ(window.screen.GetPixel(kPanel.left + 3, kPanel.top + 3), sheet->GetPixel(3, 3));
@@ -291,13 +312,13 @@ TEST(AboutPanelPicture, SplashOverThePaintedPicture) {
     }
     EXPECT_GT(white, 20);
     EXPECT_GT(black, white);
-    EXPECT_TRUE(test::WriteSnapshotIfAsked(window.screen, kPanel, "about_splash"));
+    EXPECT_TRUE(test::MatchesGolden(window.screen, kPanel, "about_splash"));
 
     panel.Hide();
     panel.ShowAboutScreen();
     host.AdvanceTime(30 * 250);
     EXPECT_GT(CreditsInk(window.screen), 20);
-    EXPECT_TRUE(test::WriteSnapshotIfAsked(window.screen, kPanel, "about_screen"));
+    EXPECT_TRUE(test::MatchesGolden(window.screen, kPanel, "about_screen"));
     panel.Hide();
 }
 

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "gfx/draw.h"
-#include "gfx/png.h"
 #include "console/status_text.h"
 #include "platform/host.h"
 #include "resources/backgrounds.h"
@@ -615,7 +613,7 @@ TEST_F(MainPageTest, GraphsFillFromStoredBytesAndLimitToTheCompass) {
 
 // --- the composed page with the program's own pictures
 
-TEST(MainPageSnapshot, ComposesTheConsoleFromThePaintedPictures) {
+TEST(MainPagePicture, ComposesTheConsoleFromThePaintedPictures) {
     resources::InstallBackgroundPictures();
     resources::InstallControlPictures();
     test::RecordingOwner window;
@@ -658,9 +656,6 @@ TEST(MainPageSnapshot, ComposesTheConsoleFromThePaintedPictures) {
     EXPECT_NE(window.screen.GetPixel(bar.left + 2, bar.top + 2),
               picture->GetPixel(47 + 70 * 9 + 2, bar.top - 17 + 2));
 
-    if (const char* path = std::getenv("HV_MAIN_PAGE_PNG")) {
-        EXPECT_TRUE(gfx::WritePng(window.screen, path));
-    }
 }
 
 }  // namespace

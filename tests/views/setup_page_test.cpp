@@ -14,7 +14,6 @@
 #include "model/format.h"
 #include "model/layouts.h"
 #include "model/setup_params.h"
-#include "page_snapshot.h"
 #include "platform/host.h"
 #include "resources/backgrounds.h"
 #include "resources/pictures.h"

@@ -8,7 +8,7 @@
 
 #include "gfx/draw.h"
 #include "model/layouts.h"
-#include "page_snapshot.h"
+#include "support/golden.h"
 #include "resources/backgrounds.h"
 #include "resources/pictures.h"
 #include "resources/pictures_install.h"
@@ -352,7 +352,9 @@ TEST_F(StopsMapPageTest, TabsReportUpwardByTag) {
     EXPECT_EQ(page.GetSelectedTab(), nullptr);
 }
 
-// The painted jamb and tab pictures with a selected stop and lit stops, as the view shows them.
+// The painted jamb and tab pictures with a selected stop and lit stops, as the view shows them,
+// compared exactly with tests/golden/stops_map_layout*.png; the one-manual layout 23 is in the
+// linked console's goldens (console_stops_6b00).
 TEST(StopsMapPicture, LayoutZeroOverThePaintedPictures) {
     resources::InstallBackgroundPictures();
     resources::InstallControlPictures();
@@ -388,14 +390,11 @@ TEST(StopsMapPicture, LayoutZeroOverThePaintedPictures) {
     };
     EXPECT_NE(look(2), look(6));  // on and selected / on
     EXPECT_NE(look(6), look(7));  // on / off
-    EXPECT_TRUE(test::WriteSnapshotIfAsked(window.screen, kPage, "stops_map_layout0"));
+    EXPECT_TRUE(test::MatchesGolden(window.screen, kPage, "stops_map_layout0"));
 
     ASSERT_TRUE(page.BuildFromLayout(15));
     window.RepaintRect(kPage);
-    EXPECT_TRUE(test::WriteSnapshotIfAsked(window.screen, kPage, "stops_map_layout15"));
-    ASSERT_TRUE(page.BuildFromLayout(23));
-    window.RepaintRect(kPage);
-    EXPECT_TRUE(test::WriteSnapshotIfAsked(window.screen, kPage, "stops_map_layout23"));
+    EXPECT_TRUE(test::MatchesGolden(window.screen, kPage, "stops_map_layout15"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// export-resources DIR: paints every picture as the program does at start-up and writes it,
+// export-resources DIR: writes every picture as the program shows it (painted at build time),
 // with the cursors, the icon and a specimen of each font, as PNG files into DIR, so the
 // artwork can be looked at and checked outside the program.
 #include <cstdio>

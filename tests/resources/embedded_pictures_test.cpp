@@ -1,0 +1,112 @@
+// The pictures the program carries: one for every entry of the picture table, each exactly what
+// its painter paints now (so a painter changed without a rebuild of the pictures, or a PNG that
+// loses a bit, shows here), installed so that a sheet is made when first looked up.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <span>
+#include <string>
+
+#include "gfx/png.h"
+#include "resources/backgrounds.h"
+#include "resources/fonts.h"
+#include "resources/picture_data.h"
+#include "resources/picture_table.h"
+#include "resources/pictures.h"
+#include "resources/pictures_install.h"
+
+namespace harmovel::resources {
+namespace {
+
+std::span<const EmbeddedPicture> Embedded() { return {kEmbeddedPictures, kEmbeddedPictureCount}; }
+
+const EmbeddedPicture* FindEmbedded(int number) {
+    for (const EmbeddedPicture& e : Embedded())
+        if (e.number == number) return &e;
+    return nullptr;
+}
+
+gfx::Surface PaintAfresh(int number) {
+    for (auto& [n, paint] : BackgroundPictureJobs())
+        if (n == number) return paint();
+    return PaintControlPicture(number);
+}
+
+TEST(EmbeddedPictures, OneForEveryPictureOfTheTable) {
+    std::set<int> numbers;
+    for (const EmbeddedPicture& e : Embedded()) {
+        EXPECT_NE(FindPictureSpec(e.number), nullptr) << e.number << " is not a picture of the table";
+        EXPECT_TRUE(numbers.insert(e.number).second) << e.number << " is embedded twice";
+    }
+    EXPECT_EQ(numbers.size(), PictureTable().size());
+}
+
+class EmbeddedSheet : public ::testing::TestWithParam<int> {};
+
+TEST_P(EmbeddedSheet, IsWhatItsPainterPaints) {
+    ASSERT_TRUE(RegisterFonts());  // the painters write legends
+    const int number = GetParam();
+    const resources::EmbeddedPicture* e = FindEmbedded(number);
+    ASSERT_NE(e, nullptr);
+    gfx::Surface embedded;
+    ASSERT_TRUE(gfx::DecodePng({e->png, e->size}, embedded));
+    const PictureSpec& spec = *FindPictureSpec(number);
+    EXPECT_EQ(embedded.width(), spec.width);
+    EXPECT_EQ(embedded.height(), spec.height);
+    EXPECT_TRUE(embedded == PaintAfresh(number)) << "picture " << number << " differs from its painter's";
+}
+
+std::vector<int> TableNumbers() {
+    std::vector<int> out;
+    for (const PictureSpec& spec : PictureTable()) out.push_back(spec.number);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPicture, EmbeddedSheet, ::testing::ValuesIn(TableNumbers()),
+                         [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
+
+// A picture made on first use is made once, when it is first looked up, and stays put.
+TEST(PicturesMadeOnFirstUse, AreMadeWhenFirstLookedUpAndOnlyOnce) {
+    constexpr int kNumber = 9001;  // a number of this test's own
+    int made = 0;
+    InstallPicturePainter(kNumber, [&made] {
+        ++made;
+        return gfx::Surface(3, 2, 0x00123456);
+    });
+    EXPECT_TRUE(HasPicture(kNumber));
+    EXPECT_EQ(PaintedPicture(kNumber), nullptr);
+    EXPECT_EQ(made, 0);
+    const gfx::Surface* sheet = FindPicture(kNumber);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(sheet->width(), 3);
+    EXPECT_EQ(FindPicture(kNumber), sheet);
+    EXPECT_EQ(PaintedPicture(kNumber), sheet);
+    EXPECT_EQ(made, 1);
+    // A painter for a number that has its sheet changes nothing.
+    InstallPicturePainter(kNumber, [] { return gfx::Surface(1, 1, 0); });
+    EXPECT_EQ(FindPicture(kNumber), sheet);
+    EXPECT_EQ(sheet->width(), 3);
+}
+
+// Installed over a sheet of a test's own, the embedded pixels come back into the sheet handed
+// out; installed afresh, each sheet is the embedded one.
+TEST(EmbeddedPictures, InstallingPutsTheEmbeddedPixelsIntoSheetsHandedOut) {
+    constexpr int kStopsMap = 195;
+    RegisterPictureForTest(kStopsMap, gfx::Surface(699, 306, 0x00123456));
+    const gfx::Surface* sheet = FindPicture(kStopsMap);
+    ASSERT_NE(sheet, nullptr);
+    InstallAllPictures();
+    EXPECT_EQ(FindPicture(kStopsMap), sheet);
+    for (const resources::EmbeddedPicture& e : Embedded()) {
+        SCOPED_TRACE(e.number);
+        gfx::Surface expected;
+        ASSERT_TRUE(gfx::DecodePng({e.png, e.size}, expected));
+        ASSERT_NE(FindPicture(e.number), nullptr);
+        EXPECT_TRUE(*FindPicture(e.number) == expected);
+    }
+}
+
+}  // namespace
+}  // namespace harmovel::resources
