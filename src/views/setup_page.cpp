@@ -47,8 +47,8 @@ constexpr int kBandBottom = 49, kBandPitch = 15, kBarHeight = 7;  // bar k ends 
 
 // A control picture cut into the frames the picture table gives it.
 void LoadFrames(CMaskedBitmap& bitmap, int number) {
-    const resources::PictureSpec* spec = resources::FindPictureSpec(number);
-    bitmap.Load(number, spec ? spec->frameWidth : 0, spec ? spec->frameHeight : 0);
+    const resources::PictureSpec* sheet = resources::FindPictureSpec(number);
+    bitmap.Load(number, sheet ? sheet->frameWidth : 0, sheet ? sheet->frameHeight : 0);
 }
 
 gfx::Rect BandBar(int left, int right, int band) {

@@ -51,15 +51,15 @@ TEST_P(EmbeddedSheet, IsWhatItsPainterPaints) {
     ASSERT_NE(e, nullptr);
     gfx::Surface embedded;
     ASSERT_TRUE(gfx::DecodePng({e->png, e->size}, embedded));
-    const PictureSpec& spec = *FindPictureSpec(number);
-    EXPECT_EQ(embedded.width(), spec.width);
-    EXPECT_EQ(embedded.height(), spec.height);
+    const PictureSpec& sheet = *FindPictureSpec(number);
+    EXPECT_EQ(embedded.width(), sheet.width);
+    EXPECT_EQ(embedded.height(), sheet.height);
     EXPECT_TRUE(embedded == PaintAfresh(number)) << "picture " << number << " differs from its painter's";
 }
 
 std::vector<int> TableNumbers() {
     std::vector<int> out;
-    for (const PictureSpec& spec : PictureTable()) out.push_back(spec.number);
+    for (const PictureSpec& sheet : PictureTable()) out.push_back(sheet.number);
     return out;
 }
 

@@ -55,19 +55,19 @@ int main(int argc, char** argv) {
 
     std::map<int, std::vector<uint8_t>> pngs;
     bool ok = true;
-    for (const resources::PictureSpec& spec : resources::PictureTable()) {
-        auto it = sheets.find(spec.number);
-        if (it == sheets.end() || it->second.width() != spec.width || it->second.height() != spec.height) {
-            std::fprintf(stderr, "bake-pictures: picture %d is not painted at %d x %d\n", spec.number, spec.width,
-                         spec.height);
+    for (const resources::PictureSpec& sheet : resources::PictureTable()) {
+        auto it = sheets.find(sheet.number);
+        if (it == sheets.end() || it->second.width() != sheet.width || it->second.height() != sheet.height) {
+            std::fprintf(stderr, "bake-pictures: picture %d is not painted at %d x %d\n", sheet.number, sheet.width,
+                         sheet.height);
             ok = false;
             continue;
         }
-        pngs[spec.number] = gfx::EncodePng(it->second);
+        pngs[sheet.number] = gfx::EncodePng(it->second);
         // The PNG keeps 8 bits of red, green and blue: a sheet must come back exactly.
         gfx::Surface back;
-        if (!gfx::DecodePng(pngs[spec.number], back) || !(back == it->second)) {
-            std::fprintf(stderr, "bake-pictures: picture %d does not survive its PNG\n", spec.number);
+        if (!gfx::DecodePng(pngs[sheet.number], back) || !(back == it->second)) {
+            std::fprintf(stderr, "bake-pictures: picture %d does not survive its PNG\n", sheet.number);
             ok = false;
         }
     }
