@@ -10,9 +10,6 @@ namespace {
 
 constexpr int kPacketNumbers = 128;
 constexpr int kOwnRetries = 3;  // the organ gives up on a packet refused or damaged this often
-constexpr uint8_t kStatusComplete = 0;
-constexpr uint8_t kStatusProgress = 1;
-constexpr uint8_t kStatusError = 2;
 constexpr uint8_t kProgressSteps[] = {25, 50, 75, 100};  // 100: installing
 constexpr size_t kHeaderMinimum = 15;                     // F0 7E dev 07 01 src t1..t4 len0..len3 F7
 

@@ -36,6 +36,11 @@ enum ReportCode : uint8_t {
     kReportDescribed = 0x7F,
 };
 
+// Transfer-status report (7E): byte 5, then the percent or the error code.
+constexpr uint8_t kStatusComplete = 0;
+constexpr uint8_t kStatusProgress = 1;
+constexpr uint8_t kStatusError = 2;
+
 // F0 7E dev 06 02 M 01 00 high low v1 v2 v3 v4 F7
 Bytes IdentityReply(uint8_t device, uint8_t manufacturer, uint8_t modelHigh, uint8_t modelLow,
                     const uint8_t version[4]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 #include "sim/organ_catalogue.h"
@@ -22,6 +23,10 @@ constexpr size_t kWaveMemoryBytes = 32 * 1024;
 // Memory area images start with these bytes (top bits set on purpose), then the area letter.
 constexpr uint8_t kAreaMagic[] = {'H', 'V', 0xF0, 0xF7, 0xFF, 0x80};
 constexpr size_t kMaxVoiceName = 19;
+// Repetitions wait while this much is still untaken: the organ does not outrun a line nobody reads.
+constexpr size_t kRepeatBacklog = 16384;
+constexpr int kMenuPositions = 128;
+constexpr int kFloodMenuItems = 20;
 
 uint32_t Fnv(const std::vector<uint8_t>& data) {
     uint32_t h = 2166136261u;
@@ -407,6 +412,7 @@ void OrganSimulator::describe() {
     const uint8_t m = config_.manufacturerId;
     send(OrganReport(m, kReportOrganCode,
                      {info.code[0], info.code[1], info.code[2], info.code[3], info.code[4]}));
+    if (config_.faults.stallAfterOrganCode) return;
     send(TextReport(m, kReportModel, FieldText(info.model)));
     send(TextReport(m, kReportVersion, FieldText(info.version)));
     send(TextReport(m, kReportRelease, FieldText(info.releaseText)));
@@ -674,9 +680,45 @@ void OrganSimulator::handleGlobal(const std::vector<uint8_t>& msg) {
 
 // ---- files ----
 
-void OrganSimulator::tick(int64_t nowMs) { fileDump_.Tick(nowMs); }
+void OrganSimulator::tick(int64_t nowMs) {
+    fileDump_.Tick(nowMs);
+    repeatUnasked(nowMs);
+}
 
-int64_t OrganSimulator::nextEventMs() const { return fileDump_.NextEventMs(); }
+int64_t OrganSimulator::nextEventMs() const {
+    const int64_t dump = fileDump_.NextEventMs();
+    if (!repeating()) return dump;
+    return dump < 0 ? nextRepeatMs_ : std::min(dump, nextRepeatMs_);
+}
+
+bool OrganSimulator::repeating() const {
+    const SimFaults& f = config_.faults;
+    return f.repeatStatusError >= 0 || f.repeatIdentity || f.repeatVoiceMenu;
+}
+
+void OrganSimulator::repeatUnasked(int64_t nowMs) {
+    if (!repeating() || nowMs < nextRepeatMs_) return;
+    const SimFaults& f = config_.faults;
+    nextRepeatMs_ = nowMs + std::max(1, f.repeatMs);
+    if (outbound_.size() >= kRepeatBacklog) return;
+    const uint8_t m = config_.manufacturerId;
+    if (f.repeatIdentity) sendIdentityReply();
+    if (f.repeatStatusError >= 0)
+        send(OrganReport(m, kReportTransferStatus, {kStatusError, U8(f.repeatStatusError & 0x7F)}));
+    if (f.repeatVoiceMenu) {
+        // After its own submenus; the last position once they run out.
+        const uint8_t position = U8(std::min<size_t>(voiceMenu.size() + static_cast<size_t>(repeatRound_), kMenuPositions - 1));
+        char title[20];
+        std::snprintf(title, sizeof title, "Flood %03d", repeatRound_ % 1000);
+        send(MenuReport(m, position, title));
+        for (int i = 0; i < kFloodMenuItems; ++i) {
+            char item[20];
+            std::snprintf(item, sizeof item, "Flood %03d.%02d", repeatRound_ % 1000, i);
+            send(MenuItemReport(m, position, U8(i), item));
+        }
+    }
+    ++repeatRound_;
+}
 
 // ALL: setup and voices; SET: setup; MEM: voices and the sample memory.
 bool OrganSimulator::areaImage(const std::string& type, Bytes* image, std::string* name) {

@@ -167,6 +167,9 @@ private:
     void sendJunk();
     void babbleOn(size_t atLeast);
     void describe();
+    // The repetitions of the hostile faults: one round when due.
+    bool repeating() const;
+    void repeatUnasked(int64_t nowMs);
     void reportSetup();
     void reportVoices();
     void sendIdentityReply();
@@ -183,6 +186,8 @@ private:
     int descriptionsSent_ = 0;
     int setupCursor_ = 0;           // the setup tag stepSetupAtConsole changed last
     bool babbling_ = false;
+    int64_t nextRepeatMs_ = 0;      // the organ's clock when the next repetition is due
+    int repeatRound_ = 0;
     Finishing finishings_[4];
     Finishing factory_;
     FileDumpPeer fileDump_{*this, config_.faults};

@@ -31,6 +31,15 @@ struct SimFaults {
     int endAfterPackets = -1;       // sends End of File after this many packets, short of the length
     int statusError = -1;           // after End of File reports a transfer error with this code
     int statusStepMs = 0;           // milliseconds between the status reports after End of File
+
+    // A description that stops: the organ-code report goes out, nothing after it.
+    bool stallAfterOrganCode = false;
+    // The same thing said again and again, unasked, every `repeatMs` of the organ's clock from
+    // its first tick on, whatever the editor does (while the line takes it).
+    int repeatStatusError = -1;     // a transfer-error report with this code
+    bool repeatIdentity = false;    // its identity reply
+    bool repeatVoiceMenu = false;   // a voice submenu of 20 items after the last (up to position 127)
+    int repeatMs = 50;
 };
 
 }  // namespace harmovel::sim

@@ -59,6 +59,9 @@ bool ParseTransferFault(const std::string& value, SimFaults* f) {
         if (!has) return f->badChecksum = true;
         return ParsePair(arg, ':', kPackets, kCount, &f->corruptPacket, &f->corruptTimes, false);
     }
+    if (name == "stall-after-code" && !has) return f->stallAfterOrganCode = true;
+    if (name == "repeat-identity" && !has) return f->repeatIdentity = true;
+    if (name == "repeat-menu" && !has) return f->repeatVoiceMenu = true;
     if (!has) return false;
     if (name == "cancel") {
         int code = -1, at = -1;
@@ -74,11 +77,14 @@ bool ParseTransferFault(const std::string& value, SimFaults* f) {
                   : name == "status-error" ? &f->statusError
                   : name == "status-step"  ? &f->statusStepMs
                   : name == "erase-error"  ? &f->eraseError
+                  : name == "repeat-status-error" ? &f->repeatStatusError
+                  : name == "repeat-ms"    ? &f->repeatMs
                                            : nullptr;
     if (!target) return false;
-    const unsigned long long max = name == "status-error" || name == "erase-error" ? kCode
-                                   : name == "status-step"                         ? kMs
-                                                                                   : kPackets;
+    const bool code = name == "status-error" || name == "erase-error" || name == "repeat-status-error";
+    const unsigned long long max = code                                              ? kCode
+                                   : name == "status-step" || name == "repeat-ms"    ? kMs
+                                                                                     : kPackets;
     if (!ParseDecimal(arg, max, &n)) return false;
     *target = static_cast<int>(n);
     return true;
@@ -113,6 +119,11 @@ const char* OrganSimUsage() {
            "      status-error=CODE  report a transfer error CODE after End of File\n"
            "      status-step=MS     MS milliseconds between the status reports after End of File\n"
            "      erase-error=CODE   answer an erase request with error CODE\n"
+           "      stall-after-code   a description stops after the organ-code report\n"
+           "      repeat-status-error=CODE  report transfer error CODE again and again, unasked\n"
+           "      repeat-identity    send the identity reply again and again, unasked\n"
+           "      repeat-menu        send voice submenus of 20 items again and again, unasked\n"
+           "      repeat-ms=MS       the period of the repetitions (default 50)\n"
            "  --console-change-ms N once linked, change a voice parameter every N ms\n"
            "  --console-setup-ms N  once linked, change a setup value every N ms\n"
            "  --record FILE         append every byte received from the editor to FILE\n";
@@ -202,7 +213,8 @@ bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* op
                 *error = "bad fault '" + value +
                          "': one of silent, ignore-identity, garbage, babble, cut=N, trickle=N (1..11520), "
                          "hangup=N, nak[=K[:N]], checksum[=K[:N]], packet-number=K, cancel=CODE[@K], "
-                         "wait=K:MS, silent-after=K, end-after=K, status-error=CODE, status-step=MS";
+                         "wait=K:MS, silent-after=K, end-after=K, status-error=CODE, status-step=MS, erase-error=CODE, "
+                         "stall-after-code, repeat-status-error=CODE, repeat-identity, repeat-menu, repeat-ms=MS";
                 return false;
             }
         } else if (arg == "--console-change-ms" || arg == "--console-setup-ms") {

@@ -161,9 +161,9 @@ MaintenanceResult CMaintenance::setSplitMode(int k) {
 }
 
 MaintenanceResult CMaintenance::changeVoice(int submenu, int item) {
-    if (submenu < 0 || item < 0 || item >= 100) return MaintenanceResult::kInvalid;
+    if (submenu < 0 || item < 0 || item >= kVoiceMenuItems) return MaintenanceResult::kInvalid;
     // Only an item the organ put in its voice menu names a voice it has.
-    const int command = kVoiceMenuCommandBase + 100 * submenu + item;
+    const int command = kVoiceMenuCommandBase + kVoiceMenuItems * submenu + item;
     const auto& menu = link_.voiceMenu();
     bool known = static_cast<size_t>(submenu) < menu.size() &&
                  std::any_of(menu[static_cast<size_t>(submenu)].items.begin(),

@@ -85,11 +85,15 @@ COrganLink::COrganLink(LinkScreen& screen, Writer writer, uint8_t manufacturerId
 }
 
 void COrganLink::OnSerialData(CSerialPort& port) {
+    // Called again from inside a handler's message box: the outer call reads on afterwards.
+    if (reading_) return;
+    reading_ = true;
     uint8_t b;
     while (port.Read(&b, 1) == 1) {
         ++bytesReceived_;
         assembler_.Feed(b);
     }
+    reading_ = false;
 }
 
 void COrganLink::Feed(const uint8_t* data, size_t n) {
@@ -116,6 +120,7 @@ bool COrganLink::Send(const Bytes& message) {
 
 void COrganLink::StartLink() {
     linked_ = false;
+    identityAsked_ = true;
     SendIdentityRequest();
 }
 
@@ -219,18 +224,23 @@ void COrganLink::DispatchSysEx(std::span<const uint8_t> msg) {
 void COrganLink::OnIdentityReply(std::span<const uint8_t> msg) {
     auto reply = ParseIdentityReply(msg);
     if (!reply) return;
+    const auto layout = LayoutIndexForModel(reply->modelHigh, reply->modelLow);
     if (!screen_.LinkSwitchOn()) {
         // The organ announced itself: switching on starts a fresh attempt that it will answer.
-        screen_.SetLinkSwitch(1);
+        // A model the editor cannot work with starts nothing: the attempt could only refuse it.
+        if (layout) screen_.SetLinkSwitch(1);
         return;
     }
+    // Only the answer to the Identity Request refuses a model: unasked (while linked, or again
+    // while the organ describes itself) such a reply changes nothing.
+    if (!layout && !identityAsked_) return;
     // The organ answered: the time-out counts again from here. A reply that is not accepted
     // leaves it running, so the attempt ends with the time-out.
     screen_.RestartLinkTimeout();
     if (reply->manufacturer != manufacturerId_ && reply->familyLow != 0x01 && reply->familyHigh != 0x00)
         return;
+    identityAsked_ = false;
     ForgetOrgan();
-    auto layout = LayoutIndexForModel(reply->modelHigh, reply->modelLow);
     if (!layout) {
         screen_.StopLinkTimeout();
         screen_.ShowWarning(kUnsupportedModel);
@@ -345,6 +355,7 @@ void COrganLink::OnVoiceMenu(std::span<const uint8_t> msg) {
     if (!model_) return;
     auto report = ParseVoiceMenu(msg);
     if (!report) return;
+    if (voiceMenu_.size() >= static_cast<size_t>(kVoiceMenuSubmenus)) return;
     VoiceSubmenu sub;
     char title[20];
     SetTextField(title, report->title);
@@ -357,16 +368,18 @@ void COrganLink::OnVoiceMenu(std::span<const uint8_t> msg) {
 void COrganLink::OnVoiceMenuItem(std::span<const uint8_t> msg) {
     if (!model_) return;
     auto report = ParseVoiceMenuItem(msg);
-    if (!report || report->submenu >= voiceMenu_.size()) return;
+    if (!report || report->submenu >= voiceMenu_.size() || report->item >= kVoiceMenuItems) return;
+    std::vector<VoiceMenuItem>& items = voiceMenu_[report->submenu].items;
+    if (items.size() >= static_cast<size_t>(kVoiceMenuItems)) return;
     VoiceMenuItem item;
-    item.command = kVoiceMenuCommandBase + 100 * report->submenu + report->item;
+    item.command = kVoiceMenuCommandBase + kVoiceMenuItems * report->submenu + report->item;
     char text[20];
     SetTextField(text, report->text);
     item.text = FieldText(text);
     int column = report->item / 15;
     item.columnBreak = column != lastMenuColumn_ && column != 0;
     lastMenuColumn_ = column;
-    voiceMenu_[report->submenu].items.push_back(std::move(item));
+    items.push_back(std::move(item));
     screen_.VoiceMenuChanged();
 }
 

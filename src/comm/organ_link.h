@@ -26,6 +26,10 @@ std::optional<int> LayoutIndexForModel(uint8_t high, uint8_t low);
 
 // Command of an item of the organ's voice menu: base + 100 * submenu + item.
 constexpr int kVoiceMenuCommandBase = 40000;
+// What those commands can name: a data byte's 128 positions, and items 0..99 of each (item 100
+// would be item 0 of the next submenu). Reports beyond them are dropped.
+constexpr int kVoiceMenuSubmenus = 128;
+constexpr int kVoiceMenuItems = 100;
 
 struct VoiceMenuItem {
     int command = 0;             // kVoiceMenuCommandBase + 100 * submenu + item
@@ -51,6 +55,8 @@ public:
     void SetOtherHandler(OtherHandler h) { other_ = std::move(h); }
 
     // Input: drain the port byte by byte (the data-available notification), or feed bytes directly.
+    // While a handler waits for the user (its message box runs a modal loop) nothing more is
+    // read: the bytes wait in the port until the handler has returned.
     void OnSerialData(CSerialPort& port);
     void Feed(const uint8_t* data, size_t n);
     void Feed(std::span<const uint8_t> data) { Feed(data.data(), data.size()); }
@@ -158,6 +164,8 @@ private:
     bool linked_ = false;
     bool describing_ = false;   // the identity was accepted, the description is not complete
     bool fromFile_ = false;     // the model was read from a file (AdoptOrgan)
+    bool identityAsked_ = false;  // an Identity Request waits for its reply
+    bool reading_ = false;      // OnSerialData is dispatching what it read
     std::array<uint8_t, 128> splitModeByStop_{};
     uint8_t splitChannelMode_ = 0;
     size_t bytesSent_ = 0;

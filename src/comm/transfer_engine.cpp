@@ -314,6 +314,9 @@ void CTransferEngine::OnStatus(const TransferStatus& s) {
             link_.RequestVoicesAgain();
             return;
         case kStatusError:
+            // Only a running transfer can have failed: a report unasked is nobody's, and a box
+            // for each of an organ's repetitions would bury the window.
+            if (!running()) return;
             if (showing) {
                 view_.SetStatus(caption, tt::kErrorValue);
                 Finish(TransferResult::kFailed);

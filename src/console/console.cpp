@@ -43,6 +43,7 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       setup_(SetupControls()),
       about_(std::make_unique<CAboutPanel>()),
       voiceEditor_(*this, link_, *mainPage_, paramEdit_, *stopsMap_),
+      voiceMenu_(host_, link_),
       maintenanceDialogs_(host_, dialogs_, *this),
       maintenance_(link_, maintenanceDialogs_, host_),
       stopMenu_(host_, link_, *stopsMap_, *mainPage_, voiceEditor_, maintenance_, voiceMenu_, *this),
@@ -537,8 +538,14 @@ void CConsole::OnChildChanged(int32_t tag) {
                 // A pending time-out would otherwise report a failure the user did not have.
                 if (linkTimer_) host_.StopTimer(linkTimer_);
                 linkTimer_ = 0;
-                // Switching off ends an attempt as well: the console is the user's again.
-                if (linkAttempt_) EnablePagesAndMenus();
+                // Switching off ends an attempt as well (the time-out, a refusal and a hang-up
+                // all switch off): the console is the user's again, and the window paints what
+                // it holds, which the organ's description may have held back.
+                if (linkAttempt_) {
+                    EnablePagesAndMenus();
+                    SetPaintEnabled(true);
+                    SetStatusEnabled(true);
+                }
                 SetTitle(kTitle);
                 if (!keepModelOnUnlink_) {
                     ForgetOrgan();
@@ -753,17 +760,7 @@ void CConsole::SetupValueChanged(const SetupParameter& setting, int value) {
 
 void CConsole::SplitLineChanged(int n, std::string_view zoneRow) { paramEdit_.ShowSplitLine(n, zoneRow); }
 
-void CConsole::VoiceMenuChanged() {
-    voiceMenu_.items.clear();
-    for (const VoiceSubmenu& sub : link_.voiceMenu()) {
-        std::vector<platform::MenuItem> items;
-        for (const VoiceMenuItem& item : sub.items) {
-            items.push_back(platform::MenuItem::Command(item.command, platform::MenuLiteral(item.text)));
-            items.back().columnBreak = item.columnBreak;
-        }
-        voiceMenu_.items.push_back(platform::MenuItem::Submenu(platform::MenuLiteral(sub.title), std::move(items)));
-    }
-}
+void CConsole::VoiceMenuChanged() { voiceMenu_.Changed(); }
 
 void CConsole::SetActiveSwitch(int value) { mainPage_->ActiveSwitch().SetValue(static_cast<float>(value)); }
 

@@ -17,6 +17,7 @@
 #include "console/stop_context_menu.h"
 #include "console/transfer_dialogs.h"
 #include "console/voice_editor.h"
+#include "console/voice_menu_popup.h"
 #include "gfx/surface.h"
 #include "platform/dialogs.h"
 #include "platform/host.h"
@@ -214,7 +215,8 @@ public:
     const CTransferDialogs& transferDialogs() const { return transferDialogs_; }
     const std::vector<PageEntry>& pageTable() const { return pageTable_; }
     // The organ's voice menu as a popup (the Change command of the stop context menu).
-    const platform::Menu& voiceMenu() const { return voiceMenu_; }
+    const platform::Menu& voiceMenu() { return voiceMenu_.menu(); }
+    const CVoiceMenuPopup& voiceMenuPopup() const { return voiceMenu_; }
     const std::vector<CPanel*>& pages() const { return pages_; }
     const gfx::Surface& surface() const { return surface_; }
     const ConsoleSettings& settings() const { return settings_; }
@@ -278,7 +280,7 @@ private:
     platform::TimerId linkTimer_ = 0;
 
     CVoiceEditor voiceEditor_;
-    platform::Menu voiceMenu_;
+    CVoiceMenuPopup voiceMenu_;
     CMaintenanceDialogs maintenanceDialogs_;
     CMaintenance maintenance_;
     CStopContextMenu stopMenu_;

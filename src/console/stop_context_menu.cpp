@@ -3,6 +3,7 @@
 #include "comm/maintenance.h"
 #include "comm/organ_link.h"
 #include "console/voice_editor.h"
+#include "console/voice_menu_popup.h"
 #include "resources/context_menus.h"
 #include "views/main_page.h"
 #include "views/stops_map_page.h"
@@ -14,7 +15,7 @@ static_assert(resources::cmd::kVoiceChangeFirst == kVoiceMenuCommandBase,
 
 CStopContextMenu::CStopContextMenu(platform::Host& host, COrganLink& link, CStopsMapPage& stopsMap, CMainPage& main,
                                    CVoiceEditor& voiceEditor, CMaintenance& maintenance,
-                                   const platform::Menu& voiceMenu, StopMenuActions& actions)
+                                   CVoiceMenuPopup& voiceMenu, StopMenuActions& actions)
     : host_(host),
       link_(link),
       stopsMap_(stopsMap),
@@ -39,7 +40,7 @@ void CStopContextMenu::OnStopTab(int index, int x, int y) {
     platform::Menu menu;
     int listLength = 0;
     if (voice && voice->voiceType != 0) {
-        const platform::MenuItem change = platform::MenuItem::Submenu({}, voiceMenu_.items);
+        const platform::MenuItem change = platform::MenuItem::Submenu({}, voiceMenu_.menu().items);
         menu = resources::VoiceStopMenu(&change, link_.splitModeByStop(stop));
     } else {
         const CPopupSelector* selector = main_.SectionSelector(section);

@@ -14,6 +14,7 @@ class CMainPage;
 class COrganLink;
 class CStopsMapPage;
 class CVoiceEditor;
+class CVoiceMenuPopup;
 
 // The menu items whose work lies elsewhere.
 class StopMenuActions {
@@ -29,7 +30,7 @@ class CStopContextMenu {
   public:
     // `voiceMenu` is the organ's voice menu as the window keeps it (one submenu per entry).
     CStopContextMenu(platform::Host& host, COrganLink& link, CStopsMapPage& stopsMap, CMainPage& main,
-                     CVoiceEditor& voiceEditor, CMaintenance& maintenance, const platform::Menu& voiceMenu,
+                     CVoiceEditor& voiceEditor, CMaintenance& maintenance, CVoiceMenuPopup& voiceMenu,
                      StopMenuActions& actions);
 
     // Right button on stop tab `index` (tag 203 + index) or section header `index` (tag 187 +
@@ -44,7 +45,7 @@ class CStopContextMenu {
     CMainPage& main_;
     CVoiceEditor& voiceEditor_;
     CMaintenance& maintenance_;
-    const platform::Menu& voiceMenu_;
+    CVoiceMenuPopup& voiceMenu_;
     StopMenuActions& actions_;
 };
 

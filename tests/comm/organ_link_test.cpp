@@ -351,6 +351,20 @@ TEST_F(HandLink, VoiceMenuInColumnsOfFifteen) {
     for (int i = 0; i < 17; ++i) EXPECT_EQ(menu[1].items[i].columnBreak, i == 15) << i;
 }
 
+// The commands name 128 submenus of items 0..99: what lies beyond is dropped, however much
+// the organ sends.
+TEST_F(HandLink, TheVoiceMenuHoldsWhatItsCommandsCanName) {
+    for (int m = 0; m < 300; ++m) Feed({0xF0, M, 0x2F, 0x01, 0x06, 0x7F, 1, 'S', 0, 0xF7});
+    for (int round = 0; round < 3; ++round)
+        for (uint8_t i = 0; i < 128; ++i) Feed({0xF0, M, 0x2F, 0x01, 0x07, 0x7F, i, 1, 'x', 0, 0xF7});
+    for (uint8_t i = 100; i < 128; ++i) Feed({0xF0, M, 0x2F, 0x01, 0x07, 3, i, 1, 'z', 0, 0xF7});
+    const auto& menu = link.voiceMenu();
+    ASSERT_EQ(menu.size(), 128u);
+    ASSERT_EQ(menu[127].items.size(), 100u);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(menu[127].items[static_cast<size_t>(i)].command, 40000 + 12700 + i);
+    EXPECT_TRUE(menu[3].items.empty());   // items 100..127 would be the next submenu's commands
+}
+
 TEST_F(HandLink, VoiceStopAndSectionMessagesReachTheRecordAndTheSelectedVoice) {
     Voice(3, 2, 0x01, 0x2A, 5, "Subbass", 32);
     Voice(3, 2, 0x01, 0x2B, 6, "Octave", 72);

@@ -141,5 +141,53 @@ TEST(SimFaults, ResultFaultsChangeTheAnswers) {
               (std::vector<Bytes>{{0xF0, 0x7D, 0x2F, 0x01, 0x40, 0x01, 0x04, 0xF7}}));
 }
 
+TEST(SimFaults, AStalledDescriptionEndsAfterTheOrganCode) {
+    sim::SimConfig config = ConfigFor(0x61, 0x00);
+    config.faults.stallAfterOrganCode = true;
+    sim::OrganSimulator organ(config);
+    Ask(organ, kIdentityRequest);
+    const std::vector<Bytes> told = Ask(organ, kDescribe);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(IsReport(told[0], 0x7D, 0x01));
+    EXPECT_FALSE(organ.described());
+}
+
+// The repetitions come with the organ's clock, one round per period, whatever it is asked.
+TEST(SimFaults, RepetitionsComeEveryPeriodUnasked) {
+    sim::SimConfig config = ConfigFor(0x6C, 0x00);   // a model the editor does not know
+    config.faults.repeatStatusError = 12;
+    config.faults.repeatIdentity = true;
+    config.faults.repeatVoiceMenu = true;
+    config.faults.repeatMs = 100;
+    sim::OrganSimulator organ(config);
+    const size_t ownMenus = organ.voiceMenu.size();
+    std::vector<Bytes> told;
+    for (int64_t t = 0; t < 1000; t += 10) {
+        organ.tick(t);
+        for (const Bytes& m : SplitMessages(organ.takeAll())) told.push_back(m);
+    }
+    int identities = 0, errors = 0, menus = 0, items = 0;
+    std::vector<int> positions;
+    for (const Bytes& m : told) {
+        identities += m.size() == 15 && m[1] == 0x7E && m[3] == 0x06 && m[4] == 0x02 && m[8] == 0x6C;
+        errors += m == Bytes{0xF0, 0x7D, 0x2F, 0x01, 0x7E, 0x02, 12, 0xF7};
+        if (IsReport(m, 0x7D, 0x06)) {
+            ++menus;
+            positions.push_back(m.at(5));
+        }
+        items += IsReport(m, 0x7D, 0x07);
+    }
+    EXPECT_EQ(identities, 10);
+    EXPECT_EQ(errors, 10);
+    EXPECT_EQ(menus, 10);
+    EXPECT_EQ(items, 200);
+    ASSERT_EQ(positions.size(), 10u);
+    for (size_t r = 0; r < positions.size(); ++r) EXPECT_EQ(positions[r], static_cast<int>(ownMenus + r));
+    EXPECT_EQ(organ.nextEventMs(), 1000);
+    // A line nobody reads: the organ stops adding to what waits.
+    for (int64_t t = 1000; t < 200000; t += 100) organ.tick(t);
+    EXPECT_LT(organ.pending(), 20000u);
+}
+
 }  // namespace
 }  // namespace harmovel::simtest

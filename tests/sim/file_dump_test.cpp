@@ -282,6 +282,11 @@ TEST(SimFileDump, TransferFaultsOnTheCommandLine) {
         {"status-error=21", [](const sim::SimFaults& f) { return f.statusError == 21; }},
         {"status-step=250", [](const sim::SimFaults& f) { return f.statusStepMs == 250; }},
         {"erase-error=5", [](const sim::SimFaults& f) { return f.eraseError == 5; }},
+        {"stall-after-code", [](const sim::SimFaults& f) { return f.stallAfterOrganCode; }},
+        {"repeat-status-error=12", [](const sim::SimFaults& f) { return f.repeatStatusError == 12; }},
+        {"repeat-identity", [](const sim::SimFaults& f) { return f.repeatIdentity; }},
+        {"repeat-menu", [](const sim::SimFaults& f) { return f.repeatVoiceMenu; }},
+        {"repeat-ms=20", [](const sim::SimFaults& f) { return f.repeatMs == 20; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arg);
@@ -291,7 +296,8 @@ TEST(SimFileDump, TransferFaultsOnTheCommandLine) {
         EXPECT_TRUE(c.check(o.config.faults));
     }
     for (const char* bad : {"nak=", "nak=x", "wait=3", "cancel=200", "cancel=3@", "status-error=128", "checksum=1:",
-                            "silent-after", "end-after=-1", "naks", "erase-error=128"}) {
+                            "silent-after", "end-after=-1", "naks", "erase-error=128", "repeat-identity=3",
+                            "repeat-status-error", "repeat-status-error=128", "repeat-ms", "stall-after-code=1"}) {
         sim::OrganSimOptions o;
         std::string error;
         EXPECT_FALSE(sim::ParseOrganSimArgs({"--model", "6100", "--fault", bad}, &o, &error)) << bad;

@@ -110,6 +110,7 @@ int TestHost::TrackPopupMenu(const platform::Menu& menu, int x, int y) {
 platform::MessageAnswer TestHost::ShowMessage(platform::MessageKind kind, std::string_view text,
                                               std::string_view caption) {
     messages.push_back({kind, std::string(text), std::string(caption)});
+    HoldMessageOpen();
     if (kind != platform::MessageKind::kQuestion) return platform::MessageAnswer::kOk;
     if (answers_.empty()) {
         ADD_FAILURE() << "unscripted question: " << text;
@@ -118,6 +119,27 @@ platform::MessageAnswer TestHost::ShowMessage(platform::MessageKind kind, std::s
     const platform::MessageAnswer a = answers_.front();
     answers_.pop_front();
     return a;
+}
+
+void TestHost::HoldMessageOpen() {
+    // Once boxes have nested without end, they all answer at once: the test has failed, and
+    // holding each open would open boxes without end inside it.
+    if (messageOpenMs <= 0 || nestingFailed_) return;
+    if (openMessages >= messageNestingBound) {
+        if (!nestingFailed_)
+            ADD_FAILURE() << "message box opened inside " << openMessages << " open ones: "
+                          << messages.back().text;
+        nestingFailed_ = true;
+        return;
+    }
+    ++openMessages;
+    deepestMessages = std::max(deepestMessages, openMessages);
+    const int64_t step = std::max<int64_t>(modalStepMs, 1);
+    for (int64_t elapsed = 0; elapsed < messageOpenMs; elapsed += step) {
+        if (modalPump) modalPump();
+        AdvanceTime(step);
+    }
+    --openMessages;
 }
 
 std::optional<std::string> TestHost::NextFile(bool save, const platform::FileDialogOptions& o) {

@@ -79,6 +79,15 @@ class TestHost : public platform::Host {
     // Called at each round before the clock moves: where a test delivers serial input.
     std::function<void()> modalPump;
 
+    // --- message boxes the user takes time to read: each stays open for this much virtual
+    // time, in rounds of modalStepMs that serve modalPump and the timers, as the platform's box
+    // does under its own modal loop; 0 answers at once. A box opened while messageNestingBound
+    // are open already fails the test and answers at once (boxes nesting without end).
+    int64_t messageOpenMs = 0;
+    int messageNestingBound = 16;
+    int openMessages = 0;      // boxes open now
+    int deepestMessages = 0;   // the most that were open at once
+
     // The window's pixels as last presented (0 where nothing was presented yet).
     uint32_t ScreenPixel(int x, int y) const;
 
@@ -121,6 +130,7 @@ class TestHost : public platform::Host {
         std::function<void()> callback;
     };
     std::optional<std::string> NextFile(bool save, const platform::FileDialogOptions& o);
+    void HoldMessageOpen();
 
     int64_t now_ = 0;
     platform::TimerId nextId_ = 1;
@@ -129,6 +139,7 @@ class TestHost : public platform::Host {
     std::deque<int> popupChoices_;
     std::deque<platform::MessageAnswer> answers_;
     std::deque<std::optional<std::string>> files_;
+    bool nestingFailed_ = false;
     std::vector<uint32_t> screen_;
     int screenWidth_ = 0;
     int screenHeight_ = 0;
