@@ -4,9 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "model/format.h"
+
 namespace harmovel::cli {
 
-std::string Latin1ToUtf8(std::string_view s);
+using harmovel::Latin1ToUtf8;
 // Latin-1 text for the terminal, as UTF-8, with every control character (C0, DEL and C1: the
 // bytes that can start a terminal command) shown as a visible escape such as \x1b.
 std::string TerminalText(std::string_view latin1);

@@ -152,8 +152,8 @@ Bytes SerializeConfiguration(const ConfigurationFile& c) {
 ConfigOpenResult OpenConfigurationFile(const std::string& path) {
     ConfigOpenResult r;
     Bytes bytes;
-    if (ReadWholeFile(path, &bytes, size_t{1} << 24) == ReadStatus::kCannotOpen) {
-        r.message = kFileNotFound;
+    if (const ReadStatus read = ReadWholeFile(path, &bytes, kMaxConfigFileSize); read != ReadStatus::kOk) {
+        r.message = ReadFailureText(read == ReadStatus::kTooLarge);
         return r;
     }
     if (!IsConfigFileName(path)) {

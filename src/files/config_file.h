@@ -38,9 +38,12 @@ std::optional<ConfigurationFile> ParseConfiguration(std::span<const uint8_t> byt
 // initial values.
 Bytes SerializeConfiguration(const ConfigurationFile& config);
 
+// Far more than 15 sections of 127 voices take; a longer file is refused unread.
+inline constexpr size_t kMaxConfigFileSize = size_t{1} << 24;
+
 struct ConfigOpenResult {
     std::optional<ConfigurationFile> config;
-    const char* message = nullptr;  // kFileNotFound or kWrongConfigFormat when refused
+    const char* message = nullptr;  // kFileNotFound, kFileTooLarge or kWrongConfigFormat when refused
     std::string why;                // for a malformed file: what is wrong with it
 };
 // Open: the name must carry the type KYL, the file must be readable and well formed.

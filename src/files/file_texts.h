@@ -7,6 +7,7 @@ namespace harmovel::files {
 
 // Refusals and failures (error icon).
 inline constexpr char kFileNotFound[] = "File not found! ";
+inline constexpr char kFileTooLarge[] = "File too large! ";
 inline constexpr char kWrongConfigFormat[] = "Wrong file format! ";  // configuration files
 inline constexpr char kWrongDumpFormat[] = "Wrong file format!";     // dump and firmware files
 inline constexpr char kFileNotSaved[] = "File could not be saved!";
@@ -42,6 +43,9 @@ inline constexpr char kGroupDefaultExtension[] = "*.grp";
 inline constexpr char kDumpFilter[] = "ALL (*.all)|*.all|SETUP (*.set)|*.set|MEMORY (*.mem)|*.mem||";
 inline constexpr char kFirmwareFilter[] =
     "Firmware Files (*.sys;*.ldr;*.drv;*.kbd;*.pan;*.bin;*.syx)|*.sys;*.ldr;*.drv;*.kbd;*.pan;*.bin;*.syx||";
+
+// The refusal of a file that could not be read: kFileTooLarge or kFileNotFound.
+const char* ReadFailureText(bool tooLarge);
 
 // "File could not be saved!" with the reason and the assurance that nothing was lost.
 std::string SaveFailureText(const std::string& reason);
