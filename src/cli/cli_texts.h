@@ -23,10 +23,12 @@ inline constexpr char kSysExRule[] = "a .syx firmware file holds whole SysEx mes
 inline constexpr char kVoiceNameRule[] = "a voice file's name ends in .key (manual) or .ped (pedal)";
 inline constexpr char kNoFolder[] = "the folder %s does not exist";
 inline constexpr char kIsFolder[] = "%s is a folder";
+inline constexpr char kTargetExists[] = "%s exists; nothing was written: add --force to replace it.";
 inline constexpr char kNoOrganModel[] =
     "the organ described no sections, so there is no organ model to save; nothing was written.";
 inline constexpr char kNoVoiceStop[] = "stop %d is no voice stop of this organ (layout %d).";
 inline constexpr char kVoiceFilesMissing[] = "%s: the group's voice file %s cannot be read; nothing was sent.";
+inline constexpr char kTransferLimit[] = "the organ takes files of at most %zu bytes";
 inline constexpr char kSameFile[] = "the table would overwrite the configuration file it is made from";
 inline constexpr char kExportOperands[] = "export takes FILE.kyl OUT.txt, or --port DEVICE OUT.txt";
 

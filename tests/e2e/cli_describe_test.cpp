@@ -123,6 +123,10 @@ TEST(CliUsage, HelpDocumentsEveryExitCodeAndBadCallsExitOne) {
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(RunProgram(kCli, {"wibble", "--port", "demo"}, &out, &err), 1);
     EXPECT_NE(err.find("unknown command \"wibble\""), std::string::npos) << err;
+    // An argument error is the error and where the help is, not the whole help.
+    EXPECT_EQ(err, "harmovel-cli: unknown command \"wibble\"\nsee harmovel-cli --help\n");
+    EXPECT_EQ(RunProgram(kCli, {"describe", "--port", "demo", "--timeout", "4000"}, &out, &err), 1);
+    EXPECT_EQ(err, "harmovel-cli: bad time-out \"4000\" (seconds, 0 < t \u2264 3600)\nsee harmovel-cli --help\n");
     EXPECT_EQ(RunProgram(kCli, {"describe", "--port", "demo", "extra"}, &out, &err), 1);
     EXPECT_EQ(RunProgram(kCli, {"describe", "--port", "demo", "--yes"}, &out, &err), 1);
     EXPECT_NE(err.find("does not take --yes"), std::string::npos) << err;
