@@ -26,6 +26,8 @@ inline constexpr char kIsFolder[] = "%s is a folder";
 inline constexpr char kTargetExists[] = "%s exists; nothing was written: add --force to replace it.";
 inline constexpr char kNoOrganModel[] =
     "the organ described no sections, so there is no organ model to save; nothing was written.";
+inline constexpr char kSectionsNotReported[] =
+    "the organ announced %zu sections and reported %zu: the %zu it never reported are not saved";
 inline constexpr char kNoVoiceStop[] = "stop %d is no voice stop of this organ (layout %d).";
 inline constexpr char kVoiceFilesMissing[] = "%s: the group's voice file %s cannot be read; nothing was sent.";
 inline constexpr char kTransferLimit[] = "the organ takes files of at most %zu bytes";
@@ -41,14 +43,15 @@ inline constexpr char kInterrupted[] = "interrupted.";
 inline constexpr char kOrganError[] = "the organ reported: %s";
 
 // Results on standard output.
-inline constexpr char kSaved[] = "%s: %s %s, %zu sections, %zu voices, %zu setup values\n";
-inline constexpr char kExported[] = "%s: %zu voices\n";
+// Counts are CountText: "1 section", "12 voices".
+inline constexpr char kSaved[] = "%s: %s %s, %s, %s, %s\n";
+inline constexpr char kExported[] = "%s: %s\n";
 inline constexpr char kDownloaded[] = "%s: %zu bytes of the organ's %s area\n";
 inline constexpr char kUploaded[] = "%s: %zu bytes sent; the organ took them\n";
 inline constexpr char kFirmwareSent[] = "%s: %zu bytes sent; the organ restarts with the new firmware\n";
 inline constexpr char kRawFirmwareSent[] = "%s: %zu bytes sent as they are\n";
 inline constexpr char kVoiceLoaded[] = "%s: loaded into stop %d\n";
-inline constexpr char kGroupLoaded[] = "%s: %d voices loaded\n";
+inline constexpr char kGroupLoaded[] = "%s: %s loaded\n";
 inline constexpr char kRestored[] =
     "%s: the organ holds it (%zu voices and %zu setup values checked; the organ does not report the "
     "compensation curves and key ranges)\n";

@@ -60,10 +60,17 @@ int SaveOrganConfiguration(const std::string& path, const OrganModel* organ, con
         return RefuseFile(path, text::kNoOrganModel);
     const files::ConfigurationFile config =
         files::ConfigurationOf(*organ, GetModelLayout(organ->info.layoutIndex).options, setup);
+    if (config.sections.empty()) return RefuseFile(path, text::kNoOrganModel);
+    if (const size_t dropped = organ->sections.size() - config.sections.size(); dropped > 0)
+        std::fprintf(stderr, "harmovel-cli: %s\n",
+                     FormatText(text::kSectionsNotReported, organ->sections.size(), config.sections.size(),
+                                dropped)
+                         .c_str());
     if (files::SaveResult r = files::SaveConfigurationFile(path, config); !r) return SaveFailed(path, r);
     Result(text::kSaved, UserText(path).c_str(), TerminalText(FieldText(config.info.model)).c_str(),
-           TerminalText(FieldText(config.info.version)).c_str(), config.sections.size(),
-           NamedVoices(config.sections), config.setup.size());
+           TerminalText(FieldText(config.info.version)).c_str(), CountText(config.sections.size(), "section").c_str(),
+           CountText(NamedVoices(config.sections), "voice").c_str(),
+           CountText(config.setup.size(), "setup value").c_str());
     return kExitOk;
 }
 
@@ -93,7 +100,7 @@ int RunExport(const CommonOptions& options) {
     auto save = [&out, &options](const OrganModel& organ) {
         if (files::SaveResult r = files::SaveParameterExport(out, &organ, options.encoding); !r)
             return SaveFailed(out, r);
-        Result(text::kExported, UserText(out).c_str(), NamedVoices(organ.sections));
+        Result(text::kExported, UserText(out).c_str(), CountText(NamedVoices(organ.sections), "voice").c_str());
         return kExitOk;
     };
     if (!fromOrgan) {

@@ -17,6 +17,8 @@ void AppendUtf8(std::string& out, unsigned char c) {
 
 }  // namespace
 
+std::string CountText(size_t n, const char* what) { return FormatText("%zu %s%s", n, what, n == 1 ? "" : "s"); }
+
 std::string TerminalText(std::string_view latin1) {
     std::string out;
     out.reserve(latin1.size() + 8);

@@ -199,7 +199,7 @@ int RunGroup(const CommonOptions& options) {
     if (hooks.eraseResult() != MaintenanceResult::kDone) return job.ExitForMaintenance(hooks.eraseResult());
     if (r.failed > 0) return job.ExitFor(job.engine().result());
     if (r.stopped || r.skipped > 0) return job.ExitFor(TransferResult::kFailed);
-    Result(text::kGroupLoaded, UserText(path).c_str(), r.loaded);
+    Result(text::kGroupLoaded, UserText(path).c_str(), CountText(static_cast<size_t>(r.loaded), "voice").c_str());
     return kExitOk;
 }
 

@@ -13,6 +13,8 @@ inline constexpr char kWrongDumpFormat[] = "Wrong file format!";     // dump and
 inline constexpr char kFileNotSaved[] = "File could not be saved!";
 inline constexpr char kWrongVoiceFormat[] = "Wrong voice format! ";
 inline constexpr char kWrongGroupFormat[] = "Wrong group file format! ";
+// The reason a save gives for a configuration its file could not hold: the rule it breaks.
+inline constexpr char kBrokenFileRuleFormat[] = "The organ's description breaks a rule of the file: %s";
 // What a failed save adds to kFileNotSaved, after the system's reason.
 inline constexpr char kOldFileKept[] = "The file on disk was left as it was.";
 
