@@ -34,9 +34,12 @@ inline constexpr char kTransferLimit[] = "the organ takes files of at most %zu b
 inline constexpr char kSameFile[] = "the table would overwrite the configuration file it is made from";
 inline constexpr char kExportOperands[] = "export takes FILE.kyl OUT.txt, or --port DEVICE OUT.txt";
 
+// After the editor's refusal of an organ model it does not support.
+inline constexpr char kUnsupportedModelCode[] = " (the organ's model code is %04X)";
+
 // Notes on standard error while a command runs.
 inline constexpr char kReplacingVoice[] = "stop %d: \"%s\" is replaced";
-inline constexpr char kOtherOrgan[] = "the file is for \"%s%s\" (layout %d), the organ is \"%s%s\" (layout %d)";
+inline constexpr char kOtherOrgan[] = "the file is for \"%s %s\" (layout %d), the organ is \"%s %s\" (layout %d)";
 inline constexpr char kLinkingAgain[] = "Linking again...";
 inline constexpr char kFailedWithoutReason[] = "the transfer failed";
 inline constexpr char kInterrupted[] = "interrupted.";
