@@ -188,7 +188,7 @@ int CliSession::ReportLinkFailure(Wait wait, double seconds) {
 }
 
 void CliSession::ReportDisconnect() const {
-    std::fprintf(stderr, "harmovel-cli: %s (%s: %s).\n", kPortDisconnectedText, organ_.c_str(),
+    std::fprintf(stderr, "harmovel-cli: %s (%s: %s).\n", kPortDisconnectedText, options_.port.c_str(),
                  disconnectReason_.c_str());
 }
 
