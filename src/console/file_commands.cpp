@@ -198,9 +198,11 @@ void CFileCommands::Export() {
     FileDialogOptions o;
     o.filter = files::kExportFilter;
     o.defaultExtension = files::kExportDefaultExtension;
+    int filter = 1;
+    o.chosenFilter = &filter;
     auto path = host_.SaveFileDialog(o);
     if (!path) return;
-    if (files::SaveResult r = files::SaveParameterExport(*path, link_.organ()); !r) {
+    if (files::SaveResult r = files::SaveParameterExport(*path, link_.organ(), files::ExportEncodingOfFilter(filter)); !r) {
         host_.ShowMessage(Box::kNotice, files::SaveFailureText(r.reason));
         return;
     }

@@ -36,7 +36,9 @@ inline constexpr char kAskFirmwareUpdate[] = "You are attempting to update the f
 // File dialogs.
 inline constexpr char kConfigFilter[] = "organ (*.kyl)|*.kyl||";
 inline constexpr char kConfigDefaultExtension[] = "*.kyl";
-inline constexpr char kExportFilter[] = "parameters (*.txt)|*.txt||";
+// One filter per encoding of the table, in the order of kExportEncodings: the filter chosen is
+// the encoding written.
+inline constexpr char kExportFilter[] = "parameters, Latin-1 (*.txt)|*.txt|parameters, UTF-8 (*.txt)|*.txt||";
 inline constexpr char kExportDefaultExtension[] = "*.txt";
 inline constexpr char kVoiceFilter[] = "voice (*.key;*.ped)|*.key; *.ped||";
 inline constexpr char kVoiceDefaultExtension[] = "*.key";

@@ -1,5 +1,7 @@
 #include "files/parameter_export.h"
 
+#include <iterator>
+
 #include "model/format.h"
 
 namespace harmovel::files {
@@ -32,6 +34,11 @@ std::string BuildParameterExport(const OrganModel* organ, ExportEncoding encodin
             out += kLineEnd;
         }
     return out;
+}
+
+ExportEncoding ExportEncodingOfFilter(int index) {
+    if (index < 1 || index > static_cast<int>(std::size(kExportEncodings))) return ExportEncoding::kLatin1;
+    return kExportEncodings[index - 1].encoding;
 }
 
 SaveResult SaveParameterExport(const std::string& path, const OrganModel* organ, ExportEncoding encoding) {

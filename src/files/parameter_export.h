@@ -22,6 +22,10 @@ inline constexpr ExportEncodingName kExportEncodings[] = {
     {ExportEncoding::kUtf8, "utf-8"},
 };
 
+// The encoding of the Export dialog's filter `index` (from 1, as kExportFilter lists them);
+// Latin-1 for anything else.
+ExportEncoding ExportEncodingOfFilter(int index);
+
 // The whole text; the header line alone when there is no organ. Names are written with every
 // control character (tab, CR, LF and the rest of C0, DEL and C1) replaced by a blank, so each
 // voice stays one row of the table and printing the table runs no terminal command.
