@@ -23,30 +23,38 @@ inline constexpr char kSysExRule[] = "a .syx firmware file holds whole SysEx mes
 inline constexpr char kVoiceNameRule[] = "a voice file's name ends in .key (manual) or .ped (pedal)";
 inline constexpr char kNoFolder[] = "the folder %s does not exist";
 inline constexpr char kIsFolder[] = "%s is a folder";
+inline constexpr char kTargetExists[] = "%s exists; nothing was written: add --force to replace it.";
 inline constexpr char kNoOrganModel[] =
     "the organ described no sections, so there is no organ model to save; nothing was written.";
+inline constexpr char kSectionsNotReported[] =
+    "the organ announced %zu sections and reported %zu: the %zu it never reported are not saved";
 inline constexpr char kNoVoiceStop[] = "stop %d is no voice stop of this organ (layout %d).";
 inline constexpr char kVoiceFilesMissing[] = "%s: the group's voice file %s cannot be read; nothing was sent.";
+inline constexpr char kTransferLimit[] = "the organ takes files of at most %zu bytes";
 inline constexpr char kSameFile[] = "the table would overwrite the configuration file it is made from";
 inline constexpr char kExportOperands[] = "export takes FILE.kyl OUT.txt, or --port DEVICE OUT.txt";
 
+// After the editor's refusal of an organ model it does not support.
+inline constexpr char kUnsupportedModelCode[] = " (the organ's model code is %04X)";
+
 // Notes on standard error while a command runs.
 inline constexpr char kReplacingVoice[] = "stop %d: \"%s\" is replaced";
-inline constexpr char kOtherOrgan[] = "the file is for \"%s%s\" (layout %d), the organ is \"%s%s\" (layout %d)";
+inline constexpr char kOtherOrgan[] = "the file is for \"%s %s\" (layout %d), the organ is \"%s %s\" (layout %d)";
 inline constexpr char kLinkingAgain[] = "Linking again...";
 inline constexpr char kFailedWithoutReason[] = "the transfer failed";
 inline constexpr char kInterrupted[] = "interrupted.";
 inline constexpr char kOrganError[] = "the organ reported: %s";
 
 // Results on standard output.
-inline constexpr char kSaved[] = "%s: %s %s, %zu sections, %zu voices, %zu setup values\n";
-inline constexpr char kExported[] = "%s: %zu voices\n";
+// Counts are CountText: "1 section", "12 voices".
+inline constexpr char kSaved[] = "%s: %s %s, %s, %s, %s\n";
+inline constexpr char kExported[] = "%s: %s\n";
 inline constexpr char kDownloaded[] = "%s: %zu bytes of the organ's %s area\n";
 inline constexpr char kUploaded[] = "%s: %zu bytes sent; the organ took them\n";
 inline constexpr char kFirmwareSent[] = "%s: %zu bytes sent; the organ restarts with the new firmware\n";
 inline constexpr char kRawFirmwareSent[] = "%s: %zu bytes sent as they are\n";
 inline constexpr char kVoiceLoaded[] = "%s: loaded into stop %d\n";
-inline constexpr char kGroupLoaded[] = "%s: %d voices loaded\n";
+inline constexpr char kGroupLoaded[] = "%s: %s loaded\n";
 inline constexpr char kRestored[] =
     "%s: the organ holds it (%zu voices and %zu setup values checked; the organ does not report the "
     "compensation curves and key ranges)\n";

@@ -27,7 +27,7 @@ int NeedYes(const CommonOptions& options, const std::string& whatIsLost) {
     return kExitUsage;
 }
 
-int CheckWritable(const std::string& path) {
+int CheckWritable(const std::string& path, const CommonOptions& options) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const std::string folder = files::FolderOf(path);
@@ -35,6 +35,10 @@ int CheckWritable(const std::string& path) {
         return RefuseFile(path, files::kFileNotSaved, FormatText(text::kNoFolder, folder.c_str()));
     if (fs::is_directory(path, ec))
         return RefuseFile(path, files::kFileNotSaved, FormatText(text::kIsFolder, path.c_str()));
+    if (!options.force && fs::exists(path, ec)) {
+        std::fprintf(stderr, "harmovel-cli: %s\n", FormatText(text::kTargetExists, UserText(path).c_str()).c_str());
+        return kExitUsage;
+    }
     return kExitOk;
 }
 

@@ -48,7 +48,7 @@ int SaveFailed(const std::string& path, const files::SaveResult& r) {
 int RunSave(const CommonOptions& options) {
     const std::string& path = options.operands.at(0);
     if (!files::IsConfigFileName(path)) return RefuseFile(path, files::kWrongConfigFormat, text::kConfigNameRule);
-    if (int rc = CheckWritable(path); rc != kExitOk) return rc;
+    if (int rc = CheckWritable(path, options); rc != kExitOk) return rc;
     OrganJob job(options);
     if (int rc = job.Link(); rc != kExitOk) return rc;
     job.session().port().Close();
@@ -60,10 +60,17 @@ int SaveOrganConfiguration(const std::string& path, const OrganModel* organ, con
         return RefuseFile(path, text::kNoOrganModel);
     const files::ConfigurationFile config =
         files::ConfigurationOf(*organ, GetModelLayout(organ->info.layoutIndex).options, setup);
+    if (config.sections.empty()) return RefuseFile(path, text::kNoOrganModel);
+    if (const size_t dropped = organ->sections.size() - config.sections.size(); dropped > 0)
+        std::fprintf(stderr, "harmovel-cli: %s\n",
+                     FormatText(text::kSectionsNotReported, organ->sections.size(), config.sections.size(),
+                                dropped)
+                         .c_str());
     if (files::SaveResult r = files::SaveConfigurationFile(path, config); !r) return SaveFailed(path, r);
     Result(text::kSaved, UserText(path).c_str(), TerminalText(FieldText(config.info.model)).c_str(),
-           TerminalText(FieldText(config.info.version)).c_str(), config.sections.size(),
-           NamedVoices(config.sections), config.setup.size());
+           TerminalText(FieldText(config.info.version)).c_str(), CountText(config.sections.size(), "section").c_str(),
+           CountText(NamedVoices(config.sections), "voice").c_str(),
+           CountText(config.setup.size(), "setup value").c_str());
     return kExitOk;
 }
 
@@ -80,25 +87,25 @@ int RunShow(const CommonOptions& options) {
 int RunExport(const CommonOptions& options) {
     const bool fromOrgan = !options.port.empty();
     if (options.operands.size() != (fromOrgan ? 1u : 2u)) {
-        std::fprintf(stderr, "harmovel-cli: %s\n", text::kExportOperands);
+        std::fputs(UsageErrorText(text::kExportOperands).c_str(), stderr);
         return kExitUsage;
     }
     const std::string& out = options.operands.back();
-    if (int rc = CheckWritable(out); rc != kExitOk) return rc;
-    auto save = [&out](const OrganModel& organ) {
-        if (files::SaveResult r = files::SaveParameterExport(out, &organ); !r) return SaveFailed(out, r);
-        Result(text::kExported, UserText(out).c_str(), NamedVoices(organ.sections));
+    std::error_code ec;
+    if (!fromOrgan && std::filesystem::equivalent(options.operands.front(), out, ec)) {
+        std::fprintf(stderr, "harmovel-cli: %s: %s\n", UserText(out).c_str(), text::kSameFile);
+        return kExitUsage;
+    }
+    if (int rc = CheckWritable(out, options); rc != kExitOk) return rc;
+    auto save = [&out, &options](const OrganModel& organ) {
+        if (files::SaveResult r = files::SaveParameterExport(out, &organ, options.encoding); !r)
+            return SaveFailed(out, r);
+        Result(text::kExported, UserText(out).c_str(), CountText(NamedVoices(organ.sections), "voice").c_str());
         return kExitOk;
     };
     if (!fromOrgan) {
-        const std::string& in = options.operands.front();
-        std::error_code ec;
-        if (std::filesystem::equivalent(in, out, ec)) {
-            std::fprintf(stderr, "harmovel-cli: %s: %s\n", UserText(out).c_str(), text::kSameFile);
-            return kExitUsage;
-        }
         files::ConfigurationFile config;
-        if (int rc = OpenConfiguration(in, &config); rc != kExitOk) return rc;
+        if (int rc = OpenConfiguration(options.operands.front(), &config); rc != kExitOk) return rc;
         return save(files::ModelOf(config));
     }
     OrganJob job(options);

@@ -42,8 +42,6 @@ std::string CodeText(const OrganInfo& info) {
 
 std::string IdText(uint8_t id) { return id == 255 ? "none" : std::to_string(id); }
 
-// "1 section", "4 sections".
-std::string Count(int n, const char* what) { return FormatText("%d %s%s", n, what, n == 1 ? "" : "s"); }
 
 }  // namespace
 
@@ -84,7 +82,7 @@ std::string DescribeText(const OrganModel* organ, const std::vector<VoiceSubmenu
     line(FormatText("Release     %s", FieldText(info.releaseText).c_str()));
     line(FormatText("Notepad     %s", FieldText(info.notepad).c_str()));
     line(FormatText("Code        %s  (language %s, %s)", CodeText(info).c_str(),
-                    std::string(LanguageName(info.code[3])).c_str(), Count(info.code[4], "section").c_str()));
+                    std::string(LanguageName(info.code[3])).c_str(), CountText(info.code[4], "section").c_str()));
     line(FormatText("Layout      %d", info.layoutIndex));
     line(FormatText("Layout ID   %s", IdText(info.layoutId).c_str()));
     line(FormatText("Machine ID  %s", IdText(info.machineId).c_str()));
@@ -93,7 +91,7 @@ std::string DescribeText(const OrganModel* organ, const std::vector<VoiceSubmenu
         const Section& s = organ->sections[k];
         line("");
         line(FormatText("Section %zu: %s (number %d, %s)", k + 1, FieldText(s.entry.name).c_str(),
-                        s.entry.number, Count(s.entry.voiceCount, "voice").c_str()));
+                        s.entry.number, CountText(s.entry.voiceCount, "voice").c_str()));
         line("  stop name                 ID   ch type on comp  vol att rel pan wch  rw  rc  hi  lo  cg  cf"
              "  no  de  hb  ra  fs  kl  ku");
         for (const VoiceEntry& v : s.voices) {

@@ -34,15 +34,15 @@ constexpr CliCommand kCommands[] = {
     {"describe", "--port DEVICE", 0, 0, kTakesJson,
      "links to the organ and prints what it reported: model, texts, sections, voices, voice menu, setup",
      RunDescribe},
-    {"save", "--port DEVICE FILE.kyl", 1, 1, 0, "links to the organ and writes its configuration to FILE.kyl",
+    {"save", "--port DEVICE FILE.kyl", 1, 1, kTakesForce, "links to the organ and writes its configuration to FILE.kyl",
      RunSave},
     {"show", "FILE.kyl", 1, 1, kTakesJson | kOffline, "prints a configuration file as describe prints an organ",
      RunShow},
-    {"export", "(FILE.kyl | --port DEVICE) OUT.txt", 1, 2, kPortOptional,
+    {"export", "(FILE.kyl | --port DEVICE) OUT.txt", 1, 2, kPortOptional | kTakesForce | kTakesEncoding,
      "writes the parameter table (tab-separated) of a configuration file or of the linked organ", RunExport},
     {"restore", "--port DEVICE FILE.kyl --yes", 1, 1, kTakesYes,
      "uploads a configuration to the organ, links again and checks that the organ holds the file", RunRestore},
-    {"download", "--port DEVICE FILE.all|.set|.mem", 1, 1, 0,
+    {"download", "--port DEVICE FILE.all|.set|.mem", 1, 1, kTakesForce,
      "fetches the organ's ALL, SETUP or MEMORY area (after the extension) into FILE", RunDownload},
     {"upload", "--port DEVICE FILE.all|.set|.mem --yes", 1, 1, kTakesYes,
      "sends a dump file back into the organ's area of that extension", RunUpload},
@@ -92,7 +92,7 @@ std::string Usage() {
 }
 
 int UsageError(const std::string& error) {
-    std::fprintf(stderr, "harmovel-cli: %s\n\n%s", error.c_str(), Usage().c_str());
+    std::fputs(UsageErrorText(error).c_str(), stderr);
     return kExitUsage;
 }
 

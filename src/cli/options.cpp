@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "comm/messages.h"
+#include "model/format.h"
 
 namespace harmovel::cli {
 
@@ -16,13 +17,19 @@ struct OptionHelp {
 
 constexpr OptionHelp kOptionHelp[] = {
     {"--port DEVICE", "the organ's serial device (/dev/ttyUSB0 ...), or \"demo\" for the built-in demo organ", 0},
-    {"--timeout SECONDS", "how long the organ may stay silent (default 8); a whole answer may take\n"
-     "                      this long and twice its time on the line", 0},
+    {"--timeout SECONDS", "how long the organ may stay silent (%s; default %g); a whole answer\n"
+     "                      may take this long and twice its time on the line", 0},
     {"--manufacturer HEX", "the organ's manufacturer ID (default 7D)", 0},
     {"--json", "print one JSON object instead of text", kTakesJson},
     {"--yes", "allow overwriting what is in the organ", kTakesYes},
     {"--stop N", "the stop number (0 to 127) that receives the voice", kTakesStop},
+    {"--force", "replace the file if it exists", kTakesForce},
+    {"--encoding ENC", "the table's text: latin-1 (the default) or utf-8", kTakesEncoding},
 };
+
+// "seconds, 0 < t ≤ 3600": what --timeout takes, in its help and its refusal.
+std::string TimeoutRange() { return FormatText("seconds, 0 < t \u2264 %g", kMaxTimeoutSeconds); }
+constexpr char kSeeHelp[] = "see harmovel-cli --help";
 
 bool TalksToOrgan(unsigned flag, unsigned takes) { return flag != 0 || !(takes & kOffline); }
 
@@ -52,6 +59,24 @@ bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, Co
         } else if (a == "--yes") {
             if (refuseUnless(kTakesYes)) return false;
             o.yes = true;
+        } else if (a == "--force") {
+            if (refuseUnless(kTakesForce)) return false;
+            o.force = true;
+        } else if (a == "--encoding") {
+            if (refuseUnless(kTakesEncoding)) return false;
+            const std::string* v = value("an encoding");
+            if (!v) return false;
+            const files::ExportEncodingName* found = nullptr;
+            std::string names;
+            for (const auto& e : files::kExportEncodings) {
+                if (*v == e.name) found = &e;
+                names += std::string(names.empty() ? "" : " or ") + e.name;
+            }
+            if (!found) {
+                error = "bad encoding \"" + *v + "\" (" + names + ")";
+                return false;
+            }
+            o.encoding = found->encoding;
         } else if (a == "--stop") {
             if (refuseUnless(kTakesStop)) return false;
             const std::string* v = value("a stop number");
@@ -76,7 +101,7 @@ bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, Co
             char* end = nullptr;
             o.timeout = std::strtod(v->c_str(), &end);
             if (v->empty() || !end || *end || !(o.timeout > 0) || o.timeout > kMaxTimeoutSeconds) {
-                error = "bad time-out \"" + *v + "\" (seconds, more than 0)";
+                error = "bad time-out \"" + *v + "\" (" + TimeoutRange() + ")";
                 return false;
             }
         } else if (a == "--manufacturer") {
@@ -115,10 +140,15 @@ std::string OptionsHelp(unsigned takes) {
         std::string line = "  ";
         line += h.synopsis;
         line.resize(std::max<size_t>(line.size() + 2, 22), ' ');
-        out += line + h.help + "\n";
+        // The time-out's help names its limits from the constants.
+        out += line + (h.flag == 0 && std::string_view(h.synopsis).starts_with("--timeout")
+                           ? FormatText(h.help, TimeoutRange().c_str(), kDefaultTimeoutSeconds)
+                           : std::string(h.help)) + "\n";
     }
     return out;
 }
+
+std::string UsageErrorText(const std::string& error) { return "harmovel-cli: " + error + "\n" + kSeeHelp + "\n"; }
 
 std::string OptionsSynopsis(unsigned takes) {
     std::string out;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "files/parameter_export.h"
+
 namespace harmovel::cli {
 
 inline constexpr double kDefaultTimeoutSeconds = 8.0;
@@ -18,6 +20,8 @@ enum OptionFlag : unsigned {
     kTakesStop = 1u << 2,
     kPortOptional = 1u << 3,  // works on a file instead when --port is not given
     kOffline = 1u << 4,       // never talks to the organ: no --port, --timeout or --manufacturer
+    kTakesForce = 1u << 5,    // writes a file, which may replace an existing one with --force
+    kTakesEncoding = 1u << 6, // writes the parameter table: --encoding latin-1|utf-8
 };
 
 struct CommonOptions {
@@ -26,6 +30,8 @@ struct CommonOptions {
     uint8_t manufacturer;          // the organ's manufacturer ID
     bool json = false;             // print one JSON object instead of text
     bool yes = false;              // allowed to overwrite what is in the organ
+    bool force = false;            // allowed to replace an existing file
+    files::ExportEncoding encoding = files::ExportEncoding::kLatin1;  // of the parameter table
     int stop = -1;                 // --stop: the stop number that receives a voice (0..127)
     std::vector<std::string> operands;
 
@@ -40,6 +46,9 @@ bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, Co
 
 // The options' part of the help, one line per option; only those in `takes` among the optional.
 std::string OptionsHelp(unsigned takes);
+// The message of an argument error: the error, and where the help is.
+std::string UsageErrorText(const std::string& error);
+
 // "[--json] [--yes]" as far as `takes` has them, for a usage line (--stop is part of the
 // operands' synopsis, since it is required).
 std::string OptionsSynopsis(unsigned takes);

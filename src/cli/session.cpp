@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "cli/cli_texts.h"
 #include "cli/deadlines.h"
 #include "cli/exit_codes.h"
+#include "cli/progress.h"
+#include "model/format.h"
 #include "model/setup_params.h"
 #include "platform/qt/demo_serial_device.h"
 #include "platform/qt/qt_serial_device.h"
@@ -50,10 +53,10 @@ CliSession::CliSession(const CommonOptions& options)
         sim::SimConfig config = platform::QtSerialProvider::DefaultDemoOrgan();
         config.manufacturerId = options_.manufacturer;
         device_ = std::make_unique<platform::DemoSerialDevice>(config);
-        where_ = "the demo organ";
+        organ_ = "the demo organ";
     } else {
         device_ = std::make_unique<platform::QtSerialDevice>();
-        where_ = options_.port;
+        organ_ = "the organ on " + options_.port;
     }
     port_.SetDevice(device_.get());
     port_.SetNotify([this](size_t) { OnData(); });
@@ -75,7 +78,9 @@ int CliSession::Open() {
     if (options_.port != kDemoPort) {
         platform::QtSerialProvider ports;
         const std::string advice = ports.OpenFailureAdvice(options_.port, port_.LastError());
-        if (!advice.empty()) std::fprintf(stderr, "%s\n", advice.c_str());
+        // The line above has the system's words already; advice that only repeats them is left out.
+        if (!advice.empty() && (port_.LastError().empty() || advice.find(port_.LastError()) == std::string::npos))
+            std::fprintf(stderr, "%s\n", advice.c_str());
     }
     return kExitDevice;
 }
@@ -145,7 +150,9 @@ int CliSession::Link() {
         });
     }
     if (failed()) {
-        std::fprintf(stderr, "harmovel-cli: %s\n", screen_.warning.c_str());
+        std::string line = PhaseText(screen_.warning);
+        if (link_.unsupportedModel() != 0) line += FormatText(text::kUnsupportedModelCode, link_.unsupportedModel());
+        std::fprintf(stderr, "harmovel-cli: %s\n", line.c_str());
         return kExitUnsupported;
     }
     return wait == Wait::kDone ? kExitOk : ReportLinkFailure(wait, allowed);
@@ -158,30 +165,30 @@ int CliSession::ReportLinkFailure(Wait wait, double seconds) {
         ReportDisconnect();
     else if (!screen_.identityAnswered)
         std::fprintf(stderr,
-                     "harmovel-cli: no answer from the organ on %s within %g s.\n"
+                     "harmovel-cli: no answer from %s within %g s.\n"
                      "Please, connect RS-232 to the organ and retry.\n",
-                     where_.c_str(), options_.timeout);
+                     organ_.c_str(), options_.timeout);
     else if (!link_.hasOrgan())
         std::fprintf(stderr,
-                     "harmovel-cli: the device on %s answered, but not as an organ this editor "
-                     "knows (check --manufacturer).\n",
-                     where_.c_str());
+                     "harmovel-cli: %s answered, but not as an organ this editor knows (check "
+                     "--manufacturer).\n",
+                     organ_.c_str());
     else if (wait == Wait::kDeadline)
         std::fprintf(stderr,
-                     "harmovel-cli: the organ on %s did not complete its description within %.1f s: "
-                     "it kept sending, but not the rest of the description (a longer --timeout "
-                     "gives it more time).\n",
-                     where_.c_str(), seconds);
+                     "harmovel-cli: %s did not complete its description within %.1f s: it kept "
+                     "sending, but not the rest of the description (a longer --timeout gives it "
+                     "more time).\n",
+                     organ_.c_str(), seconds);
     else
         std::fprintf(stderr,
-                     "harmovel-cli: the organ on %s stopped answering before its description "
-                     "was complete (nothing for %g s).\n",
-                     where_.c_str(), options_.timeout);
+                     "harmovel-cli: %s stopped answering before its description was complete "
+                     "(nothing for %g s).\n",
+                     organ_.c_str(), options_.timeout);
     return kExitDevice;
 }
 
 void CliSession::ReportDisconnect() const {
-    std::fprintf(stderr, "harmovel-cli: %s (%s: %s).\n", kPortDisconnectedText, where_.c_str(),
+    std::fprintf(stderr, "harmovel-cli: %s (%s: %s).\n", kPortDisconnectedText, options_.port.c_str(),
                  disconnectReason_.c_str());
 }
 

@@ -59,8 +59,8 @@ class CliSession {
     CSerialPort& port() { return port_; }
     const CommonOptions& options() const { return options_; }
     const SetupValues& setup() const { return screen_.setup; }
-    // The port as the messages name it: the device path, or "the demo organ".
-    const std::string& where() const { return where_; }
+    // The organ as the messages name it: "the organ on /dev/ttyUSB0", or "the demo organ".
+    const std::string& organName() const { return organ_; }
     // The reason the device gave for hanging up; empty while it has not.
     const std::string& disconnectReason() const { return disconnectReason_; }
     // Tells the user that the port was disconnected, and why; the exit code is kExitDevice.
@@ -117,7 +117,7 @@ class CliSession {
     CSerialPort port_;
     Screen screen_;
     COrganLink link_;
-    std::string where_;
+    std::string organ_;
     bool silent_ = false;
     std::string disconnectReason_;
     QTimer silence_;

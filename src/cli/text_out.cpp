@@ -2,29 +2,22 @@
 
 #include <cstdio>
 
+#include "model/format.h"
+
 namespace harmovel::cli {
 
 namespace {
 
-bool IsControl(unsigned char c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+bool IsControl(unsigned char c) { return IsLatin1Control(c); }
 
 void AppendUtf8(std::string& out, unsigned char c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
+    const char latin1 = static_cast<char>(c);
+    out += Latin1ToUtf8(std::string_view(&latin1, 1));
 }
 
 }  // namespace
 
-std::string Latin1ToUtf8(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 8);
-    for (char ch : s) AppendUtf8(out, static_cast<unsigned char>(ch));
-    return out;
-}
+std::string CountText(size_t n, const char* what) { return FormatText("%zu %s%s", n, what, n == 1 ? "" : "s"); }
 
 std::string TerminalText(std::string_view latin1) {
     std::string out;

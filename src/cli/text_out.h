@@ -1,12 +1,15 @@
 #pragma once
 // Output helpers of the command-line tool: organ texts are Latin-1, terminals want UTF-8, and
 // nothing the organ sends may reach the terminal as a control sequence.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "model/format.h"
+
 namespace harmovel::cli {
 
-std::string Latin1ToUtf8(std::string_view s);
+using harmovel::Latin1ToUtf8;
 // Latin-1 text for the terminal, as UTF-8, with every control character (C0, DEL and C1: the
 // bytes that can start a terminal command) shown as a visible escape such as \x1b.
 std::string TerminalText(std::string_view latin1);
@@ -14,6 +17,8 @@ std::string TerminalText(std::string_view latin1);
 // terminal: C0 controls, DEL, the C1 controls and bytes that are no part of well-formed UTF-8
 // are shown as escapes (\x1b, \u009b, \xe9); the rest stays as it is.
 std::string UserText(std::string_view text);
+// A count and what it counts, singular for one: "1 section", "4 sections".
+std::string CountText(size_t n, const char* what);
 // A JSON string literal (quotes included) of a Latin-1 text; control characters, C1 included,
 // are escaped, so the JSON is as safe to print as the text.
 std::string JsonString(std::string_view latin1);

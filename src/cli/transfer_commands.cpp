@@ -25,7 +25,10 @@ constexpr uint8_t kVoiceStopKind = 1;
 
 // The file to send, or the exit code of its refusal (told).
 int LoadFile(const std::string& path, files::TransferFile* out) {
-    auto f = files::LoadTransferFile(path);
+    files::ReadStatus read = files::ReadStatus::kOk;
+    auto f = files::LoadTransferFile(path, &read);
+    if (read == files::ReadStatus::kTooLarge)
+        return RefuseFile(path, files::kFileTooLarge, FormatText(text::kTransferLimit, files::kMaxTransferFileSize));
     if (!f) return RefuseFile(path, files::kFileNotFound);
     *out = std::move(*f);
     return kExitOk;
@@ -69,7 +72,7 @@ int RunDownload(const CommonOptions& options) {
     const std::string& path = options.operands.at(0);
     const auto area = files::DumpAreaOfPath(path);
     if (!area) return RefuseFile(path, files::kFileNotSaved, text::kDumpNameRule);
-    if (int rc = CheckWritable(path); rc != kExitOk) return rc;
+    if (int rc = CheckWritable(path, options); rc != kExitOk) return rc;
     const files::DumpAreaInfo& info = files::InfoOf(*area);
 
     OrganJob job(options);
@@ -153,7 +156,8 @@ int RunImportVoice(const CommonOptions& options) {
 int RunGroup(const CommonOptions& options) {
     const std::string& path = options.operands.at(0);
     Bytes bytes;
-    if (files::ReadWholeFile(path, &bytes) != files::ReadStatus::kOk) return RefuseFile(path, files::kFileNotFound);
+    if (const auto read = files::ReadWholeFile(path, &bytes); read != files::ReadStatus::kOk)
+        return RefuseFile(path, files::ReadFailureText(read == files::ReadStatus::kTooLarge));
     if (!files::HasGroupId(bytes)) return RefuseFile(path, files::kWrongGroupFormat);
     if (int rc = NeedYes(options, FormatText(text::kGroupLoses, "group", UserText(files::FileNameOf(path)).c_str()));
         rc != kExitOk)
@@ -195,7 +199,7 @@ int RunGroup(const CommonOptions& options) {
     if (hooks.eraseResult() != MaintenanceResult::kDone) return job.ExitForMaintenance(hooks.eraseResult());
     if (r.failed > 0) return job.ExitFor(job.engine().result());
     if (r.stopped || r.skipped > 0) return job.ExitFor(TransferResult::kFailed);
-    Result(text::kGroupLoaded, UserText(path).c_str(), r.loaded);
+    Result(text::kGroupLoaded, UserText(path).c_str(), CountText(static_cast<size_t>(r.loaded), "voice").c_str());
     return kExitOk;
 }
 

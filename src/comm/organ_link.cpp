@@ -243,6 +243,7 @@ void COrganLink::OnIdentityReply(std::span<const uint8_t> msg) {
     ForgetOrgan();
     if (!layout) {
         screen_.StopLinkTimeout();
+        unsupportedModel_ = static_cast<uint16_t>(reply->modelHigh << 8 | reply->modelLow);
         screen_.ShowWarning(kUnsupportedModel);
         screen_.SetLinkSwitch(0);
         screen_.EnablePagesAndMenus();

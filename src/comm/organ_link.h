@@ -73,6 +73,9 @@ public:
     void ClearLinked() { linked_ = false; }
     bool linked() const { return linked_; }
     bool hasOrgan() const { return model_.has_value(); }
+    // The model code (bytes 8 and 9 of the identity reply) of the latest organ refused as not
+    // supported, high byte first; 0 while none was.
+    uint16_t unsupportedModel() const { return unsupportedModel_; }
     OrganModel* organ() { return model_ ? &*model_ : nullptr; }
     const OrganModel* organ() const { return model_ ? &*model_ : nullptr; }
     const std::vector<VoiceSubmenu>& voiceMenu() const { return voiceMenu_; }
@@ -166,6 +169,7 @@ private:
     bool fromFile_ = false;     // the model was read from a file (AdoptOrgan)
     bool identityAsked_ = false;  // an Identity Request waits for its reply
     bool reading_ = false;      // OnSerialData is dispatching what it read
+    uint16_t unsupportedModel_ = 0;
     std::array<uint8_t, 128> splitModeByStop_{};
     uint8_t splitChannelMode_ = 0;
     size_t bytesSent_ = 0;

@@ -198,9 +198,11 @@ void CFileCommands::Export() {
     FileDialogOptions o;
     o.filter = files::kExportFilter;
     o.defaultExtension = files::kExportDefaultExtension;
+    int filter = 1;
+    o.chosenFilter = &filter;
     auto path = host_.SaveFileDialog(o);
     if (!path) return;
-    if (files::SaveResult r = files::SaveParameterExport(*path, link_.organ()); !r) {
+    if (files::SaveResult r = files::SaveParameterExport(*path, link_.organ(), files::ExportEncodingOfFilter(filter)); !r) {
         host_.ShowMessage(Box::kNotice, files::SaveFailureText(r.reason));
         return;
     }
@@ -255,9 +257,10 @@ void CFileCommands::UploadDump(files::DumpArea area) {
         chosen = files::DumpAreaOfPath(path);
         if (!chosen) Notice(files::kWrongDumpFormat);
     }
-    auto file = files::LoadTransferFile(path);
+    files::ReadStatus read = files::ReadStatus::kOk;
+    auto file = files::LoadTransferFile(path, &read);
     if (!file) {
-        Notice(files::kFileNotFound);
+        Notice(files::ReadFailureText(read == files::ReadStatus::kTooLarge));
         return;
     }
     if (!Ask(FormatText(files::kAskDumpUploadFormat, file->name.c_str(), files::InfoOf(*chosen).word))) return;
@@ -271,9 +274,10 @@ void CFileCommands::UpdateFirmware() {
     o.hideReadOnly = true;
     auto path = host_.OpenFileDialog(o);
     if (!path) return;
-    auto file = files::LoadTransferFile(*path);
+    files::ReadStatus read = files::ReadStatus::kOk;
+    auto file = files::LoadTransferFile(*path, &read);
     if (!file) {
-        Notice(files::kFileNotFound);
+        Notice(files::ReadFailureText(read == files::ReadStatus::kTooLarge));
         return;
     }
     const bool raw = files::IsRawFirmwareType(file->type);
@@ -300,9 +304,10 @@ void CFileCommands::ImportVoice(int stopNumber) {
     if (!NeedLinked()) return;
     auto path = host_.OpenFileDialog(VoiceDialog());
     if (!path) return;
-    auto file = files::LoadTransferFile(*path);
+    files::ReadStatus read = files::ReadStatus::kOk;
+    auto file = files::LoadTransferFile(*path, &read);
     if (!file) {
-        Notice(files::kFileNotFound);
+        Notice(files::ReadFailureText(read == files::ReadStatus::kTooLarge));
         return;
     }
     auto type = files::IsVoiceFileType(file->type) ? files::VoiceTransferType(file->type, stopNumber) : std::nullopt;
@@ -337,8 +342,8 @@ void CFileCommands::ImportGroup() {
     auto path = host_.OpenFileDialog(o);
     if (!path) return;
     Bytes bytes;
-    if (files::ReadWholeFile(*path, &bytes, size_t{1} << 24) != files::ReadStatus::kOk) {
-        Notice(files::kFileNotFound);
+    if (const auto read = files::ReadWholeFile(*path, &bytes, size_t{1} << 24); read != files::ReadStatus::kOk) {
+        Notice(files::ReadFailureText(read == files::ReadStatus::kTooLarge));
         return;
     }
     // Refused as a whole before anything is asked or sent.

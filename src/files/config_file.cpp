@@ -152,8 +152,8 @@ Bytes SerializeConfiguration(const ConfigurationFile& c) {
 ConfigOpenResult OpenConfigurationFile(const std::string& path) {
     ConfigOpenResult r;
     Bytes bytes;
-    if (ReadWholeFile(path, &bytes, size_t{1} << 24) == ReadStatus::kCannotOpen) {
-        r.message = kFileNotFound;
+    if (const ReadStatus read = ReadWholeFile(path, &bytes, kMaxConfigFileSize); read != ReadStatus::kOk) {
+        r.message = ReadFailureText(read == ReadStatus::kTooLarge);
         return r;
     }
     if (!IsConfigFileName(path)) {
@@ -165,14 +165,32 @@ ConfigOpenResult OpenConfigurationFile(const std::string& path) {
     return r;
 }
 
+std::optional<std::string> BrokenFileRule(const ConfigurationFile& config) {
+    std::string why;
+    if (ParseConfiguration(SerializeConfiguration(config), &why)) return std::nullopt;
+    return why;
+}
+
 SaveResult SaveConfigurationFile(const std::string& path, const ConfigurationFile& config) {
-    return WriteFileAtomically(path, SerializeConfiguration(config));
+    const Bytes bytes = SerializeConfiguration(config);
+    std::string why;
+    if (!ParseConfiguration(bytes, &why)) {
+        SaveResult refused;
+        refused.reason = FormatText(kBrokenFileRuleFormat, why.c_str());
+        return refused;
+    }
+    return WriteFileAtomically(path, bytes);
+}
+
+bool SectionReported(const OrganModel& organ, size_t k) {
+    return k < organ.sections.size() && organ.sectionMap.lookup(organ.sections[k].entry.number) == k;
 }
 
 ConfigurationFile ConfigurationOf(const OrganModel& organ, const LayoutOptions& options, const SetupValueMap& setup) {
     ConfigurationFile c;
     c.info = organ.info;
-    c.sections = organ.sections;
+    for (size_t k = 0; k < organ.sections.size(); ++k)
+        if (SectionReported(organ, k)) c.sections.push_back(organ.sections[k]);
     c.options = options;
     for (const SetupParameter& p : SetupParameters(options)) c.setup[p] = ValueOr(setup, p);
     return c;

@@ -38,18 +38,29 @@ std::optional<ConfigurationFile> ParseConfiguration(std::span<const uint8_t> byt
 // initial values.
 Bytes SerializeConfiguration(const ConfigurationFile& config);
 
+// Far more than 15 sections of 127 voices take; a longer file is refused unread.
+inline constexpr size_t kMaxConfigFileSize = size_t{1} << 24;
+
 struct ConfigOpenResult {
     std::optional<ConfigurationFile> config;
-    const char* message = nullptr;  // kFileNotFound or kWrongConfigFormat when refused
+    const char* message = nullptr;  // kFileNotFound, kFileTooLarge or kWrongConfigFormat when refused
     std::string why;                // for a malformed file: what is wrong with it
 };
 // Open: the name must carry the type KYL, the file must be readable and well formed.
 ConfigOpenResult OpenConfigurationFile(const std::string& path);
-// Save: the whole file replaces the old one only once it is safely written.
+// Save: the whole file replaces the old one only once it is safely written. A configuration
+// that reading would refuse is not written: the reason then names the rule it breaks.
 SaveResult SaveConfigurationFile(const std::string& path, const ConfigurationFile& config);
+// The rule of the file a configuration breaks ("section number used twice"); nothing when
+// its file reads back.
+std::optional<std::string> BrokenFileRule(const ConfigurationFile& config);
 
+// Whether the organ reported section k: the organ may announce more sections than it then
+// describes, and the ones it never described hold nothing.
+bool SectionReported(const OrganModel& organ, size_t k);
 // A configuration of a model in memory, with the options block its setup was built from and the
-// values of its settings (those missing take their initial values; others are left out).
+// values of its settings (those missing take their initial values; others are left out). Only
+// the sections the organ reported are part of it.
 ConfigurationFile ConfigurationOf(const OrganModel& organ, const LayoutOptions& options, const SetupValueMap& setup);
 // The model a configuration describes, ready to take the place of the current one: the
 // section map is built from the sections' numbers.

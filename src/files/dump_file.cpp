@@ -49,9 +49,11 @@ bool IsSysExSequence(std::span<const uint8_t> bytes) {
     return !inside;
 }
 
-std::optional<TransferFile> LoadTransferFile(const std::string& path) {
+std::optional<TransferFile> LoadTransferFile(const std::string& path, ReadStatus* status) {
     TransferFile f;
-    if (ReadWholeFile(path, &f.data, kMaxTransferFileSize) != ReadStatus::kOk) return std::nullopt;
+    const ReadStatus read = ReadWholeFile(path, &f.data, kMaxTransferFileSize);
+    if (status) *status = read;
+    if (read != ReadStatus::kOk) return std::nullopt;
     f.name = FileNameOf(path);
     f.type = FileTypeOf(path);
     return f;

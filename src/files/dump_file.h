@@ -40,8 +40,9 @@ struct TransferFile {
 };
 // The largest file a File Dump can announce: its length travels in four 7-bit groups.
 inline constexpr size_t kMaxTransferFileSize = (size_t{1} << 28) - 1;
-// Nothing when the file cannot be read (or is too long to be sent).
-std::optional<TransferFile> LoadTransferFile(const std::string& path);
+// Nothing when the file cannot be read or is too long to be sent (`status` says which); the
+// length is checked before anything is read.
+std::optional<TransferFile> LoadTransferFile(const std::string& path, ReadStatus* status = nullptr);
 
 // A downloaded dump, written only once it is all safely on the disk.
 SaveResult SaveDumpFile(const std::string& path, std::span<const uint8_t> data);

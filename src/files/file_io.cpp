@@ -1,15 +1,57 @@
 #include "files/file_io.h"
 
+#include <cerrno>
 #include <cstdio>
+
+#ifdef _WIN32
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "files/replace_file.h"
 
 namespace harmovel::files {
 
+namespace {
+
+// The open file, or null when `path` is no regular file or cannot be opened. Opening does not
+// wait for a writer (a FIFO) or a carrier (a device); the size is taken from the open file.
+std::FILE* OpenRegularFile(const std::string& path, size_t* size) {
+#ifdef _WIN32
+    struct _stat64 st;
+    if (_stat64(path.c_str(), &st) != 0 || !(st.st_mode & _S_IFREG)) return nullptr;
+    *size = static_cast<size_t>(st.st_size);
+    return std::fopen(path.c_str(), "rb");
+#else
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    *size = static_cast<size_t>(st.st_size);
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (!f) ::close(fd);
+    return f;
+#endif
+}
+
+}  // namespace
+
 ReadStatus ReadWholeFile(const std::string& path, Bytes* out, size_t maxBytes) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    size_t size = 0;
+    std::FILE* f = OpenRegularFile(path, &size);
     if (!f) return ReadStatus::kCannotOpen;
+    if (size > maxBytes) {
+        std::fclose(f);
+        return ReadStatus::kTooLarge;
+    }
     Bytes data;
+    data.reserve(size);
     uint8_t chunk[65536];
     ReadStatus status = ReadStatus::kOk;
     for (;;) {
@@ -18,6 +60,7 @@ ReadStatus ReadWholeFile(const std::string& path, Bytes* out, size_t maxBytes) {
             if (std::ferror(f)) status = ReadStatus::kCannotOpen;
             break;
         }
+        // The file may grow while it is read.
         if (data.size() + n > maxBytes) {
             status = ReadStatus::kTooLarge;
             break;

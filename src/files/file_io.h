@@ -14,7 +14,9 @@ using Bytes = std::vector<uint8_t>;
 
 enum class ReadStatus : uint8_t { kOk, kCannotOpen, kTooLarge };
 
-// Reads the whole file into `out`. Files longer than maxBytes are refused unread.
+// Reads the whole file into `out`. Only a regular file is read, and opening it never waits (a
+// FIFO or a device is refused as kCannotOpen); one longer than maxBytes is refused unread, by
+// its size on the disk.
 ReadStatus ReadWholeFile(const std::string& path, Bytes* out, size_t maxBytes = size_t{1} << 30);
 
 struct SaveResult {
@@ -24,7 +26,9 @@ struct SaveResult {
 };
 
 // Writes `data` as the new content of `path`, replacing an existing file only once the whole
-// new content has been written. An existing file keeps its permissions.
+// new content has been written. An existing file keeps its permissions; one that may not be
+// written (read-only) is refused and left alone. A symbolic link stays a link: the file it
+// points to receives the content.
 SaveResult WriteFileAtomically(const std::string& path, std::span<const uint8_t> data);
 SaveResult WriteFileAtomically(const std::string& path, std::string_view text);
 

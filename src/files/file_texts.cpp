@@ -2,6 +2,8 @@
 
 namespace harmovel::files {
 
+const char* ReadFailureText(bool tooLarge) { return tooLarge ? kFileTooLarge : kFileNotFound; }
+
 std::string SaveFailureText(const std::string& reason) {
     std::string text = kFileNotSaved;
     text += "\n";

@@ -7,11 +7,14 @@ namespace harmovel::files {
 
 // Refusals and failures (error icon).
 inline constexpr char kFileNotFound[] = "File not found! ";
+inline constexpr char kFileTooLarge[] = "File too large! ";
 inline constexpr char kWrongConfigFormat[] = "Wrong file format! ";  // configuration files
 inline constexpr char kWrongDumpFormat[] = "Wrong file format!";     // dump and firmware files
 inline constexpr char kFileNotSaved[] = "File could not be saved!";
 inline constexpr char kWrongVoiceFormat[] = "Wrong voice format! ";
 inline constexpr char kWrongGroupFormat[] = "Wrong group file format! ";
+// The reason a save gives for a configuration its file could not hold: the rule it breaks.
+inline constexpr char kBrokenFileRuleFormat[] = "The organ's description breaks a rule of the file: %s";
 // What a failed save adds to kFileNotSaved, after the system's reason.
 inline constexpr char kOldFileKept[] = "The file on disk was left as it was.";
 
@@ -33,7 +36,9 @@ inline constexpr char kAskFirmwareUpdate[] = "You are attempting to update the f
 // File dialogs.
 inline constexpr char kConfigFilter[] = "organ (*.kyl)|*.kyl||";
 inline constexpr char kConfigDefaultExtension[] = "*.kyl";
-inline constexpr char kExportFilter[] = "parameters (*.txt)|*.txt||";
+// One filter per encoding of the table, in the order of kExportEncodings: the filter chosen is
+// the encoding written.
+inline constexpr char kExportFilter[] = "parameters, Latin-1 (*.txt)|*.txt|parameters, UTF-8 (*.txt)|*.txt||";
 inline constexpr char kExportDefaultExtension[] = "*.txt";
 inline constexpr char kVoiceFilter[] = "voice (*.key;*.ped)|*.key; *.ped||";
 inline constexpr char kVoiceDefaultExtension[] = "*.key";
@@ -42,6 +47,9 @@ inline constexpr char kGroupDefaultExtension[] = "*.grp";
 inline constexpr char kDumpFilter[] = "ALL (*.all)|*.all|SETUP (*.set)|*.set|MEMORY (*.mem)|*.mem||";
 inline constexpr char kFirmwareFilter[] =
     "Firmware Files (*.sys;*.ldr;*.drv;*.kbd;*.pan;*.bin;*.syx)|*.sys;*.ldr;*.drv;*.kbd;*.pan;*.bin;*.syx||";
+
+// The refusal of a file that could not be read: kFileTooLarge or kFileNotFound.
+const char* ReadFailureText(bool tooLarge);
 
 // "File could not be saved!" with the reason and the assurance that nothing was lost.
 std::string SaveFailureText(const std::string& reason);

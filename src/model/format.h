@@ -43,4 +43,9 @@ std::string StopTabText(int stopNumber, std::string_view name);
 // printf into a std::string; formats are literals throughout the model.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// The organ's texts are Latin-1. A control character is one of C0, DEL or C1: the bytes that
+// can start a terminal's command.
+bool IsLatin1Control(unsigned char c);
+std::string Latin1ToUtf8(std::string_view latin1);
+
 }  // namespace harmovel

@@ -127,6 +127,7 @@ struct FileDialogOptions {
     bool mustExist = true;         // open: the file; save: its folder
     bool confirmOverwrite = true;  // save only
     bool hideReadOnly = false;
+    int* chosenFilter = nullptr;   // when set: receives the 1-based filter the user left chosen
 };
 
 // What the window receives from the platform. The console implements it; the host calls it on

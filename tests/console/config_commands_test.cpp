@@ -452,6 +452,25 @@ TEST(ConsoleConfigFiles, AHandedOverFileWaitsWhileACommandRuns) {
 
 // ---- Export --------------------------------------------------------------------------------------
 
+// The dialog's filter chooses the table's encoding: Latin-1 preselected, UTF-8 on request.
+TEST(ConsoleExport, TheChosenFilterIsTheTablesEncoding) {
+    FileRig rig;
+    rig.Link();
+    const std::string latin1 = rig.folder / "latin1.txt";
+    const std::string utf8 = rig.folder / "utf8.txt";
+    rig.host.ScriptFile(latin1);
+    rig.Command(cmd::kExport);
+    rig.host.chosenFilter = 2;
+    rig.host.ScriptFile(utf8);
+    rig.Command(cmd::kExport);
+    ASSERT_EQ(rig.host.fileDialogs.size(), 2u);
+    EXPECT_EQ(rig.host.fileDialogs[0].options.filterIndex, 1);
+    const Bytes a = ReadBytes(latin1), u = ReadBytes(utf8);
+    EXPECT_EQ(std::string(a.begin(), a.end()), files::BuildParameterExport(rig.model(), files::ExportEncoding::kLatin1));
+    EXPECT_EQ(std::string(u.begin(), u.end()), files::BuildParameterExport(rig.model(), files::ExportEncoding::kUtf8));
+    EXPECT_NE(a, u) << "the organ's names have letters beyond ASCII";
+}
+
 TEST(ConsoleExport, WritesTheRecordsAsTheyStandAndSaysWhenTheSelectedVoicesEditsAreLeftOut) {
     FileRig rig;
     rig.Link();
@@ -459,7 +478,8 @@ TEST(ConsoleExport, WritesTheRecordsAsTheyStandAndSaysWhenTheSelectedVoicesEdits
     rig.host.ScriptFile(path);
     rig.Command(cmd::kExport);
     ASSERT_EQ(rig.host.fileDialogs.size(), 1u);
-    EXPECT_EQ(rig.host.fileDialogs[0].options.filter, "parameters (*.txt)|*.txt||");
+    EXPECT_EQ(rig.host.fileDialogs[0].options.filter,
+              "parameters, Latin-1 (*.txt)|*.txt|parameters, UTF-8 (*.txt)|*.txt||");
     EXPECT_EQ(rig.host.fileDialogs[0].options.defaultExtension, "*.txt");
     const Bytes plain = ReadBytes(path);
     const std::string text(plain.begin(), plain.end());

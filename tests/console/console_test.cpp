@@ -617,7 +617,7 @@ TEST(ConsoleCommands, EachFileCommandAsksForItsFileAndACancelDoesNothing) {
     };
     const Case cases[] = {
         {cmd::kOpen, false, "organ (*.kyl)|*.kyl||"},
-        {cmd::kExport, true, "parameters (*.txt)|*.txt||"},
+        {cmd::kExport, true, "parameters, Latin-1 (*.txt)|*.txt|parameters, UTF-8 (*.txt)|*.txt||"},
         {cmd::kUpdateFirmware, false,
          "Firmware Files (*.sys;*.ldr;*.drv;*.kbd;*.pan;*.bin;*.syx)|*.sys;*.ldr;*.drv;*.kbd;*.pan;*.bin;*.syx||"},
         {cmd::kUploadAll, false, "ALL (*.all)|*.all|SETUP (*.set)|*.set|MEMORY (*.mem)|*.mem||"},

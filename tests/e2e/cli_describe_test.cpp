@@ -1,6 +1,8 @@
 // harmovel-cli describe against organ-sim over a real pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -55,6 +57,8 @@ TEST(CliDescribe, Failures) {
         ASSERT_TRUE(organ.started);
         EXPECT_EQ(Describe({"--port", organ.device, "--timeout", "5"}, &out, &err), 3);
         EXPECT_NE(err.find("This organ model is not supported."), std::string::npos) << err;
+        EXPECT_NE(err.find("(the organ's model code is 6C00)"), std::string::npos) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_TRUE(out.empty());
     }
     {
@@ -76,6 +80,9 @@ TEST(CliDescribe, Failures) {
     }
     EXPECT_EQ(Describe({"--port", "/dev/no-such-organ"}, &out, &err), 2);
     EXPECT_NE(err.find("cannot open /dev/no-such-organ: No such file or directory"), std::string::npos) << err;
+    // A file that is no serial device: the system's words once.
+    EXPECT_EQ(Describe({"--port", "/dev/null"}, &out, &err), 2);
+    EXPECT_EQ(err, "harmovel-cli: cannot open /dev/null: Inappropriate ioctl for device\n");
     EXPECT_EQ(Describe({"--port", "demo", "--manufacturer", "80"}, &out, &err), 1);
     EXPECT_EQ(Describe({}, &out, &err), 1);
     EXPECT_NE(err.find("--port DEVICE is required"), std::string::npos);
@@ -123,6 +130,10 @@ TEST(CliUsage, HelpDocumentsEveryExitCodeAndBadCallsExitOne) {
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(RunProgram(kCli, {"wibble", "--port", "demo"}, &out, &err), 1);
     EXPECT_NE(err.find("unknown command \"wibble\""), std::string::npos) << err;
+    // An argument error is the error and where the help is, not the whole help.
+    EXPECT_EQ(err, "harmovel-cli: unknown command \"wibble\"\nsee harmovel-cli --help\n");
+    EXPECT_EQ(RunProgram(kCli, {"describe", "--port", "demo", "--timeout", "4000"}, &out, &err), 1);
+    EXPECT_EQ(err, "harmovel-cli: bad time-out \"4000\" (seconds, 0 < t \u2264 3600)\nsee harmovel-cli --help\n");
     EXPECT_EQ(RunProgram(kCli, {"describe", "--port", "demo", "extra"}, &out, &err), 1);
     EXPECT_EQ(RunProgram(kCli, {"describe", "--port", "demo", "--yes"}, &out, &err), 1);
     EXPECT_NE(err.find("does not take --yes"), std::string::npos) << err;

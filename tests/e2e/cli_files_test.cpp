@@ -2,6 +2,7 @@
 // pseudo-terminal: each command's main path, and its refusals and failures with their exit codes.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "files/config_file.h"
 #include "files/file_io.h"
 #include "files/organ_fixture.h"  // TempFolder
+#include "model/format.h"
 #include "model/records.h"
 #include "support/child_process.h"
 #include "support/served_organ.h"
@@ -158,6 +160,59 @@ TEST(CliConfiguration, RefusalsAndFailures) {
     r = Cli({"save", "--port", unsupported.device, "--timeout", "3", dir / "a.kyl"});
     EXPECT_EQ(r.code, 3) << r.err;
     EXPECT_EQ(EntriesIn(dir.path()), 0u);
+}
+
+// A file already there is replaced only when --force says so; without it the command names the
+// file, writes nothing and ends with status 1, before linking.
+TEST(CliConfiguration, AnExistingFileIsReplacedOnlyWithForce) {
+    TempFolder dir;
+    const std::string good = std::string(HV_CORPUS_DIR) + "/kyl/valid-one-section-layout-23.kyl";
+    const std::vector<std::vector<std::string>> commands = {
+        {"save", "--port", "demo", dir / "organ.kyl"},
+        {"export", "--port", "demo", dir / "organ.txt"},
+        {"export", good, dir / "file.txt"},
+        {"download", "--port", "demo", dir / "organ.set"},
+    };
+    for (const auto& args : commands) {
+        const std::string& target = args.back();
+        SCOPED_TRACE(args[0] + " " + target);
+        Write(target, {'o', 'l', 'd'});
+        Outcome refused = Cli(args);
+        EXPECT_EQ(refused.code, 1) << refused.err;
+        EXPECT_TRUE(Has(refused.err, target + " exists; nothing was written: add --force to replace it.")) << refused.err;
+        EXPECT_TRUE(refused.out.empty()) << refused.out;
+        EXPECT_EQ(Read(target), (files::Bytes{'o', 'l', 'd'}));
+
+        std::vector<std::string> forced = args;
+        forced.push_back("--force");
+        Outcome replaced = Cli(forced);
+        EXPECT_EQ(replaced.code, 0) << replaced.err;
+        EXPECT_NE(Read(target), (files::Bytes{'o', 'l', 'd'}));
+    }
+    Outcome r = Cli({"upload", "--port", "demo", dir / "organ.set", "--yes", "--force"});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(Has(r.err, "does not take --force")) << r.err;
+}
+
+// The table is Latin-1 unless UTF-8 is asked for; the demo organ's names have accents.
+TEST(CliConfiguration, ExportWritesLatin1OrUtf8) {
+    TempFolder dir;
+    Outcome latin1 = Cli({"export", "--port", "demo", dir / "latin1.txt"});
+    Outcome utf8 = Cli({"export", "--port", "demo", dir / "utf8.txt", "--encoding", "utf-8"});
+    Outcome named = Cli({"export", "--port", "demo", dir / "named.txt", "--encoding", "latin-1"});
+    ASSERT_EQ(latin1.code, 0) << latin1.err;
+    ASSERT_EQ(utf8.code, 0) << utf8.err;
+    ASSERT_EQ(named.code, 0) << named.err;
+    const files::Bytes a = Read(dir / "latin1.txt");
+    const files::Bytes u = Read(dir / "utf8.txt");
+    EXPECT_EQ(Read(dir / "named.txt"), a);
+    const std::string latinText(a.begin(), a.end()), utfText(u.begin(), u.end());
+    EXPECT_TRUE(Has(latinText, "Voix c\xe9leste 8'")) << latinText;
+    EXPECT_TRUE(Has(utfText, "Voix c\xc3\xa9leste 8'")) << utfText;
+    EXPECT_EQ(Latin1ToUtf8(latinText), utfText);
+    Outcome bad = Cli({"export", "--port", "demo", dir / "x.txt", "--encoding", "utf8"});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_TRUE(Has(bad.err, "bad encoding \"utf8\" (latin-1 or utf-8)")) << bad.err;
 }
 
 // ---- restore ----------------------------------------------------------------------------------
@@ -344,6 +399,31 @@ TEST(CliDumps, UploadHandshakesRefusalsAndOrganErrors) {
 }
 
 // ---- firmware -----------------------------------------------------------------------------------
+
+// A file longer than the organ takes is refused by its size, unread, before the port is
+// opened (the device here does not even exist); a FIFO is never waited for.
+TEST(CliDumps, AFileTooLargeOrNotRegularIsRefusedBeforeThePort) {
+    TempFolder dir;
+    const std::string huge = dir / "huge.all";
+    { std::ofstream(huge, std::ios::binary); }
+    fs::resize_file(huge, size_t{300} << 20);
+    Outcome r = Cli({"upload", "--port", dir / "no-such-device", huge, "--yes"});
+    EXPECT_EQ(r.code, 4) << r.err;
+    EXPECT_TRUE(Has(r.err, "huge.all: File too large! (the organ takes files of at most 268435455 bytes)")) << r.err;
+    r = Cli({"firmware", "--port", dir / "no-such-device", huge, "--yes"});
+    EXPECT_EQ(r.code, 4) << r.err;
+    EXPECT_TRUE(Has(r.err, "File too large!")) << r.err;
+
+    const std::string fifo = dir / "fifo.kyl";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    r = Cli({"show", fifo});
+    EXPECT_EQ(r.code, 4) << r.err;
+    EXPECT_TRUE(Has(r.err, "fifo.kyl: File not found!")) << r.err;
+    const std::string fifoDump = dir / "fifo.mem";
+    ASSERT_EQ(mkfifo(fifoDump.c_str(), 0600), 0);
+    r = Cli({"upload", "--port", dir / "no-such-device", fifoDump, "--yes"});
+    EXPECT_EQ(r.code, 4) << r.err;
+}
 
 TEST(CliFirmware, FileDumpOrRawSysExByTheFilesType) {
     ServedOrgan organ({"--model", "6100"});

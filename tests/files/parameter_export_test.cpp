@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/format.h"
 #include "organ_fixture.h"
 
 namespace harmovel::files {
@@ -60,6 +61,32 @@ TEST(ParameterExport, EveryRowHasElevenCellsWhateverTheNames) {
     for (const auto& s : m.sections)
         for (const auto& v : s.voices) named += !v.isFree();
     EXPECT_EQ(rows, named + 1);
+}
+
+// An organ's name may carry terminal commands (ESC, BEL, CSI); printing the table runs none.
+TEST(ParameterExport, ControlCharactersOfNamesBecomeBlanks) {
+    OrganModel m;
+    m.sections.resize(1);
+    m.sections[0].voices = {Voice("\x1b[2J\x07Prinzipal\x7f\x9b" "8", 3, 1, 2), Voice("\x01\x1f\x80\x9f\xa0", 4, 1, 3)};
+    const std::string text = BuildParameterExport(&m);
+    EXPECT_EQ(text, std::string(kHeader) +
+                        "3\t [2J Prinzipal  8\t0102\t-8\t3\t4\t6\t60\t8\t8\t0\r\n"
+                        "4\t    \xa0\t0103\t-8\t3\t4\t6\t60\t8\t8\t0\r\n");
+}
+
+TEST(ParameterExport, NamesAreLatin1UnlessUtf8IsAsked) {
+    OrganModel m;
+    m.sections.resize(1);
+    m.sections[0].voices = {Voice("Choralba\xdf 4'", 1, 1, 10)};
+    const std::string row = "1\tChoralba%s 4'\t010A\t-8\t3\t4\t6\t60\t8\t8\t0\r\n";
+    EXPECT_EQ(BuildParameterExport(&m), kHeader + FormatText(row.c_str(), "\xdf"));
+    EXPECT_EQ(BuildParameterExport(&m, ExportEncoding::kLatin1), kHeader + FormatText(row.c_str(), "\xdf"));
+    EXPECT_EQ(BuildParameterExport(&m, ExportEncoding::kUtf8), kHeader + FormatText(row.c_str(), "\xc3\x9f"));
+    filetest::TempFolder dir;
+    ASSERT_TRUE(SaveParameterExport(dir / "u.txt", &m, ExportEncoding::kUtf8));
+    Bytes b;
+    ASSERT_EQ(ReadWholeFile(dir / "u.txt", &b), ReadStatus::kOk);
+    EXPECT_EQ(std::string(b.begin(), b.end()), BuildParameterExport(&m, ExportEncoding::kUtf8));
 }
 
 TEST(ParameterExport, WithoutAnOrganOnlyTheHeaderIsWritten) {

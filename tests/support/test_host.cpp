@@ -151,6 +151,7 @@ std::optional<std::string> TestHost::NextFile(bool save, const platform::FileDia
     }
     std::optional<std::string> f = std::move(files_.front());
     files_.pop_front();
+    if (f && o.chosenFilter) *o.chosenFilter = chosenFilter != 0 ? chosenFilter : o.filterIndex;
     return f;
 }
 

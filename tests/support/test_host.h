@@ -40,6 +40,8 @@ class TestHost : public platform::Host {
     std::vector<platform::Rect> presented;
     std::vector<Popup> popups;
     std::vector<FileDialog> fileDialogs;
+    // The filter a scripted file dialog reports as chosen; 0: the one the dialog preselected.
+    int chosenFilter = 0;
     std::vector<std::string> urls;
     std::vector<bool> menuBarEnables;
     platform::Menu menuBar;

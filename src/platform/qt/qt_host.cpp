@@ -359,6 +359,7 @@ std::optional<std::string> QtHost::FileDialog(const FileDialogOptions& options, 
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;
+    if (options.chosenFilter) *options.chosenFilter = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
     return QDir::toNativeSeparators(chosen.first()).toStdString();
 }
 
