@@ -59,7 +59,14 @@ bool ParseTransferFault(const std::string& value, SimFaults* f) {
         if (!has) return f->badChecksum = true;
         return ParsePair(arg, ':', kPackets, kCount, &f->corruptPacket, &f->corruptTimes, false);
     }
+    if (name == "past-length" && !has) return f->pastLength = true;
+    if (name == "complete-early" && !has) return f->completeEarly = true;
     if (!has) return false;
+    if (name == "stop-reading") {
+        if (!ParseDecimal(arg, kPackets * 256, &n)) return false;
+        f->stopReadingAfter = static_cast<long>(n);
+        return true;
+    }
     if (name == "cancel") {
         int code = -1, at = -1;
         if (!ParsePair(arg, '@', kCode, kPackets, &code, &at, false)) return false;
@@ -74,10 +81,14 @@ bool ParseTransferFault(const std::string& value, SimFaults* f) {
                   : name == "status-error" ? &f->statusError
                   : name == "status-step"  ? &f->statusStepMs
                   : name == "erase-error"  ? &f->eraseError
+                  : name == "repeat-packet" ? &f->repeatPacket
+                  : name == "wait-every"   ? &f->waitEveryMs
+                  : name == "status-repeat" ? &f->statusRepeatMs
                                            : nullptr;
     if (!target) return false;
+    const bool milliseconds = name == "status-step" || name == "wait-every" || name == "status-repeat";
     const unsigned long long max = name == "status-error" || name == "erase-error" ? kCode
-                                   : name == "status-step"                         ? kMs
+                                   : milliseconds                                  ? kMs
                                                                                    : kPackets;
     if (!ParseDecimal(arg, max, &n)) return false;
     *target = static_cast<int>(n);
@@ -113,6 +124,13 @@ const char* OrganSimUsage() {
            "      status-error=CODE  report a transfer error CODE after End of File\n"
            "      status-step=MS     MS milliseconds between the status reports after End of File\n"
            "      erase-error=CODE   answer an erase request with error CODE\n"
+           "      past-length        a dump goes on with packets past its announced length, without end\n"
+           "      repeat-packet=K    send dump packet K again after every answer, for ever\n"
+           "      wait-every=MS      after a header (or an upload's first packet) WAIT every MS ms, for ever\n"
+           "      status-repeat=MS   after End of File report \"uploading 50 %\" every MS ms, never done\n"
+           "      complete-early     report an upload complete right after its header\n"
+           "      stop-reading=N     stop reading the line after N bytes from the editor, and go on\n"
+           "                         acknowledging the packets of an upload it no longer reads\n"
            "  --console-change-ms N once linked, change a voice parameter every N ms\n"
            "  --console-setup-ms N  once linked, change a setup value every N ms\n"
            "  --record FILE         append every byte received from the editor to FILE\n";
