@@ -288,9 +288,10 @@ void CFileCommands::UpdateFirmware() {
         engine_.RunRawUpload(file->data);
         return;
     }
-    engine_.RunDumpUpload(file->data, file->type, file->name, DumpUploadStart::kAskReady);
-    // The organ restarts with its new firmware; the user links again.
+    const TransferResult r = engine_.RunDumpUpload(file->data, file->type, file->name, DumpUploadStart::kAskReady);
+    // The organ restarts with its new firmware; the user links again once it is back.
     window_.SetLinkSwitch(0);
+    if (r == TransferResult::kDone) Notice(files::kFirmwareSentNotice);
 }
 
 // ---- Voices -------------------------------------------------------------------------------------

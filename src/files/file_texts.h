@@ -29,6 +29,7 @@ inline constexpr char kAskVoiceNotLoadedFormat[] = "%s was not loaded. \nDo you 
 inline constexpr char kAskDumpUploadFormat[] =
     "You are attempting to upload \"%s\" to the organ. \nThe current %s will be lost. Do you want to proceed? ";
 inline constexpr char kAskFirmwareUpdate[] = "You are attempting to update the firmware of the organ. \nDo you want to proceed? ";
+inline constexpr char kFirmwareSentNotice[] = "Firmware sent; the organ restarts. Switch LINK on when it is ready.";
 
 // File dialogs.
 inline constexpr char kConfigFilter[] = "organ (*.kyl)|*.kyl||";

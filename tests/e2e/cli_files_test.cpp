@@ -355,10 +355,11 @@ TEST(CliFirmware, FileDumpOrRawSysExByTheFilesType) {
     Outcome sys = Cli({"firmware", "--port", organ.device, dir / "update.sys", "--yes"});
     EXPECT_EQ(sys.code, 0) << sys.err;
     EXPECT_TRUE(Has(sys.out, "update.sys: 3000 bytes sent; the organ restarts with the new firmware")) << sys.out;
+    EXPECT_TRUE(Has(sys.err, "Erasing...\nSending update.sys\n")) << sys.err;
     Outcome syx = Cli({"firmware", "--port", organ.device, dir / "update.syx", "--yes"});
     EXPECT_EQ(syx.code, 0) << syx.err;
     EXPECT_TRUE(Has(syx.out, "update.syx: 8 bytes sent as they are")) << syx.out;
-    EXPECT_TRUE(Has(syx.err, "Uploading configuration...")) << syx.err;
+    EXPECT_TRUE(Has(syx.err, "Uploading firmware...")) << syx.err;
 
     Outcome broken = Cli({"firmware", "--port", organ.device, dir / "broken.syx", "--yes"});
     EXPECT_EQ(broken.code, 4);
