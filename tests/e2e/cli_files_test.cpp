@@ -343,6 +343,39 @@ TEST(CliDumps, UploadHandshakesRefusalsAndOrganErrors) {
     }
 }
 
+// An organ that would keep a transfer going for ever: each ends as failed, saying why, and the
+// port is free again afterwards. (Real time on a pseudo-terminal: only generous bounds.)
+TEST(CliDumps, AnOrganThatNeverLetsATransferEndIsGivenUpOn) {
+    TempFolder dir;
+    Write(dir / "organ.mem", Filler(5000, 4));
+    Write(dir / "big.sys", Filler(1 << 20, 5));
+    struct Case {
+        const char* fault;
+        std::vector<std::string> args;
+        int code;
+        const char* errorPart;
+    } cases[] = {
+        {"past-length", {"download", "dl.all"}, 5, "The organ sent more than the"},
+        {"repeat-packet=2", {"download", "dl.all"}, 5, "The organ sent part 2 of the file 5 times."},
+        {"wait-every=100", {"download", "dl.all"}, 5, "The organ asked to wait 9 times."},
+        {"wait-every=100", {"upload", dir / "organ.mem", "--yes"}, 5, "The organ asked to wait 9 times."},
+        {"complete-early", {"upload", dir / "organ.mem", "--yes"}, 5, "complete before all of it was sent"},
+        {"stop-reading=3000", {"firmware", dir / "big.sys", "--yes"}, 2, "the organ stopped reading"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ServedOrgan organ({"--model", "6100", "--fault", c.fault});
+        ASSERT_TRUE(organ.started);
+        std::vector<std::string> args = c.args;
+        if (args[1] == "dl.all") args[1] = dir / "dl.all";
+        args.insert(args.begin() + 1, {"--port", organ.device, "--timeout", "1"});
+        Outcome r = Cli(args);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_TRUE(Has(r.err, c.errorPart)) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "dl.all"));
+    }
+}
+
 // ---- firmware -----------------------------------------------------------------------------------
 
 TEST(CliFirmware, FileDumpOrRawSysExByTheFilesType) {
