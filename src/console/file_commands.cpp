@@ -77,6 +77,9 @@ class GroupHooks : public GroupUploadHooks {
         }
     }
 
+    // Told once the group is over, with the others that were left out.
+    void LeftOut(const GroupUploadStep&) override {}
+
     bool ContinueAfterFailure(const GroupUploadStep& voice) override {
         // The link is gone (the port hung up, and the user has been told): nothing more can go.
         if (!link_.linked()) return false;
@@ -355,6 +358,10 @@ void CFileCommands::ImportGroup() {
         if (s.kind == files::GroupStep::Kind::kErase) {
             step.kind = GroupUploadStep::Kind::kErase;
             step.eraseArgument = s.eraseArgument;
+        } else if (s.kind == files::GroupStep::Kind::kNotVoiceStop) {
+            step.kind = GroupUploadStep::Kind::kLeaveOut;
+            step.fileName = s.fileName;
+            step.note = files::GroupSkipNote(s);
         } else {
             step.kind = GroupUploadStep::Kind::kVoice;
             step.fileName = s.fileName;
@@ -364,7 +371,11 @@ void CFileCommands::ImportGroup() {
         steps.push_back(std::move(step));
     }
     GroupHooks hooks(host_, link_, maintenance_, files::FolderOf(*path));
-    RunGroupUpload(engine_, link_, steps, hooks);
+    const GroupUploadResult r = RunGroupUpload(engine_, link_, steps, hooks);
+    if (r.leftOut.empty()) return;
+    std::string notice = files::kGroupLeftOutNotice;
+    for (const std::string& note : r.leftOut) notice += "\n" + note;
+    host_.ShowMessage(Box::kNotice, notice);
 }
 
 }  // namespace harmovel

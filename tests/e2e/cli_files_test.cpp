@@ -240,7 +240,7 @@ TEST(CliDumps, AnAreaTakenFromTheOrganGoesBackAsItWas) {
     Outcome up = Cli({"upload", "--port", organ.device, dir / "organ.all", "--yes"});
     ASSERT_EQ(up.code, 0) << up.err;
     EXPECT_TRUE(Has(up.out, "organ.all: " + std::to_string(saved.size()) + " bytes sent; the organ took them"));
-    EXPECT_TRUE(Has(up.err, "Waiting...\nErasing...\nUploading: organ.all\nInstalling: organ.all Please, Wait...\n"))
+    EXPECT_TRUE(Has(up.err, "Waiting...\nErasing...\nSending organ.all\nUploading: organ.all\nInstalling: organ.all Please, Wait...\n"))
         << up.err;
     ASSERT_EQ(Cli({"download", "--port", organ.device, dir / "again.all"}).code, 0);
     EXPECT_EQ(Read(dir / "again.all"), saved);
@@ -466,6 +466,27 @@ TEST(CliVoices, AGroupErasesAndLoadsItsVoicesInOrder) {
     EXPECT_LT(r.err.find("Erasing: Please"), r.err.find("Gedackt.key (1/2)"));
     Outcome d = Cli({"describe", "--port", organ.device});
     EXPECT_TRUE(Has(d.out, "     3 Gedackt ")) << d.out;
+    EXPECT_TRUE(Has(d.out, "     7 Quinte ")) << d.out;
+}
+
+// A voice for stop 127, which this organ does not have: left out where its turn comes and in
+// the summary, the others loaded. Its file need not be there.
+TEST(CliVoices, AGroupLeavesOutAVoiceForAStopThatIsNoVoiceStop) {
+    ServedOrgan organ({"--model", "6B00"});
+    ASSERT_TRUE(organ.started);
+    TempFolder dir;
+    Write(dir / "Gedackt.key", Filler(300, 1));
+    Write(dir / "Quinte.key", Filler(400, 2));
+    Write(dir / "odd.grp", GroupFile({{0, "Gedackt.key", 3}, {0, "Tuba.key", 127}, {0, "Quinte.key", 7}}));
+    Outcome r = Cli({"group", "--port", organ.device, dir / "odd.grp", "--yes"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "odd.grp: 2 voices loaded\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "odd.grp: stop 127: not a voice stop of this organ, skipped\n")) << r.out;
+    EXPECT_TRUE(Has(r.err, "Uploading: Gedackt.key (1/2)\n")) << r.err;
+    EXPECT_TRUE(Has(r.err, "stop 127: not a voice stop of this organ, skipped\n")) << r.err;
+    EXPECT_LT(r.err.find("Gedackt.key (1/2)"), r.err.find("stop 127"));
+    EXPECT_LT(r.err.find("stop 127"), r.err.find("Quinte.key (2/2)"));
+    Outcome d = Cli({"describe", "--port", organ.device});
     EXPECT_TRUE(Has(d.out, "     7 Quinte ")) << d.out;
 }
 
