@@ -12,6 +12,8 @@ constexpr int kPacketNumbers = 128;
 constexpr int kOwnRetries = 3;  // the organ gives up on a packet refused or damaged this often
 constexpr uint8_t kProgressSteps[] = {25, 50, 75, 100};  // 100: installing
 constexpr size_t kHeaderMinimum = 15;                     // F0 7E dev 07 01 src t1..t4 len0..len3 F7
+constexpr uint8_t kStuckPercent = 50;                     // the progress an organ that never finishes reports
+constexpr int kBlindAckMs = 2;                            // how fast an organ that stopped reading acknowledges
 
 uint8_t Next(uint8_t p) { return static_cast<uint8_t>((p + 1) % kPacketNumbers); }
 
@@ -41,6 +43,25 @@ void FileDumpPeer::OnPrepareRequest() {
     organ_.Transmit(OrganReport(organ_.ManufacturerId(), kReportDumpReady, {}));
 }
 
+void FileDumpPeer::StopReading() {
+    if (!in_.active) return;
+    const uint8_t device = organ_.DeviceId();
+    uint8_t number = in_.expected;
+    in_.silent = true;
+    Repeat(kBlindAckMs, [device, number]() mutable {
+        const uint8_t n = number;
+        number = Next(number);
+        return HandshakeMessage(device, kAck, n);
+    });
+}
+
+void FileDumpPeer::Repeat(int intervalMs, std::function<Bytes()> next) {
+    repeat_.active = true;
+    repeat_.intervalMs = std::max(1, intervalMs);
+    repeat_.next = now_ + repeat_.intervalMs;
+    repeat_.message = std::move(next);
+}
+
 void FileDumpPeer::Tick(int64_t nowMs) {
     now_ = std::max(now_, nowMs);
     while (!scheduled_.empty() && scheduled_.begin()->first <= now_) {
@@ -48,9 +69,17 @@ void FileDumpPeer::Tick(int64_t nowMs) {
         scheduled_.erase(scheduled_.begin());
         organ_.Transmit(std::move(msg));
     }
+    while (repeat_.active && repeat_.next <= now_) {
+        repeat_.next += repeat_.intervalMs;
+        organ_.Transmit(repeat_.message());
+    }
 }
 
-int64_t FileDumpPeer::NextEventMs() const { return scheduled_.empty() ? -1 : scheduled_.begin()->first; }
+int64_t FileDumpPeer::NextEventMs() const {
+    int64_t next = scheduled_.empty() ? -1 : scheduled_.begin()->first;
+    if (repeat_.active && (next < 0 || repeat_.next < next)) next = repeat_.next;
+    return next;
+}
 
 void FileDumpPeer::Later(int delayMs, Bytes message) {
     // Nothing waits ahead of it and nothing to wait for: out at once, with or without a clock.
@@ -72,6 +101,7 @@ void FileDumpPeer::Abort() {
     in_.active = false;
     out_.active = false;
     scheduled_.clear();
+    repeat_ = Repeating{};
 }
 
 // ---- Files from the editor ---------------------------------------------------------------------
@@ -79,6 +109,7 @@ void FileDumpPeer::Abort() {
 void FileDumpPeer::OnHeader(const Bytes& msg) {
     if (msg.size() < kHeaderMinimum) return;
     scheduled_.clear();
+    repeat_ = Repeating{};
     if (faults_.cancelWithError >= 0 && faults_.cancelAtPacket < 0) {
         in_.active = false;
         Handshake(kCancel, static_cast<uint8_t>(faults_.cancelWithError));
@@ -90,6 +121,8 @@ void FileDumpPeer::OnHeader(const Bytes& msg) {
     for (int i = 0; i < 4; ++i) in_.length |= static_cast<size_t>(msg[10 + i]) << (7 * i);
     in_.name.assign(msg.begin() + 14, msg.end() - 1);
     Handshake(kAck, 0);
+    if (faults_.completeEarly)
+        Later(0, OrganReport(organ_.ManufacturerId(), kReportTransferStatus, {kStatusComplete, 0}));
 }
 
 void FileDumpPeer::OnPacket(const Bytes& msg) {
@@ -134,6 +167,14 @@ void FileDumpPeer::OnPacket(const Bytes& msg) {
     in_.naks = 0;
     in_.faultNaks = 0;
     ++packetsReceived;
+    if (faults_.waitEveryMs > 0) {
+        // Busy for ever: the packet is never acknowledged.
+        in_.silent = true;
+        const Bytes wait = HandshakeMessage(organ_.DeviceId(), kWait, number);
+        Handshake(kWait, number);
+        Repeat(faults_.waitEveryMs, [wait] { return wait; });
+        return;
+    }
     if (faults_.waitAtPacket == in_.index && !in_.waited) {
         in_.waited = true;
         Handshake(kWait, number);
@@ -162,6 +203,11 @@ void FileDumpPeer::ReportStatus(int error) {
         Later(step, OrganReport(m, kReportTransferStatus, {kStatusError, static_cast<uint8_t>(error & 0x7F)}));
         return;
     }
+    if (faults_.statusRepeatMs > 0) {
+        const Bytes stuck = OrganReport(m, kReportTransferStatus, {kStatusProgress, kStuckPercent});
+        Repeat(faults_.statusRepeatMs, [stuck] { return stuck; });
+        return;
+    }
     for (uint8_t percent : kProgressSteps) Later(step, OrganReport(m, kReportTransferStatus, {kStatusProgress, percent}));
     Later(step, OrganReport(m, kReportTransferStatus, {kStatusComplete, 0}));
 }
@@ -171,6 +217,7 @@ void FileDumpPeer::ReportStatus(int error) {
 void FileDumpPeer::OnRequest(const Bytes& msg) {
     if (msg.size() < 11) return;
     scheduled_.clear();
+    repeat_ = Repeating{};
     const std::string type(msg.begin() + 6, msg.begin() + 10);
     out_ = Outgoing{};
     std::string name;
@@ -182,8 +229,13 @@ void FileDumpPeer::OnRequest(const Bytes& msg) {
     Later(0, DumpHeaderMessage(organ_.DeviceId(), type, static_cast<uint32_t>(out_.image.size()), name));
 }
 
+size_t FileDumpPeer::PacketBytes() const {
+    // Past the end of the image only an organ that goes on regardless sends anything: full packets.
+    return out_.cursor < out_.image.size() ? std::min(kDumpPacketData, out_.image.size() - out_.cursor) : kDumpPacketData;
+}
+
 void FileDumpPeer::SendOutgoing() {
-    if (out_.cursor >= out_.image.size()) {
+    if (out_.cursor >= out_.image.size() && !faults_.pastLength) {
         out_.active = false;
         ++dumpsSent;
         Later(0, EndOfFileMessage(organ_.DeviceId()));
@@ -210,8 +262,14 @@ void FileDumpPeer::SendOutgoing() {
         ++out_.corrupted;
         spoil = true;
     }
-    const size_t n = std::min(kDumpPacketData, out_.image.size() - out_.cursor);
-    Bytes packet = DumpPacketMessage(organ_.DeviceId(), number, out_.image.data() + out_.cursor, n, spoil);
+    const size_t n = PacketBytes();
+    Bytes filler;
+    const uint8_t* from = out_.image.data() + std::min(out_.cursor, out_.image.size());
+    if (out_.cursor >= out_.image.size()) {
+        filler.assign(n, static_cast<uint8_t>(out_.index & 0x7F));
+        from = filler.data();
+    }
+    Bytes packet = DumpPacketMessage(organ_.DeviceId(), number, from, n, spoil);
     ++out_.sends;
     ++packetsSent;
     if (faults_.waitAtPacket == out_.index && !out_.waited) {
@@ -234,14 +292,21 @@ void FileDumpPeer::OnHandshake(uint8_t kind, uint8_t packet) {
     if (!out_.headerAcked) {
         if (kind == kAck && packet == 0) {
             out_.headerAcked = true;
+            if (faults_.waitEveryMs > 0) {
+                const Bytes wait = HandshakeMessage(organ_.DeviceId(), kWait, 0);
+                Repeat(faults_.waitEveryMs, [wait] { return wait; });
+                return;
+            }
             SendOutgoing();
         }
         return;
     }
     const uint8_t inFlight = static_cast<uint8_t>(out_.index % kPacketNumbers);
     if (packet != inFlight) return;
-    if (kind == kAck) {
-        out_.cursor += std::min(kDumpPacketData, out_.image.size() - out_.cursor);
+    if (kind == kAck && faults_.repeatPacket == out_.index) {
+        SendOutgoing();  // as if the answer had never come
+    } else if (kind == kAck) {
+        out_.cursor += PacketBytes();
         ++out_.index;
         out_.sends = 0;
         SendOutgoing();

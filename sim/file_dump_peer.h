@@ -5,6 +5,7 @@
 // It keeps its own clock for what happens later: the answer after a WAIT, the status reports
 // while it installs.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ class FileDumpPeer {
     bool OnMessage(const Bytes& msg);
     // Organ request 7D: the organ gets ready and says so.
     void OnPrepareRequest();
+    // The organ no longer reads the line: an upload under way is acknowledged blindly from now.
+    void StopReading();
 
     // The organ's clock in milliseconds; what falls due goes out.
     void Tick(int64_t nowMs);
@@ -78,11 +81,20 @@ class FileDumpPeer {
     void Later(int delayMs, Bytes message);
     void Handshake(uint8_t kind, uint8_t packet);
     void Abort();
+    // One message again and again, every `intervalMs` of the organ's clock, until an abort.
+    void Repeat(int intervalMs, std::function<Bytes()> next);
+    size_t PacketBytes() const;
 
     FileDumpOrgan& organ_;
     const SimFaults& faults_;
     int64_t now_ = 0;
     std::multimap<int64_t, Bytes> scheduled_;
+    struct Repeating {
+        bool active = false;
+        int64_t next = 0;
+        int intervalMs = 1;
+        std::function<Bytes()> message;
+    } repeat_;
 
     struct Incoming {
         bool active = false;

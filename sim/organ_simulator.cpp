@@ -499,6 +499,9 @@ bool OrganSimulator::switchStopAtConsole(int stopNumber, bool on) {
 
 void OrganSimulator::receive(const uint8_t* data, size_t n) {
     for (size_t i = 0; i < n; ++i) {
+        if (stoppedReading()) return;
+        if (config_.faults.stopReadingAfter >= 0 && ++bytesHeard_ >= config_.faults.stopReadingAfter)
+            fileDump_.StopReading();
         uint8_t b = data[i];
         if (b >= 0xF8) continue;  // real-time bytes pass through a message without touching it
         if (b >= 0x80 && b != kEox) {

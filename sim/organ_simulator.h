@@ -108,6 +108,10 @@ public:
     bool supportedModel() const;    // the model code is one of the 24 known ones
     int layoutIndex() const;        // -1 for an unsupported model code
     bool described() const { return descriptionsSent_ > 0; }   // a description complete (7F) went out
+    // The organ has stopped reading the line (a fault): what the editor sends stays unread.
+    bool stoppedReading() const {
+        return config_.faults.stopReadingAfter >= 0 && bytesHeard_ >= config_.faults.stopReadingAfter;
+    }
 
     SimVoice* findByStop(int stopNumber);
     SimVoice* findByAddress(int channel, int idHigh, int idLow);
@@ -184,6 +188,7 @@ private:
     std::deque<uint8_t> outbound_;
     uint32_t rng_;
     int descriptionsSent_ = 0;
+    long bytesHeard_ = 0;  // from the editor, while a fault counts them
     int setupCursor_ = 0;           // the setup tag stepSetupAtConsole changed last
     bool babbling_ = false;
     int64_t nextRepeatMs_ = 0;      // the organ's clock when the next repetition is due

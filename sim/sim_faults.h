@@ -40,6 +40,15 @@ struct SimFaults {
     bool repeatIdentity = false;    // its identity reply
     bool repeatVoiceMenu = false;   // a voice submenu of 20 items after the last (up to position 127)
     int repeatMs = 50;
+    // File Dump schedules of an organ that never lets a transfer end by itself.
+    bool pastLength = false;        // a dump goes on with packets past its announced length, without end
+    int repeatPacket = -1;          // sends this dump packet again after each answer, for ever
+    int waitEveryMs = 0;            // > 0: after the header (download) or the first packet (upload), WAIT
+                                    // every this many milliseconds instead of going on
+    int statusRepeatMs = 0;         // > 0: after End of File "uploading 50 %" every this many ms, never done
+    bool completeEarly = false;     // reports an upload complete right after acknowledging its header
+    long stopReadingAfter = -1;     // after this many bytes from the editor stops reading the line, and
+                                    // goes on acknowledging the packets of an upload it no longer reads
 };
 
 }  // namespace harmovel::sim

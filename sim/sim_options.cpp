@@ -62,7 +62,14 @@ bool ParseTransferFault(const std::string& value, SimFaults* f) {
     if (name == "stall-after-code" && !has) return f->stallAfterOrganCode = true;
     if (name == "repeat-identity" && !has) return f->repeatIdentity = true;
     if (name == "repeat-menu" && !has) return f->repeatVoiceMenu = true;
+    if (name == "past-length" && !has) return f->pastLength = true;
+    if (name == "complete-early" && !has) return f->completeEarly = true;
     if (!has) return false;
+    if (name == "stop-reading") {
+        if (!ParseDecimal(arg, kPackets * 256, &n)) return false;
+        f->stopReadingAfter = static_cast<long>(n);
+        return true;
+    }
     if (name == "cancel") {
         int code = -1, at = -1;
         if (!ParsePair(arg, '@', kCode, kPackets, &code, &at, false)) return false;
@@ -79,12 +86,15 @@ bool ParseTransferFault(const std::string& value, SimFaults* f) {
                   : name == "erase-error"  ? &f->eraseError
                   : name == "repeat-status-error" ? &f->repeatStatusError
                   : name == "repeat-ms"    ? &f->repeatMs
+                  : name == "repeat-packet" ? &f->repeatPacket
+                  : name == "wait-every"   ? &f->waitEveryMs
+                  : name == "status-repeat" ? &f->statusRepeatMs
                                            : nullptr;
     if (!target) return false;
     const bool code = name == "status-error" || name == "erase-error" || name == "repeat-status-error";
-    const unsigned long long max = code                                              ? kCode
-                                   : name == "status-step" || name == "repeat-ms"    ? kMs
-                                                                                     : kPackets;
+    const bool milliseconds = name == "status-step" || name == "repeat-ms" || name == "wait-every" ||
+                              name == "status-repeat";
+    const unsigned long long max = code ? kCode : milliseconds ? kMs : kPackets;
     if (!ParseDecimal(arg, max, &n)) return false;
     *target = static_cast<int>(n);
     return true;
@@ -124,6 +134,13 @@ const char* OrganSimUsage() {
            "      repeat-identity    send the identity reply again and again, unasked\n"
            "      repeat-menu        send voice submenus of 20 items again and again, unasked\n"
            "      repeat-ms=MS       the period of the repetitions (default 50)\n"
+           "      past-length        a dump goes on with packets past its announced length, without end\n"
+           "      repeat-packet=K    send dump packet K again after every answer, for ever\n"
+           "      wait-every=MS      after a header (or an upload's first packet) WAIT every MS ms, for ever\n"
+           "      status-repeat=MS   after End of File report \"uploading 50 %\" every MS ms, never done\n"
+           "      complete-early     report an upload complete right after its header\n"
+           "      stop-reading=N     stop reading the line after N bytes from the editor, and go on\n"
+           "                         acknowledging the packets of an upload it no longer reads\n"
            "  --console-change-ms N once linked, change a voice parameter every N ms\n"
            "  --console-setup-ms N  once linked, change a setup value every N ms\n"
            "  --record FILE         append every byte received from the editor to FILE\n";

@@ -247,7 +247,8 @@ int main(int argc, char** argv) {
             timeout = std::min<Clock::duration>(timeout, std::chrono::milliseconds(ms));
         }
 
-        pollfd pfd{master, POLLIN, 0};
+        // An organ that stopped reading leaves the editor's bytes in the line, which fills up.
+        pollfd pfd{master, static_cast<short>(organ.stoppedReading() ? 0 : POLLIN), 0};
         if (writable > 0) pfd.events |= POLLOUT;
         const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
                             writable > 0 ? std::chrono::milliseconds(50) : timeout)

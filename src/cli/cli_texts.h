@@ -55,6 +55,7 @@ inline constexpr char kFirmwareSent[] = "%s: %zu bytes sent; the organ restarts 
 inline constexpr char kRawFirmwareSent[] = "%s: %zu bytes sent as they are\n";
 inline constexpr char kVoiceLoaded[] = "%s: loaded into stop %d\n";
 inline constexpr char kGroupLoaded[] = "%s: %s loaded\n";
+inline constexpr char kGroupLeftOut[] = "%s: %s\n";  // a voice of the group the organ cannot take
 inline constexpr char kRestored[] =
     "%s: the organ holds it (%zu voices and %zu setup values checked; the organ does not report the "
     "compensation curves and key ranges)\n";

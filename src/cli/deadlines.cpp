@@ -1,5 +1,8 @@
 #include "cli/deadlines.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "comm/serial_port.h"
 #include "model/records.h"
 
@@ -22,6 +25,8 @@ constexpr size_t kSection = kFrame + 2 + Text(sizeof SectionEntry{}.name);
 constexpr size_t kVoice = kFrame + 8 + Text(sizeof VoiceEntry{}.name) + 14;   // up to 14 parameters
 
 }  // namespace
+
+int TimeoutMs(double seconds) { return static_cast<int>(std::min(std::ceil(seconds * 1000.0), 3.6e6)); }
 
 double LineSeconds(size_t bytes) { return static_cast<double>(bytes) * 10.0 / kOrganBaudRate; }
 

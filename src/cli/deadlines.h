@@ -10,6 +10,9 @@ struct OrganModel;
 
 namespace harmovel::cli {
 
+// --timeout in whole milliseconds, rounded up, at most an hour.
+int TimeoutMs(double seconds);
+
 // Seconds the organ's line needs for `bytes` at 115200 baud, ten bit times a byte.
 double LineSeconds(size_t bytes);
 

@@ -1,17 +1,17 @@
 #include "cli/organ_job.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "cli/cli_texts.h"
+#include "cli/deadlines.h"
 #include "cli/exit_codes.h"
 #include "platform/qt/terminal.h"
 
 namespace harmovel::cli {
 
 TransferLimits TransferLimitsFor(double timeoutSeconds) {
-    const int ms = static_cast<int>(std::min(std::ceil(timeoutSeconds * 1000.0), 3.6e6));
+    const int ms = TimeoutMs(timeoutSeconds);
     TransferLimits l;
     l.readyMs = ms;
     l.answerMs = ms;

@@ -55,7 +55,10 @@ CliSession::CliSession(const CommonOptions& options)
         device_ = std::make_unique<platform::DemoSerialDevice>(config);
         organ_ = "the demo organ";
     } else {
-        device_ = std::make_unique<platform::QtSerialDevice>();
+        auto device = std::make_unique<platform::QtSerialDevice>();
+        // A line that takes nothing for as long as the organ may stay silent is given up on.
+        device->setWriteTimeout(TimeoutMs(options_.timeout));
+        device_ = std::move(device);
         organ_ = "the organ on " + options_.port;
     }
     port_.SetDevice(device_.get());

@@ -57,6 +57,7 @@ class CliGroupHooks : public GroupUploadHooks {
         return Read::kStop;
     }
     bool ContinueAfterFailure(const GroupUploadStep&) override { return false; }
+    void LeftOut(const GroupUploadStep& step) override { job_.progress().Phase(step.note); }
 
     MaintenanceResult eraseResult() const { return eraseResult_; }
 
@@ -177,6 +178,10 @@ int RunGroup(const CommonOptions& options) {
         if (s.kind == files::GroupStep::Kind::kErase) {
             step.kind = GroupUploadStep::Kind::kErase;
             step.eraseArgument = s.eraseArgument;
+        } else if (s.kind == files::GroupStep::Kind::kNotVoiceStop) {
+            step.kind = GroupUploadStep::Kind::kLeaveOut;
+            step.fileName = s.fileName;
+            step.note = files::GroupSkipNote(s);
         } else {
             Bytes probe;
             const std::string voicePath = files::JoinFolder(folder, s.fileName);
@@ -200,6 +205,7 @@ int RunGroup(const CommonOptions& options) {
     if (r.failed > 0) return job.ExitFor(job.engine().result());
     if (r.stopped || r.skipped > 0) return job.ExitFor(TransferResult::kFailed);
     Result(text::kGroupLoaded, UserText(path).c_str(), CountText(static_cast<size_t>(r.loaded), "voice").c_str());
+    for (const std::string& note : r.leftOut) Result(text::kGroupLeftOut, UserText(path).c_str(), note.c_str());
     return kExitOk;
 }
 

@@ -13,6 +13,11 @@ GroupUploadResult RunGroupUpload(CTransferEngine& engine, COrganLink& link, cons
             }
             continue;
         }
+        if (step.kind == GroupUploadStep::Kind::kLeaveOut) {
+            hooks.LeftOut(step);
+            r.leftOut.push_back(step.note);
+            continue;
+        }
         Bytes data;
         switch (hooks.ReadVoice(step, &data)) {
             case GroupUploadHooks::Read::kRead:

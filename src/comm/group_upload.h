@@ -11,12 +11,13 @@
 namespace harmovel {
 
 struct GroupUploadStep {
-    enum class Kind : uint8_t { kErase, kVoice };
+    enum class Kind : uint8_t { kErase, kVoice, kLeaveOut };
     Kind kind = Kind::kVoice;
     int eraseArgument = 0;    // kErase: 3, 2, 1 or 0
-    std::string fileName;     // kVoice: as the group names it
+    std::string fileName;     // kVoice, kLeaveOut: as the group names it
     std::string type;         // kVoice: the type it travels with (fourth character: the stop)
     std::string displayName;  // kVoice: "name (k/T)"
+    std::string note;         // kLeaveOut: why it is not sent, as the user is told
 };
 
 class GroupUploadHooks {
@@ -31,6 +32,8 @@ class GroupUploadHooks {
     virtual Read ReadVoice(const GroupUploadStep& voice, Bytes* data) = 0;
     // A voice was not loaded: true goes on with the next step.
     virtual bool ContinueAfterFailure(const GroupUploadStep& voice) = 0;
+    // A voice the organ cannot take is left out, when its turn comes (step.note says why).
+    virtual void LeftOut(const GroupUploadStep& step) = 0;
 };
 
 struct GroupUploadResult {
@@ -38,6 +41,7 @@ struct GroupUploadResult {
     int failed = 0;   // voices that went wrong
     int skipped = 0;  // voices left out because their file could not be read
     bool stopped = false;  // the group ended before its last step
+    std::vector<std::string> leftOut;  // the notes of the voices the organ cannot take, in order
 };
 
 // Runs the steps in order. After a voice that was not loaded the organ is asked for its voices

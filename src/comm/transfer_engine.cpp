@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comm/serial_port.h"
 #include "comm/transfer_texts.h"
 #include "model/format.h"
 #include "model/setup_params.h"
@@ -23,6 +24,16 @@ constexpr int kConfigFinished = 6;
 constexpr uint8_t kExternalOutputs = 12;
 constexpr uint8_t kBands = 5;
 constexpr int kSetupSections = kSetupSectionRows;  // the setup has rows for the first four sections
+
+// The overall deadline of a File Dump: each packet on the line with its answer (a full packet is
+// 137 bytes, the handshake 6), four times over for an organ slower than the line and 20 ms more
+// a packet for its own work; the header and End of File; the installing reports the organ sends.
+constexpr int64_t kPacketLineBytes = 9 + 128 + 6;
+constexpr int64_t kFrameLineBytes = 64;
+constexpr int64_t kLineFactor = 4;
+constexpr int64_t kPacketWorkMs = 20;
+constexpr int64_t kInstallReports = 5;
+constexpr int64_t kBitsPerByte = 10;
 
 // Voice messages of a configuration upload after the two compensation blocks, by voice type.
 constexpr char kFlueCodes[] = "v45DE3768:9";
@@ -48,11 +59,20 @@ bool Sendable(VoiceEntry v) {
 
 }  // namespace
 
+int OverallDeadlineMs(const TransferLimits& l, size_t bytes, bool upload) {
+    const auto packets = static_cast<int64_t>((bytes + kMaxPacketData - 1) / kMaxPacketData);
+    const int64_t lineMs = (packets * kPacketLineBytes + kFrameLineBytes) * kBitsPerByte * 1000 / kOrganBaudRate;
+    int64_t ms = kLineFactor * lineMs + packets * kPacketWorkMs + int64_t{l.answerMs} + int64_t{l.maxWaits} * l.waitMs;
+    if (upload) ms += int64_t{l.readyMs} + l.answerMs + l.firstPacketMs + kInstallReports * l.statusMs;
+    return static_cast<int>(std::min<int64_t>(ms, INT32_MAX));
+}
+
 CTransferEngine::CTransferEngine(COrganLink& link, TransferHost& host, TransferView& view, TransferLimits limits)
     : link_(link), host_(host), view_(view), limits_(limits) {}
 
 CTransferEngine::~CTransferEngine() {
     StopDeadline();
+    if (overall_) host_.StopTimer(overall_);
     if (pace_) host_.StopTimer(pace_);
     if (attached_) link_.SetOtherHandler({});
 }
@@ -90,8 +110,8 @@ bool CTransferEngine::HandleMessage(MessageKind kind, ByteSpan msg) {
             if (h->kind == kHandshakeCancel && (kind_ == Kind::kDumpUpload || kind_ == Kind::kDumpDownload)) {
                 FailOrgan(h->packet);
             } else if (h->kind == kHandshakeWait && (kind_ == Kind::kDumpUpload || kind_ == Kind::kDumpDownload)) {
-                // The organ is busy: it gets the longer of a WAIT's time and what it had.
-                ArmDeadline(std::max(limits_.waitMs, deadlineMs_));
+                // The organ is busy: it gets the longer of a WAIT's time and what it had, a few times.
+                if (TakeWait()) ArmDeadline(std::max(limits_.waitMs, deadlineMs_));
             } else if (kind_ == Kind::kDumpUpload) {
                 OnUploadHandshake(*h);
             }
@@ -110,6 +130,9 @@ bool CTransferEngine::Begin(Kind kind, std::string_view title) {
     result_ = TransferResult::kDone;
     tries_ = 0;
     retransmissions_ = 0;
+    waits_ = 0;
+    shownPercent_ = -1;
+    statusPercent_ = -1;
     done_ = 0;
     total_ = 0;
     view_.OpenProgress(title);
@@ -120,6 +143,8 @@ void CTransferEngine::Finish(TransferResult result) {
     if (!running()) return;
     const bool fileDump = kind_ == Kind::kDumpUpload || kind_ == Kind::kDumpDownload;
     StopDeadline();
+    if (overall_) host_.StopTimer(overall_);
+    overall_ = 0;
     if (pace_) host_.StopTimer(pace_);
     pace_ = 0;
     kind_ = Kind::kNone;
@@ -166,13 +191,34 @@ void CTransferEngine::StopDeadline() {
     deadline_ = 0;
 }
 
+void CTransferEngine::ArmOverallDeadline(size_t bytes) {
+    if (overall_) host_.StopTimer(overall_);
+    overallMs_ = OverallDeadlineMs(limits_, bytes, kind_ == Kind::kDumpUpload);
+    overall_ = host_.StartTimer(overallMs_, platform::TimerKind::kOneShot, [this] {
+        overall_ = 0;
+        if (running()) Fail(FormatText(tt::kTooLongFormat, (overallMs_ + 999) / 1000));
+    });
+}
+
+bool CTransferEngine::TakeWait() {
+    if (++waits_ <= limits_.maxWaits) return true;
+    Fail(FormatText(tt::kTooManyWaitsFormat, waits_));
+    return false;
+}
+
 void CTransferEngine::OnDeadline() {
     if (!running()) return;
     if (phase_ == Phase::kAwaitReady) {
         Fail(tt::kNotReady);
         return;
     }
-    Fail(FormatText(tt::kNoAnswerFormat, (deadlineMs_ + 999) / 1000));
+    const int seconds = (deadlineMs_ + 999) / 1000;
+    // An organ that keeps reporting the same progress has answered, but got no further.
+    if (phase_ == Phase::kAwaitStatus && statusPercent_ >= 0) {
+        Fail(FormatText(tt::kNoProgressFormat, seconds));
+        return;
+    }
+    Fail(FormatText(tt::kNoAnswerFormat, seconds));
 }
 
 int CTransferEngine::timeLeftMs() const {
@@ -209,6 +255,7 @@ bool CTransferEngine::StartDumpUpload(ByteSpan data, std::string_view type4, std
     total_ = data_.size();
     view_.SetProgressRange(0, 100);
     view_.SetProgressPosition(0);
+    ArmOverallDeadline(total_);
     if (start == DumpUploadStart::kAskReady) {
         phase_ = Phase::kAwaitReady;
         Send(BuildOrganRequest(link_.ManufacturerId(), kRequestPrepareDump));
@@ -243,6 +290,7 @@ void CTransferEngine::SendPacket() {
 
 void CTransferEngine::SendEndOfFile() {
     phase_ = Phase::kAwaitStatus;
+    statusPercent_ = -1;
     Send(BuildDumpEof());
     ArmDeadline(limits_.statusMs);
 }
@@ -272,6 +320,7 @@ void CTransferEngine::OnUploadHandshake(const Handshake& h) {
             cursor_ += chunk_;
             done_ = cursor_;
             view_.SetProgressBytes(done_, total_);
+            ShowSendingProgress();
             if (cursor_ >= data_.size()) {
                 SendEndOfFile();
                 return;
@@ -289,6 +338,17 @@ void CTransferEngine::OnUploadHandshake(const Handshake& h) {
     }
 }
 
+void CTransferEngine::ShowSendingProgress() {
+    // The erase is over once the first packet is taken: from then on the bar is the share of
+    // the bytes the organ has acknowledged.
+    const int percent = total_ > 0 ? static_cast<int>(uint64_t{100} * done_ / total_) : 100;
+    if (percent == shownPercent_) return;
+    if (shownPercent_ < 0) view_.SetProgressTitle(FormatText(tt::kSendingTitleFormat, name_.c_str()));
+    shownPercent_ = percent;
+    view_.SetProgressPosition(percent);
+    view_.SetStatus(FormatText(tt::kFileCaptionFormat, name_.c_str()), FormatText(tt::kSendingValueFormat, percent));
+}
+
 void CTransferEngine::OnStatus(const TransferStatus& s) {
     const bool showing = kind_ == Kind::kDumpUpload;
     const std::string caption = FormatText(tt::kFileCaptionFormat, name_.c_str());
@@ -303,10 +363,19 @@ void CTransferEngine::OnStatus(const TransferStatus& s) {
                 view_.SetProgressTitle(std::string(tt::kUploadingTitle) + name_);
             }
             view_.SetProgressPosition(s.value);
-            if (phase_ == Phase::kAwaitStatus) ArmDeadline(limits_.statusMs);
+            // Installing may take long while the organ's progress advances; the same report
+            // again does not give it more time.
+            if (phase_ == Phase::kAwaitStatus && s.value > statusPercent_) {
+                statusPercent_ = s.value;
+                ArmDeadline(limits_.statusMs);
+            }
             return;
         case kStatusComplete:
-            if (showing) {
+            if (showing && phase_ != Phase::kAwaitStatus) {
+                // The organ cannot have the file before all of it was sent.
+                view_.SetStatus(caption, tt::kErrorValue);
+                Fail(tt::kCompleteEarly);
+            } else if (showing) {
                 view_.SetStatus(caption, FormatText(tt::kCompleteValueFormat));
                 Finish(TransferResult::kDone);
             }
@@ -362,7 +431,9 @@ void CTransferEngine::OnHeader(ByteSpan msg) {
     packet_ = 0;
     tries_ = 0;
     havePrevious_ = false;
+    repeats_ = 0;
     phase_ = Phase::kReceiving;
+    ArmOverallDeadline(receivedLength_);
     Send(BuildHandshake(kHandshakeAck, 0));
     ArmDeadline(limits_.answerMs);
 }
@@ -384,6 +455,10 @@ void CTransferEngine::OnPacket(ByteSpan msg) {
         // The organ sends the previous packet again when our answer to it got lost.
         const uint8_t previous = static_cast<uint8_t>((packet_ + kPacketNumbers - 1) % kPacketNumbers);
         if (havePrevious_ && p->packet == previous) {
+            if (++repeats_ > limits_.retries) {
+                Fail(FormatText(tt::kRepeatedFormat, p->packet, repeats_ + 1));
+                return;
+            }
             Send(BuildHandshake(kHandshakeAck, p->packet));
             ArmDeadline(limits_.answerMs);
             return;
@@ -391,11 +466,17 @@ void CTransferEngine::OnPacket(ByteSpan msg) {
         Fail(FormatText(tt::kWrongPacketFormat, p->packet, packet_));
         return;
     }
+    // All of the announced length is in: a further packet is not part of this file.
+    if (received_.size() >= receivedLength_) {
+        Fail(FormatText(tt::kPastLengthFormat, receivedLength_));
+        return;
+    }
     const size_t room = receivedLength_ - received_.size();
     const size_t take = std::min(room, p->data.size());
     received_.insert(received_.end(), p->data.begin(), p->data.begin() + static_cast<std::ptrdiff_t>(take));
     done_ = received_.size();
     tries_ = 0;
+    repeats_ = 0;
     havePrevious_ = true;
     packet_ = static_cast<uint8_t>((packet_ + 1) % kPacketNumbers);
     if (receivedLength_ > 0) view_.SetProgressPosition(static_cast<int>(uint64_t{100} * done_ / receivedLength_));

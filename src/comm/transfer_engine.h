@@ -6,9 +6,10 @@
 //
 // A File Dump moves as fast as the organ answers: each packet goes out when the previous one is
 // acknowledged, and each received packet is answered at once. Every wait on the organ has a
-// deadline (a WAIT or a progress report starts it again) and a refused packet is sent again only
-// a few times, so a transfer always ends: done, failed (with a message saying why) or closed by
-// the user. A failed or closed File Dump is cancelled towards the organ (CANCEL, packet 0).
+// deadline (a WAIT or a progress report that advances starts it again), a refused or repeated
+// packet is taken only a few times, the organ may ask to wait only so often, and the whole File
+// Dump has an overall deadline from its size at the line rate and the waits it may take, so a
+// transfer always ends: done, failed (with a message saying why) or closed by the user. A failed or closed File Dump is cancelled towards the organ (CANCEL, packet 0).
 // Raw and configuration uploads keep the pace the organ absorbs without handshakes.
 #include <cstddef>
 #include <cstdint>
@@ -33,7 +34,12 @@ struct TransferLimits {
     int waitMs = 30000;         // after a WAIT from the organ
     int statusMs = 60000;       // after End of File, until the next status report (installing)
     int retries = 3;            // a refused or damaged message is tried again this often
+    int maxWaits = 8;           // WAITs the organ may send in one File Dump
 };
+
+// The longest a File Dump of `bytes` may take with these limits: its packets and answers at the
+// line rate (with room for a slow organ), the slow steps once each and every WAIT allowed.
+int OverallDeadlineMs(const TransferLimits& limits, size_t bytes, bool upload);
 
 // Pace of the uploads that have no handshake.
 inline constexpr int kRawChunkBytes = 128;
@@ -130,6 +136,9 @@ class CTransferEngine {
     void ArmDeadline(int ms);
     void StopDeadline();
     void OnDeadline();
+    void ArmOverallDeadline(size_t bytes);
+    bool TakeWait();
+    void ShowSendingProgress();
 
     // File Dump upload.
     void SendHeader();
@@ -171,6 +180,9 @@ class CTransferEngine {
     platform::TimerId deadline_ = 0;
     platform::TimerId pace_ = 0;
     int deadlineMs_ = 0;
+    platform::TimerId overall_ = 0;
+    int overallMs_ = 0;
+    int waits_ = 0;  // WAITs of this File Dump
 
     // Upload.
     Bytes data_;
@@ -181,6 +193,8 @@ class CTransferEngine {
     uint8_t packet_ = 0;  // number of the packet in flight (upload) or due (download)
     int tries_ = 0;       // consecutive refusals or damaged packets
     int retransmissions_ = 0;
+    int shownPercent_ = -1;   // upload: the share of bytes acknowledged last shown
+    int statusPercent_ = -1;  // upload: the organ's last progress report after End of File
     size_t done_ = 0;
     size_t total_ = 0;
 
@@ -190,6 +204,7 @@ class CTransferEngine {
     size_t receivedLength_ = 0;
     Bytes received_;
     bool havePrevious_ = false;
+    int repeats_ = 0;  // the previous packet sent again in a row
 
     // Configuration upload.
     ConfigUpload config_;

@@ -77,6 +77,9 @@ class GroupHooks : public GroupUploadHooks {
         }
     }
 
+    // Told once the group is over, with the others that were left out.
+    void LeftOut(const GroupUploadStep&) override {}
+
     bool ContinueAfterFailure(const GroupUploadStep& voice) override {
         // The link is gone (the port hung up, and the user has been told): nothing more can go.
         if (!link_.linked()) return false;
@@ -292,9 +295,10 @@ void CFileCommands::UpdateFirmware() {
         engine_.RunRawUpload(file->data);
         return;
     }
-    engine_.RunDumpUpload(file->data, file->type, file->name, DumpUploadStart::kAskReady);
-    // The organ restarts with its new firmware; the user links again.
+    const TransferResult r = engine_.RunDumpUpload(file->data, file->type, file->name, DumpUploadStart::kAskReady);
+    // The organ restarts with its new firmware; the user links again once it is back.
     window_.SetLinkSwitch(0);
+    if (r == TransferResult::kDone) Notice(files::kFirmwareSentNotice);
 }
 
 // ---- Voices -------------------------------------------------------------------------------------
@@ -359,6 +363,10 @@ void CFileCommands::ImportGroup() {
         if (s.kind == files::GroupStep::Kind::kErase) {
             step.kind = GroupUploadStep::Kind::kErase;
             step.eraseArgument = s.eraseArgument;
+        } else if (s.kind == files::GroupStep::Kind::kNotVoiceStop) {
+            step.kind = GroupUploadStep::Kind::kLeaveOut;
+            step.fileName = s.fileName;
+            step.note = files::GroupSkipNote(s);
         } else {
             step.kind = GroupUploadStep::Kind::kVoice;
             step.fileName = s.fileName;
@@ -368,7 +376,11 @@ void CFileCommands::ImportGroup() {
         steps.push_back(std::move(step));
     }
     GroupHooks hooks(host_, link_, maintenance_, files::FolderOf(*path));
-    RunGroupUpload(engine_, link_, steps, hooks);
+    const GroupUploadResult r = RunGroupUpload(engine_, link_, steps, hooks);
+    if (r.leftOut.empty()) return;
+    std::string notice = files::kGroupLeftOutNotice;
+    for (const std::string& note : r.leftOut) notice += "\n" + note;
+    host_.ShowMessage(Box::kNotice, notice);
 }
 
 }  // namespace harmovel

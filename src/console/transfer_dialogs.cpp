@@ -51,7 +51,8 @@ void CTransferDialogs::SetProgressPosition(int position) {
 }
 
 void CTransferDialogs::SetProgressBytes(size_t, size_t) {
-    // The bar shows the organ's own percentages and the packets; the byte counts add nothing.
+    // The engine moves the bar by the share of these bytes itself (SetProgressPosition), the
+    // same for every view; the box shows no counts of its own.
 }
 
 void CTransferDialogs::SetTimeLeft(int milliseconds) {

@@ -29,9 +29,11 @@ inline constexpr char kAskGroupUpload[] =
     "to proceed? ";
 inline constexpr char kAskVoiceNotFoundFormat[] = "%s was not found. \nDo you want to continue? ";
 inline constexpr char kAskVoiceNotLoadedFormat[] = "%s was not loaded. \nDo you want to continue? ";
+inline constexpr char kGroupLeftOutNotice[] = "Not all of the group was sent: ";  // + a line for each voice left out
 inline constexpr char kAskDumpUploadFormat[] =
     "You are attempting to upload \"%s\" to the organ. \nThe current %s will be lost. Do you want to proceed? ";
 inline constexpr char kAskFirmwareUpdate[] = "You are attempting to update the firmware of the organ. \nDo you want to proceed? ";
+inline constexpr char kFirmwareSentNotice[] = "Firmware sent; the organ restarts. Switch LINK on when it is ready.";
 
 // File dialogs.
 inline constexpr char kConfigFilter[] = "organ (*.kyl)|*.kyl||";

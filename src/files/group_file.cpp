@@ -15,6 +15,7 @@ constexpr uint8_t kKindLastErase = 6;
 constexpr size_t kStopOffset = 40;
 constexpr uint8_t kStopKindVoice = 1;
 constexpr char kDisplayNameFormat[] = "%s (%d/%d)";
+constexpr char kNotVoiceStopFormat[] = "stop %d: not a voice stop of this organ, skipped";
 
 bool IsVoiceStop(int layoutIndex, int stop) {
     if (!IsValidLayoutIndex(layoutIndex)) return false;
@@ -66,9 +67,12 @@ std::optional<GroupFile> ParseGroupFile(std::span<const uint8_t> bytes, int layo
             step.fileName.assign(name, static_cast<const char*>(end));
             if (!IsPlainFileName(step.fileName)) return refuse("voice name outside the group's folder");
             step.stopNumber = rec[kStopOffset];
+            // A voice for a stop this organ does not have (or that carries no voice) cannot go;
+            // the rest of the group still can.
             if (step.stopNumber >= 0x80 || !IsVoiceStop(layoutIndex, step.stopNumber))
-                return refuse("stop that is no voice stop of the organ");
-            step.ordinal = ++g.voiceCount;
+                step.kind = GroupStep::Kind::kNotVoiceStop;
+            else
+                step.ordinal = ++g.voiceCount;
         } else {
             continue;
         }
@@ -82,5 +86,7 @@ std::optional<GroupFile> ParseGroupFile(std::span<const uint8_t> bytes, int layo
 std::string GroupVoiceDisplayName(const GroupStep& voice) {
     return FormatText(kDisplayNameFormat, voice.fileName.c_str(), voice.ordinal, voice.total);
 }
+
+std::string GroupSkipNote(const GroupStep& voice) { return FormatText(kNotVoiceStopFormat, voice.stopNumber); }
 
 }  // namespace harmovel::files

@@ -6,9 +6,9 @@
 //   0 kind (0 voice; 3, 4, 5, 6 erase with argument 6 - kind; others skipped),
 //   1..17 voice file name, NUL-terminated, 18..39 unused, 40 stop number.
 //
-// A file is refused as a whole, before anything is sent, when it is shorter than its records,
-// when a voice record's name has no end or could name a file outside the group's folder, or when
-// its stop is not a voice stop of the organ's layout.
+// A file is refused as a whole, before anything is sent, when it is shorter than its records, or
+// when a voice record's name has no end or could name a file outside the group's folder. A voice
+// whose stop is not a voice stop of the organ's layout is left out (kNotVoiceStop); the others go.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -24,11 +24,11 @@ inline constexpr uint8_t kGroupId0 = 0x12;
 inline constexpr uint8_t kGroupId1 = 0x34;
 
 struct GroupStep {
-    enum class Kind : uint8_t { kErase, kVoice };
+    enum class Kind : uint8_t { kErase, kVoice, kNotVoiceStop };
     Kind kind = Kind::kVoice;
     int eraseArgument = 0;  // kErase: 3, 2, 1 or 0
-    std::string fileName;   // kVoice: a plain file name in the group's folder
-    int stopNumber = 0;     // kVoice
+    std::string fileName;   // kVoice, kNotVoiceStop: a plain file name in the group's folder
+    int stopNumber = 0;     // kVoice, kNotVoiceStop
     int ordinal = 0;        // kVoice: this is voice `ordinal` of `total`, counted from 1
     int total = 0;
 };
@@ -48,5 +48,7 @@ bool IsPlainFileName(std::string_view name);
 
 // What a voice of a group is called while it travels: "name (k/T)".
 std::string GroupVoiceDisplayName(const GroupStep& voice);
+// What is said of a voice left out: "stop 17: not a voice stop of this organ, skipped".
+std::string GroupSkipNote(const GroupStep& voice);
 
 }  // namespace harmovel::files

@@ -18,6 +18,11 @@ struct LineSettings {
     uint8_t xoffChar = 0x13;
 };
 
+// Why a device gave up when the line took none of the bytes waiting to go out for its write
+// time-out: the organ no longer reads (or holds the handshake for good).
+inline constexpr char kStoppedReading[] = "the organ stopped reading";
+inline constexpr int kDefaultWriteTimeoutMs = 5000;
+
 // Line-error flags as takeLineErrors() reports them.
 inline constexpr uint32_t kLineErrorOverflow = 0x01;  // the receive queue overflowed
 inline constexpr uint32_t kLineErrorOverrun = 0x02;   // the receiver lost a character
@@ -39,7 +44,8 @@ public:
     virtual bool flush() = 0;
     // Never waits: returns what is there, up to n bytes; 0 on error.
     virtual size_t read(uint8_t* buffer, size_t n) = 0;
-    // Returns once the whole block has been accepted.
+    // Takes the whole block and returns at once (a real device sends it as the line takes it, a
+    // device that cannot keep up queues it); 0 on a closed device or an error.
     virtual size_t write(const uint8_t* buffer, size_t n) = 0;
     virtual size_t bytesWaiting() = 0;
     // Line-error flags gathered since the last call (framing, overrun, parity); clears them.
@@ -47,7 +53,8 @@ public:
     // Called on the user-interface thread whenever new bytes have arrived.
     virtual void setDataHandler(std::function<void()> handler) = 0;
     // Called once on the user-interface thread when the device went away under the program (the
-    // adapter pulled, the far end of a pseudo-terminal closed, an error that ends the device),
+    // adapter pulled, the far end of a pseudo-terminal closed, an error that ends the device, a
+    // line that takes nothing of what waits to be sent for the write time-out: kStoppedReading),
     // after the device has closed itself; never from inside one of its own operations. `reason`
     // is the system's account of it. A later open() starts afresh.
     virtual void setHangUpHandler(std::function<void(const std::string& reason)> handler) = 0;

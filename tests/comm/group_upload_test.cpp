@@ -31,6 +31,7 @@ struct Hooks : GroupUploadHooks {
         log.push_back("failed " + v.fileName);
         return goOn;
     }
+    void LeftOut(const GroupUploadStep& v) override { log.push_back("left out " + v.fileName + ": " + v.note); }
 };
 
 GroupUploadStep Voice(const std::string& name, int stop, const char* kind = "KEY") {
@@ -73,6 +74,28 @@ TEST(GroupUpload, StepsRunInOrderAndAFailedVoiceAsksWhetherToGoOn) {
     ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(files[0].name, "Flute.key (x/y)");
     EXPECT_EQ(rig.view.organErrors, std::vector<int>{14});
+}
+
+TEST(GroupUpload, AVoiceTheOrganCannotTakeIsLeftOutInItsTurnAndTheOthersGo) {
+    TransferRig rig;
+    rig.Link();
+    const int a = rig.organ.sections[1].voices[0].entry.stopNumber;
+    const int b = rig.organ.sections[2].voices[0].entry.stopNumber;
+    GroupUploadStep left;
+    left.kind = GroupUploadStep::Kind::kLeaveOut;
+    left.fileName = "Tuba.key";
+    left.note = "stop 17: not a voice stop of this organ, skipped";
+    Hooks hooks;
+    GroupUploadResult r = RunGroupUpload(rig.engine, rig.link, {Voice("Flute.key", a), left, Voice("Oboe.key", b)}, hooks);
+    EXPECT_EQ(hooks.log, (std::vector<std::string>{"read Flute.key",
+                                                   "left out Tuba.key: stop 17: not a voice stop of this organ, skipped",
+                                                   "read Oboe.key"}));
+    EXPECT_EQ(r.loaded, 2);
+    EXPECT_EQ(r.failed, 0);
+    EXPECT_EQ(r.skipped, 0);
+    EXPECT_FALSE(r.stopped);
+    EXPECT_EQ(r.leftOut, std::vector<std::string>{left.note});
+    EXPECT_EQ(rig.organ.fileDump().filesReceived.size(), 2u) << "nothing of the voice left out went";
 }
 
 TEST(GroupUpload, AFailedEraseOrANoEndsTheGroup) {

@@ -220,16 +220,28 @@ TEST(DumpDownload, APacketSentAgainBecauseOurAnswerWasLostIsAnsweredNotStored) {
     EXPECT_EQ(rig.engine.receivedData(), d);
 }
 
-TEST(DumpDownload, PacketsBeyondTheAnnouncedLengthAreNotStored) {
+TEST(DumpDownload, BytesBeyondTheAnnouncedLengthAreNotStoredAndAFurtherPacketIsAFailure) {
+    // The packet that completes the file may carry more than the rest: only the rest is kept.
     ScriptedRig rig;
     ASSERT_TRUE(rig.engine.StartDumpDownload("SET"));
     rig.Answer("F0 7E 00 07 01 00 53 45 54 20 0A 00 00 00 F7");  // 10 bytes
     const Bytes d = Pattern(224);
     rig.Answer(BuildDumpPacket(0, d.data(), 112));
-    rig.Answer(BuildDumpPacket(1, d.data() + 112, 112));
     rig.Answer("F0 7E 00 7B 00 F7");
     EXPECT_EQ(rig.engine.result(), TransferResult::kDone);
     EXPECT_EQ(rig.engine.receivedData(), Bytes(d.begin(), d.begin() + 10));
+
+    // A packet after all of the length is in is not part of the file.
+    ScriptedRig past;
+    ASSERT_TRUE(past.engine.StartDumpDownload("SET"));
+    past.Answer("F0 7E 00 07 01 00 53 45 54 20 0A 00 00 00 F7");
+    past.Answer(BuildDumpPacket(0, d.data(), 112));
+    past.Answer(BuildDumpPacket(1, d.data() + 112, 112));
+    EXPECT_FALSE(past.engine.running());
+    EXPECT_EQ(past.engine.result(), TransferResult::kFailed);
+    EXPECT_EQ(past.view.errors, std::vector<std::string>{FormatText(tt::kPastLengthFormat, size_t{10})});
+    EXPECT_TRUE(past.engine.receivedData().empty());
+    EXPECT_EQ(past.Written().back(), BuildHandshake(kHandshakeCancel, 0));
 }
 
 TEST(DumpDownload, EndOfFileBeforeAnyHeaderIsAFailure) {

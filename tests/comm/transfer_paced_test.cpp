@@ -39,7 +39,7 @@ TEST(RawUpload, OneHundredAndTwentyEightBytesEveryThreeHundredMilliseconds) {
     for (const auto& e : rig.view.Of("position")) positions.push_back(e.a);
     EXPECT_EQ(positions, (std::vector<int>{0, 128, 256, 322}));
     EXPECT_EQ(rig.view.timeLeft, (std::vector<int>{900, 600, 300}));
-    EXPECT_EQ(rig.view.Of("open").at(0).text, " Uploading configuration...");
+    EXPECT_EQ(rig.view.Of("open").at(0).text, " Uploading firmware...");
     // The organ heard the messages as they were, and nothing of them was a File Dump.
     size_t sysex = 0;
     for (const auto& m : rig.organ.received) sysex += m.size();

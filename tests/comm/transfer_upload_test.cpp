@@ -74,6 +74,7 @@ TEST(DumpUpload, OrderOfMessagesStatusTextsAndTitles) {
 
     EXPECT_EQ(rig.view.Titles(), (std::vector<std::string>{
                                      "  Erasing...",
+                                     "  Sending update.sys",
                                      "  Uploading:   update.sys",
                                      "  Uploading:   update.sys",
                                      "  Uploading:   update.sys",
@@ -84,6 +85,11 @@ TEST(DumpUpload, OrderOfMessagesStatusTextsAndTitles) {
     const std::string caption = "File:          update.sys|";
     EXPECT_EQ(statuses, (std::vector<std::string>{
                             caption + "Erasing...               ",
+                            caption + "Sending...            22%",
+                            caption + "Sending...            44%",
+                            caption + "Sending...            67%",
+                            caption + "Sending...            89%",
+                            caption + "Sending...           100%",
                             caption + "Uploading...          25%",
                             caption + "Uploading...          50%",
                             caption + "Uploading...          75%",

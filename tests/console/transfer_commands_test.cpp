@@ -280,8 +280,18 @@ TEST(ConsoleFirmware, AFileDumpFirmwareUnlinksTheEditorAfterwards) {
     EXPECT_EQ(rig.host.fileDialogs[0].options.defaultExtension, "");
     EXPECT_EQ(rig.host.fileDialogs[0].options.initialName, "");
     EXPECT_TRUE(rig.host.fileDialogs[0].options.hideReadOnly);
-    EXPECT_EQ(rig.MessageTexts(), std::vector<std::string>{
-                                      "You are attempting to update the firmware of the organ. \nDo you want to proceed? "});
+    EXPECT_EQ(rig.MessageTexts(),
+              (std::vector<std::string>{
+                  "You are attempting to update the firmware of the organ. \nDo you want to proceed? ",
+                  "Firmware sent; the organ restarts. Switch LINK on when it is ready."}));
+    // The bar is the share of the bytes the organ has taken (nine packets), then its own reports.
+    EXPECT_EQ(rig.dialogs.progressTitles,
+              (std::vector<std::string>{"  Waiting...", "  Erasing...", "  Sending update.sys", "  Uploading:   update.sys",
+                                        "  Installing:   update.sys    Please, Wait..."}));
+    std::vector<int> sending;
+    for (int p : rig.dialogs.progressPositions)
+        if (sending.empty() || p != sending.back()) sending.push_back(p);
+    EXPECT_EQ(sending, (std::vector<int>{0, 11, 22, 33, 44, 56, 67, 78, 89, 100, 25, 50, 75, 100}));
     const auto& files = rig.organ().fileDump().filesReceived;
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].type, "SYS ");
@@ -302,7 +312,7 @@ TEST(ConsoleFirmware, ASyxFileGoesOutRawAtItsPaceShowingTheTimeLeftAndTheLinkSta
     rig.Command(cmd::kUpdateFirmware);
     EXPECT_EQ(rig.Sent(), firmware);
     EXPECT_EQ(rig.host.Now() - start, 5 * 300) << "128 bytes every 300 ms, done a tick after the last";
-    EXPECT_EQ(rig.dialogs.progressTitles.front(), " Uploading configuration...");
+    EXPECT_EQ(rig.dialogs.progressTitles.front(), " Uploading firmware...");
     EXPECT_EQ(rig.dialogs.progressTimeLeft, (std::vector<std::string>{"0:02 left", "0:01 left"}));
     EXPECT_TRUE(rig.organ().fileDump().filesReceived.empty());
     EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 1);

@@ -258,6 +258,29 @@ TEST(ConsoleGroup, ErasesThenSendsEachVoiceNumberedInTheGroup) {
     EXPECT_EQ(rig.TabText(b), StopTabText(b, "B"));
 }
 
+// A voice for stop 127, which this organ does not have: the others go, and the user is told
+// which was left out once the group is over.
+TEST(ConsoleGroup, AVoiceForAStopThatIsNoVoiceStopIsLeftOutAndTheOthersGo) {
+    ImportRig rig;
+    const int a = rig.Stop(false, 0), b = rig.Stop(false, 1);
+    WriteBytes(rig.folder / "A.key", Bytes(150, 1));
+    WriteBytes(rig.folder / "B.key", Bytes(250, 2));
+    const std::string path = rig.folder / "church.grp";
+    WriteBytes(path, GroupFile({{0, "A.key", a}, {0, "Tuba.key", 127}, {0, "B.key", b}}));
+    rig.host.ScriptFile(path);
+    rig.host.ScriptAnswer(MessageAnswer::kYes);
+    rig.RightClickSection(0);
+    rig.host.ExpectScriptsUsed();
+    EXPECT_EQ(rig.MessageTexts(),
+              (std::vector<std::string>{"You are attempting to upload a group of voices to the organ.  \nAll stored "
+                                        "voices will be lost. Do you want to proceed? ",
+                                        "Not all of the group was sent: \nstop 127: not a voice stop of this organ, skipped"}));
+    const auto& files = rig.organ().fileDump().filesReceived;
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].name, "A.key (1/2)");
+    EXPECT_EQ(files[1].name, "B.key (2/2)");
+}
+
 TEST(ConsoleGroup, AMissingVoiceIsLookedForWhereTheUserSaysAndThatFolderServesTheRest) {
     ImportRig rig;
     const int a = rig.Stop(false, 0), b = rig.Stop(false, 1), c = rig.Stop(false, 2);

@@ -295,7 +295,7 @@ TEST(CliDumps, AnAreaTakenFromTheOrganGoesBackAsItWas) {
     Outcome up = Cli({"upload", "--port", organ.device, dir / "organ.all", "--yes"});
     ASSERT_EQ(up.code, 0) << up.err;
     EXPECT_TRUE(Has(up.out, "organ.all: " + std::to_string(saved.size()) + " bytes sent; the organ took them"));
-    EXPECT_TRUE(Has(up.err, "Waiting...\nErasing...\nUploading: organ.all\nInstalling: organ.all Please, Wait...\n"))
+    EXPECT_TRUE(Has(up.err, "Waiting...\nErasing...\nSending organ.all\nUploading: organ.all\nInstalling: organ.all Please, Wait...\n"))
         << up.err;
     ASSERT_EQ(Cli({"download", "--port", organ.device, dir / "again.all"}).code, 0);
     EXPECT_EQ(Read(dir / "again.all"), saved);
@@ -398,6 +398,39 @@ TEST(CliDumps, UploadHandshakesRefusalsAndOrganErrors) {
     }
 }
 
+// An organ that would keep a transfer going for ever: each ends as failed, saying why, and the
+// port is free again afterwards. (Real time on a pseudo-terminal: only generous bounds.)
+TEST(CliDumps, AnOrganThatNeverLetsATransferEndIsGivenUpOn) {
+    TempFolder dir;
+    Write(dir / "organ.mem", Filler(5000, 4));
+    Write(dir / "big.sys", Filler(1 << 20, 5));
+    struct Case {
+        const char* fault;
+        std::vector<std::string> args;
+        int code;
+        const char* errorPart;
+    } cases[] = {
+        {"past-length", {"download", "dl.all"}, 5, "The organ sent more than the"},
+        {"repeat-packet=2", {"download", "dl.all"}, 5, "The organ sent part 2 of the file 5 times."},
+        {"wait-every=100", {"download", "dl.all"}, 5, "The organ asked to wait 9 times."},
+        {"wait-every=100", {"upload", dir / "organ.mem", "--yes"}, 5, "The organ asked to wait 9 times."},
+        {"complete-early", {"upload", dir / "organ.mem", "--yes"}, 5, "complete before all of it was sent"},
+        {"stop-reading=3000", {"firmware", dir / "big.sys", "--yes"}, 2, "the organ stopped reading"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ServedOrgan organ({"--model", "6100", "--fault", c.fault});
+        ASSERT_TRUE(organ.started);
+        std::vector<std::string> args = c.args;
+        if (args[1] == "dl.all") args[1] = dir / "dl.all";
+        args.insert(args.begin() + 1, {"--port", organ.device, "--timeout", "1"});
+        Outcome r = Cli(args);
+        EXPECT_EQ(r.code, c.code) << r.err;
+        EXPECT_TRUE(Has(r.err, c.errorPart)) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(dir / "dl.all"));
+    }
+}
+
 // ---- firmware -----------------------------------------------------------------------------------
 
 // A file longer than the organ takes is refused by its size, unread, before the port is
@@ -435,10 +468,11 @@ TEST(CliFirmware, FileDumpOrRawSysExByTheFilesType) {
     Outcome sys = Cli({"firmware", "--port", organ.device, dir / "update.sys", "--yes"});
     EXPECT_EQ(sys.code, 0) << sys.err;
     EXPECT_TRUE(Has(sys.out, "update.sys: 3000 bytes sent; the organ restarts with the new firmware")) << sys.out;
+    EXPECT_TRUE(Has(sys.err, "Erasing...\nSending update.sys\n")) << sys.err;
     Outcome syx = Cli({"firmware", "--port", organ.device, dir / "update.syx", "--yes"});
     EXPECT_EQ(syx.code, 0) << syx.err;
     EXPECT_TRUE(Has(syx.out, "update.syx: 8 bytes sent as they are")) << syx.out;
-    EXPECT_TRUE(Has(syx.err, "Uploading configuration...")) << syx.err;
+    EXPECT_TRUE(Has(syx.err, "Uploading firmware...")) << syx.err;
 
     Outcome broken = Cli({"firmware", "--port", organ.device, dir / "broken.syx", "--yes"});
     EXPECT_EQ(broken.code, 4);
@@ -512,6 +546,27 @@ TEST(CliVoices, AGroupErasesAndLoadsItsVoicesInOrder) {
     EXPECT_LT(r.err.find("Erasing: Please"), r.err.find("Gedackt.key (1/2)"));
     Outcome d = Cli({"describe", "--port", organ.device});
     EXPECT_TRUE(Has(d.out, "     3 Gedackt ")) << d.out;
+    EXPECT_TRUE(Has(d.out, "     7 Quinte ")) << d.out;
+}
+
+// A voice for stop 127, which this organ does not have: left out where its turn comes and in
+// the summary, the others loaded. Its file need not be there.
+TEST(CliVoices, AGroupLeavesOutAVoiceForAStopThatIsNoVoiceStop) {
+    ServedOrgan organ({"--model", "6B00"});
+    ASSERT_TRUE(organ.started);
+    TempFolder dir;
+    Write(dir / "Gedackt.key", Filler(300, 1));
+    Write(dir / "Quinte.key", Filler(400, 2));
+    Write(dir / "odd.grp", GroupFile({{0, "Gedackt.key", 3}, {0, "Tuba.key", 127}, {0, "Quinte.key", 7}}));
+    Outcome r = Cli({"group", "--port", organ.device, dir / "odd.grp", "--yes"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "odd.grp: 2 voices loaded\n")) << r.out;
+    EXPECT_TRUE(Has(r.out, "odd.grp: stop 127: not a voice stop of this organ, skipped\n")) << r.out;
+    EXPECT_TRUE(Has(r.err, "Uploading: Gedackt.key (1/2)\n")) << r.err;
+    EXPECT_TRUE(Has(r.err, "stop 127: not a voice stop of this organ, skipped\n")) << r.err;
+    EXPECT_LT(r.err.find("Gedackt.key (1/2)"), r.err.find("stop 127"));
+    EXPECT_LT(r.err.find("stop 127"), r.err.find("Quinte.key (2/2)"));
+    Outcome d = Cli({"describe", "--port", organ.device});
     EXPECT_TRUE(Has(d.out, "     7 Quinte ")) << d.out;
 }
 

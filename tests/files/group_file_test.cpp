@@ -105,9 +105,6 @@ TEST(GroupFile, BadGroupsAreRefusedBeforeAnythingIsSent) {
         {"backslash", Group({{0, "..\\x.key", stop}})},
         {"sub-folder", Group({{0, "sub/x.key", stop}})},
         {"drive", Group({{0, "C:x.key", stop}})},
-        {"stop 80 hex", Group({{0, "x.key", 0x80}})},
-        {"stop that carries no voice", Group({{0, "x.key", static_cast<uint8_t>(NonVoiceStop())}})},
-        {"stop the layout does not have", Group({{0, "x.key", 127}})},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,6 +114,33 @@ TEST(GroupFile, BadGroupsAreRefusedBeforeAnythingIsSent) {
     }
     // Records the editor skips are not checked: their bytes mean nothing.
     EXPECT_TRUE(ParseGroupFile(Group({{1, "../x", 0xFF}, {3, "/abs", 0x90}}), kLayout));
+}
+
+// A voice for a stop that is no voice stop of the organ cannot go; it is left out with a note
+// and the rest of the group is counted without it.
+TEST(GroupFile, AVoiceForAStopThatIsNoVoiceStopIsLeftOutAndTheOthersGo) {
+    const uint8_t stop = static_cast<uint8_t>(VoiceStops().at(0));
+    const struct {
+        const char* what;
+        uint8_t stop;
+    } cases[] = {{"stop that carries no voice", static_cast<uint8_t>(NonVoiceStop())},
+                 {"stop the layout does not have", 127},
+                 {"stop 80 hex", 0x80}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto g = ParseGroupFile(Group({{0, "a.key", stop}, {0, "x.key", c.stop}, {0, "b.key", stop}}), kLayout);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->voiceCount, 2);
+        ASSERT_EQ(g->steps.size(), 3u);
+        EXPECT_EQ(g->steps[1].kind, GroupStep::Kind::kNotVoiceStop);
+        EXPECT_EQ(g->steps[1].fileName, "x.key");
+        EXPECT_EQ(GroupSkipNote(g->steps[1]),
+                  "stop " + std::to_string(c.stop) + ": not a voice stop of this organ, skipped");
+        EXPECT_EQ(GroupVoiceDisplayName(g->steps[0]), "a.key (1/2)");
+        EXPECT_EQ(GroupVoiceDisplayName(g->steps[2]), "b.key (2/2)");
+    }
+    // Its name must still be a plain file name: the file as a whole is refused otherwise.
+    EXPECT_FALSE(ParseGroupFile(Group({{0, "../x.key", 127}}), kLayout));
 }
 
 TEST(GroupFile, BytesAfterTheRecordsAreIgnored) {

@@ -55,6 +55,12 @@ void Run(Input in) {
     for (const files::GroupStep& s : g->steps) {
         if (s.kind == files::GroupStep::Kind::kErase) {
             HV_FUZZ_CHECK(s.eraseArgument >= 0 && s.eraseArgument <= 3);
+        } else if (s.kind == files::GroupStep::Kind::kNotVoiceStop) {
+            // Left out, never sent: its stop is none of the layout's voice stops.
+            HV_FUZZ_CHECK(files::IsPlainFileName(s.fileName));
+            const StopSlot* slot = FindStopSlot(kLayout, s.stopNumber);
+            HV_FUZZ_CHECK(slot == nullptr || slot->kind != kVoiceStopKind);
+            HV_FUZZ_CHECK(!files::GroupSkipNote(s).empty());
         } else {
             CheckVoice(s, ++ordinal, g->voiceCount);
         }
@@ -70,6 +76,8 @@ std::string Outcome(Input in) {
     for (const files::GroupStep& s : g->steps) {
         if (s.kind == files::GroupStep::Kind::kErase)
             out += "\nerase " + std::to_string(s.eraseArgument);
+        else if (s.kind == files::GroupStep::Kind::kNotVoiceStop)
+            out += "\nleave out \"" + Printable(s.fileName) + "\": " + files::GroupSkipNote(s);
         else
             out += "\nvoice \"" + Printable(files::GroupVoiceDisplayName(s)) + "\" to stop " + std::to_string(s.stopNumber);
     }

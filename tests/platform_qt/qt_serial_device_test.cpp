@@ -203,16 +203,60 @@ TEST_F(QtSerialDeviceTest, WrittenBytesReachTheFarEndUnchanged) {
     EXPECT_EQ(pty.Receive(bytes.size()), bytes);
 }
 
-TEST_F(QtSerialDeviceTest, WriteWaitsUntilALargeBlockIsTaken) {
+TEST_F(QtSerialDeviceTest, ALargeBlockIsTakenAtOnceAndGoesOutWhileTheLoopRuns) {
     OpenOrganLine();
-    // Far more than the terminal buffers: write must keep going while the far end reads.
+    // Far more than the terminal buffers: write takes it all and returns; the event loop sends
+    // the rest as the far end reads.
     std::vector<uint8_t> block(200000);
     for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 7);
     std::vector<uint8_t> got;
-    std::thread reader([&] { got = pty.Receive(block.size(), 30000); });
+    std::atomic<bool> read{false};
+    std::thread reader([&] {
+        got = pty.Receive(block.size(), 30000);
+        read = true;
+    });
     const size_t written = dev.write(block.data(), block.size());
-    reader.join();
     EXPECT_EQ(written, block.size());
+    EXPECT_TRUE(test::RunEventsUntil([&] { return read.load(); }, 40000));
+    reader.join();
+    EXPECT_EQ(got, block);
+}
+
+// The far end stops reading: the terminal's buffer fills and the line takes nothing more. The
+// write still returns at once, and after the write time-out the device gives up as a hang-up
+// would, closed and told once.
+TEST_F(QtSerialDeviceTest, ALineThatStopsTakingBytesEndsTheDeviceAfterTheWriteTimeOut) {
+    std::vector<std::string> reasons;
+    bool openWhenTold = true;
+    dev.setHangUpHandler([&](const std::string& reason) {
+        reasons.push_back(reason);
+        openWhenTold = dev.isOpen();
+    });
+    dev.setWriteTimeout(300);
+    OpenOrganLine();
+    std::vector<uint8_t> block(1 << 20, 0x55);
+    EXPECT_EQ(dev.write(block.data(), block.size()), block.size());
+    EXPECT_TRUE(reasons.empty()) << "never from inside a write";
+    ASSERT_TRUE(test::RunEventsUntil([&] { return !reasons.empty(); }, 30000));
+    EXPECT_EQ(reasons, std::vector<std::string>{platform::kStoppedReading});
+    EXPECT_FALSE(openWhenTold);
+    EXPECT_FALSE(dev.isOpen());
+    EXPECT_EQ(dev.lastError(), platform::kStoppedReading);
+    // The port is free again for whoever opens it next.
+    QtSerialDevice other;
+    EXPECT_TRUE(other.open(pty.path())) << other.lastError();
+}
+
+// A close on purpose lets what waits go out first, as far as the far end reads it.
+TEST_F(QtSerialDeviceTest, ACloseSendsWhatWaitsFirst) {
+    OpenOrganLine();
+    std::vector<uint8_t> block(100000);
+    for (size_t i = 0; i < block.size(); ++i) block[i] = static_cast<uint8_t>(i * 3);
+    std::vector<uint8_t> got;
+    std::thread reader([&] { got = pty.Receive(block.size(), 30000); });
+    ASSERT_EQ(dev.write(block.data(), block.size()), block.size());
+    EXPECT_TRUE(dev.close());
+    reader.join();
     EXPECT_EQ(got, block);
 }
 

@@ -287,6 +287,12 @@ TEST(SimFileDump, TransferFaultsOnTheCommandLine) {
         {"repeat-identity", [](const sim::SimFaults& f) { return f.repeatIdentity; }},
         {"repeat-menu", [](const sim::SimFaults& f) { return f.repeatVoiceMenu; }},
         {"repeat-ms=20", [](const sim::SimFaults& f) { return f.repeatMs == 20; }},
+        {"past-length", [](const sim::SimFaults& f) { return f.pastLength; }},
+        {"repeat-packet=3", [](const sim::SimFaults& f) { return f.repeatPacket == 3; }},
+        {"wait-every=2000", [](const sim::SimFaults& f) { return f.waitEveryMs == 2000; }},
+        {"status-repeat=5000", [](const sim::SimFaults& f) { return f.statusRepeatMs == 5000; }},
+        {"complete-early", [](const sim::SimFaults& f) { return f.completeEarly; }},
+        {"stop-reading=400", [](const sim::SimFaults& f) { return f.stopReadingAfter == 400; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arg);
@@ -297,7 +303,9 @@ TEST(SimFileDump, TransferFaultsOnTheCommandLine) {
     }
     for (const char* bad : {"nak=", "nak=x", "wait=3", "cancel=200", "cancel=3@", "status-error=128", "checksum=1:",
                             "silent-after", "end-after=-1", "naks", "erase-error=128", "repeat-identity=3",
-                            "repeat-status-error", "repeat-status-error=128", "repeat-ms", "stall-after-code=1"}) {
+                            "repeat-status-error", "repeat-status-error=128", "repeat-ms", "stall-after-code=1",
+                            "past-length=2", "repeat-packet", "wait-every=x", "stop-reading",
+                            "complete-early=1"}) {
         sim::OrganSimOptions o;
         std::string error;
         EXPECT_FALSE(sim::ParseOrganSimArgs({"--model", "6100", "--fault", bad}, &o, &error)) << bad;

@@ -1,10 +1,15 @@
 #include "platform/qt/qt_serial_device.h"
 
+#include <QElapsedTimer>
 #include <QSerialPortInfo>
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #endif
 #ifdef __linux__
 #include <linux/serial.h>
@@ -55,6 +60,33 @@ QtSerialDevice::QtSerialDevice() {
     // end it fires at once, every time, and the program would spin.
     QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
                      [this](QSerialPort::SerialPortError e) { OnError(e); });
+    // Writes never wait: what the line has not taken yet goes out from the event loop, watched
+    // so that a line that stops taking bytes ends the device instead of piling them up.
+    writeWatch_.setSingleShot(true);
+    QObject::connect(&port_, &QSerialPort::bytesWritten, &port_, [this](qint64) { WatchWrites(); });
+    QObject::connect(&writeWatch_, &QTimer::timeout, &port_, [this] {
+        if (port_.isOpen() && port_.bytesToWrite() > 0) GiveUp(kStoppedReading);
+    });
+}
+
+void QtSerialDevice::WatchWrites() {
+    if (!port_.isOpen() || port_.bytesToWrite() == 0) {
+        writeWatch_.stop();
+        return;
+    }
+    writeWatch_.start(writeTimeoutMs_);
+}
+
+void QtSerialDevice::GiveUp(std::string reason) {
+    writeWatch_.stop();
+    hangUpPending_ = true;
+    hangUpReason_ = std::move(reason);
+    error_ = hangUpReason_;
+    leftover_ += port_.readAll();
+    QMetaObject::invokeMethod(&port_, [this] { HangUp(); }, Qt::QueuedConnection);
+    // What the line did not take is dropped, so the close cannot wait for it.
+    port_.clear(QSerialPort::Output);
+    port_.close();
 }
 
 std::string QtSerialDevice::HangUpReason(QSerialPort::SerialPortError error) {
@@ -84,15 +116,10 @@ void QtSerialDevice::OnError(QSerialPort::SerialPortError error) {
     if (hangUpPending_ || !port_.isOpen()) return;
     std::string reason = HangUpReason(error);
     if (reason.empty()) return;
-    hangUpPending_ = true;
-    hangUpReason_ = std::move(reason);
-    error_ = hangUpReason_;
     // Closing at once stops Qt's notifiers; the handler is told from the event loop, never from
     // inside a read or write of ours that may have run into the hang-up. Bytes that came before
     // it have been announced already (queued ahead of the hang-up) and can still be read.
-    leftover_ += port_.readAll();
-    QMetaObject::invokeMethod(&port_, [this] { HangUp(); }, Qt::QueuedConnection);
-    port_.close();
+    GiveUp(std::move(reason));
 }
 
 void QtSerialDevice::HangUp() {
@@ -127,9 +154,18 @@ bool QtSerialDevice::open(const std::string& name) {
 }
 
 bool QtSerialDevice::close() {
-    // Closed on purpose: a hang-up found just before is no news any more.
+    // Closed on purpose: a hang-up found just before is no news any more. What waits to go out
+    // (a last answer, a CANCEL) is given the write time-out to leave.
     hangUpPending_ = false;
     leftover_.clear();
+    writeWatch_.stop();
+    if (port_.isOpen() && port_.bytesToWrite() > 0) {
+        QElapsedTimer waited;
+        waited.start();
+        while (port_.isOpen() && port_.bytesToWrite() > 0 && waited.elapsed() < writeTimeoutMs_)
+            if (!port_.waitForBytesWritten(static_cast<int>(writeTimeoutMs_ - waited.elapsed()))) break;
+        hangUpPending_ = false;
+    }
     port_.close();
     return true;
 }
@@ -180,9 +216,8 @@ bool QtSerialDevice::purge() {
 }
 
 bool QtSerialDevice::flush() {
-    if (!port_.isOpen()) return false;
-    port_.flush();
-    return true;
+    // Nothing to push: what waits goes out from the event loop, and a close waits for it.
+    return port_.isOpen();
 }
 
 size_t QtSerialDevice::read(uint8_t* buffer, size_t n) {
@@ -204,24 +239,33 @@ size_t QtSerialDevice::read(uint8_t* buffer, size_t n) {
 
 size_t QtSerialDevice::write(const uint8_t* buffer, size_t n) {
     if (!port_.isOpen() || n == 0) return 0;
-    const qint64 queued =
-        port_.write(reinterpret_cast<const char*>(buffer), static_cast<qint64>(n));
-    if (queued < 0) {
-        Fail();
-        return 0;
-    }
-    // No time-out: the block goes out at the line rate; only a device error ends the wait early.
-    while (port_.bytesToWrite() > 0) {
-        if (!port_.waitForBytesWritten(-1)) {
-            // A hang-up met while waiting has closed the port already.
-            if (!port_.isOpen()) return 0;
-            const qint64 left = port_.bytesToWrite();
-            Fail();
-            port_.clear(QSerialPort::Output);
-            return static_cast<size_t>(std::max<qint64>(0, queued - left));
+    size_t now = 0;
+#ifdef Q_OS_UNIX
+    // Nothing queued ahead of the block: as much as the line takes now goes at once, in order.
+    // (Qt would report a full line as an error when asked to write into it.)
+    if (port_.bytesToWrite() == 0) {
+        const ssize_t w = ::write(static_cast<int>(port_.handle()), buffer, n);
+        if (w > 0) {
+            now = static_cast<size_t>(w);
+        } else if (w < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+            const std::string why = std::strerror(errno);
+            // A hang-up closes the port (and is told later); any other failure is this write's.
+            OnError(QSerialPort::WriteError);
+            if (port_.isOpen()) error_ = why;
+            return 0;
         }
     }
-    return static_cast<size_t>(queued);
+#endif
+    if (now == n) return n;
+    // The rest goes out from the event loop as the line takes it.
+    const qint64 queued =
+        port_.write(reinterpret_cast<const char*>(buffer + now), static_cast<qint64>(n - now));
+    if (queued < 0) {
+        Fail();
+        return now;
+    }
+    if (!writeWatch_.isActive()) WatchWrites();
+    return n;
 }
 
 size_t QtSerialDevice::bytesWaiting() {

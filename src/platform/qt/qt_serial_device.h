@@ -2,6 +2,7 @@
 // A real serial device through Qt SerialPort: a USB adapter, a built-in port, or the
 // pseudo-terminal the simulated organ serves. Full paths ("/dev/pts/3") are used as they are.
 #include <QSerialPort>
+#include <QTimer>
 #include <array>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ class QtSerialDevice : public SerialDevice {
     void setHangUpHandler(std::function<void(const std::string& reason)> handler) override;
     std::string lastError() const override;
 
+    // How long the line may take none of the bytes waiting to go out before the device gives up
+    // (kStoppedReading, told as a hang-up); a close waits at most this long for them as well.
+    void setWriteTimeout(int milliseconds) { writeTimeoutMs_ = milliseconds > 0 ? milliseconds : kDefaultWriteTimeoutMs; }
+
   private:
     bool Fail();
     bool ReadErrorCounts(std::array<int, 4>& counts) const;
@@ -37,6 +42,9 @@ class QtSerialDevice : public SerialDevice {
     // Why the open device has gone, if it has: hung up, failed for good or at end of file.
     std::string HangUpReason(QSerialPort::SerialPortError error);
     void HangUp();
+    // Ends the open device as a hang-up with this reason: closed now, told from the event loop.
+    void GiveUp(std::string reason);
+    void WatchWrites();
 
     QSerialPort port_;
     std::function<void()> handler_;
@@ -51,6 +59,9 @@ class QtSerialDevice : public SerialDevice {
     int readFailures_ = 0;
     // Frame, overrun, parity and break counts at the last takeLineErrors().
     std::array<int, 4> errorCounts_{};
+    // Runs while bytes wait to go out; each byte the line takes starts it again.
+    QTimer writeWatch_;
+    int writeTimeoutMs_ = kDefaultWriteTimeoutMs;
 };
 
 // The system locations of the serial devices present, sorted.
