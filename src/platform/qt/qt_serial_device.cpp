@@ -55,6 +55,7 @@ QtSerialDevice::QtSerialDevice() {
     // end it fires at once, every time, and the program would spin.
     QObject::connect(&port_, &QSerialPort::errorOccurred, &port_,
                      [this](QSerialPort::SerialPortError e) { OnError(e); });
+    port_.setReadBufferSize(kUnheardBytes);
 }
 
 std::string QtSerialDevice::HangUpReason(QSerialPort::SerialPortError error) {
@@ -169,7 +170,8 @@ bool QtSerialDevice::applySettings(const LineSettings& s) {
 }
 
 bool QtSerialDevice::setQueueSizes(size_t, size_t) {
-    // Qt's receive buffer is unlimited, which absorbs any burst; nothing to ask for.
+    // Qt's receive buffer is unlimited while a data handler listens, which absorbs any burst;
+    // nothing to ask for.
     return port_.isOpen();
 }
 
@@ -255,6 +257,9 @@ uint32_t QtSerialDevice::takeLineErrors() {
 
 void QtSerialDevice::setDataHandler(std::function<void()> handler) {
     handler_ = std::move(handler);
+    // A listener takes whatever comes (the buffer absorbs any burst); without one Qt stops
+    // reading once a little waits, and starts again when a listener comes back.
+    port_.setReadBufferSize(handler_ ? 0 : kUnheardBytes);
 }
 
 void QtSerialDevice::setHangUpHandler(std::function<void(const std::string& reason)> handler) {
