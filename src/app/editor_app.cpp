@@ -21,7 +21,7 @@
 namespace harmovel {
 
 namespace {
-constexpr int kExitNoOrgan = 2;
+constexpr int kExitNothingShown = 2;  // no organ, no file, or no picture
 constexpr int kScreenshotWaitTicks = 300;  // of 100 ms
 constexpr int kHandOverRetryMs = 250;
 }  // namespace
@@ -64,8 +64,8 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
     if (options.demo) console_->UseDemoOrganForThisRun();
     if (!options.port.empty()) console_->UsePortForThisRun(options.port);
     // The file given opens without an organ: no automatic link in this run. A screenshot run
-    // shows the linked console and nothing else, so it leaves the file alone.
-    const bool openFile = !options.configuration.empty() && !options.OneShot();
+    // with a file shows the file's configuration offline; without one, the linked console.
+    const bool openFile = !options.configuration.empty();
     if (openFile) console_->SuppressAutoLinkForThisRun();
     host_->SetWindowEvents(console_.get());
     signals_ = std::make_unique<platform::TerminationSignals>([this](int) { OnTerminationSignal(); });
@@ -74,15 +74,22 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
         exitCode_ = 1;
         return false;
     }
-    if (openFile) OpenConfiguration(options.configuration);
-    if (options.OneShot()) {
+    if (openFile && !options.OneShot()) OpenConfiguration(options.configuration);
+    if (options.OneShot() && openFile) {
+        // Opened here and now: a refused file has been said on standard error.
+        if (!console_->OpenHandedOverFile(options.configuration) || !console_->link().modelFromFile()) {
+            exitCode_ = kExitNothingShown;
+            return false;
+        }
+        WatchForScreenshot(options.screenshot, options.view);
+    } else if (options.OneShot()) {
         CSerialPort& port = console_->port();
         if (!port.isOpen()) {
             std::fprintf(stderr, "harmovel-editor: cannot open %s: %s\n", port.DeviceName().c_str(),
                          port.LastError().c_str());
             const std::string advice = ports_->OpenFailureAdvice(port.DeviceName(), port.LastError());
             if (!advice.empty()) std::fprintf(stderr, "%s\n", advice.c_str());
-            exitCode_ = kExitNoOrgan;
+            exitCode_ = kExitNothingShown;
             return false;
         }
         // Whatever the Auto-Link setting says: a screenshot shows the linked console.
@@ -128,8 +135,8 @@ void CEditorApp::OpenWaitingConfiguration() {
     console_->OpenHandedOverFile(path);
 }
 
-// Waits for the link and the end of the splash, then shows the view asked for (as the View
-// menu would) and writes what the window shows.
+// Waits for the link (or the file's configuration, shown offline) and the end of the splash,
+// then shows the view asked for (as the View menu would) and writes what the window shows.
 void CEditorApp::WatchForScreenshot(const std::string& path, int view) {
     auto ticks = std::make_shared<int>(0);
     auto timer = std::make_shared<platform::TimerId>(0);
@@ -139,28 +146,29 @@ void CEditorApp::WatchForScreenshot(const std::string& path, int view) {
             host_->StopTimer(*timer);  // written once, even if the window takes a while to close
             host_->CloseWindow();
         };
-        if (console_->link().linked() && !console_->aboutPanel().shown) {
+        const bool shown = console_->link().linked() || console_->link().modelFromFile();
+        if (shown && !console_->aboutPanel().shown) {
             if (view != 0) console_->mainPage().ViewSelector().SetValue(static_cast<float>(view));
             if (gfx::WritePng(console_->surface(), path)) {
                 std::printf("%s\n", path.c_str());
                 std::fflush(stdout);
             } else {
                 std::fprintf(stderr, "harmovel-editor: cannot write %s\n", path.c_str());
-                exitCode_ = kExitNoOrgan;
+                exitCode_ = kExitNothingShown;
             }
             end();
-        } else if (!console_->LinkSwitchOn()) {
+        } else if (!console_->LinkSwitchOn() && !console_->link().modelFromFile()) {
             // The link attempt ran out of time and put the switch back, or the port closed under
             // it (which the console has said).
             if (console_->port().isOpen())
                 std::fprintf(stderr, "harmovel-editor: no answer from the organ on %s\n",
                              console_->port().DeviceName().c_str());
-            exitCode_ = kExitNoOrgan;
+            exitCode_ = kExitNothingShown;
             end();
         } else if (++*ticks > kScreenshotWaitTicks) {
             std::fprintf(stderr, "harmovel-editor: no link to the organ within %d s\n",
                          kScreenshotWaitTicks / 10);
-            exitCode_ = kExitNoOrgan;
+            exitCode_ = kExitNothingShown;
             end();
         }
     });

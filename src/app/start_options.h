@@ -8,7 +8,7 @@ namespace harmovel {
 struct StartOptions {
     bool demo = false;          // link to the built-in demo organ for this run
     std::string port;           // use this device for this run
-    std::string screenshot;     // link, write the console to this PNG and end
+    std::string screenshot;     // link (or show the file offline), write the console to this PNG and end
     std::string configuration;  // a configuration file to open (absolute path)
     int view = 0;               // the view the screenshot shows (CMainPage::View); 0 for the start view
 

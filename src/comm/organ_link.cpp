@@ -75,11 +75,11 @@ std::optional<int> LayoutIndexForModel(uint8_t high, uint8_t low) {
 COrganLink::COrganLink(LinkScreen& screen, Writer writer, uint8_t manufacturerId)
     : screen_(screen), writer_(std::move(writer)), manufacturerId_(manufacturerId & 0x7F) {
     assembler_.SetChannelHandler([this](std::span<const uint8_t> m) {
-        OrganHeard();
+        OrganHeard(m);
         DispatchChannelMessage(m);
     });
     assembler_.SetSysExHandler([this](std::span<const uint8_t> m) {
-        OrganHeard();
+        OrganHeard(m);
         DispatchSysEx(m);
     });
 }
@@ -89,8 +89,16 @@ void COrganLink::OnSerialData(CSerialPort& port) {
     if (reading_) return;
     reading_ = true;
     uint8_t b;
-    while (port.Read(&b, 1) == 1) {
+    for (;;) {
+        // Nobody waits for an answer, and the line only babbles: no use reading on.
+        if (bytesSinceMessage_ > kNoiseBytes && !screen_.LinkSwitchOn()) {
+            bytesSinceMessage_ = 0;
+            port.PauseReading();
+            return;
+        }
+        if (port.Read(&b, 1) != 1) return;
         ++bytesReceived_;
+        ++bytesSinceMessage_;
         assembler_.Feed(b);
     }
     reading_ = false;
@@ -125,8 +133,12 @@ void COrganLink::StartLink() {
 }
 
 // While the organ describes itself the time-out counts silence, not the whole description: an
-// organ that stops half-way ends the attempt the way an organ that never answered does.
-void COrganLink::OrganHeard() {
+// organ that stops half-way ends the attempt the way an organ that never answered does. Data
+// bytes without a status byte in front (the buffer wraps every 256) are no message: a line
+// that only babbles is silence too.
+void COrganLink::OrganHeard(std::span<const uint8_t> msg) {
+    if (msg.empty() || msg[0] < 0x80) return;
+    bytesSinceMessage_ = 0;
     if (describing_) screen_.RestartLinkTimeout();
 }
 

@@ -56,7 +56,9 @@ public:
 
     // Input: drain the port byte by byte (the data-available notification), or feed bytes directly.
     // While a handler waits for the user (its message box runs a modal loop) nothing more is
-    // read: the bytes wait in the port until the handler has returned.
+    // read: the bytes wait in the port until the handler has returned. While the Link switch is
+    // off, a line that keeps talking without forming messages is not read on: the port pauses
+    // until the editor next writes to it.
     void OnSerialData(CSerialPort& port);
     void Feed(const uint8_t* data, size_t n);
     void Feed(std::span<const uint8_t> data) { Feed(data.data(), data.size()); }
@@ -133,8 +135,12 @@ public:
     // no chunk is one; the caller has checked that the whole is made of well-formed messages.
     bool SendRaw(std::span<const uint8_t> bytes);
 
+    // More bytes than the longest message without one completing: what the line says is noise.
+    static constexpr size_t kNoiseBytes = 2 * 256;
+
 private:
-    void OrganHeard();
+    // A message completed; only one that starts with its status byte is the organ speaking.
+    void OrganHeard(std::span<const uint8_t> msg);
     void DispatchChannelMessage(std::span<const uint8_t> msg);
     void DispatchSysEx(std::span<const uint8_t> msg);
 
@@ -174,6 +180,7 @@ private:
     uint8_t splitChannelMode_ = 0;
     size_t bytesSent_ = 0;
     size_t bytesReceived_ = 0;
+    size_t bytesSinceMessage_ = 0;
 };
 
 }  // namespace harmovel

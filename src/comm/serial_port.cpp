@@ -110,6 +110,7 @@ bool CSerialPort::Open() {
         return false;
     }
     isOpen_ = true;
+    paused_ = false;
     device_->setHangUpHandler([this](const std::string& reason) { OnHangUp(reason); });
     return true;
 }
@@ -125,6 +126,7 @@ bool CSerialPort::Close() {
         return false;
     }
     isOpen_ = false;
+    paused_ = false;
     return true;
 }
 
@@ -135,6 +137,7 @@ void CSerialPort::OnHangUp(const std::string& reason) {
     polling_ = false;
     readArmed_ = false;
     isOpen_ = false;
+    paused_ = false;
     device_->setDataHandler({});
     device_->setHangUpHandler({});
     if (auto handler = disconnected_) handler(reason);
@@ -184,7 +187,19 @@ size_t CSerialPort::Read(uint8_t* buffer, size_t n) {
 
 size_t CSerialPort::Write(const uint8_t* buffer, size_t n) {
     if (!isOpen_ || n == 0) return 0;
+    // The editor asks something: what the line said meanwhile is no answer to it.
+    if (paused_) {
+        paused_ = false;
+        StartPolling();
+    }
     return device_->write(buffer, n);
+}
+
+void CSerialPort::PauseReading() {
+    if (!isOpen_ || paused_) return;
+    StopPolling();
+    readArmed_ = false;
+    paused_ = true;
 }
 
 bool OpenSerialPort(CSerialPort& port, int portNumber, uint32_t baud, uint8_t dataBits,

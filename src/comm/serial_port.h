@@ -60,8 +60,14 @@ class CSerialPort {
     bool StopPolling();
     // Never waits; 0 when nothing is there or on error. Arms the next data-available notice.
     size_t Read(uint8_t* buffer, size_t n);
-    // Returns once the device has taken the whole block; 0 on a closed port.
+    // Returns once the device has taken the whole block; 0 on a closed port. A port whose
+    // reading is paused starts reading again first, with what waits discarded.
     size_t Write(const uint8_t* buffer, size_t n);
+
+    // Stops reading the open port until the next Write (or Open): for a line that keeps talking
+    // while nobody needs what it says. The device stops taking bytes from the line as well.
+    void PauseReading();
+    bool readingPaused() const { return paused_; }
 
     // One poll of the receive side. The device's data handler calls it when bytes arrive; a
     // host may call it from a timer as well, it is harmless when nothing waits.
@@ -116,6 +122,7 @@ class CSerialPort {
     uint32_t pollPeriod_ = 5;
     bool polling_ = false;
     bool readArmed_ = false;
+    bool paused_ = false;
 };
 
 // Settings the editor always uses for the organ's line.

@@ -222,6 +222,30 @@ TEST_F(SerialPortTest, StopPollingFlushesAndSilences) {
     EXPECT_TRUE(notices.empty());
 }
 
+// A paused port hears nothing until it writes; then it reads again, without what came meanwhile.
+TEST_F(SerialPortTest, APausedPortReadsAgainAtTheNextWriteWithoutWhatCameMeanwhile) {
+    OpenAndPoll();
+    port.PauseReading();
+    EXPECT_TRUE(port.readingPaused());
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_FALSE(dev.hasDataHandler());
+    dev.inject({1, 2, 3});
+    dev.pump();
+    EXPECT_TRUE(notices.empty());
+    const uint8_t request[] = {0xF0, 0xF7};
+    EXPECT_EQ(port.Write(request, 2), 2u);
+    EXPECT_FALSE(port.readingPaused());
+    EXPECT_TRUE(port.polling());
+    dev.inject({4});
+    dev.pump();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(DrainByteByByte(), std::vector<uint8_t>{4});
+    // A port opened again reads from the start.
+    port.PauseReading();
+    ASSERT_TRUE(port.Close());
+    EXPECT_FALSE(port.readingPaused());
+}
+
 TEST_F(SerialPortTest, CloseStopsPollingAndClosesTheDevice) {
     EXPECT_TRUE(port.Close());  // closed already: nothing to do
     EXPECT_EQ(dev.closeCount, 0);

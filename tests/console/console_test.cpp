@@ -132,6 +132,63 @@ TEST(ConsoleLink, TheTimeOutCountsSilenceWhileTheOrganDescribesItself) {
     EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 1);
 }
 
+// A line that only babbles once the identity is answered: its bytes form no message, so the
+// attempt ends at its time-out, and once the switch is off (by the time-out or by the user) the
+// line is not read on until the editor asks the organ something again.
+TEST(ConsoleLink, ABabblingLineEndsTheAttemptAtItsTimeOutAndIsLeftUnreadOnceOff) {
+    for (const bool userSwitchesOff : {false, true}) {
+        SCOPED_TRACE(userSwitchesOff ? "switched off" : "timed out");
+        sim::SimConfig config = Model(0x61, 0x00);
+        config.faults.babble = true;
+        Rig rig(config);
+        auto babble = [&] { rig.ports.device.pump(20); };   // 20 deliveries of what the line holds
+        rig.main().LinkSwitch().SetValue(1);
+        babble();
+        ASSERT_TRUE(rig.console->link().hasOrgan());   // the identity reply came first
+        const int steps = userSwitchesOff ? 3 : 8;
+        for (int step = 1; step < steps; ++step) {
+            rig.host.AdvanceTime(CConsole::kLinkTimeoutMs / 8);
+            babble();
+            ASSERT_EQ(rig.main().LinkSwitch().GetValue(), 1) << step;
+        }
+        if (userSwitchesOff) {
+            rig.ClickMain(rig.main().LinkSwitch(), 27, 22);
+        } else {
+            rig.host.AdvanceTime(CConsole::kLinkTimeoutMs / 8);
+            EXPECT_EQ(rig.main().StatusCaption().GetText(), "Please, connect RS-232 ");
+        }
+        ASSERT_EQ(rig.main().LinkSwitch().GetValue(), 0);
+        EXPECT_TRUE(rig.main().enabled);
+        const size_t read = rig.console->link().bytesReceived();
+        for (int i = 0; i < 5; ++i) {
+            babble();
+            rig.host.AdvanceTime(1000);
+        }
+        EXPECT_EQ(rig.console->link().bytesReceived(), read) << "read after the switch went off";
+        EXPECT_FALSE(rig.ports.device.hasDataHandler());
+        EXPECT_TRUE(rig.console->port().isOpen());
+        // Switched on again, the editor asks and reads again.
+        rig.Sent();
+        rig.main().LinkSwitch().SetValue(1);
+        EXPECT_FALSE(rig.Sent().empty());
+        babble();
+        EXPECT_GT(rig.console->link().bytesReceived(), read);
+    }
+}
+
+// While off, a line that stays quiet is still heard: an organ announcing itself starts a link.
+TEST(ConsoleLink, AQuietLineIsStillHeardWhileTheSwitchIsOff) {
+    Rig rig(Model(0x61, 0x00));
+    rig.Link();
+    ASSERT_TRUE(rig.console->link().linked());
+    rig.ClickMain(rig.main().LinkSwitch(), 27, 22);
+    ASSERT_EQ(rig.main().LinkSwitch().GetValue(), 0);
+    rig.ports.device.inject({0xF0, 0x7E, 0x00, 0x06, 0x02, 0x7D, 0x00, 0x00, 0x61, 0x00, 3, 2, 0, 1, 0xF7});
+    rig.Pump();
+    EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 1);
+    EXPECT_TRUE(rig.console->link().linked());
+}
+
 // A reply the editor does not accept leaves an attempt that the time-out ends as well.
 TEST(ConsoleLink, AnIdentityReplyThatIsRefusedEndsWithTheTimeOut) {
     sim::SimConfig config = Model(0x61, 0x00);

@@ -466,5 +466,45 @@ TEST(EditorEndToEnd, ScreenshotOfAChosenView) {
     if (!HasFailure()) fs::remove_all(tmp);
 }
 
+// --screenshot with a file: the picture shows the file's configuration offline, not the organ
+// the run would link to; a file that will not open ends the run with exit 2.
+TEST(EditorEndToEnd, AScreenshotWithAFileShowsTheFileOffline) {
+    fs::path tmp = fs::temp_directory_path() / ("hv-e2e-shot-kyl-" + std::to_string(getpid()));
+    fs::create_directories(tmp / "config" / "Harmovel");
+    const std::vector<std::string> env = {"XDG_CONFIG_HOME=" + (tmp / "config").string(),
+                                          "TMPDIR=" + tmp.string(), "QT_QPA_PLATFORM=offscreen"};
+    // Another model than the demo organ's, saved in-process.
+    const std::string file = (tmp / "other.kyl").string();
+    {
+        Rig saver(Model(0x6B, 0x00));
+        saver.Link();
+        ASSERT_TRUE(saver.console->link().linked());
+        ASSERT_TRUE(files::SaveConfigurationFile(
+            file, files::ConfigurationOf(*saver.console->link().organ(), saver.console->SetupOptions(),
+                                         saver.console->SetupValues())));
+    }
+    const std::string png = (tmp / "file.png").string();
+    ChildProcess editor;
+    ASSERT_TRUE(editor.Start(kEditor, {"--demo", "--screenshot", png, "--view", "stops", file}, env));
+    ASSERT_EQ(editor.Wait(), 0) << editor.err();
+    gfx::Surface actual;
+    ASSERT_TRUE(gfx::ReadPng(png, actual));
+
+    Rig rig(Model(0x61, 0x00));
+    ASSERT_TRUE(rig.console->OpenHandedOverFile(file));
+    ASSERT_FALSE(rig.console->link().linked());
+    rig.main().ViewSelector().SetValue(static_cast<float>(CMainPage::kViewStopsMap));
+    EXPECT_EQ(Differences(rig.console->surface(), actual, 0, rig.console->surface().bounds()), 0);
+
+    const std::string broken = (tmp / "broken.kyl").string();
+    std::ofstream(broken) << "not a configuration";
+    ChildProcess refused;
+    ASSERT_TRUE(refused.Start(kEditor, {"--demo", "--screenshot", (tmp / "x.png").string(), broken}, env));
+    EXPECT_EQ(refused.Wait(), 2) << refused.err();
+    EXPECT_FALSE(refused.err().empty());
+    EXPECT_FALSE(fs::exists(tmp / "x.png"));
+    if (!HasFailure()) fs::remove_all(tmp);
+}
+
 }  // namespace
 }  // namespace harmovel::test

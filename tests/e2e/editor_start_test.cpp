@@ -151,15 +151,25 @@ TEST(ProgramStart, AScreenshotRunWhoseOrganHangsUpSaysSoAndEnds) {
     organ.Stop();
 }
 
+// The socket a running editor answers later starts on, once it is there.
+bool WaitForInstanceSocket(const Scratch& scratch, size_t count = 1) {
+    const std::string prefix = "harmovel-organ-editor-" + std::to_string(getuid()) + "-";
+    for (int i = 0; i < 200; ++i) {
+        size_t found = 0;
+        for (const auto& entry : fs::directory_iterator(scratch.dir))
+            if (entry.path().filename().string().rfind(prefix, 0) == 0) ++found;
+        if (found >= count) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 TEST(ProgramStart, BesideARunningEditorAScreenshotRunsOnItsOwnAndAPlainStartSaysSo) {
     Scratch scratch;
     ChildProcess first;
     ASSERT_TRUE(first.Start(kBin + "/harmovel-editor", {"--demo"}, scratch.Env()));
     // Running once it answers later starts on its socket.
-    const fs::path socket = scratch.dir / ("harmovel-organ-editor-" + std::to_string(getuid()));
-    for (int i = 0; i < 200 && !fs::exists(socket); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(fs::exists(socket)) << first.err();
+    ASSERT_TRUE(WaitForInstanceSocket(scratch)) << first.err();
 
     const fs::path shot = scratch.dir / "beside.png";
     std::string out, err;
@@ -178,6 +188,31 @@ TEST(ProgramStart, BesideARunningEditorAScreenshotRunsOnItsOwnAndAPlainStartSays
     }
     EXPECT_NE(err.find("--demo and --port take effect at a new start"), std::string::npos) << err;
     first.Stop();
+}
+
+// One editor per display: a start on another display gets a window of its own, a start on
+// the same display hands over.
+TEST(ProgramStart, EachDisplayHasAnEditorOfItsOwn) {
+    Scratch scratch;
+    auto on = [&](const char* display) {
+        std::vector<std::string> env = scratch.Env();
+        env.push_back(std::string("DISPLAY=") + display);
+        return env;
+    };
+    ChildProcess first;
+    ASSERT_TRUE(first.Start(kBin + "/harmovel-editor", {"--demo"}, on(":71")));
+    ASSERT_TRUE(WaitForInstanceSocket(scratch)) << first.err();
+    ChildProcess second;
+    ASSERT_TRUE(second.Start(kBin + "/harmovel-editor", {"--demo"}, on(":72")));
+    ASSERT_TRUE(WaitForInstanceSocket(scratch, 2)) << second.err();
+
+    std::string out, err;
+    for (const char* display : {":71", ":72.0"}) {
+        EXPECT_EQ(RunBuilt("harmovel-editor", {}, on(display), &out, &err, 15000), 0) << err;
+        EXPECT_NE(err.find("the editor is already running"), std::string::npos) << display << ": " << err;
+    }
+    first.Stop();
+    second.Stop();
 }
 
 }  // namespace

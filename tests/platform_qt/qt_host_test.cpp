@@ -1209,6 +1209,32 @@ TEST(SingleInstance, ASecondStartHandsTheRunningOneItsFiles) {
     EXPECT_EQ(opened.size(), size_t(files.size()));
 }
 
+// One editor per display: the name follows the user and the display, not the screen of it.
+TEST(SingleInstance, EachUserAndDisplayHasAnInstanceNameOfItsOwn) {
+    struct Case {
+        const char* user;
+        const char* platform;
+        const char* display;
+    };
+    const Case base{"1000", "xcb", ":1"};
+    const Case same[] = {{"1000", "xcb", ":1.0"}, {"1000", "xcb", ":1.1"}};
+    const Case other[] = {{"1000", "xcb", ":2"},          {"1001", "xcb", ":1"},
+                          {"1000", "xcb", "remote:1"},    {"1000", "wayland", ":1"},
+                          {"1000", "xcb", ":10"},         {"1000", "xcb", ""}};
+    auto name = [](const Case& c) {
+        return platform::InstanceName(QString::fromLatin1(c.user), QString::fromLatin1(c.platform),
+                                      QString::fromLatin1(c.display));
+    };
+    const QString first = name(base);
+    EXPECT_TRUE(first.startsWith(QStringLiteral("harmovel-organ-editor-1000-"))) << first.toStdString();
+    for (const Case& c : same) EXPECT_EQ(name(c), first) << c.display;
+    for (const Case& c : other) EXPECT_NE(name(c), first) << c.user << " " << c.platform << " " << c.display;
+    // Whatever the display is called, the name is one safe file name.
+    const QString odd = platform::InstanceName(QStringLiteral("1000"), QStringLiteral("xcb"),
+                                               QStringLiteral("/tmp/launch-x/org.x:0"));
+    EXPECT_FALSE(odd.contains(u'/'));
+}
+
 TEST(SingleInstance, ASocketLeftByACrashedInstanceDoesNotBlockTheNextStart) {
     test::EnsureQtApp();
     const QString name = UniqueName();

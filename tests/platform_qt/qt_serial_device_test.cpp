@@ -276,6 +276,42 @@ TEST_F(QtSerialDeviceTest, PurgeDiscardsWhatWaits) {
     EXPECT_EQ(dev.bytesWaiting(), 0u);
 }
 
+// Without a data handler the device stops taking bytes from a line that keeps talking: the far
+// end finds it full. With a handler again, the line drains.
+TEST_F(QtSerialDeviceTest, ALineNobodyListensToIsNotReadOn) {
+    OpenOrganLine();
+    constexpr size_t kOffered = 1 << 20;
+    const std::vector<uint8_t> chunk(4096, 0x55);
+    size_t sent = 0;
+    // Writes what the line takes; true once a few rounds of events moved nothing more.
+    auto offer = [&] {
+        int still = 0;
+        while (sent < kOffered && still < 50) {
+            const ssize_t n = ::write(pty.master(), chunk.data(), chunk.size());
+            if (n > 0) {
+                sent += static_cast<size_t>(n);
+                still = 0;
+            } else {
+                ++still;
+            }
+            test::RunPendingEvents();
+        }
+        return sent < kOffered;
+    };
+    EXPECT_TRUE(offer()) << "the whole megabyte was taken";
+    EXPECT_LE(dev.bytesWaiting(), size_t(QtSerialDevice::kUnheardBytes));
+
+    size_t got = 0;
+    dev.setDataHandler([&] {
+        std::vector<uint8_t> buf(dev.bytesWaiting());
+        got += dev.read(buf.data(), buf.size());
+    });
+    ASSERT_TRUE(test::RunEventsUntil([&] {
+        offer();
+        return got == sent && sent >= kOffered;
+    }, 30000)) << got << " of " << sent;
+}
+
 TEST_F(QtSerialDeviceTest, OpenFailuresGiveTheSystemsReason) {
     EXPECT_FALSE(dev.open("/dev/harmovel-no-such-port"));
     EXPECT_NE(dev.lastError().find("No such file or directory"), std::string::npos)

@@ -67,6 +67,7 @@ QtSerialDevice::QtSerialDevice() {
     QObject::connect(&writeWatch_, &QTimer::timeout, &port_, [this] {
         if (port_.isOpen() && port_.bytesToWrite() > 0) GiveUp(kStoppedReading);
     });
+    port_.setReadBufferSize(kUnheardBytes);
 }
 
 void QtSerialDevice::WatchWrites() {
@@ -205,7 +206,8 @@ bool QtSerialDevice::applySettings(const LineSettings& s) {
 }
 
 bool QtSerialDevice::setQueueSizes(size_t, size_t) {
-    // Qt's receive buffer is unlimited, which absorbs any burst; nothing to ask for.
+    // Qt's receive buffer is unlimited while a data handler listens, which absorbs any burst;
+    // nothing to ask for.
     return port_.isOpen();
 }
 
@@ -299,6 +301,9 @@ uint32_t QtSerialDevice::takeLineErrors() {
 
 void QtSerialDevice::setDataHandler(std::function<void()> handler) {
     handler_ = std::move(handler);
+    // A listener takes whatever comes (the buffer absorbs any burst); without one Qt stops
+    // reading once a little waits, and starts again when a listener comes back.
+    port_.setReadBufferSize(handler_ ? 0 : kUnheardBytes);
 }
 
 void QtSerialDevice::setHangUpHandler(std::function<void(const std::string& reason)> handler) {

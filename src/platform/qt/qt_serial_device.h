@@ -13,6 +13,10 @@ namespace harmovel::platform {
 
 class QtSerialDevice : public SerialDevice {
   public:
+    // While no data handler listens, Qt takes no more than this from the line and then stops
+    // reading it: a line that keeps talking to nobody costs nothing.
+    static constexpr qint64 kUnheardBytes = 4096;
+
     QtSerialDevice();
     ~QtSerialDevice() override;
 

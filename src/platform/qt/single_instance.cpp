@@ -1,6 +1,7 @@
 #include "platform/qt/single_instance.h"
 
 #include <QCryptographicHash>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -9,6 +10,9 @@
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <windows.h>
 #endif
 
 namespace harmovel::platform {
@@ -42,6 +46,19 @@ QStringList FilesOf(const QByteArray& request) {
 
 }  // namespace
 
+QString InstanceName(const QString& user, const QString& platform, const QString& display) {
+    // The screen number does not make another display: ":1" and ":1.0" are one.
+    QString place = display;
+    const qsizetype colon = place.lastIndexOf(u':');
+    const qsizetype dot = place.lastIndexOf(u'.');
+    if (colon >= 0 && dot > colon) place.truncate(dot);
+    // A digest, so that any display name (with slashes, say) makes a safe socket name.
+    const QByteArray where = (platform + u'|' + place).toUtf8();
+    return QStringLiteral("harmovel-organ-editor-") + user + u'-' +
+           QString::fromLatin1(
+               QCryptographicHash::hash(where, QCryptographicHash::Sha256).toHex().left(16));
+}
+
 QString DefaultInstanceName() {
 #ifdef Q_OS_UNIX
     const QString user = QString::number(::getuid());
@@ -50,7 +67,18 @@ QString DefaultInstanceName() {
     const QString user = QString::fromLatin1(
         QCryptographicHash::hash(name, QCryptographicHash::Sha256).toHex().left(16));
 #endif
-    return QStringLiteral("harmovel-organ-editor-") + user;
+    const QString platform = QGuiApplication::platformName();
+    QString display;
+    if (platform.startsWith(QStringLiteral("wayland")))
+        display = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
+    else if (!platform.startsWith(QStringLiteral("windows")))
+        display = qEnvironmentVariable("DISPLAY");
+#ifdef Q_OS_WIN
+    // Each log-on session has a desktop of its own.
+    DWORD session = 0;
+    if (ProcessIdToSessionId(GetCurrentProcessId(), &session)) display = QString::number(session);
+#endif
+    return InstanceName(user, platform, display);
 }
 
 SingleInstanceGuard::SingleInstanceGuard(QString name) : name_(std::move(name)) {}

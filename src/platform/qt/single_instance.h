@@ -1,6 +1,6 @@
 #pragma once
-// One running editor per user: the first start listens on a local socket named after the user
-// and the program; a later start finds it there, asks it to come to the front (and to open the
+// One running editor per user and display: the first start listens on a local socket named
+// after the program, the user and the display; a later start finds it there, asks it to come to the front (and to open the
 // files it was given, as a double click in a file manager does), and ends.
 #include <QObject>
 #include <QString>
@@ -44,8 +44,12 @@ class SingleInstanceGuard {
     std::function<void(const QStringList&)> onOpenFiles_;
 };
 
-// "harmovel-organ-editor-" and the user: the numeric user id, or a digest of the user name
-// where there is none, so the name is a safe socket name for anyone.
+// "harmovel-organ-editor-", the user and a digest of the windowing platform and display, so
+// that each display (each X display, Wayland compositor or log-on session) has an editor of its
+// own and the name is a safe socket name for anyone. `user` is a safe name already.
+QString InstanceName(const QString& user, const QString& platform, const QString& display);
+// InstanceName for this process: the numeric user id (a digest of the user name where there is
+// none) and the display the application shows on. Needs a QGuiApplication.
 QString DefaultInstanceName();
 
 }  // namespace harmovel::platform
