@@ -200,12 +200,10 @@ void CFileCommands::Export() {
     o.defaultExtension = files::kExportDefaultExtension;
     auto path = host_.SaveFileDialog(o);
     if (!path) return;
-    if (files::SaveResult r = files::SaveParameterExport(*path, link_.organ()); !r) {
+    // The table shows what the screen and the organ show: the selected voice's controls first.
+    window_.StoreSelectedVoice();
+    if (files::SaveResult r = files::SaveParameterExport(*path, link_.organ()); !r)
         host_.ShowMessage(Box::kNotice, files::SaveFailureText(r.reason));
-        return;
-    }
-    if (const VoiceEntry* v = link_.selectedVoice(); v && window_.SelectedVoiceEdited())
-        window_.ShowStatus(FormatText(kExportEditsCaptionFormat, v->stopNumber), kExportEditsValue);
 }
 
 // ---- Memory dumps and firmware -------------------------------------------------------------------
