@@ -357,7 +357,8 @@ void COrganLink::OnVoice(std::span<const uint8_t> msg) {
         VoiceFieldRef(v, fields[i]) = report->parameters[i];
 
     std::string name = FieldText(v.name);
-    screen_.AppendSectionItem(k, VoiceMenuItemText(v.stopNumber, name));
+    // A record without a name is free: the section's voice list shows the named ones only.
+    if (!v.isFree()) screen_.AppendSectionItem(k, VoiceMenuItemText(v.stopNumber, name));
     if (screen_.SetStopTabText(v.stopNumber, StopTabText(v.stopNumber, name))) {
         screen_.SetStopTabOn(v.stopNumber, v.active != 0);
         if (screen_.IsStopTabSelected(v.stopNumber)) screen_.SelectVoice(v);

@@ -174,13 +174,11 @@ public:
     // ---- FileWindow
     void StoreSelectedVoice() override;
     void ReloadSelectedVoice() override;
-    bool SelectedVoiceEdited() override;
     LayoutOptions SetupOptions() const override;
     SetupValueMap SetupValues() const override;
     void ShowConfiguration(const files::ConfigurationFile& config) override;
     void UnlinkKeepingModel() override;
     void ShowStopTabText(int stopNumber, const std::string& text) override;
-    void ShowStatus(const std::string& caption, const std::string& value) override;
 
     // ---- Operations of the window
     void ForgetOrgan();

@@ -1,6 +1,5 @@
 // The window's side of the file commands: the selected voice, the Setup view's settings, and a
 // configuration read from a file taking the place of the model.
-#include <cstring>
 
 #include "console/console.h"
 #include "console/parameter_tags.h"
@@ -16,14 +15,6 @@ void CConsole::ReloadSelectedVoice() {
         voiceEditor_.LoadVoice(v);
         voiceEditor_.ShowHeader(v);
     }
-}
-
-bool CConsole::SelectedVoiceEdited() {
-    const VoiceEntry* v = voiceEditor_.selected();
-    if (!v) return false;
-    VoiceEntry shown = *v;
-    voiceEditor_.StoreVoice(&shown);
-    return std::memcmp(&shown, v, sizeof shown) != 0;
 }
 
 LayoutOptions CConsole::SetupOptions() const {
@@ -67,8 +58,6 @@ void CConsole::UnlinkKeepingModel() {
 }
 
 void CConsole::ShowStopTabText(int stopNumber, const std::string& text) { SetStopTabText(stopNumber, text); }
-
-void CConsole::ShowStatus(const std::string& caption, const std::string& value) { mainPage_->SetStatus(caption, value); }
 
 bool CConsole::CanOpenHandedOverFile() const {
     return !fileCommands_.busy() && !engine_.running() && !maintenance_.waiting();

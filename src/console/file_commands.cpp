@@ -205,12 +205,10 @@ void CFileCommands::Export() {
     o.chosenFilter = &filter;
     auto path = host_.SaveFileDialog(o);
     if (!path) return;
-    if (files::SaveResult r = files::SaveParameterExport(*path, link_.organ(), files::ExportEncodingOfFilter(filter)); !r) {
+    // The table shows what the screen and the organ show: the selected voice's controls first.
+    window_.StoreSelectedVoice();
+    if (files::SaveResult r = files::SaveParameterExport(*path, link_.organ(), files::ExportEncodingOfFilter(filter)); !r)
         host_.ShowMessage(Box::kNotice, files::SaveFailureText(r.reason));
-        return;
-    }
-    if (const VoiceEntry* v = link_.selectedVoice(); v && window_.SelectedVoiceEdited())
-        window_.ShowStatus(FormatText(kExportEditsCaptionFormat, v->stopNumber), kExportEditsValue);
 }
 
 // ---- Memory dumps and firmware -------------------------------------------------------------------

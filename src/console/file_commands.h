@@ -32,8 +32,6 @@ class FileWindow {
     // The selected voice's controls go into its record; the record goes into the controls.
     virtual void StoreSelectedVoice() = 0;
     virtual void ReloadSelectedVoice() = 0;
-    // Whether the controls of the selected voice hold edits its record does not have yet.
-    virtual bool SelectedVoiceEdited() = 0;
     // The options block the Setup view was built from, and the values of its settings.
     virtual LayoutOptions SetupOptions() const = 0;
     virtual SetupValueMap SetupValues() const = 0;
@@ -46,8 +44,6 @@ class FileWindow {
     virtual void SetLinkSwitch(int value) = 0;
     // The stop tab of this stop shows this caption.
     virtual void ShowStopTabText(int stopNumber, const std::string& text) = 0;
-    // The status line of the main view.
-    virtual void ShowStatus(const std::string& caption, const std::string& value) = 0;
 };
 
 class CFileCommands {
@@ -57,10 +53,6 @@ class CFileCommands {
         "The data received from the organ has not been saved. \nDo you want to save it in another place? ";
     static constexpr char kAskOpenWhileLinkedFormat[] =
         "The editor is linked to the organ. \nDo you want to unlink it and open \"%s\"? ";
-    // The export writes the records as they stand: the status line says when the selected
-    // voice's edits are not among them, and how to bring them in.
-    static constexpr char kExportEditsCaptionFormat[] = "Edits of %2.2d not exported";
-    static constexpr char kExportEditsValue[] = "Select another stop first";
 
     CFileCommands(platform::Host& host, COrganLink& link, CTransferEngine& engine, CTransferDialogs& transfers,
                   CMaintenance& maintenance, FileWindow& window);

@@ -63,12 +63,11 @@ void CStopContextMenu::OnStopTab(int index, int x, int y) {
         case K::kSplitMode: maintenance_.setSplitMode(choice.value); return;
         case K::kChangeVoice: maintenance_.changeVoice(choice.value, choice.item); return;
         case K::kManualSorting: {
-            // The list shows the section's voices in the order of their records.
+            // The list is the section's voice list; its items count from 1.
             if (!organ || section >= static_cast<int>(organ->sections.size())) return;
-            const auto& voices = organ->sections[static_cast<size_t>(section)].voices;
-            const size_t at = static_cast<size_t>(choice.value - 1);
-            if (at >= voices.size() || voices[at].isFree()) return;
-            maintenance_.sortManually(stop, voices[at].stopNumber);
+            const VoiceEntry* chosen = organ->sections[static_cast<size_t>(section)].listedVoice(choice.value - 1);
+            if (!chosen) return;
+            maintenance_.sortManually(stop, chosen->stopNumber);
             return;
         }
     }

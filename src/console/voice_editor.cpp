@@ -47,10 +47,9 @@ void CVoiceEditor::SelectStopIndex(int i) {
 bool CVoiceEditor::SelectSectionVoice(int section, int item) {
     OrganModel* organ = link_.organ();
     if (!organ || section < 0 || section >= static_cast<int>(organ->sections.size())) return false;
-    auto& voices = organ->sections[static_cast<size_t>(section)].voices;
-    if (item < 0 || item >= static_cast<int>(voices.size()) || voices[static_cast<size_t>(item)].isFree())
-        return false;
-    VoiceEntry& v = voices[static_cast<size_t>(item)];
+    VoiceEntry* listed = organ->sections[static_cast<size_t>(section)].listedVoice(item);
+    if (!listed) return false;
+    VoiceEntry& v = *listed;
     CTabButton* tab = stopsMap_.FindStopTab(v.stopNumber);
     if (!tab || !stopsMap_.SelectStopTab(tab)) return false;
     StoreVoice(selected());

@@ -106,6 +106,13 @@ std::string FieldText(const char* field, size_t size) {
     return std::string(field, strnlen(field, size));
 }
 
+VoiceEntry* Section::listedVoice(int position) {
+    if (position < 0) return nullptr;
+    for (auto& v : voices)
+        if (!v.isFree() && position-- == 0) return &v;
+    return nullptr;
+}
+
 VoiceEntry* OrganModel::findByStop(int stopNumber) {
     for (auto& s : sections)
         for (auto& v : s.voices)

@@ -108,6 +108,10 @@ VoiceEntry MakeAnnouncedVoice();
 struct Section {
     SectionEntry entry{};
     std::vector<VoiceEntry> voices;
+
+    // The section's voice list shows its named records in array order; the record shown at
+    // `position` (from 0), nullptr past the list's end.
+    VoiceEntry* listedVoice(int position);
 };
 
 // Organ section number 0..14 -> section index; 255 = not seen yet.

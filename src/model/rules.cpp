@@ -171,8 +171,8 @@ std::vector<VoiceSend> VoiceCommitPlan(CompCurve curve) {
 std::optional<CompRange> CompCommitRange(int tool, int currentColumn, int anchorColumn) {
     switch (tool) {
         case 1:
-        case 2:
             return CompRange{currentColumn, 1};
+        case 2:   // the columns of the last freehand stroke
         case 3:
         case 4:
         case 5:

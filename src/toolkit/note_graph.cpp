@@ -155,7 +155,7 @@ void CNoteGraph::OnMouseMove(unsigned flags, int x, int y) {
             if (SetColumnValue(selectedColumn, value)) Commit();
             break;
         case kToolDraw:
-            if (SetColumnValue(currentColumn, value)) Commit();
+            if (DrawStroke(x, y)) Commit();
             break;
         case kToolLine:
         case kToolCurveLow:
@@ -229,6 +229,30 @@ void CNoteGraph::OnLButtonUp(unsigned /*flags*/, int x, int /*y*/) {
     InvalidateAll();
     NotifyChanged();
     Commit();
+}
+
+// Freehand: the columns from the previous pointer position to this one follow the straight line
+// between the two heights, so that a fast drag leaves no column out. The stroke's first column
+// becomes the anchor, so that the owner takes the whole stroke at once.
+bool CNoteGraph::DrawStroke(int x, int y) {
+    const int from = EditableColumnAt(lastPoint.x);
+    const float vFrom = Clamp(ValueAtY(lastPoint.y));
+    lastPoint = {x, y};
+    anchorColumn = from;
+    const int span = std::abs(currentColumn - from);
+    const int direction = currentColumn >= from ? 1 : -1;
+    bool changed = false;
+    for (int i = 0; i <= span; ++i) {
+        const int column = from + direction * i;
+        const float q = Quantise(span == 0 ? value : vFrom + (value - vFrom) * float(i) / float(span));
+        float& stored = columnValues[size_t(column)];
+        if (q == stored) continue;
+        stored = q;
+        InvalidateColumn(column);
+        changed = true;
+    }
+    if (changed) NotifyChanged();
+    return changed;
 }
 
 void CNoteGraph::ApplyLine(int left, int right, float vLeft, float vRight) {

@@ -19,7 +19,7 @@ class CNoteGraph : public CControl {
     enum ToolNumber : uint8_t {
         kToolNone = 0,       // not editable with the pointer (the keys still edit)
         kToolPoint = 1,      // the column pressed follows the pointer's height
-        kToolDraw = 2,       // freehand over the columns crossed
+        kToolDraw = 2,       // freehand over the columns crossed, between pointer positions too
         kToolLine = 3,       // straight line from the press to the release
         kToolCurveLow = 4,   // parabola, flat at the lower end
         kToolCurveHigh = 5,  // parabola, flat at the higher end
@@ -45,11 +45,11 @@ class CNoteGraph : public CControl {
     int32_t plotHeight = 0;  // widget height - 1
     std::vector<float> columnValues;
     int32_t selectedColumn = 0;
-    int32_t anchorColumn = 0;      // column where the current press began
+    int32_t anchorColumn = 0;      // column where the current press (freehand: stroke) began
     int32_t currentColumn = 0;     // under the pointer, within the editable columns
     gfx::Point dragStart{-1, -1};  // (-1, -1) when no line or curve is being drawn
     gfx::Point dragEnd{-1, -1};
-    gfx::Point lastPoint{-1, -1};  // previous pointer position for shift and scale
+    gfx::Point lastPoint{-1, -1};  // previous pointer position for freehand, shift and scale
     int32_t firstColumn = 0;
     int32_t lastColumn = 9;
     uint8_t tool = kToolNone;
@@ -104,6 +104,7 @@ class CNoteGraph : public CControl {
     void RecomputeScale();
     void InvalidateColumn(int column);
     void InvalidateAll();
+    bool DrawStroke(int x, int y);
     void ApplyLine(int left, int right, float vLeft, float vRight);
     void ApplyCurve(int left, int right, float vLeft, float vRight);
     void DrawCurvePreview();

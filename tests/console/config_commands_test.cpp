@@ -471,7 +471,17 @@ TEST(ConsoleExport, TheChosenFilterIsTheTablesEncoding) {
     EXPECT_NE(a, u) << "the organ's names have letters beyond ASCII";
 }
 
-TEST(ConsoleExport, WritesTheRecordsAsTheyStandAndSaysWhenTheSelectedVoicesEditsAreLeftOut) {
+// The Volume column of the table's line for a stop.
+std::string ExportedVolume(const std::string& table, int stopNumber) {
+    const std::string head = "\r\n" + std::to_string(stopNumber) + "\t";
+    const size_t at = table.find(head);
+    if (at == std::string::npos) return "no line for stop " + std::to_string(stopNumber);
+    size_t field = at + 2;
+    for (int column = 0; column < 3; ++column) field = table.find('\t', field) + 1;
+    return table.substr(field, table.find('\t', field) - field);
+}
+
+TEST(ConsoleExport, WritesTheRecordsWithTheSelectedVoicesEditsAsTheScreenAndTheOrganHaveThem) {
     FileRig rig;
     rig.Link();
     const std::string path = rig.folder / "voices.txt";
@@ -486,18 +496,39 @@ TEST(ConsoleExport, WritesTheRecordsAsTheyStandAndSaysWhenTheSelectedVoicesEdits
     EXPECT_EQ(text, files::BuildParameterExport(rig.model()));
     EXPECT_EQ(text.rfind("#Stop\tName\tID(HEX)\tVolume", 0), 0u);
     EXPECT_NE(text.find("\r\n"), std::string::npos);
-    EXPECT_NE(rig.main().StatusCaption().GetText().rfind("Edits of", 0), 0u);
 
-    // An edit of the selected voice, not yet stored: the file has the record, the status line says so.
+    // Volume turned on the screen, linked: the organ has it, and so has the table.
     VoiceEntry* v = rig.link().selectedVoice();
-    const VoiceEntry record = *v;
-    EditVolume(rig, OtherValue(v->volume));
+    ASSERT_NE(v, nullptr);
+    const int edited = v->volume == 70 ? 63 : 70;
+    EditVolume(rig, edited);
+    rig.Pump();
+    EXPECT_EQ(rig.organ().findByStop(v->stopNumber)->entry.volume, edited);
     rig.host.ScriptFile(path);
     rig.Command(cmd::kExport);
-    EXPECT_EQ(ReadBytes(path), plain);
-    EXPECT_EQ(std::memcmp(v, &record, sizeof record), 0);
-    EXPECT_EQ(rig.main().StatusCaption().GetText(), FormatText("Edits of %2.2d not exported", v->stopNumber));
-    EXPECT_EQ(rig.main().StatusValue().GetText(), "Select another stop first");
+    const Bytes withEdit = ReadBytes(path);
+    const std::string table(withEdit.begin(), withEdit.end());
+    EXPECT_EQ(ExportedVolume(table, v->stopNumber), std::to_string(edited - 64));
+    EXPECT_EQ(v->volume, edited) << "the controls went into the record first";
+    EXPECT_EQ(table, files::BuildParameterExport(rig.model()));
+    EXPECT_EQ(ShownVolume(rig), edited);
+
+    // Offline, with the file's model, the same.
+    const std::string saved = rig.folder / "organ.kyl";
+    ASSERT_TRUE(files::SaveConfigurationFile(saved, rig.Current()));
+    rig.main().LinkSwitch().SetValue(0);
+    rig.host.ScriptFile(saved);
+    rig.Command(cmd::kOpen);
+    ASSERT_TRUE(rig.link().modelFromFile());
+    VoiceEntry* offline = rig.link().selectedVoice();
+    ASSERT_NE(offline, nullptr);
+    const int again = offline->volume == 58 ? 59 : 58;
+    EditVolume(rig, again);
+    rig.host.ScriptFile(path);
+    rig.Command(cmd::kExport);
+    const Bytes offlineBytes = ReadBytes(path);
+    EXPECT_EQ(ExportedVolume(std::string(offlineBytes.begin(), offlineBytes.end()), offline->stopNumber),
+              std::to_string(again - 64));
 
     // A place that cannot be written.
     rig.host.ScriptFile(rig.folder / "missing/voices.txt");

@@ -486,6 +486,51 @@ TEST(ConsoleLpEdit, LineFromColumn40BackTo10SendsThirtyOneValuesFromNote40) {
     EXPECT_NE(manual->levelComp[10], manual->levelComp[40]);
 }
 
+// A fast freehand drag: the pointer is seen at column 10 and next at column 20. The columns
+// between follow the line between the two heights, in the record and in one message.
+TEST(ConsoleLpEdit, AFastFreehandDragSetsEveryColumnBetweenInOneMessage) {
+    Rig rig;
+    rig.Link();
+    rig.console->OnCommand(cmd::kViewLpEdit);
+    OrganModel& organ = *rig.console->link().organ();
+    VoiceEntry* manual = nullptr;
+    for (size_t k = 1; k < organ.sections.size() && !manual; ++k)
+        for (auto& v : organ.sections[k].voices)
+            if (!v.isFree() && v.compass >= 72) { manual = &v; break; }
+    ASSERT_NE(manual, nullptr);
+    rig.console->SelectStopIndex(rig.console->stopsMapPage().IndexOfStopTab(
+        rig.console->stopsMapPage().FindStopTab(manual->stopNumber)));
+    ASSERT_EQ(rig.console->link().selectedVoice(), manual);
+
+    rig.main().ToolStrip().SetValue(CNoteGraph::kToolDraw);
+    CNoteGraph& g = rig.main().LevelGraph();
+    auto at = [&](int column, int y) {
+        gfx::Rect c = g.ColumnRect(column).Normalized();
+        return std::pair<int, int>{rig.main().rect.left + g.rect.left + (c.left + c.right) / 2,
+                                   rig.main().rect.top + g.rect.top + y};
+    };
+    auto [x1, y1] = at(10, 10);
+    auto [x2, y2] = at(20, g.rect.height() - 10);
+    rig.host.events->OnLButtonDown(platform::kMouseLeft, x1, y1);
+    rig.Sent();
+    rig.host.events->OnMouseMove(platform::kMouseLeft, x2, y2);
+    std::vector<uint8_t> sent = rig.Sent();
+    rig.host.events->OnLButtonUp(0, x2, y2);
+    ASSERT_EQ(sent.size(), 11u + 9u);
+    EXPECT_EQ(sent[3], 0x31);
+    EXPECT_EQ(sent[6], 11);   // count
+    EXPECT_EQ(sent[7], 40);   // first note: column 10 + 30
+    const float top = g.ColumnValue(10), bottom = g.ColumnValue(20);
+    EXPECT_GT(top, 0);
+    EXPECT_LT(bottom, 0);
+    for (int c = 10; c <= 20; ++c) {
+        EXPECT_NEAR(g.ColumnValue(c), top + (bottom - top) * float(c - 10) / 10.0f, 0.5f) << c;
+        EXPECT_EQ(manual->levelComp[c], static_cast<int>(g.ColumnValue(c)) + 64) << c;
+        EXPECT_EQ(sent[8 + static_cast<size_t>(c - 10)], manual->levelComp[c]) << c;
+    }
+    EXPECT_TRUE(rig.Sent().empty()) << "the release sends nothing more";
+}
+
 TEST(ConsoleLpEdit, PasteOntoAPedalVoiceFillsOnlyItsCompass) {
     Rig rig;
     rig.Link();

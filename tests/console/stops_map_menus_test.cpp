@@ -11,10 +11,12 @@
 #include "console/console.h"
 #include "dialogs/capture_id_dialog.h"
 #include "dialogs/wait_dialog.h"
+#include "files/config_file.h"
 #include "model/format.h"
 #include "model/layouts.h"
 #include "resources/context_menus.h"
 #include "resources/strings.h"
+#include "file_rig.h"
 #include "support/console_rig.h"
 #include "views/main_page.h"
 #include "views/stops_map_page.h"
@@ -297,6 +299,135 @@ TEST(ConsoleStopMenus, OrganNamesInTheMenusHoldNoAccessKeys) {
     EXPECT_EQ(voices.items.at(0).text, "Reeds && Co");
     EXPECT_EQ(voices.items.at(0).items.at(0).text, "Bass&&Treble");
 }
+
+// ---- Section voice lists with a free record ------------------------------------------------------
+
+// A section of four records or more, one of the first four free: its voice list and the Manual
+// Sorting list show the named voices, and the k-th item is the k-th of them, whether the organ
+// reported the free record or a file holds it.
+struct FreeRecordCase {
+    const char* name;
+    size_t freeRecord;   // which of the section's records is free
+    bool linked;         // the organ's own report; otherwise a file opened offline
+};
+
+void PrintTo(const FreeRecordCase& c, std::ostream* os) { *os << c.name; }
+
+class SectionListWithAFreeRecord : public ::testing::TestWithParam<FreeRecordCase> {};
+
+// The console with such a section: linked to an organ that reports the record without a name,
+// or offline with a file saved from that organ with the record's name taken away.
+struct FreeRecordRig : Rig {
+    explicit FreeRecordRig(const FreeRecordCase& c) {
+        const size_t simSection = SimSectionFor(c.freeRecord);
+        const uint8_t number = ports.organ.sections[simSection].number;
+        if (c.linked) {
+            sim::SimVoice& free = ports.organ.sections[simSection].voices[c.freeRecord];
+            free.fullName.clear();
+            SetTextField(free.entry.name, "");
+            Link();
+            EXPECT_TRUE(console->link().linked());
+        } else {
+            Link();
+            OrganModel& linked = *console->link().organ();
+            files::ConfigurationFile config =
+                files::ConfigurationOf(linked, console->SetupOptions(), console->SetupValues());
+            auto& records = config.sections.at(linked.sectionMap.lookup(number)).voices;
+            SetTextField(records.at(c.freeRecord).name, "");
+            const std::string path = folder / "free.kyl";
+            EXPECT_TRUE(files::SaveConfigurationFile(path, config));
+            main().LinkSwitch().SetValue(0);
+            host.ScriptFile(path);
+            console->OnCommand(cmd::kOpen);
+            EXPECT_TRUE(console->link().modelFromFile());
+            EXPECT_FALSE(console->link().linked());
+        }
+        OrganModel& organ = *console->link().organ();
+        section = organ.sectionMap.lookup(number);
+        auto& voices = organ.sections.at(static_cast<size_t>(section)).voices;
+        EXPECT_TRUE(voices.at(c.freeRecord).isFree());
+        for (size_t i = 0; i < voices.size(); ++i)
+            if (i != c.freeRecord) named.push_back(&voices[i]);
+    }
+    // The organ's first section of at least four voices with a flue voice among them outside
+    // the free record.
+    size_t SimSectionFor(size_t freeRecord) const {
+        for (size_t s = 0; s < ports.organ.sections.size(); ++s) {
+            const auto& voices = ports.organ.sections[s].voices;
+            if (voices.size() < 4) continue;
+            for (size_t i = 0; i < 4; ++i)
+                if (i != freeRecord && voices[i].entry.voiceType == 0) return s;
+        }
+        ADD_FAILURE() << "no section of four voices";
+        return 0;
+    }
+    std::vector<std::string> ListTexts() {
+        return Texts(main().SectionSelector(section)->GetPopup()->items);
+    }
+    Folder folder;
+    int section = -1;
+    std::vector<VoiceEntry*> named;   // the section's named records, in order
+};
+
+TEST_P(SectionListWithAFreeRecord, EachItemOfTheSectionsListSelectsTheVoiceItShows) {
+    FreeRecordRig rig(GetParam());
+    std::vector<std::string> expected;
+    for (const VoiceEntry* v : rig.named) expected.push_back(VoiceMenuItemText(v->stopNumber, FieldText(v->name)));
+    ASSERT_EQ(rig.ListTexts(), expected);
+    for (size_t i = 0; i < rig.named.size(); ++i) {
+        rig.host.ScriptPopupChoice(static_cast<int>(i + 1));
+        rig.ClickMain(*rig.main().SectionSelector(rig.section), 10, 8);
+        EXPECT_EQ(rig.console->link().selectedVoice(), rig.named[i]) << "item " << i + 1;
+        EXPECT_EQ(rig.main().VoiceName().GetText(), FieldText(rig.named[i]->name)) << "item " << i + 1;
+    }
+}
+
+TEST_P(SectionListWithAFreeRecord, EachItemOfTheManualSortingListIsTheVoiceItShows) {
+    const FreeRecordCase& c = GetParam();
+    // One fresh console for each item: a sorting moves the organ's voices.
+    const size_t count = FreeRecordRig(c).named.size();
+    for (size_t i = 0; i < count; ++i) {
+        FreeRecordRig rig(c);
+        auto flue = std::find_if(rig.named.begin(), rig.named.end(), [&](const VoiceEntry* v) {
+            return v->voiceType == 0 && v != rig.named[i];
+        });
+        ASSERT_NE(flue, rig.named.end());
+        const int tabStop = (*flue)->stopNumber, chosen = rig.named[i]->stopNumber;
+        const std::vector<std::string> shown = rig.ListTexts();
+        rig.console->OnCommand(cmd::kViewStopsMap);
+        rig.Sent();
+        CStopsMapPage& map = rig.console->stopsMapPage();
+        CTabButton* tab = map.FindStopTab(tabStop);
+        ASSERT_NE(tab, nullptr);
+        rig.host.ScriptPopupChoice(static_cast<int>(i + 1));
+        int x = map.rect.left + tab->rect.left + 6, y = map.rect.top + tab->rect.top + 5;
+        rig.host.events->OnRButtonDown(platform::kMouseRight, x, y);
+        rig.host.events->OnRButtonUp(0, x, y);
+        ASSERT_EQ(rig.host.popups.size(), 1u);
+        const platform::Menu& menu = rig.host.popups.back().menu;
+        ASSERT_GT(menu.items.size(), 3u);
+        EXPECT_EQ(Texts(menu.items[3].items), shown);
+        const std::vector<Bytes> sent = Messages(rig.Sent());
+        if (c.linked) {
+            ASSERT_FALSE(sent.empty()) << "item " << i + 1;
+            EXPECT_EQ(sent[0], (Bytes{0xF0, M, 0x2F, 0x50, 0x01, static_cast<uint8_t>(tabStop),
+                                      static_cast<uint8_t>(chosen), 0xF7}))
+                << "item " << i + 1;
+        } else {
+            // Offline the chosen voice is found; the sorting itself needs the link.
+            EXPECT_TRUE(sent.empty());
+            ASSERT_EQ(rig.host.messages.size(), 1u) << "item " << i + 1;
+            EXPECT_EQ(rig.host.messages.back().text, CMaintenance::kNotLinkedText);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SectionListWithAFreeRecord,
+                         ::testing::Values(FreeRecordCase{"LinkedSecondFree", 1, true},
+                                           FreeRecordCase{"LinkedFirstFree", 0, true},
+                                           FreeRecordCase{"FileSecondFree", 1, false},
+                                           FreeRecordCase{"FileFirstFree", 0, false}),
+                         [](const ::testing::TestParamInfo<FreeRecordCase>& i) { return std::string(i.param.name); });
 
 // ---- Store to Organ ---------------------------------------------------------------------------
 

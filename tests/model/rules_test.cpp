@@ -109,7 +109,9 @@ TEST(CompCommitRange, ByTool) {
         std::optional<CompRange> range;
     } cases[] = {
         {1, 12, 3, CompRange{12, 1}},
-        {2, 71, 0, CompRange{71, 1}},
+        // A freehand stroke from column 9 to 12, and one within column 71.
+        {2, 12, 9, CompRange{9, 4}},
+        {2, 71, 71, CompRange{71, 1}},
         // A line drawn from column 40 back to 10: 31 values from column 10 (note 40).
         {3, 10, 40, CompRange{10, 31}},
         {4, 40, 10, CompRange{10, 31}},

@@ -263,6 +263,50 @@ TEST_F(NoteGraphTest, DrawToolSetsEveryColumnCrossed) {
     EXPECT_EQ(graph.selectedColumn, 6);
 }
 
+// A fast drag: the pointer jumps over columns between two moves; every column between the two
+// positions follows the straight line between their heights, reported and committed once.
+TEST_F(NoteGraphTest, DrawToolFillsTheColumnsBetweenTwoPointerPositions) {
+    struct Jump {
+        int c0;
+        float v0;
+        int c1;
+        float v1;
+        std::vector<float> expected;  // columns min(c0, c1) .. max(c0, c1)
+    } cases[] = {
+        {3, 0, 9, 12, {0, 2, 4, 6, 8, 10, 12}},
+        {9, 12, 3, 0, {0, 2, 4, 6, 8, 10, 12}},   // leftwards
+        {20, -10, 23, 5, {-10, -5, 0, 5}},
+        {40, 7, 41, -7, {7, -7}},
+        {50, 60, 55, 70, {60, 60, 60, 60, 60, 60}},   // above the top: limited to max
+    };
+    graph.SetTool(CNoteGraph::kToolDraw);
+    for (const Jump& c : cases) {
+        Fill(std::vector<float>(72, 30));
+        Press(c.c0, c.v0);
+        Forget();
+        Move(c.c1, c.v1);
+        const int lo = std::min(c.c0, c.c1), hi = std::max(c.c0, c.c1);
+        EXPECT_EQ(Values(lo, hi), c.expected) << c.c0 << "->" << c.c1;
+        EXPECT_EQ(graph.ColumnValue(lo - 1), 30) << c.c0 << "->" << c.c1;
+        EXPECT_EQ(graph.ColumnValue(hi + 1), 30) << c.c0 << "->" << c.c1;
+        EXPECT_EQ(Changed(), 1) << c.c0 << "->" << c.c1;
+        EXPECT_EQ(Commits(), 1) << c.c0 << "->" << c.c1;
+        // The owner sends the stroke's columns.
+        EXPECT_EQ(CompCommitRange(graph.Tool(), graph.CurrentColumn(), graph.AnchorColumn()),
+                  (CompRange{lo, hi - lo + 1}))
+            << c.c0 << "->" << c.c1;
+        Release(c.c1, c.v1);
+    }
+
+    // The next stroke starts where the last one ended.
+    Fill(std::vector<float>(72, 0));
+    Press(10, 0);
+    Move(12, 4);
+    Move(16, 12);
+    EXPECT_EQ(Values(9, 17), (std::vector<float>{0, 0, 2, 4, 6, 8, 10, 12, 0}));
+    EXPECT_EQ(CompCommitRange(graph.Tool(), graph.CurrentColumn(), graph.AnchorColumn()), (CompRange{12, 5}));
+}
+
 struct TwoEnds {
     uint8_t tool;
     int c0;
