@@ -22,6 +22,11 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--json", "print one JSON object instead of text", kTakesJson},
     {"--yes", "allow overwriting what is in the organ", kTakesYes},
     {"--stop N", "the stop number (0 to 127) that receives the voice", kTakesStop},
+    {"--reset-curves", "restore: also send the compensation curves and key ranges the file does not\n"
+     "                      know (neutral, the whole compass); without it the organ keeps its own",
+     kTakesRestoreChoices},
+    {"--other-organ", "restore: go ahead when the file is for another organ model or layout",
+     kTakesRestoreChoices},
 };
 
 bool TalksToOrgan(unsigned flag, unsigned takes) { return flag != 0 || !(takes & kOffline); }
@@ -52,6 +57,9 @@ bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, Co
         } else if (a == "--yes") {
             if (refuseUnless(kTakesYes)) return false;
             o.yes = true;
+        } else if (a == "--reset-curves" || a == "--other-organ") {
+            if (refuseUnless(kTakesRestoreChoices)) return false;
+            (a == "--reset-curves" ? o.resetCurves : o.otherOrgan) = true;
         } else if (a == "--stop") {
             if (refuseUnless(kTakesStop)) return false;
             const std::string* v = value("a stop number");

@@ -18,6 +18,7 @@ enum OptionFlag : unsigned {
     kTakesStop = 1u << 2,
     kPortOptional = 1u << 3,  // works on a file instead when --port is not given
     kOffline = 1u << 4,       // never talks to the organ: no --port, --timeout or --manufacturer
+    kTakesRestoreChoices = 1u << 8,  // --reset-curves and --other-organ
 };
 
 struct CommonOptions {
@@ -27,6 +28,8 @@ struct CommonOptions {
     bool json = false;             // print one JSON object instead of text
     bool yes = false;              // allowed to overwrite what is in the organ
     int stop = -1;                 // --stop: the stop number that receives a voice (0..127)
+    bool resetCurves = false;      // --reset-curves: send the curves and key ranges a file does not know
+    bool otherOrgan = false;       // --other-organ: restore a file of another model or layout
     std::vector<std::string> operands;
 
     CommonOptions();
