@@ -129,6 +129,25 @@ void DrawVoiceParameters(VoiceEntry& v, int type, std::string_view name, Random&
     v.frequencySkew = U8(r.range(0, 8));
 }
 
+// The voicer's per-note work, which the organ keeps and never reports: a level curve that
+// tilts across the compass, a slightly stretched tuning, and on some voices a shortened key
+// range. Drawn from the voice's own seed, so the rest of the organ stays as the seed makes it.
+void DrawVoicing(VoiceEntry& v, uint32_t seed) {
+    Random r(seed);
+    const int columns = std::clamp<int>(v.compass, 1, kCompColumns);
+    const int tilt = r.range(-12, 12), ripple = r.range(0, 3), stretch = r.range(1, 4);
+    for (int c = 0; c < kCompColumns; ++c) {
+        const int level = tilt * (2 * c - columns) / columns + (c % 5 == 0 ? ripple : 0);
+        const int pitch = stretch * (c - columns / 2) / 12;
+        v.levelComp[c] = U8(std::clamp(kNeutralComp + level, 4, 124));
+        v.pitchComp[c] = U8(std::clamp(kNeutralComp + pitch, 4, 124));
+    }
+    if (HasKeyRange(v.voiceType) && r.chance(1, 2)) {
+        v.keyRangeLow = U8(kLowestKey + r.range(0, 5));
+        v.keyRangeUp = U8(std::min<int>(kHighestKey, kLowestKey + columns - 1) - r.range(0, 5));
+    }
+}
+
 void SetVoiceName(SimVoice& voice, std::string_view name) {
     voice.fullName = std::string(name);
     SetTextField(voice.entry.name, name);
@@ -235,6 +254,7 @@ void OrganSimulator::build() {
         e.stopNumber = stop.number;
         e.active = r.chance(2, 5) ? 1 : 0;
         DrawVoiceParameters(e, type, name, r);
+        DrawVoicing(e, config_.seed ^ Mix(id));
         s.voices.push_back(std::move(voice));
     }
 

@@ -9,6 +9,8 @@ namespace harmovel::cli::text {
 inline constexpr char kNeedsYes[] = "Nothing was sent: add --yes to go ahead.";
 inline constexpr char kRestoreLoses[] =
     "%s overwrites the organ's configuration (every voice's parameters and the setup) with %s.";
+// A restore onto another organ: refused, unless asked for. %s is OtherOrganReason.
+inline constexpr char kOtherOrganRefused[] = "%s; nothing was sent (--other-organ restores it anyway)";
 inline constexpr char kUploadLoses[] = "%s overwrites the organ's %s area with %s: the current %s will be lost.";
 inline constexpr char kFirmwareLoses[] = "%s replaces the organ's firmware with %s.";
 inline constexpr char kImportLoses[] = "%s replaces the voice of stop %d with %s: that voice will be lost.";
@@ -44,6 +46,9 @@ inline constexpr char kLinkingAgain[] = "Linking again...";
 inline constexpr char kFailedWithoutReason[] = "the transfer failed";
 inline constexpr char kInterrupted[] = "interrupted.";
 inline constexpr char kOrganError[] = "the organ reported: %s";
+// A restore that ended before it was complete: how far it got.
+inline constexpr char kRestoreCutShort[] = "%zu of %zu voices sent: the organ now holds a mix of both";
+inline constexpr char kRestoreNothingSent[] = "no voice was sent: the organ holds what it held";
 
 // Results on standard output.
 // Counts are CountText: "1 section", "12 voices".
@@ -60,5 +65,9 @@ inline constexpr char kRestored[] =
     "%s: the organ holds it (%zu voices and %zu setup values checked; the organ does not report the "
     "compensation curves and key ranges)\n";
 inline constexpr char kRestoreDiffers[] = "%s: the organ differs from the file in %zu places:\n";
+inline constexpr char kNotRestored[] = "not restored:\n";
+inline constexpr char kLeftToOrgan[] =
+    "%zu voices kept the organ's own compensation curves or key range: the file does not know them "
+    "(--reset-curves sends neutral ones)\n";
 
 }  // namespace harmovel::cli::text

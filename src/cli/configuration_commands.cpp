@@ -15,6 +15,7 @@
 #include "files/parameter_export.h"
 #include "model/format.h"
 #include "model/layouts.h"
+#include "comm/transfer_engine.h"
 
 namespace harmovel::cli {
 
@@ -123,29 +124,42 @@ int RunRestore(const CommonOptions& options) {
 
     OrganJob job(options);
     if (int rc = job.Link(); rc != kExitOk) return rc;
-    const OrganInfo& organ = job.link().organ()->info;
-    if (organ.layoutIndex != config.info.layoutIndex)
-        job.progress().Phase(FormatText(text::kOtherOrgan, TerminalText(FieldText(config.info.model)).c_str(),
-                                        TerminalText(FieldText(config.info.version)).c_str(), config.info.layoutIndex,
-                                        TerminalText(FieldText(organ.model)).c_str(),
-                                        TerminalText(FieldText(organ.version)).c_str(), organ.layoutIndex));
+    const OrganModel& organ = *job.link().organ();
+    // Voices of another organ that happen to share channel and ID would take the file's values.
+    if (const std::string other = OtherOrganReason(config, organ); !other.empty()) {
+        if (!options.otherOrgan) return RefuseFile(path, FormatText(text::kOtherOrganRefused, other.c_str()));
+        job.progress().Phase(other);
+    }
 
     ConfigUpload upload;
     upload.sections = config.sections;
     upload.options = config.options;
     upload.setup = config.setup;
-    if (int rc = job.ExitFor(job.engine().RunConfigUpload(std::move(upload))); rc != kExitOk) return rc;
+    upload.resetUnknown = options.resetCurves;
+    upload.info = config.info;
+    upload.stopMoves = StopMovesFor(organ, config.sections);
+    const TransferResult sent = job.engine().RunConfigUpload(std::move(upload));
+    if (int rc = job.ExitFor(sent); rc != kExitOk) {
+        const size_t done = job.engine().bytesDone(), total = job.engine().bytesTotal();
+        job.progress().Error(done == 0 ? std::string(text::kRestoreNothingSent)
+                                       : FormatText(text::kRestoreCutShort, done, total));
+        return rc;
+    }
+    const size_t leftToOrgan = job.engine().voicesLeftToOrgan();
     if (int rc = job.Relink(); rc != kExitOk) return rc;
     job.session().port().Close();
 
     const RestoreCheck check = CheckRestoredOrgan(config, *job.link().organ(), job.session().setup().values);
-    if (!check.differences.empty()) {
-        Result(text::kRestoreDiffers, UserText(path).c_str(), check.differences.size());
+    if (!check.holds()) {
+        Result(text::kRestoreDiffers, UserText(path).c_str(), check.places());
         for (const std::string& d : check.differences) Result("  %s\n", d.c_str());
-        return kExitRestoredDiffers;
+        if (!check.notRestored.empty()) Result("%s", text::kNotRestored);
+        for (const std::string& d : check.notRestored) Result("  %s\n", d.c_str());
+    } else {
+        Result(text::kRestored, UserText(path).c_str(), check.voicesChecked, check.settingsChecked);
     }
-    Result(text::kRestored, UserText(path).c_str(), check.voicesChecked, check.settingsChecked);
-    return kExitOk;
+    if (leftToOrgan > 0) Result(text::kLeftToOrgan, leftToOrgan);
+    return check.holds() ? kExitOk : kExitRestoredDiffers;
 }
 
 }  // namespace harmovel::cli

@@ -40,7 +40,7 @@ constexpr CliCommand kCommands[] = {
      RunShow},
     {"export", "(FILE.kyl | --port DEVICE) OUT.txt", 1, 2, kPortOptional | kTakesForce | kTakesEncoding,
      "writes the parameter table (tab-separated) of a configuration file or of the linked organ", RunExport},
-    {"restore", "--port DEVICE FILE.kyl --yes", 1, 1, kTakesYes,
+    {"restore", "--port DEVICE FILE.kyl --yes", 1, 1, kTakesYes | kTakesRestoreChoices,
      "uploads a configuration to the organ, links again and checks that the organ holds the file", RunRestore},
     {"download", "--port DEVICE FILE.all|.set|.mem", 1, 1, kTakesForce,
      "fetches the organ's ALL, SETUP or MEMORY area (after the extension) into FILE", RunDownload},

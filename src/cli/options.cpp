@@ -25,6 +25,11 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--stop N", "the stop number (0 to 127) that receives the voice", kTakesStop},
     {"--force", "replace the file if it exists", kTakesForce},
     {"--encoding ENC", "the table's text: latin-1 (the default) or utf-8", kTakesEncoding},
+    {"--reset-curves", "restore: also send the compensation curves and key ranges the file does not\n"
+     "                      know (neutral, the whole compass); without it the organ keeps its own",
+     kTakesRestoreChoices},
+    {"--other-organ", "restore: go ahead when the file is for another organ model or layout",
+     kTakesRestoreChoices},
 };
 
 // "seconds, 0 < t ≤ 3600": what --timeout takes, in its help and its refusal.
@@ -77,6 +82,9 @@ bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, Co
                 return false;
             }
             o.encoding = found->encoding;
+        } else if (a == "--reset-curves" || a == "--other-organ") {
+            if (refuseUnless(kTakesRestoreChoices)) return false;
+            (a == "--reset-curves" ? o.resetCurves : o.otherOrgan) = true;
         } else if (a == "--stop") {
             if (refuseUnless(kTakesStop)) return false;
             const std::string* v = value("a stop number");

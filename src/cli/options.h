@@ -22,6 +22,7 @@ enum OptionFlag : unsigned {
     kOffline = 1u << 4,       // never talks to the organ: no --port, --timeout or --manufacturer
     kTakesForce = 1u << 5,    // writes a file, which may replace an existing one with --force
     kTakesEncoding = 1u << 6, // writes the parameter table: --encoding latin-1|utf-8
+    kTakesRestoreChoices = 1u << 8,  // --reset-curves and --other-organ
 };
 
 struct CommonOptions {
@@ -33,6 +34,8 @@ struct CommonOptions {
     bool force = false;            // allowed to replace an existing file
     files::ExportEncoding encoding = files::ExportEncoding::kLatin1;  // of the parameter table
     int stop = -1;                 // --stop: the stop number that receives a voice (0..127)
+    bool resetCurves = false;      // --reset-curves: send the curves and key ranges a file does not know
+    bool otherOrgan = false;       // --other-organ: restore a file of another model or layout
     std::vector<std::string> operands;
 
     CommonOptions();

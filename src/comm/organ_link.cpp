@@ -72,6 +72,12 @@ std::optional<int> LayoutIndexForModel(uint8_t high, uint8_t low) {
     return std::nullopt;
 }
 
+std::string ModelCodeText(int layoutIndex) {
+    for (const auto& mc : kModelCodes)
+        if (mc.layout == layoutIndex) return FormatText("%02X%02X", mc.high, mc.low);
+    return "?";
+}
+
 COrganLink::COrganLink(LinkScreen& screen, Writer writer, uint8_t manufacturerId)
     : screen_(screen), writer_(std::move(writer)), manufacturerId_(manufacturerId & 0x7F) {
     assembler_.SetChannelHandler([this](std::span<const uint8_t> m) {

@@ -23,6 +23,8 @@ class CSerialPort;
 
 // The layout of a model code (identity reply bytes 8 and 9); none for an unsupported model.
 std::optional<int> LayoutIndexForModel(uint8_t high, uint8_t low);
+// The model code of a layout, as four hex digits ("6B00"); "?" for an index of no layout.
+std::string ModelCodeText(int layoutIndex);
 
 // Command of an item of the organ's voice menu: base + 100 * submenu + item.
 constexpr int kVoiceMenuCommandBase = 40000;

@@ -536,13 +536,49 @@ void CTransferEngine::RawTick() {
 
 // ---- Configuration upload ---------------------------------------------------------------------
 
+std::vector<StopMove> StopMovesFor(const OrganModel& organ, const std::vector<Section>& sections) {
+    // Where each of the organ's voices stands now, and who stands on each stop, as the moves
+    // sent so far leave them: a sorting swaps the two voices, or moves one onto a free stop.
+    struct Placed {
+        uint8_t channel, idHigh, idLow;
+        int stop;
+    };
+    std::vector<Placed> placed;
+    for (const Section& s : organ.sections)
+        for (const VoiceEntry& v : s.voices)
+            if (!v.isFree()) placed.push_back({v.channel, v.voiceIdHigh, v.voiceIdLow, v.stopNumber});
+    auto onStop = [&placed](int stop) -> Placed* {
+        for (Placed& p : placed)
+            if (p.stop == stop) return &p;
+        return nullptr;
+    };
+    std::vector<StopMove> moves;
+    for (const Section& s : sections)
+        for (const VoiceEntry& want : s.voices) {
+            if (want.isFree()) continue;
+            auto it = std::find_if(placed.begin(), placed.end(), [&want](const Placed& p) {
+                return p.channel == want.channel && p.idHigh == want.voiceIdHigh && p.idLow == want.voiceIdLow;
+            });
+            if (it == placed.end() || it->stop == want.stopNumber) continue;
+            const int from = it->stop;
+            if (Placed* there = onStop(want.stopNumber)) there->stop = from;
+            it->stop = want.stopNumber;
+            moves.push_back({want.stopNumber, static_cast<uint8_t>(from)});
+        }
+    return moves;
+}
+
 bool CTransferEngine::StartConfigUpload(ConfigUpload config) {
     if (!Begin(Kind::kConfig, tt::kConfigUploadTitle)) return false;
     config_ = std::move(config);
     configCursor_ = ConfigCursor{};
     configVoices_ = 0;
+    voicesLeftToOrgan_ = 0;
     for (const Section& s : config_.sections)
-        for (const VoiceEntry& v : s.voices) configVoices_ += !v.isFree();
+        for (const VoiceEntry& v : s.voices) {
+            configVoices_ += !v.isFree();
+            voicesLeftToOrgan_ += !config_.resetUnknown && UnknownValuesOf(v).any();
+        }
     total_ = static_cast<size_t>(configVoices_);
     view_.SetProgressRange(0, configVoices_);
     view_.SetProgressPosition(0);
@@ -632,15 +668,21 @@ bool CTransferEngine::SendVoice(const VoiceEntry& v) {
     // A record that would put a status byte on the line, or address the whole organ, is not sent.
     if (v.isFree() || !Sendable(v)) return false;
     const uint8_t m = link_.ManufacturerId();
-    Send(BuildCompBlock(m, v.channel, kCodePitchComp, v.voiceIdHigh, v.voiceIdLow, 0, kCompColumns, v.pitchComp));
-    Send(BuildCompBlock(m, v.channel, kCodeLevelComp, v.voiceIdHigh, v.voiceIdLow, 0, kCompColumns, v.levelComp));
+    // What the configuration does not know is the organ's own voicing: it stays, unless asked.
+    const VoiceUnknowns unknown = config_.resetUnknown ? VoiceUnknowns{} : UnknownValuesOf(v);
+    if (!unknown.pitchComp)
+        Send(BuildCompBlock(m, v.channel, kCodePitchComp, v.voiceIdHigh, v.voiceIdLow, 0, kCompColumns, v.pitchComp));
+    if (!unknown.levelComp)
+        Send(BuildCompBlock(m, v.channel, kCodeLevelComp, v.voiceIdHigh, v.voiceIdLow, 0, kCompColumns, v.levelComp));
     VoiceEntry copy = v;
     for (const char* c = v.voiceType == 0 ? kFlueCodes : kOtherCodes; *c; ++c) {
         const auto code = static_cast<uint8_t>(*c);
         Send(BuildVoiceParameter(m, v.channel, code, v.voiceIdHigh, v.voiceIdLow,
                                  VoiceFieldRef(copy, *VoiceFieldOfCode(code))));
     }
-    if (v.voiceType != 0) Send(BuildKeyRange(m, v.channel, v.voiceIdHigh, v.voiceIdLow, v.keyRangeLow, v.keyRangeUp));
+    if (HasKeyRange(v.voiceType) && !unknown.keyRange)
+        Send(BuildKeyRange(m, v.channel, v.voiceIdHigh, v.voiceIdLow, v.keyRangeLow, v.keyRangeUp));
+    Send(BuildStopSwitch(m, v.channel, v.voiceIdHigh, v.voiceIdLow, v.active != 0));
     return true;
 }
 
@@ -666,9 +708,17 @@ void CTransferEngine::SendSetup() {
         send(value(message, 0, 0, k), [&](uint8_t v) { return BuildSectionParameter(m, number, code, v); });
     };
 
+    for (const StopMove& move : config_.stopMoves)
+        if (IsData(move.tab) && IsData(move.chosen)) Send(BuildManualSorting(m, 1, move.tab, move.chosen));
+    if (config_.info) {
+        Send(BuildNotepad(m, config_.info->notepad));
+        Send(BuildIds(m, config_.info->layoutId, config_.info->machineId));
+    }
     reverb();
     antiphonal();
     send(value(SetupMessage::ExtOutVolume, 0, 0, 0), [m](uint8_t v) { return BuildExtOutVolume(m, 0, v); });
+    if (o.extOutAllDelay())
+        send(value(SetupMessage::ExtOutDelay, 0, 0, 0), [m](uint8_t v) { return BuildExtOutDelay(m, 0, v); });
     for (uint8_t i = 1; i <= kExternalOutputs; ++i) {
         if (o.outputVolume(i))
             send(value(SetupMessage::ExtOutVolume, i, 0, 0), [m, i](uint8_t v) { return BuildExtOutVolume(m, i, v); });

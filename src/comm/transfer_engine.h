@@ -13,6 +13,7 @@
 // Raw and configuration uploads keep the pace the organ absorbs without handshakes.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,12 +53,31 @@ enum class DumpUploadStart : uint8_t {
     kAtOnce,    // send the header at once (voice files)
 };
 
-// A whole configuration as it goes to the organ: the sections with every voice record, the
-// options block its setup was built from and the values of its settings.
+// A manual sorting that puts the voice now on stop `chosen` onto stop `tab` (the voice there,
+// if any, takes stop `chosen`).
+struct StopMove {
+    uint8_t tab = 0;
+    uint8_t chosen = 0;
+    bool operator==(const StopMove&) const = default;
+};
+// The manual sortings that give every voice of `sections` found in `organ` (by channel and ID)
+// the stop the sections give it, in the order they are to be sent.
+std::vector<StopMove> StopMovesFor(const OrganModel& organ, const std::vector<Section>& sections);
+
+// A whole configuration as it goes to the organ: the sections with every voice record (its
+// parameters and whether its stop is drawn), the options block its setup was built from and the
+// values of its settings (the master delay switch too).
 struct ConfigUpload {
     std::vector<Section> sections;
     LayoutOptions options{};
     SetupValueMap setup;
+    // A curve or key range the configuration does not know (UnknownValuesOf) stays the organ's
+    // own, unless this asks for it to be sent as it is (neutral, the whole compass).
+    bool resetUnknown = false;
+    // Its notepad and IDs go out with the setup; without it they are not sent.
+    std::optional<OrganInfo> info;
+    // Sent with the setup, before the settings.
+    std::vector<StopMove> stopMoves;
 };
 
 class CTransferEngine {
@@ -110,6 +130,9 @@ class CTransferEngine {
     size_t bytesTotal() const { return total_; }
     // Raw and configuration uploads: milliseconds until they are done; -1 for File Dumps.
     int timeLeftMs() const;
+    // The running or last configuration upload: named voices of which a curve or key range was
+    // left to the organ, since the configuration does not know it.
+    size_t voicesLeftToOrgan() const { return voicesLeftToOrgan_; }
 
     // For tests and benchmarks: how often a message was sent again after a NAK or damage.
     int retransmissions() const { return retransmissions_; }
@@ -210,6 +233,7 @@ class CTransferEngine {
     ConfigUpload config_;
     ConfigCursor configCursor_;
     int configVoices_ = 0;
+    size_t voicesLeftToOrgan_ = 0;
 };
 
 }  // namespace harmovel

@@ -146,6 +146,7 @@ bool CFileCommands::OpenPath(const std::string& path) {
         UploadConfiguration();
     } else {
         window_.UnlinkKeepingModel();
+        host_.ShowMessage(Box::kInformation, files::kNotUploaded);
     }
     return true;
 }
@@ -159,6 +160,15 @@ void CFileCommands::UploadConfiguration() {
     upload.sections = model->sections;
     upload.options = window_.SetupOptions();
     upload.setup = window_.SetupValues();
+    upload.info = model->info;
+    // What the file does not know is the organ's own voicing: kept, unless the user says otherwise.
+    int unknown = 0;
+    for (const Section& s : model->sections)
+        for (const VoiceEntry& v : s.voices) unknown += UnknownValuesOf(v).any();
+    if (unknown > 0)
+        upload.resetUnknown = host_.AskChoice(FormatText(files::kAskOrganCurvesFormat, unknown),
+                                              files::kKeepOrganCurves, files::kResetOrganCurves) == MessageAnswer::kNo;
+    if (!link_.organ() || !link_.modelFromFile()) return;  // replaced while the question was up
     // Done, the engine has had the editor link again; otherwise the organ holds part of the file
     // at most, and the editor, unlinked, keeps the file as it was.
     if (engine_.RunConfigUpload(std::move(upload)) == TransferResult::kDone) return;

@@ -23,6 +23,13 @@ inline constexpr char kAskUploadConfiguration[] = "Do you want to upload the new
 inline constexpr char kAskConfigurationLost[] = "The configuration of the organ will be lost. \nDo you want to proceed? ";
 inline constexpr char kAskOtherOrganFormat[] =
     "You are attempting to upload the file for \"%s%s\" to the \"%s%s\" organ.  \nDo you want to proceed? ";
+// Before a configuration upload, when the file does not know the curves or key ranges of some
+// voices (%d of them); the two answers, the first the default.
+inline constexpr char kAskOrganCurvesFormat[] =
+    "The file does not know the compensation curves or key ranges of %d voices: the organ has its own. \n"
+    "Keep the organ's curves, or send neutral curves and the whole compass to those voices? ";
+inline constexpr char kKeepOrganCurves[] = "Keep the organ's curves";
+inline constexpr char kResetOrganCurves[] = "Send neutral curves";
 inline constexpr char kAskVoiceLostFormat[] = "The voice  %s  will be lost. Are you sure? ";
 inline constexpr char kAskGroupUpload[] =
     "You are attempting to upload a group of voices to the organ.  \nAll stored voices will be lost. Do you want "
@@ -34,6 +41,9 @@ inline constexpr char kAskDumpUploadFormat[] =
     "You are attempting to upload \"%s\" to the organ. \nThe current %s will be lost. Do you want to proceed? ";
 inline constexpr char kAskFirmwareUpdate[] = "You are attempting to update the firmware of the organ. \nDo you want to proceed? ";
 inline constexpr char kFirmwareSentNotice[] = "Firmware sent; the organ restarts. Switch LINK on when it is ready.";
+
+// Information.
+inline constexpr char kNotUploaded[] = "Not uploaded: the editor is offline with the file's configuration";
 
 // File dialogs.
 inline constexpr char kConfigFilter[] = "organ (*.kyl)|*.kyl||";

@@ -48,11 +48,28 @@ const std::vector<VoiceField>& VoiceReportFields(int voiceType) {
 
 VoiceEntry MakeAnnouncedVoice() {
     VoiceEntry v{};
-    std::fill(std::begin(v.levelComp), std::end(v.levelComp), uint8_t{64});
-    std::fill(std::begin(v.pitchComp), std::end(v.pitchComp), uint8_t{64});
-    v.keyRangeLow = 30;
-    v.keyRangeUp = 101;
+    std::fill(std::begin(v.levelComp), std::end(v.levelComp), kNeutralComp);
+    std::fill(std::begin(v.pitchComp), std::end(v.pitchComp), kNeutralComp);
+    v.keyRangeLow = kLowestKey;
+    v.keyRangeUp = kHighestKey;
     return v;
+}
+
+bool HasKeyRange(int voiceType) { return voiceType != 0; }
+
+bool CurveKnown(const uint8_t (&curve)[kCompColumns]) {
+    return std::any_of(std::begin(curve), std::end(curve), [](uint8_t b) { return b != kNeutralComp; });
+}
+
+bool KeyRangeKnown(const VoiceEntry& v) { return v.keyRangeLow != kLowestKey || v.keyRangeUp != kHighestKey; }
+
+VoiceUnknowns UnknownValuesOf(const VoiceEntry& v) {
+    VoiceUnknowns u;
+    if (v.isFree()) return u;
+    u.levelComp = !CurveKnown(v.levelComp);
+    u.pitchComp = !CurveKnown(v.pitchComp);
+    u.keyRange = HasKeyRange(v.voiceType) && !KeyRangeKnown(v);
+    return u;
 }
 
 void SectionMap::reset() {

@@ -41,6 +41,9 @@ static_assert(offsetof(SectionEntry, voices) == 16);
 
 constexpr int kCompColumns = 72;     // compensation column k is MIDI note 30 + k
 constexpr int kFirstCompNote = 30;
+constexpr uint8_t kNeutralComp = 64;       // a compensation byte that changes nothing
+constexpr uint8_t kLowestKey = 30;         // the whole compass a key range can span
+constexpr uint8_t kHighestKey = 101;
 
 struct VoiceEntry {
     char name[20];         // empty = free slot
@@ -103,6 +106,23 @@ const std::vector<VoiceField>& VoiceReportFields(int voiceType);
 
 // A voice as announced: compensation neutral, full key range, everything else zero.
 VoiceEntry MakeAnnouncedVoice();
+
+// What the editor does not know of a voice. The organ never reports a voice's compensation
+// curves or key range, so a voice holds them as announced (a neutral curve, the whole compass)
+// until someone sets them; a curve or range with exactly those values, in a model or in a file,
+// is not known, and is not sent to an organ that has its own unless that is asked for. The key
+// range counts only for the voice types that have one (not type 0).
+struct VoiceUnknowns {
+    bool levelComp = false;
+    bool pitchComp = false;
+    bool keyRange = false;
+    bool any() const { return levelComp || pitchComp || keyRange; }
+    bool operator==(const VoiceUnknowns&) const = default;
+};
+bool HasKeyRange(int voiceType);
+bool CurveKnown(const uint8_t (&curve)[kCompColumns]);
+bool KeyRangeKnown(const VoiceEntry& v);
+VoiceUnknowns UnknownValuesOf(const VoiceEntry& v);
 
 // One section with its voice array (the record keeps only a placeholder for the array).
 struct Section {

@@ -209,6 +209,10 @@ class Host {
     // `text` and `caption`: UTF-8 where valid, Latin-1 otherwise (see the top of this file).
     virtual MessageAnswer ShowMessage(MessageKind kind, std::string_view text,
                                       std::string_view caption = {}) = 0;
+    // A question whose two answers are named on their buttons (warning icon, the caption is the
+    // application title): kYes for `first`, which is the default and also what closing the box
+    // answers, so it must be the answer that changes least; kNo for `second`.
+    virtual MessageAnswer AskChoice(std::string_view text, std::string_view first, std::string_view second) = 0;
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> OpenFileDialog(const FileDialogOptions& options) = 0;
     virtual std::optional<std::string> SaveFileDialog(const FileDialogOptions& options) = 0;

@@ -2,6 +2,8 @@
 // and a whole memory area that goes back to the organ it came from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "model/setup_params.h"
 #include "transfer_rig.h"
 
@@ -125,6 +127,10 @@ TEST(ConfigUpload, EachVoiceGoesOutInTheOrderOfItsType) {
         v->channel = 3;
         v->voiceIdHigh = 1;
         v->voiceIdLow = 0x2A;
+        // Curves and a key range of the voicer's, which the configuration knows.
+        v->levelComp[3] = 70;
+        v->pitchComp[60] = 60;
+        v->keyRangeLow = 36;
     }
     reed.voiceType = 2;
     c.sections[0].voices = {flue, reed};
@@ -187,12 +193,9 @@ TEST(ConfigUpload, TheOrganTakesTheConfigurationAndDescribesItAtTheNextLink) {
         const SetupLimits l = SetupValueLimits(p);
         c.setup[p] = l.min + (++n * 7) % (l.max - l.min + 1);
     }
-    // The master delay switch is not part of the upload.
-    const SetupParameter masterDelay{SetupMessage::ExtOutDelay, 0};
     rig.host.modalBoundMs = 400000;
     ASSERT_EQ(rig.engine.RunConfigUpload(c), TransferResult::kDone);
     for (auto& [p, value] : c.setup) {
-        if (p == masterDelay) continue;
         EXPECT_EQ(rig.organ.setup.at(SimSetupKey(p)), value) << "setting " << SimSetupKey(p);
     }
     // What the Link switch does once the box has closed.
@@ -211,10 +214,163 @@ TEST(ConfigUpload, TheOrganTakesTheConfigurationAndDescribesItAtTheNextLink) {
             EXPECT_EQ(organs->pitchComp[71], 60);
         }
     for (auto& [p, value] : c.setup) {
-        if (p == masterDelay) continue;
         ASSERT_TRUE(rig.screen.setupValues.count(p)) << "setting " << SimSetupKey(p);
         EXPECT_EQ(rig.screen.setupValues.at(p), value) << "setting " << SimSetupKey(p);
     }
+}
+
+// A voice's messages of a configuration upload, by code ('1', 'v', '0' ...), and its stop switch
+// as 'S' (on) or 's' (off).
+std::string VoiceMessages(const std::vector<Bytes>& written, const VoiceEntry& v) {
+    std::string codes;
+    for (const Bytes& m : written) {
+        if (m.size() < 6 || m[0] != 0xF0) continue;
+        if (m[2] == 0x20 + v.channel && m.size() >= 8 && m[4] == v.voiceIdHigh && m[5] == v.voiceIdLow)
+            codes.push_back(static_cast<char>(m[3]));
+        if ((m[2] == v.channel || m[2] == 0x40 + v.channel) && m[3] == v.voiceIdHigh && m[4] == v.voiceIdLow)
+            codes.push_back(m[2] >= 0x40 ? 'S' : 's');
+    }
+    return codes;
+}
+
+TEST(ConfigUpload, WhatTheConfigurationDoesNotKnowStaysTheOrgansUnlessAResetIsAsked) {
+    // Voices of the organ's, each with some of its curves and key range as announced (neutral,
+    // the whole compass): those are not known.
+    struct Case {
+        const char* what;
+        bool level, pitch, keyRange;  // known
+        int voiceType;
+        const char* sent;             // without a reset
+    } cases[] = {
+        {"everything known", true, true, true, 2, "21v45D3768:9;>=<?0S"},
+        {"nothing known", false, false, false, 2, "v45D3768:9;>=<?S"},
+        {"only the level curve known", true, false, false, 2, "1v45D3768:9;>=<?S"},
+        {"only the pitch curve and the key range known", false, true, true, 1, "2v45D3768:9;>=<?0S"},
+        {"a flue voice has no key range to know", true, true, false, 0, "21v45DE3768:9S"},
+    };
+    for (const auto& k : cases) {
+        for (bool reset : {false, true}) {
+            SCOPED_TRACE(std::string(k.what) + (reset ? ", reset" : ""));
+            TransferRig rig;
+            rig.Link();
+            ConfigUpload c;
+            c.options = GetModelLayout(rig.link.organ()->info.layoutIndex).options;
+            c.sections.push_back(rig.link.organ()->sections[1]);
+            VoiceEntry v = c.sections[0].voices.at(0);
+            ASSERT_FALSE(v.isFree());
+            v.voiceType = static_cast<uint8_t>(k.voiceType);
+            v.active = 1;
+            if (k.level) v.levelComp[5] = 70;
+            if (k.pitch) v.pitchComp[7] = 58;
+            if (k.keyRange) v.keyRangeUp = 90;
+            c.sections[0].voices = {v};
+            c.resetUnknown = reset;
+            rig.Written();
+            ASSERT_EQ(rig.engine.RunConfigUpload(c), TransferResult::kDone);
+            const std::string all = k.voiceType == 0 ? "21v45DE3768:9S" : "21v45D3768:9;>=<?0S";
+            EXPECT_EQ(VoiceMessages(rig.Written(), v), reset ? all : k.sent);
+            const bool unknown = !k.level || !k.pitch || (k.voiceType != 0 && !k.keyRange);
+            EXPECT_EQ(rig.engine.voicesLeftToOrgan(), !reset && unknown ? 1u : 0u);
+        }
+    }
+}
+
+TEST(ConfigUpload, ARestoreOfTheOrgansOwnBackupLeavesItsVoicingAsItWas) {
+    TransferRig rig(ModelConfig(0x61, 0x00));
+    rig.Link();
+    // The backup, as a link saw the organ: curves neutral, key ranges the whole compass.
+    const OrganModel backup = *rig.link.organ();
+    std::vector<VoiceEntry> voiced;
+    for (const auto& s : rig.organ.sections)
+        for (const auto& v : s.voices) voiced.push_back(v.entry);
+    ASSERT_TRUE(std::any_of(voiced.begin(), voiced.end(), [](const VoiceEntry& v) { return CurveKnown(v.levelComp); }))
+        << "the organ has a voicing of its own";
+    ConfigUpload c;
+    c.options = GetModelLayout(backup.info.layoutIndex).options;
+    c.sections = backup.sections;
+    rig.host.modalBoundMs = 400000;
+    ASSERT_EQ(rig.engine.RunConfigUpload(c), TransferResult::kDone);
+    size_t named = 0, i = 0;
+    for (const auto& s : backup.sections)
+        for (const auto& v : s.voices) named += !v.isFree();
+    EXPECT_EQ(rig.engine.voicesLeftToOrgan(), named);
+    for (const auto& s : rig.organ.sections)
+        for (const auto& v : s.voices) {
+            const VoiceEntry& before = voiced[i++];
+            EXPECT_TRUE(std::equal(std::begin(v.entry.levelComp), std::end(v.entry.levelComp), before.levelComp));
+            EXPECT_TRUE(std::equal(std::begin(v.entry.pitchComp), std::end(v.entry.pitchComp), before.pitchComp));
+            EXPECT_EQ(v.entry.keyRangeLow, before.keyRangeLow);
+            EXPECT_EQ(v.entry.keyRangeUp, before.keyRangeUp);
+        }
+    // Asked for, the neutral curves and the whole compass go out.
+    c.resetUnknown = true;
+    ASSERT_EQ(rig.engine.RunConfigUpload(c), TransferResult::kDone);
+    for (const auto& s : rig.organ.sections)
+        for (const auto& v : s.voices) {
+            EXPECT_FALSE(CurveKnown(v.entry.levelComp));
+            EXPECT_FALSE(CurveKnown(v.entry.pitchComp));
+            if (HasKeyRange(v.entry.voiceType)) {
+                EXPECT_FALSE(KeyRangeKnown(v.entry));
+            }
+        }
+}
+
+TEST(ConfigUpload, StopsNotepadIdsAndTheMasterDelayGoOutToo) {
+    TransferRig rig(ModelConfig(0x61, 0x00));
+    rig.Link();
+    OrganModel file = *rig.link.organ();
+    ConfigUpload c;
+    c.options = GetModelLayout(file.info.layoutIndex).options;
+    ASSERT_TRUE(c.options.extOutAllDelay());
+    // Two voices' stops swapped, every stop drawn the other way round, a new notepad and IDs.
+    std::vector<VoiceEntry*> named;
+    for (auto& s : file.sections)
+        for (auto& v : s.voices)
+            if (!v.isFree()) named.push_back(&v);
+    ASSERT_GE(named.size(), 3u);
+    std::swap(named[0]->stopNumber, named[2]->stopNumber);
+    for (VoiceEntry* v : named) v->active ^= 1;
+    SetTextField(file.info.notepad, "Restored notepad");
+    file.info.layoutId = 17;
+    file.info.machineId = 42;
+    c.sections = file.sections;
+    c.info = file.info;
+    c.stopMoves = StopMovesFor(*rig.link.organ(), file.sections);
+    EXPECT_EQ(c.stopMoves, (std::vector<StopMove>{{named[0]->stopNumber, named[2]->stopNumber}}));
+    const SetupParameter masterDelay{SetupMessage::ExtOutDelay, 0};
+    c.setup[masterDelay] = 1 - rig.organ.setup.at(sim::kSetupExtOutAllDelay);
+    rig.host.modalBoundMs = 400000;
+    ASSERT_EQ(rig.engine.RunConfigUpload(c), TransferResult::kDone);
+    EXPECT_EQ(rig.organ.setup.at(sim::kSetupExtOutAllDelay), c.setup[masterDelay]);
+    EXPECT_EQ(FieldText(rig.organ.info.notepad), "Restored notepad");
+    EXPECT_EQ(rig.organ.info.layoutId, 17);
+    EXPECT_EQ(rig.organ.info.machineId, 42);
+    for (const VoiceEntry* v : named) {
+        const sim::SimVoice* mine = rig.organ.findByAddress(v->channel, v->voiceIdHigh, v->voiceIdLow);
+        ASSERT_NE(mine, nullptr);
+        EXPECT_EQ(mine->entry.stopNumber, v->stopNumber);
+        EXPECT_EQ(mine->entry.active, v->active);
+    }
+}
+
+TEST(ConfigUpload, StopMovesFollowTheSwapsTheOrganMakes) {
+    // Stops of three voices turned round (a cycle), one voice moved onto a stop without a voice.
+    OrganModel organ;
+    organ.sections.resize(1);
+    auto voice = [](int id, int stop) {
+        VoiceEntry v = MakeAnnouncedVoice();
+        SetTextField(v.name, "v");
+        v.voiceIdLow = static_cast<uint8_t>(id);
+        v.stopNumber = static_cast<uint8_t>(stop);
+        return v;
+    };
+    organ.sections[0].voices = {voice(1, 2), voice(2, 3), voice(3, 1), voice(4, 7)};
+    std::vector<Section> file(1);
+    file[0].voices = {voice(1, 1), voice(2, 2), voice(3, 3), voice(4, 9), voice(5, 4)};
+    // Voice 1 onto stop 1 (voice 3 goes to 2), voice 2 onto 2 (voice 3 goes to 3), voice 4 onto
+    // the free stop 9; voice 5 is not in the organ.
+    EXPECT_EQ(StopMovesFor(organ, file), (std::vector<StopMove>{{1, 2}, {2, 3}, {9, 7}}));
+    EXPECT_TRUE(StopMovesFor(organ, organ.sections).empty());
 }
 
 TEST(AreaDump, AMemoryAreaTakenFromTheOrganPutsItBackAsItWas) {

@@ -268,13 +268,28 @@ struct LinkedOpen {
     int OrganVolume() { return rig.organ().findByStop(fileVoice->stopNumber)->entry.volume; }
 };
 
+// Named voices of the file that know neither curve nor key range: all of them, as a link saw them.
+int NamedVoices(const files::ConfigurationFile& file) {
+    int n = 0;
+    for (const Section& s : file.sections)
+        for (const VoiceEntry& v : s.voices) n += !v.isFree();
+    return n;
+}
+
+std::string CurvesQuestion(int voices) {
+    return FormatText("The file does not know the compensation curves or key ranges of %d voices: the organ has its "
+                      "own. \nKeep the organ's curves, or send neutral curves and the whole compass to those voices? ",
+                      voices);
+}
+
 TEST(ConsoleConfigFiles, OpenWhileLinkedAsksTwiceThenUploadsAndLinksAgain) {
     LinkedOpen t;
     const int before = t.OrganVolume();
-    t.Open({MessageAnswer::kYes, MessageAnswer::kYes});
+    t.Open({MessageAnswer::kYes, MessageAnswer::kYes, MessageAnswer::kYes});
     EXPECT_EQ(t.rig.MessageTexts(), (std::vector<std::string>{
                                         "Do you want to upload the new configuration to the organ? \n",
-                                        "The configuration of the organ will be lost. \nDo you want to proceed? "}));
+                                        "The configuration of the organ will be lost. \nDo you want to proceed? ",
+                                        CurvesQuestion(NamedVoices(t.file))}));
     EXPECT_NE(before, t.fileVoice->volume);
     EXPECT_EQ(t.OrganVolume(), t.fileVoice->volume) << "the organ took the file's voices";
     // The progress box counted the voices down with the time they still take.
@@ -290,6 +305,52 @@ TEST(ConsoleConfigFiles, OpenWhileLinkedAsksTwiceThenUploadsAndLinksAgain) {
     EXPECT_EQ(t.rig.model()->findByStop(t.fileVoice->stopNumber)->volume, t.fileVoice->volume);
 }
 
+TEST(ConsoleConfigFiles, TheUploadLeavesTheOrganItsCurvesUnlessTheUserSendsNeutralOnes) {
+    for (MessageAnswer answer : {MessageAnswer::kYes, MessageAnswer::kNo}) {
+        SCOPED_TRACE(answer == MessageAnswer::kYes ? "keep" : "send neutral ones");
+        LinkedOpen t;
+        // One voice of the file has a curve of its own: it goes out whatever the answer.
+        files::ConfigurationFile file = t.file;
+        VoiceEntry* drawn = nullptr;
+        for (Section& s : file.sections)
+            for (VoiceEntry& v : s.voices)
+                if (!drawn && !v.isFree()) drawn = &v;
+        ASSERT_NE(drawn, nullptr);
+        for (int c = 0; c < kCompColumns; ++c) drawn->levelComp[c] = static_cast<uint8_t>(60 + c % 9);
+        WriteBytes(t.path, files::SerializeConfiguration(file));
+        // The organ's own voicing before.
+        std::vector<VoiceEntry> organ;
+        for (const auto& s : t.rig.organ().sections)
+            for (const auto& v : s.voices) organ.push_back(v.entry);
+
+        t.Open({MessageAnswer::kYes, MessageAnswer::kYes, answer});
+        ASSERT_EQ(t.rig.host.messages.size(), 3u);
+        // The drawn voice still knows no pitch curve, so it is among them.
+        EXPECT_EQ(t.rig.host.messages[2].text, CurvesQuestion(NamedVoices(file)));
+        EXPECT_EQ(t.rig.host.messages[2].caption, "Keep the organ's curves|Send neutral curves");
+        size_t i = 0;
+        for (const auto& s : t.rig.organ().sections)
+            for (const auto& v : s.voices) {
+                const VoiceEntry& before = organ[i++];
+                const bool isDrawn = v.entry.channel == drawn->channel && v.entry.voiceId() == drawn->voiceId();
+                if (isDrawn) {
+                    EXPECT_TRUE(std::equal(std::begin(v.entry.levelComp), std::end(v.entry.levelComp), drawn->levelComp));
+                } else if (answer == MessageAnswer::kYes) {
+                    EXPECT_TRUE(std::equal(std::begin(v.entry.levelComp), std::end(v.entry.levelComp), before.levelComp));
+                } else {
+                    EXPECT_FALSE(CurveKnown(v.entry.levelComp));
+                }
+                if (answer == MessageAnswer::kYes) {
+                    EXPECT_TRUE(std::equal(std::begin(v.entry.pitchComp), std::end(v.entry.pitchComp), before.pitchComp));
+                    EXPECT_EQ(v.entry.keyRangeLow, before.keyRangeLow);
+                    EXPECT_EQ(v.entry.keyRangeUp, before.keyRangeUp);
+                } else {
+                    EXPECT_FALSE(CurveKnown(v.entry.pitchComp));
+                }
+            }
+    }
+}
+
 TEST(ConsoleConfigFiles, AnOrganOfAnotherModelIsNamedInTheSecondQuestion) {
     LinkedOpen t(Model(0x62, 0x00));
     // The file of the 66-stop organ, opened while linked to another model.
@@ -302,7 +363,7 @@ TEST(ConsoleConfigFiles, AnOrganOfAnotherModelIsNamedInTheSecondQuestion) {
     t.rig.host.ScriptFile(path);
     t.rig.Command(cmd::kOpen);
     const OrganInfo fileInfo = t.rig.model()->info;
-    ASSERT_EQ(t.rig.host.messages.size(), 2u);
+    ASSERT_EQ(t.rig.host.messages.size(), 3u) << "the two questions and the notice of the No";
     EXPECT_EQ(t.rig.host.messages[1].text,
               FormatText("You are attempting to upload the file for \"%s%s\" to the \"%s%s\" organ.  \nDo you want "
                          "to proceed? ",
@@ -320,6 +381,10 @@ TEST(ConsoleConfigFiles, NotUploadedTheFileStaysLoadedAndTheEditorUnlinks) {
         const int organVolume = t.OrganVolume();
         t.Open(a);
         EXPECT_TRUE(t.rig.Sent().empty()) << "nothing of the file went to the organ";
+        // The user hears that the link is off, and why.
+        ASSERT_EQ(t.rig.host.messages.size(), a.size() + 1);
+        EXPECT_EQ(t.rig.host.messages.back().text, "Not uploaded: the editor is offline with the file's configuration");
+        EXPECT_EQ(t.rig.host.messages.back().kind, platform::MessageKind::kInformation);
         EXPECT_EQ(t.rig.main().LinkSwitch().GetValue(), 0);
         EXPECT_FALSE(t.rig.link().linked());
         ASSERT_TRUE(t.rig.link().modelFromFile());
@@ -345,10 +410,10 @@ TEST(ConsoleConfigFiles, NotUploadedTheFileStaysLoadedAndTheEditorUnlinks) {
 TEST(ConsoleConfigFiles, ACancelledUploadReloadsTheSelectedVoiceAndStoresIntoItsOwnRecord) {
     LinkedOpen t;
     t.rig.dialogs.closeProgressAtUpdate = 4;
-    t.Open({MessageAnswer::kYes, MessageAnswer::kYes});
+    t.Open({MessageAnswer::kYes, MessageAnswer::kYes, MessageAnswer::kYes});
     // Cut short: no re-link, the file stays, unlinked, and nothing else is reported.
     ASSERT_EQ(t.rig.dialogs.progressCloses, 1);
-    EXPECT_TRUE(t.rig.host.messages.size() == 2u) << testing::PrintToString(t.rig.MessageTexts());
+    EXPECT_TRUE(t.rig.host.messages.size() == 3u) << testing::PrintToString(t.rig.MessageTexts());
     EXPECT_EQ(t.rig.main().LinkSwitch().GetValue(), 0);
     ASSERT_TRUE(t.rig.link().modelFromFile());
     VoiceEntry* selected = t.rig.link().selectedVoice();
@@ -389,8 +454,8 @@ TEST(ConsoleConfigFiles, APortThatHangsUpDuringTheUploadEndsItAndTheFileStays) {
         if (++rounds == 3000) t.rig.ports.device.hangUp();
         pump();
     };
-    t.Open({MessageAnswer::kYes, MessageAnswer::kYes});
-    EXPECT_EQ(t.rig.host.messages.size(), 3u) << "the two questions and the port's notice";
+    t.Open({MessageAnswer::kYes, MessageAnswer::kYes, MessageAnswer::kYes});
+    EXPECT_EQ(t.rig.host.messages.size(), 4u) << "the three questions and the port's notice";
     EXPECT_EQ(t.rig.dialogs.progressCloses, 1);
     EXPECT_FALSE(t.rig.c().transferEngine().running());
     EXPECT_EQ(t.rig.main().LinkSwitch().GetValue(), 0);

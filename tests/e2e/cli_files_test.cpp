@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "files/organ_fixture.h"  // TempFolder
 #include "model/format.h"
 #include "model/records.h"
+#include "model/setup_params.h"
 #include "support/child_process.h"
 #include "support/served_organ.h"
 
@@ -227,14 +229,28 @@ TEST(CliRestore, TheOrganTakesTheFileAndIsCheckedAfterLinkingAgain) {
     ASSERT_EQ(Cli({"save", "--port", organ.device, kyl}).code, 0);
     auto config = files::OpenConfigurationFile(kyl);
     ASSERT_TRUE(config.config);
+    std::vector<VoiceEntry*> named;
     for (Section& s : config.config->sections)
         for (VoiceEntry& v : s.voices)
-            if (!v.isFree()) v.volume = static_cast<uint8_t>(40 + v.stopNumber);
+            if (!v.isFree()) {
+                v.volume = static_cast<uint8_t>(40 + v.stopNumber);
+                named.push_back(&v);
+            }
+    // Beyond the parameters: two voices trade stops, a stop is drawn the other way, and the
+    // notepad and the IDs change (the master delay switch is tested where the model has one).
+    ASSERT_GE(named.size(), 3u);
+    std::swap(named[1]->stopNumber, named[2]->stopNumber);
+    named[0]->active ^= 1;
+    SetTextField(config.config->info.notepad, "Restored at the bench");
+    config.config->info.layoutId = 21;
+    config.config->info.machineId = 43;
     ASSERT_TRUE(files::SaveConfigurationFile(kyl, *config.config));
 
     Outcome restore = Cli({"restore", "--port", organ.device, kyl, "--yes"}, 60000);
     ASSERT_EQ(restore.code, 0) << restore.err << restore.out;
     EXPECT_TRUE(Has(restore.out, "edited.kyl: the organ holds it (12 voices")) << restore.out;
+    // The file, saved from the organ, knows none of its curves and key ranges: the organ keeps its own.
+    EXPECT_TRUE(Has(restore.out, "\n12 voices kept the organ's own compensation curves or key range")) << restore.out;
     EXPECT_TRUE(Has(restore.err, "Uploading configuration...\nLinking again...")) << restore.err;
     Outcome after = Cli({"export", "--port", organ.device, dir / "after.txt"});
     ASSERT_EQ(after.code, 0);
@@ -261,6 +277,54 @@ TEST(CliRestore, AnOrganThatDoesNotHoldTheFileAfterwardsIsListedWithExitSix) {
     EXPECT_TRUE(Has(r.out, "\n  stop 1 \"")) << r.out;
     EXPECT_TRUE(Has(r.out, "\": not in the organ (channel ")) << r.out;
     EXPECT_TRUE(Has(r.out, "\": in the organ, not in the file (channel ")) << r.out;
+}
+
+TEST(CliRestore, AFileOfAnotherModelIsRefusedBeforeAnythingIsSentUnlessAskedFor) {
+    TempFolder dir;
+    const std::string kyl = dir / "m6b00.kyl";
+    {
+        ServedOrgan first({"--model", "6B00"});
+        ASSERT_TRUE(first.started);
+        ASSERT_EQ(Cli({"save", "--port", first.device, kyl}).code, 0);
+    }
+    ServedOrgan other({"--model", "6100"});
+    ASSERT_TRUE(other.started);
+    Outcome r = Cli({"restore", "--port", other.device, kyl, "--yes"});
+    EXPECT_EQ(r.code, 4) << r.err;
+    EXPECT_TRUE(Has(r.err, "m6b00.kyl: the file is for \"")) << r.err;
+    EXPECT_TRUE(Has(r.err, "(model 6B00, layout 23, 1 sections)")) << r.err;
+    EXPECT_TRUE(Has(r.err, "the organ is \"")) << r.err;
+    EXPECT_TRUE(Has(r.err, "(model 6100, layout 3, 4 sections)")) << r.err;
+    EXPECT_TRUE(Has(r.err, "nothing was sent (--other-organ restores it anyway)")) << r.err;
+    EXPECT_FALSE(Has(r.err, "Uploading configuration")) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+
+    // An expert goes ahead: the voices that share channel and ID take the file's values, and
+    // the check says what the organ still holds of its own.
+    r = Cli({"restore", "--port", other.device, kyl, "--yes", "--other-organ"}, 90000);
+    EXPECT_EQ(r.code, 6) << r.err << r.out;
+    EXPECT_TRUE(Has(r.err, "the file is for \"")) << r.err;
+    EXPECT_TRUE(Has(r.err, "Uploading configuration...")) << r.err;
+    EXPECT_TRUE(Has(r.out, "\nnot restored:\n  model: 6B00 (layout 23) in the file, 6100 (layout 3) in the organ\n"))
+        << r.out;
+}
+
+TEST(CliRestore, AnInterruptedRestoreSaysHowFarItGot) {
+    ServedOrgan organ({"--model", "6B00"});
+    ASSERT_TRUE(organ.started);
+    TempFolder dir;
+    const std::string kyl = dir / "backup.kyl";
+    ASSERT_EQ(Cli({"save", "--port", organ.device, kyl}).code, 0);
+    ChildProcess cli;
+    ASSERT_TRUE(cli.Start(kCli, {"restore", "--port", organ.device, kyl, "--yes"}));
+    // A voice goes out every 1.2 s once linked: by now some are in the organ, not all 12.
+    std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+    EXPECT_EQ(cli.Stop(), 128 + SIGTERM) << cli.err();
+    EXPECT_TRUE(Has(cli.err(), "harmovel-cli: interrupted.\n")) << cli.err();
+    EXPECT_TRUE(std::regex_search(cli.err(), std::regex("harmovel-cli: [1-9][0-9]* of 12 voices sent: the organ now "
+                                                         "holds a mix of both\n")))
+        << cli.err();
+    EXPECT_TRUE(cli.out().empty()) << "no result: " << cli.out();
 }
 
 TEST(CliRestore, NothingHappensWithoutYesOrWithABadFile) {

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QSettings>
@@ -662,6 +663,41 @@ TEST_F(QtHostTest, MessageBoxesCarryTheIconsButtonsAndCaptionOfTheirKind) {
         EXPECT_EQ(buttons, c.buttons);
         EXPECT_EQ(title, c.title);
         EXPECT_EQ(text, QString("RS-232 Port Error <b>"));
+    }
+}
+
+// A question with named answers: the first is the default and what closing the box answers.
+TEST_F(QtHostTest, AChoiceNamesItsTwoAnswersAndClosingItTakesTheFirst) {
+    Show();
+    enum class Press { kFirst, kSecond, kEscape };
+    const std::pair<Press, platform::MessageAnswer> cases[] = {
+        {Press::kFirst, platform::MessageAnswer::kYes},
+        {Press::kSecond, platform::MessageAnswer::kNo},
+        {Press::kEscape, platform::MessageAnswer::kYes},
+    };
+    for (const auto& [press, expected] : cases) {
+        QStringList labels;
+        QString defaultLabel, title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        WhenModalShown<QMessageBox>([&, press = press](QMessageBox& box) {
+            for (QAbstractButton* b : box.buttons()) labels << b->text();
+            labels.sort();
+            if (box.defaultButton()) defaultLabel = box.defaultButton()->text();
+            title = box.windowTitle();
+            icon = box.icon();
+            if (press == Press::kEscape) {
+                QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                QApplication::sendEvent(&box, &escape);
+                return;
+            }
+            for (QAbstractButton* b : box.buttons())
+                if (b->text() == (press == Press::kFirst ? "Keep them" : "Send new ones")) b->click();
+        });
+        EXPECT_EQ(host->AskChoice("Keep the organ's curves?", "Keep them", "Send new ones"), expected);
+        EXPECT_EQ(labels, (QStringList{"Keep them", "Send new ones"}));
+        EXPECT_EQ(defaultLabel, QString("Keep them"));
+        EXPECT_EQ(title, QString("Harmovel Organ Editor"));
+        EXPECT_EQ(icon, QMessageBox::Warning);
     }
 }
 

@@ -57,17 +57,18 @@ TEST_F(SimReceiveTest, OneValueVoiceParametersChangeTheirField) {
 
 TEST_F(SimReceiveTest, KeyRangeAndCompensationBlocks) {
     VoiceEntry& e = voice(2, 1).entry;
+    const VoiceEntry before = e;
     const uint8_t a = static_cast<uint8_t>(0x20 + e.channel);
     set({0xF0, M, a, 0x30, e.voiceIdHigh, e.voiceIdLow, 36, 96, 0xF7});
     EXPECT_EQ(e.keyRangeLow, 36);
     EXPECT_EQ(e.keyRangeUp, 96);
 
-    // Three level values from note 40: columns 10..12.
+    // Three level values from note 40: columns 10..12; the columns around keep the organ's own.
     set({0xF0, M, a, 0x31, e.voiceIdHigh, e.voiceIdLow, 3, 40, 70, 71, 72, 0xF7});
-    EXPECT_EQ(e.levelComp[9], 64);
+    EXPECT_EQ(e.levelComp[9], before.levelComp[9]);
     EXPECT_EQ(e.levelComp[10], 70);
     EXPECT_EQ(e.levelComp[12], 72);
-    EXPECT_EQ(e.levelComp[13], 64);
+    EXPECT_EQ(e.levelComp[13], before.levelComp[13]);
 
     // A whole pitch curve.
     Bytes whole = {0xF0, M, a, 0x32, e.voiceIdHigh, e.voiceIdLow, 72, 30};

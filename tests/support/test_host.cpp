@@ -142,6 +142,11 @@ void TestHost::HoldMessageOpen() {
     --openMessages;
 }
 
+platform::MessageAnswer TestHost::AskChoice(std::string_view text, std::string_view first,
+                                           std::string_view second) {
+    return ShowMessage(platform::MessageKind::kQuestion, text, std::string(first) + "|" + std::string(second));
+}
+
 std::optional<std::string> TestHost::NextFile(bool save, const platform::FileDialogOptions& o) {
     fileDialogs.push_back({save, o});
     if (files_.empty()) {

@@ -110,6 +110,10 @@ class TestHost : public platform::Host {
     int TrackPopupMenu(const platform::Menu& menu, int x, int y) override;
     platform::MessageAnswer ShowMessage(platform::MessageKind kind, std::string_view text,
                                         std::string_view caption = {}) override;
+    // Shown as a question whose caption holds the two answers, "first|second"; answered from
+    // the same script as the questions.
+    platform::MessageAnswer AskChoice(std::string_view text, std::string_view first,
+                                      std::string_view second) override;
     std::optional<std::string> OpenFileDialog(const platform::FileDialogOptions& o) override;
     std::optional<std::string> SaveFileDialog(const platform::FileDialogOptions& o) override;
     bool RunModal(const std::function<bool()>& ended) override;

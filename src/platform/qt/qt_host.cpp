@@ -339,6 +339,25 @@ MessageAnswer QtHost::ShowMessage(MessageKind kind, std::string_view text,
                                                                : MessageAnswer::kNo;
 }
 
+MessageAnswer QtHost::AskChoice(std::string_view text, std::string_view first, std::string_view second) {
+    if (!unattendedProgram_.empty()) {
+        // Nobody to ask: the answer that changes least.
+        ShowMessage(MessageKind::kInformation, text);
+        return MessageAnswer::kYes;
+    }
+    QMessageBox box(window_.get());
+    box.setWindowTitle(FromLatin1Text(title_));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(FromMixedText(text));
+    box.setIcon(QMessageBox::Warning);
+    QPushButton* yes = box.addButton(FromMixedText(first), QMessageBox::AcceptRole);
+    box.addButton(FromMixedText(second), QMessageBox::DestructiveRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(yes);
+    box.exec();
+    return box.clickedButton() == yes ? MessageAnswer::kYes : MessageAnswer::kNo;
+}
+
 std::optional<std::string> QtHost::FileDialog(const FileDialogOptions& options, bool save) {
     QFileDialog dialog(window_.get());
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -79,6 +79,7 @@ class QtHost : public Host {
     int TrackPopupMenu(const Menu& menu, int x, int y) override;
     MessageAnswer ShowMessage(MessageKind kind, std::string_view text,
                               std::string_view caption = {}) override;
+    MessageAnswer AskChoice(std::string_view text, std::string_view first, std::string_view second) override;
     std::optional<std::string> OpenFileDialog(const FileDialogOptions& options) override;
     std::optional<std::string> SaveFileDialog(const FileDialogOptions& options) override;
     bool RunModal(const std::function<bool()>& ended) override;
