@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -273,6 +274,71 @@ TEST(EditorEndToEnd, AnOrganThatHangsUpUnlinksTheWindowAndTellsTheUser) {
     EXPECT_EQ(kill(editor.pid(), 0), 0) << "the editor ended: " << editor.err();
     editor.Stop();
     organ.Stop();
+    xvfb.Stop();
+    if (!HasFailure()) fs::remove_all(tmp);
+}
+
+// An organ that says the same thing again and again, unasked: the editor lives on, and no
+// message box opens inside another (each would, while the one before waits for the user).
+TEST(EditorEndToEnd, AnOrganRepeatingItselfOpensNoBoxInsideAnother) {
+    if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xwininfo"))
+        GTEST_SKIP() << "Xvfb and xwininfo are installed by ./test";
+    struct Case {
+        const char* name;
+        std::vector<std::string> organArgs;
+        const char* until;   // a window title that shows the editor has got so far
+        int boxes;           // message boxes on the display after that, at most
+    } cases[] = {
+        // Linked, with a transfer error reported every 5 ms: nobody's, no box.
+        {"transfer error", {"--model", "6100", "--fault", "repeat-status-error=12", "--fault", "repeat-ms=5"},
+         "Harmovel Organ Editor:", 0},
+        // An unsupported model answering 20 times a second: the attempt at start is refused once.
+        {"identity", {"--model", "6C00", "--fault", "repeat-identity", "--fault", "repeat-ms=50"},
+         "Harmovel Organ Editor", 1},
+    };
+    fs::path tmp = fs::temp_directory_path() / ("hv-e2e-hostile-" + std::to_string(getpid()));
+    std::vector<std::string> env = PrivateHomeEnvironment(tmp);
+    fs::create_directories(tmp / ".config" / "Harmovel");
+    ChildProcess xvfb;
+    std::string display = StartDisplay(xvfb);
+    ASSERT_FALSE(display.empty()) << "no display could be started";
+    env.push_back("DISPLAY=" + display);
+    env.push_back("QT_QPA_PLATFORM=xcb");
+    auto titled = [&](const std::string& title, bool exact) {
+        int n = 0;
+        for (const auto& w : ListWindows(display)) n += exact ? w.title == title : w.title.rfind(title, 0) == 0;
+        return n;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChildProcess organ, editor;
+        std::string device;
+        ASSERT_TRUE(organ.Start(kSim, c.organArgs) && organ.ReadLine(&device)) << organ.err();
+        {
+            std::ofstream conf(tmp / ".config" / "Harmovel" / "Harmovel Organ Editor.conf");
+            conf << "[Settings]\nSerialPortName=" << device << "\nAutoConnect=1\nSerialPort=0\n";
+        }
+        ASSERT_TRUE(editor.Start(kEditor, {}, env));
+        bool reached = false;
+        for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+             !reached && std::chrono::steady_clock::now() < deadline;) {
+            reached = titled(c.until, false) > 0;
+            if (!reached) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_TRUE(reached) << "no window titled " << c.until << "; its output: " << editor.err();
+        // The organ goes on for a while: a box inside a box would show within it.
+        int most = 0;
+        for (int look = 0; look < 20; ++look) {
+            const int all = titled("Harmovel Organ Editor", false);
+            const int main = titled("Harmovel Organ Editor:", false) > 0 ? 1 : titled("Harmovel Organ Editor", true) > 0;
+            most = std::max(most, all - main);
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        EXPECT_LE(most, c.boxes);
+        EXPECT_EQ(kill(editor.pid(), 0), 0) << "the editor ended: " << editor.err();
+        editor.Stop();
+        organ.Stop();
+    }
     xvfb.Stop();
     if (!HasFailure()) fs::remove_all(tmp);
 }
