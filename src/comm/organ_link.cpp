@@ -100,9 +100,9 @@ void COrganLink::OnSerialData(CSerialPort& port) {
         if (bytesSinceMessage_ > kNoiseBytes && !screen_.LinkSwitchOn()) {
             bytesSinceMessage_ = 0;
             port.PauseReading();
-            return;
+            break;
         }
-        if (port.Read(&b, 1) != 1) return;
+        if (port.Read(&b, 1) != 1) break;
         ++bytesReceived_;
         ++bytesSinceMessage_;
         assembler_.Feed(b);
