@@ -11,9 +11,10 @@
 // 0x80..0x9F get the characters Windows-1252 puts there (the organ's texts come from that
 // platform); codes without a character, 30, 31 and 0x7F, draw a hollow box.
 //
-// KYL13 carries the windchest symbols at 0xBA..0xC6 instead of the Latin-1 characters there
-// (º » ¼ ½ ¾ ¿ À Á Â Ã Ä Å Æ): that face is the editor's symbol font, the organ's own texts are
-// drawn in "Sans". The symbols are drawn here as small pipe silhouettes on a windchest bar.
+// KYL13 and EFX812 carry the windchest symbols at 0xBA..0xC6 instead of the Latin-1 characters
+// there (º » ¼ ½ ¾ ¿ À Á Â Ã Ä Å Æ): KYL13 is the editor's symbol font, and EFX812 draws the status
+// line, which names a voice's windchest with them. The symbols are drawn here as small pipe
+// silhouettes on a windchest bar.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -36,6 +37,55 @@ namespace {
 using harmovel::gfx::BitmapFont;
 using harmovel::gfx::Glyph;
 
+// Windchest symbols: pipes standing on a two-row windchest bar that runs through the glyph, so
+// neighbouring glyphs join. A glyph has three places for a pipe; the strings of the eight
+// windchest modes pair the glyphs: BA BB peak (pipes rising, then falling: the longest pipes in
+// the middle), BB BA valley, BC BD slope rising to the right, BE BF slope falling to the right,
+// C0 one pipe alone, C1 C2 two pipes apart, C3 C4 and C5 C6 the two alternating arrangements of
+// C- and C#-side pipes. A height of 0 leaves a place empty.
+struct ChestGlyph {
+    int code;
+    int heights[3];   // rows above the baseline the pipe's top reaches
+};
+struct ChestSet {
+    int width;        // of each glyph
+    int placeLeft[3]; // first of the three columns of a pipe in each place
+    ChestGlyph glyphs[13];
+};
+// KYL13: glyphs 12 pixels wide with three pipes side by side (columns 0-2, 4-6 and 8-10).
+constexpr ChestSet kWideChest = {12,
+                                 {0, 4, 8},
+                                 {{0xBA, {6, 8, 11}},
+                                  {0xBB, {11, 8, 6}},
+                                  {0xBC, {6, 7, 8}},
+                                  {0xBD, {9, 10, 11}},
+                                  {0xBE, {11, 10, 9}},
+                                  {0xBF, {8, 7, 6}},
+                                  {0xC0, {0, 11, 0}},
+                                  {0xC1, {0, 11, 0}},
+                                  {0xC2, {0, 9, 0}},
+                                  {0xC3, {11, 6, 10}},
+                                  {0xC4, {6, 9, 6}},
+                                  {0xC5, {6, 9, 6}},
+                                  {0xC6, {10, 6, 11}}}};
+// EFX812's 8-pixel cells: two pipes side by side (columns 0-2 and 4-6), or one in the middle
+// (columns 2-4), a row lower to stay below its ascent.
+constexpr ChestSet kNarrowChest = {8,
+                                   {0, 2, 4},
+                                   {{0xBA, {7, 0, 10}},
+                                    {0xBB, {10, 0, 7}},
+                                    {0xBC, {6, 0, 7}},
+                                    {0xBD, {9, 0, 10}},
+                                    {0xBE, {10, 0, 9}},
+                                    {0xBF, {7, 0, 6}},
+                                    {0xC0, {0, 10, 0}},
+                                    {0xC1, {0, 10, 0}},
+                                    {0xC2, {0, 8, 0}},
+                                    {0xC3, {10, 0, 6}},
+                                    {0xC4, {9, 0, 6}},
+                                    {0xC5, {6, 0, 9}},
+                                    {0xC6, {6, 0, 10}}}};
+
 struct FaceSpec {
     const char* face;
     const char* fileName;  // inside the fonts folder
@@ -43,16 +93,16 @@ struct FaceSpec {
     int ascent;
     int descent;
     int cellWidth;  // 0: proportional
-    bool windchest;
+    const ChestSet* windchest;   // the windchest symbols at 0xBA..0xC6; nullptr: Latin-1 there
     bool bold;           // heavier accents for the composed capitals
     const char* output;  // file name of the BDF
 };
 
 // The faces the views ask for (pixel heights 13, 12 and 12).
 constexpr FaceSpec kFaces[] = {
-    {"KYL13", "DejaVuSans-Bold.ttf", 11, 11, 2, 0, true, true, "kyl13.bdf"},
-    {"Sans", "DejaVuSans.ttf", 11, 10, 2, 0, false, false, "sans.bdf"},
-    {"EFX812", "DejaVuSansMono.ttf", 11, 10, 2, 8, false, false, "efx812.bdf"},
+    {"KYL13", "DejaVuSans-Bold.ttf", 11, 11, 2, 0, &kWideChest, true, "kyl13.bdf"},
+    {"Sans", "DejaVuSans.ttf", 11, 10, 2, 0, nullptr, false, "sans.bdf"},
+    {"EFX812", "DejaVuSansMono.ttf", 11, 10, 2, 8, &kNarrowChest, false, "efx812.bdf"},
 };
 
 constexpr int kFirstCode = 30;
@@ -325,41 +375,25 @@ Bits ComposeCapital(FT_Face face, const AccentedCapital& ac, int ascent, bool bo
     return b;
 }
 
-// Windchest symbols: each glyph is 12 pixels wide and holds three pipes (3 pixels wide, one
-// apart) standing on a two-row windchest bar that runs through, so neighbouring glyphs join.
-// The strings of the eight windchest modes pair them: BA BB peak (pipes rising, then
-// falling: the longest pipes in the middle), BB BA valley, BC BD slope rising to the right,
-// BE BF slope falling to the right, C0 one pipe alone, C1 C2 two pipes apart, C3 C4 and
-// C5 C6 the two alternating arrangements of C- and C#-side pipes. 0 leaves a place empty.
-struct ChestGlyph {
-    int code;
-    int heights[3];
-};
-constexpr ChestGlyph kChest[] = {{0xBA, {6, 8, 11}},  {0xBB, {11, 8, 6}},  {0xBC, {6, 7, 8}},
-                                 {0xBD, {9, 10, 11}}, {0xBE, {11, 10, 9}}, {0xBF, {8, 7, 6}},
-                                 {0xC0, {0, 11, 0}},  {0xC1, {0, 11, 0}},  {0xC2, {0, 9, 0}},
-                                 {0xC3, {11, 6, 10}}, {0xC4, {6, 9, 6}},   {0xC5, {6, 9, 6}},
-                                 {0xC6, {10, 6, 11}}};
-
-// One pipe of `height` rows above the baseline, at column x0: a one-pixel foot of two rows,
-// a body three pixels wide with the mouth cut into its lowest but one row.
-Bits ChestSymbol(const ChestGlyph& cg) {
+// Each pipe of a glyph: a one-pixel foot of two rows, a body three pixels wide with the mouth
+// cut into its lowest but one row, up to its height.
+Bits ChestSymbol(const ChestSet& chest, const ChestGlyph& cg, int ascent) {
     Bits b;
-    b.width = 12;
+    b.width = chest.width;
     b.left = 0;
-    b.advance = 12;
-    b.top = 11;
+    b.advance = chest.width;
+    b.top = ascent;
     b.height = b.top + 1;  // down to one row below the baseline
     b.px.assign(size_t(b.width) * size_t(b.height), 0);
     auto set = [&](int x, int h) { b.at(x, b.top - h) = 1; };  // h = rows above baseline, 1-based
-    for (int x = 0; x < 12; ++x) {
+    for (int x = 0; x < b.width; ++x) {
         set(x, 1);
         set(x, 0);
     }
     for (int p = 0; p < 3; ++p) {
-        const int h = cg.heights[p];
+        const int h = std::min(cg.heights[p], ascent);
         if (h == 0) continue;
-        const int x0 = p * 4;
+        const int x0 = chest.placeLeft[p];
         set(x0 + 1, 2);
         set(x0 + 1, 3);
         for (int r = 4; r <= h; ++r)
@@ -489,14 +523,15 @@ int main(int argc, char** argv) {
         for (int code = kFirstCode; code < 256; ++code) {
             Bits b;
             const ChestGlyph* chest = nullptr;
-            for (const ChestGlyph& cg : kChest)
-                if (sheetSpec.windchest && cg.code == code) chest = &cg;
+            if (sheetSpec.windchest)
+                for (const ChestGlyph& cg : sheetSpec.windchest->glyphs)
+                    if (cg.code == code) chest = &cg;
             const AccentedCapital* capital = nullptr;
             for (const AccentedCapital& ac : kAccentedCapitals)
                 if (ac.code == code) capital = &ac;
             const char32_t ch = CharacterOf(code);
             if (chest) {
-                b = ChestSymbol(*chest);
+                b = ChestSymbol(*sheetSpec.windchest, *chest, sheetSpec.ascent);
             } else if (capital) {
                 b = ComposeCapital(face, *capital, sheetSpec.ascent, sheetSpec.bold);
             } else if (ch == 0) {
@@ -521,7 +556,7 @@ int main(int argc, char** argv) {
         }
         std::printf("wrote %s\n", path.c_str());
         if (!specimenDir.empty())
-            WriteSpecimen(font, sheetSpec.windchest, specimenDir + "/" + sheetSpec.face + "_specimen.png");
+            WriteSpecimen(font, sheetSpec.windchest != nullptr, specimenDir + "/" + sheetSpec.face + "_specimen.png");
     }
     FT_Done_FreeType(lib);
     return 0;

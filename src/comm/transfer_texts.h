@@ -22,6 +22,7 @@ inline constexpr char kSendingValueFormat[] = "Sending...           %3.2d%%";
 inline constexpr char kUploadingValueFormat[] = "Uploading...         %3.2d%%";
 inline constexpr char kCompleteValueFormat[] = "Complete!!!          100%%";
 inline constexpr char kErrorValue[] = "Error!!!";
+inline constexpr char kStoppedValue[] = "Stopped";   // the user closed the box
 
 // Failures the transfer finds itself (error box).
 inline constexpr char kNotReady[] =

@@ -530,6 +530,9 @@ void CConsole::OnChildChanged(int32_t tag) {
         case CParamEditPage::kTagWindchest:
         case CParamEditPage::kTagRouterWidth:
         case CParamEditPage::kTagRouterCenter: break;
+        // The Setup view has put the name beside the spin already; the status line names it too.
+        case CSetupPage::kTagReverbType:
+        case CSetupPage::kTagAntiphonal: break;
         case CMainPage::kTagLink:
             link_.ClearLinked();
             if (mainPage_->LinkSwitch().GetValue() != 0) {
@@ -796,9 +799,10 @@ void CConsole::StatusText(int tag) {
         case CMainPage::kTagLink: in.value = m.LinkSwitch().GetValue(); break;
         case CMainPage::kTagLevelGraph:
         case CMainPage::kTagPitchGraph: {
+            // The selected column; the read-out names the one under the pointer.
             CNoteGraph* g = m.Graph(tag);
-            in.graphColumn = g->CurrentColumn();
-            in.graphValue = g->ColumnValue(g->CurrentColumn());
+            in.graphColumn = g->selectedColumn;
+            in.graphValue = g->ColumnValue(g->selectedColumn);
             break;
         }
         case CParamEditPage::kTagKeyRangeLow:

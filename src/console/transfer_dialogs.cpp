@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "comm/transfer_texts.h"
 #include "resources/strings.h"
 
 namespace harmovel {
@@ -17,6 +18,7 @@ CTransferDialogs::~CTransferDialogs() {
 void CTransferDialogs::OpenProgress(std::string_view title) {
     if (dialogs_ && shown_) dialogs_->CloseProgressDialog();
     shown_ = false;
+    statusCaption_.reset();
     progress_ = std::make_unique<ProgressDialog>();
     progress_->SetTitle(std::string(title));
     progress_->Begin();
@@ -68,12 +70,20 @@ void CTransferDialogs::CloseProgress(TransferResult result) {
     progress_->End(static_cast<int>(result));
     if (dialogs_ && shown_) dialogs_->CloseProgressDialog();
     shown_ = false;
+    // What the status line said of this transfer ("Erasing...") is no longer so.
+    if (statusCaption_ && result != TransferResult::kDone)
+        screen_.SetStatus(*statusCaption_, result == TransferResult::kClosed ? transfer_text::kStoppedValue
+                                                                              : transfer_text::kErrorValue);
+    statusCaption_.reset();
     std::function<void()> action = std::move(onSuccess_);
     onSuccess_ = {};
     if (result == TransferResult::kDone && action) action();
 }
 
-void CTransferDialogs::SetStatus(std::string_view caption, std::string_view value) { screen_.SetStatus(caption, value); }
+void CTransferDialogs::SetStatus(std::string_view caption, std::string_view value) {
+    screen_.SetStatus(caption, value);
+    if (open_) statusCaption_ = std::string(caption);
+}
 
 void CTransferDialogs::ShowOrganError(int code) {
     host_.ShowMessage(platform::MessageKind::kNotice, resources::ErrorText(code));

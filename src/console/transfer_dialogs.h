@@ -4,6 +4,8 @@
 // errors as message boxes, and the re-link after a configuration upload.
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "comm/link_screen.h"
@@ -57,6 +59,9 @@ class CTransferDialogs : public TransferView {
     bool shown_ = false;  // the platform shows progress_
     std::function<void()> cancel_;
     std::function<void()> onSuccess_;
+    // The caption the running transfer put in the status line, if it put one there: a transfer
+    // that ends short of its end says so under it.
+    std::optional<std::string> statusCaption_;
 };
 
 }  // namespace harmovel

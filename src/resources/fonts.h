@@ -4,8 +4,10 @@
 // (fixed cells of 8 x 12 pixels), each with the codes 30..255.
 //
 // KYL13 is also the editor's symbol font: its codes 0xBA..0xC6 draw the windchest symbols
-// (pipes on a windchest), not the Latin-1 characters º » ¼ ½ ¾ ¿ À Á Â Ã Ä Å Æ, so text that
-// may hold those letters (the organ's own texts) is drawn in "Sans".
+// (pipes on a windchest), not the Latin-1 characters º » ¼ ½ ¾ ¿ À Á Â Ã Ä Å Æ. EFX812, the
+// status line's face, draws them too, so the status line names a voice's windchest with the
+// symbols, and a voice name holding such a code shows it as the header does. Text that must
+// keep those letters is drawn in "Sans".
 #include <string_view>
 
 #include "gfx/bitmap_font.h"

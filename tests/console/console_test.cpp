@@ -605,6 +605,54 @@ TEST(ConsoleLpEdit, UnlinkingClearsTheCurvesWithTheHeader) {
     EXPECT_TRUE(shown == OnScreen(rig, level.rect));
 }
 
+// Over a graph the status line names the selected column with its value, the read-out the
+// column under the pointer with the pointer's value.
+TEST(ConsoleLpEdit, TheStatusLineNamesTheSelectedColumnAndTheReadOutThePointedOne) {
+    Rig rig;
+    rig.Link();
+    rig.console->OnCommand(cmd::kViewLpEdit);
+    VoiceEntry* v = rig.console->link().selectedVoice();
+    ASSERT_NE(v, nullptr);
+    rig.main().ToolStrip().SetValue(CNoteGraph::kToolPoint);
+    struct Graph {
+        CNoteGraph* graph;
+        const char* caption;
+        std::string (*value)(int column, float v);
+    } graphs[] = {
+        {&rig.main().LevelGraph(), "VOICE Level Compensation",
+         [](int column, float v) {
+             return FormatText("Note: %s Level: %+2.1f dB", std::string(NoteName(30 + column)).c_str(), v * 0.1);
+         }},
+        {&rig.main().PitchGraph(), "VOICE Pitch Compensation",
+         [](int column, float v) {
+             return FormatText("Note: %s Pitch: %+5.1f c", std::string(NoteName(30 + column)).c_str(), v * 0.5);
+         }},
+    };
+    for (const Graph& g : graphs) {
+        CNoteGraph& graph = *g.graph;
+        auto at = [&](int column, int y) {
+            gfx::Rect c = graph.ColumnRect(column).Normalized();
+            return std::pair<int, int>{rig.main().rect.left + graph.rect.left + (c.left + c.right) / 2,
+                                       rig.main().rect.top + graph.rect.top + y};
+        };
+        // Column 5 set by a click, then the pointer rests over column 20.
+        auto [x1, y1] = at(5, 20);
+        rig.host.events->OnLButtonDown(platform::kMouseLeft, x1, y1);
+        rig.host.events->OnLButtonUp(0, x1, y1);
+        const float set = graph.ColumnValue(5);
+        ASSERT_NE(set, 0) << g.caption;
+        ASSERT_NE(graph.ColumnValue(20), set) << g.caption;
+        auto [x2, y2] = at(20, graph.rect.height() - 20);
+        rig.host.events->OnMouseMove(0, x2, y2);
+        EXPECT_EQ(graph.selectedColumn, 5) << g.caption;
+        EXPECT_EQ(rig.main().StatusCaption().GetText(), g.caption);
+        EXPECT_EQ(rig.main().StatusValue().GetText(), g.value(5, set));
+        EXPECT_EQ(rig.main().ReadOut().GetText(),
+                  *BuildHoverText(graph.GetTag(), HoverInput{20, graph.GetValue()}));
+        EXPECT_NE(rig.main().ReadOut().GetText().find(std::string(NoteName(50))), std::string::npos);
+    }
+}
+
 // The read-out is right-aligned: a text wider than its label loses its note name off the left
 // edge. Every text it can show must fit, the widest notes and values included.
 TEST(ConsoleLpEdit, TheReadOutShowsTheNoteNameWhole) {

@@ -3,6 +3,7 @@
 // selection moves on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -243,6 +244,45 @@ TEST(ConsoleParamEdit, StatusLineFollowsTheKeyRangeAndRouterKnobs) {
     // Volume and the other knobs follow the pointer only.
     rig.K(37).SetValue(58);
     EXPECT_EQ(main.StatusValue().GetText(), "Low: -4");
+}
+
+// The longest row of pixels of a colour in a label of the main page, as the screen shows it.
+int LongestRun(LinkedRig& rig, const CWidget& label, gfx::Colour colour) {
+    const gfx::Rect r = label.rect.Offset(rig.main().rect.left, rig.main().rect.top);
+    int longest = 0;
+    for (int y = r.top; y < r.bottom; ++y) {
+        int run = 0;
+        for (int x = r.left; x < r.right; ++x) {
+            run = rig.host.ScreenPixel(x, y) == colour ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+// The status line draws the windchest symbols, pipes on a chest bar that runs under all of
+// them, for the windchest knob and for a voice name that holds such a code.
+TEST(ConsoleParamEdit, TheStatusLineDrawsTheWindchestSymbols) {
+    constexpr gfx::Colour kStatusColour = 0x0e3430;
+    constexpr int kCell = 8;   // the status line's face has cells of 8 pixels
+    LinkedRig rig;
+    CMainPage& main = rig.main();
+    for (int windchest = 0; windchest <= int(rig.K(54).GetMax()); ++windchest) {
+        rig.K(54).SetValue(float(windchest));
+        ASSERT_EQ(main.StatusValue().GetText(), "Windchest: " + std::string(WindchestGlyphs(windchest)));
+        const int symbols = windchest == 4 ? 1 : 2;
+        EXPECT_GE(LongestRun(rig, main.StatusValue(), kStatusColour), symbols * kCell) << windchest;
+    }
+
+    // A voice whose name ends in such a code: the status line's caption shows the symbol.
+    VoiceEntry* other = rig.OtherVoice();
+    ASSERT_NE(other, nullptr);
+    const std::string plain = FieldText(other->name);
+    SetTextField(other->name, plain.substr(0, 10) + " \xC0");
+    ASSERT_TRUE(rig.Select(*other));
+    rig.console->OnChildHover(CMainPage::kTagStopNumber, 0, 0, 0);
+    ASSERT_EQ(main.StatusCaption().GetText(), FieldText(other->name));
+    EXPECT_GE(LongestRun(rig, main.StatusCaption(), kStatusColour), kCell);
 }
 
 TEST(ConsoleParamEdit, TheModelsOutputsChooseTheRouterPictureAndModes) {

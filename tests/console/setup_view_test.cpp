@@ -109,6 +109,38 @@ TEST(SetupView, EveryKindOfControlSendsItsSetting) {
     EXPECT_EQ(rig.Sent(), BuildExtOutDelay(M, 0, 1 - before));
 }
 
+// Clicks on the reverberation and antiphonal spins: the label beside each spin and the status
+// line name the new setting after every click, while the pointer rests on the spin.
+TEST(SetupView, TheStatusLineFollowsEachClickOnTheNamedSpins) {
+    SetupRig rig;
+    Page& page = rig.page();
+    struct Spin {
+        CSpinButton* spin;
+        CTextLabel* label;
+        gfx::Point upperHalf;
+        const char* caption;
+        std::string_view (*name)(int);
+    } spins[] = {
+        {&page.reverbType, &page.reverbName, {175 + 10, 195 + 5}, "Reverberation Type:", ReverbName},
+        {&page.antiphonal, &page.antiphonalName, {175 + 10, 253 + 5}, "Antiphonal Outs Setting:", AntiphonalName},
+    };
+    for (const Spin& s : spins) {
+        s.spin->SetValue(s.spin->GetMin());
+        rig.host.events->OnMouseMove(0, page.rect.left + s.upperHalf.x, page.rect.top + s.upperHalf.y);
+        ASSERT_EQ(rig.main().StatusCaption().GetText(), s.caption);
+        const int steps = int(s.spin->GetMax() - s.spin->GetMin());
+        ASSERT_GT(steps, 0) << s.caption;
+        for (int click = 1; click <= std::min(steps, 3); ++click) {
+            rig.Click(s.upperHalf.x, s.upperHalf.y);
+            const int value = int(s.spin->GetValue());
+            ASSERT_EQ(value, int(s.spin->GetMin()) + click) << s.caption;
+            EXPECT_EQ(s.label->GetText(), s.name(value)) << s.caption << " click " << click;
+            EXPECT_EQ(rig.main().StatusCaption().GetText(), s.caption) << "click " << click;
+            EXPECT_EQ(rig.main().StatusValue().GetText(), s.name(value)) << s.caption << " click " << click;
+        }
+    }
+}
+
 // A level bar's value is fractional while dragged; the organ gets it truncated.
 TEST(SetupView, FractionalValuesAreSentTruncated) {
     SetupRig rig;

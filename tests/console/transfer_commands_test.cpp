@@ -233,6 +233,38 @@ TEST(ConsoleUpload, ClosingTheBoxCancelsWithoutAnErrorBox) {
     EXPECT_FALSE(rig.c().transferEngine().running());
 }
 
+// Once the organ has taken the header the status line follows the upload ("Erasing...",
+// "Uploading..."); an upload that ends short of the organ's "complete" leaves no such text there.
+TEST(ConsoleUpload, AnUploadThatEndsShortSaysSoInTheStatusLine) {
+    struct Case {
+        const char* what;
+        std::function<void(sim::SimFaults&)> fault;
+        int closeAtUpdate;   // the user closes the box at this update; -1: never
+        const char* value;
+    };
+    const Case cases[] = {
+        {"no answer", [](sim::SimFaults& f) { f.silentAfterPackets = 2; }, -1, "Error!!!"},
+        {"refused", [](sim::SimFaults& f) { f.nakPacket = 1; f.nakTimes = 100; }, -1, "Error!!!"},
+        {"organ's error", [](sim::SimFaults& f) { f.statusError = 5; }, -1, "Error!!!"},
+        {"closed by the user", [](sim::SimFaults& f) { f.statusStepMs = 500; }, 3, "Stopped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DumpRig rig;
+        c.fault(rig.organ().faults());
+        rig.dialogs.closeProgressAtUpdate = c.closeAtUpdate;
+        const std::string path = rig.folder / "organ.all";
+        WriteBytes(path, rig.Area("ALL "));
+        rig.host.ScriptFile(path);
+        rig.host.ScriptAnswer(MessageAnswer::kYes);
+        rig.Command(cmd::kUploadAll);
+        EXPECT_FALSE(rig.c().transferEngine().running());
+        EXPECT_EQ(rig.dialogs.progressCloses, 1) << testing::PrintToString(rig.MessageTexts());
+        EXPECT_EQ(rig.main().StatusCaption().GetText(), "File:           organ.all");
+        EXPECT_EQ(rig.main().StatusValue().GetText(), c.value);
+    }
+}
+
 TEST(ConsoleUpload, APortThatHangsUpEndsTheTransferAtOnceWithTheNoticeOnly) {
     DumpRig rig;
     rig.organ().faults().statusStepMs = 5000;   // the organ installs for a long time

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,27 +90,32 @@ TEST(Fonts, AccentedLettersDifferFromTheirBase) {
     }
 }
 
-// KYL13's windchest symbols: pipes standing on a chest bar. Each glyph holds three pipes, in
-// columns 0-2, 4-6 and 8-10; the height of a pipe is the row of its top above the baseline.
+// The windchest symbols of KYL13 (the symbol font) and of EFX812 (the status line's face):
+// pipes standing on a chest bar. A pipe is a run of columns that reach above the bar; its
+// height is the row of its top above the baseline. The heights of a glyph, left to right.
 std::vector<int> PipeHeights(const BitmapFont& font, uint8_t code) {
     const Glyph& g = font.glyph(code);
+    auto top = [&](int x) {   // rows above the baseline of the column's highest ink
+        for (int y = 0; y < g.height; ++y)
+            if (g.Ink(x - g.xOffset, y)) return g.yOffset + g.height - y;
+        return 0;
+    };
+    constexpr int kBarRows = 3;   // the bar and a pipe's foot
     std::vector<int> heights;
-    for (int pipe = 0; pipe < 3; ++pipe) {
-        const int column = pipe * 4 + 1 - g.xOffset;
-        int h = 0;
-        for (int y = 0; y < g.height && column >= 0 && column < g.width; ++y)
-            if (g.Ink(column, y)) {
-                h = g.yOffset + g.height - y;
-                break;
-            }
-        heights.push_back(h);
+    int run = 0;
+    for (int x = 0; x <= g.advance; ++x) {
+        const int h = x < g.advance && x >= g.xOffset && x < g.xOffset + g.width ? top(x) : 0;
+        if (h > kBarRows) {
+            run = std::max(run, h);
+        } else if (run > 0) {
+            heights.push_back(run);
+            run = 0;
+        }
     }
     return heights;
 }
 
 TEST(Fonts, WindchestSymbolsShowTheirArrangement) {
-    const BitmapFont* font = FindFont(kFaceKyl13);
-    ASSERT_NE(font, nullptr);
     // Pipe heights along each windchest string (the leading blank left out).
     struct Case {
         int windchest;
@@ -124,45 +130,49 @@ TEST(Fonts, WindchestSymbolsShowTheirArrangement) {
                           {5, {0xC1, 0xC2}, "two"},
                           {6, {0xC3, 0xC4}, "alternate"},
                           {7, {0xC5, 0xC6}, "alternate"}};
-    std::set<std::vector<int>> seen;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.windchest);
-        std::vector<int> h;
-        for (uint8_t code : c.codes)
-            for (int v : PipeHeights(*font, code)) h.push_back(v);
-        EXPECT_TRUE(seen.insert(h).second) << "two windchests look the same";
-        const std::string shape = c.shape;
-        auto rises = [&](size_t from, size_t to) {
-            for (size_t i = from + 1; i < to; ++i)
-                if (h[i] <= h[i - 1]) return false;
-            return true;
-        };
-        auto falls = [&](size_t from, size_t to) {
-            for (size_t i = from + 1; i < to; ++i)
-                if (h[i] >= h[i - 1]) return false;
-            return true;
-        };
-        int pipes = 0;
-        for (int v : h) pipes += v > 1;  // 1 is the chest bar alone
-        auto alternates = [&] {
-            for (size_t i = 2; i < h.size(); ++i)
-                if ((h[i] - h[i - 1]) * (h[i - 1] - h[i - 2]) >= 0) return false;
-            return true;
-        };
-        bool ok = false;
-        if (shape == "peak") ok = rises(0, 3) && h[2] == h[3] && falls(3, 6);
-        if (shape == "valley") ok = falls(0, 3) && h[2] == h[3] && rises(3, 6);
-        if (shape == "rising") ok = rises(0, 6);
-        if (shape == "falling") ok = falls(0, 6);
-        if (shape == "one") ok = pipes == 1;
-        if (shape == "two") ok = pipes == 2;
-        if (shape == "alternate") ok = alternates();
-        EXPECT_TRUE(ok) << shape;
-        // The chest bar runs through the whole glyph, so neighbours join.
-        for (uint8_t code : c.codes) {
-            const Glyph& g = font->glyph(code);
-            EXPECT_EQ(g.advance, 12);
-            for (int x = 0; x < 12; ++x) EXPECT_TRUE(g.Ink(x - g.xOffset, g.height - 1)) << x;
+    for (std::string_view face : {kFaceKyl13, kFaceEfx812}) {
+        const BitmapFont* font = FindFont(face);
+        ASSERT_NE(font, nullptr);
+        std::set<std::vector<int>> seen;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << face << " windchest " << c.windchest);
+            std::vector<int> h;
+            for (uint8_t code : c.codes)
+                for (int v : PipeHeights(*font, code)) h.push_back(v);
+            EXPECT_TRUE(seen.insert(h).second) << "two windchests look the same";
+            const std::string shape = c.shape;
+            const size_t n = h.size(), half = n / 2;
+            auto rises = [&](size_t from, size_t to) {
+                for (size_t i = from + 1; i < to; ++i)
+                    if (h[i] <= h[i - 1]) return false;
+                return true;
+            };
+            auto falls = [&](size_t from, size_t to) {
+                for (size_t i = from + 1; i < to; ++i)
+                    if (h[i] >= h[i - 1]) return false;
+                return true;
+            };
+            auto alternates = [&] {
+                for (size_t i = 2; i < n; ++i)
+                    if ((h[i] - h[i - 1]) * (h[i - 1] - h[i - 2]) >= 0) return false;
+                return true;
+            };
+            bool ok = false;
+            if (shape == "peak") ok = n >= 4 && rises(0, half) && h[half - 1] == h[half] && falls(half, n);
+            if (shape == "valley") ok = n >= 4 && falls(0, half) && h[half - 1] == h[half] && rises(half, n);
+            if (shape == "rising") ok = n >= 4 && rises(0, n);
+            if (shape == "falling") ok = n >= 4 && falls(0, n);
+            if (shape == "one") ok = n == 1;
+            if (shape == "two") ok = n == 2;
+            if (shape == "alternate") ok = n >= 4 && alternates();
+            EXPECT_TRUE(ok) << shape << " " << ::testing::PrintToString(h);
+            // The chest bar runs through the whole glyph, so neighbours join.
+            for (uint8_t code : c.codes) {
+                const Glyph& g = font->glyph(code);
+                EXPECT_EQ(g.xOffset, 0);
+                EXPECT_EQ(g.width, g.advance);
+                for (int x = 0; x < g.advance; ++x) EXPECT_TRUE(g.Ink(x, g.height - 1)) << x;
+            }
         }
     }
 }
