@@ -66,6 +66,10 @@ public:
     // asked for again: the organ on the line is not the one the file describes.
     void AdoptOrgan(OrganModel model);
     bool modelFromFile() const { return fromFile_; }
+    // The line's own name where the organ on it is no real one (the demo organ), empty
+    // otherwise: the window's title names it beside the organ's.
+    void SetLineName(std::string name) { lineName_ = std::move(name); }
+    const std::string& lineName() const { return lineName_; }
     void ClearLinked() { linked_ = false; }
     bool linked() const { return linked_; }
     bool hasOrgan() const { return model_.has_value(); }
@@ -164,6 +168,7 @@ private:
     bool linked_ = false;
     bool describing_ = false;   // the identity was accepted, the description is not complete
     bool fromFile_ = false;     // the model was read from a file (AdoptOrgan)
+    std::string lineName_;
     std::array<uint8_t, 128> splitModeByStop_{};
     uint8_t splitChannelMode_ = 0;
     size_t bytesSent_ = 0;
