@@ -130,10 +130,10 @@ public:
     // no chunk is one; the caller has checked that the whole is made of well-formed messages.
     bool SendRaw(std::span<const uint8_t> bytes);
 
+private:
     // More bytes than the longest message without one completing: what the line says is noise.
     static constexpr size_t kNoiseBytes = 2 * 256;
 
-private:
     // A message completed; only one that starts with its status byte is the organ speaking.
     void OrganHeard(std::span<const uint8_t> msg);
     void DispatchChannelMessage(std::span<const uint8_t> msg);
