@@ -84,6 +84,11 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
         WatchForScreenshot(options.screenshot, options.view);
     } else if (options.OneShot()) {
         CSerialPort& port = console_->port();
+        if (!port.isOpen() && port.device() == nullptr) {
+            std::fprintf(stderr, "harmovel-editor: no serial device to open: give --port DEVICE, or --demo\n");
+            exitCode_ = kExitNothingShown;
+            return false;
+        }
         if (!port.isOpen()) {
             std::fprintf(stderr, "harmovel-editor: cannot open %s: %s\n", port.DeviceName().c_str(),
                          port.LastError().c_str());

@@ -408,15 +408,11 @@ void COrganLink::OnDescriptionComplete() {
     describing_ = false;
     screen_.StopLinkTimeout();
     const OrganInfo& info = model_->info;
+    std::string organ = FieldText(info.model);
+    if (info.model[0] && info.version[0]) organ += " - " + FieldText(info.version);
+    organ = OrganOnLineText(organ, lineName_);
     std::string title = kTitle;
-    if (info.model[0]) {
-        title += ":     ";
-        title += FieldText(info.model);
-        if (info.version[0]) {
-            title += " - ";
-            title += FieldText(info.version);
-        }
-    }
+    if (!organ.empty()) title += ":     " + organ;
     screen_.SetTitle(title);
     screen_.SetPaintEnabled(true);
     screen_.SetStatusEnabled(true);

@@ -74,6 +74,10 @@ public:
     // asked for again: the organ on the line is not the one the file describes.
     void AdoptOrgan(OrganModel model);
     bool modelFromFile() const { return fromFile_; }
+    // The line's own name where the organ on it is no real one (the demo organ), empty
+    // otherwise: the window's title names it beside the organ's.
+    void SetLineName(std::string name) { lineName_ = std::move(name); }
+    const std::string& lineName() const { return lineName_; }
     void ClearLinked() { linked_ = false; }
     bool linked() const { return linked_; }
     bool hasOrgan() const { return model_.has_value(); }
@@ -137,10 +141,10 @@ public:
     // no chunk is one; the caller has checked that the whole is made of well-formed messages.
     bool SendRaw(std::span<const uint8_t> bytes);
 
+private:
     // More bytes than the longest message without one completing: what the line says is noise.
     static constexpr size_t kNoiseBytes = 2 * 256;
 
-private:
     // A message completed; only one that starts with its status byte is the organ speaking.
     void OrganHeard(std::span<const uint8_t> msg);
     void DispatchChannelMessage(std::span<const uint8_t> msg);
@@ -178,6 +182,7 @@ private:
     bool identityAsked_ = false;  // an Identity Request waits for its reply
     bool reading_ = false;      // OnSerialData is dispatching what it read
     uint16_t unsupportedModel_ = 0;
+    std::string lineName_;
     std::array<uint8_t, 128> splitModeByStop_{};
     uint8_t splitChannelMode_ = 0;
     size_t bytesSent_ = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 #include "dialogs/configuration_dialog.h"
 #include "dialogs/organ_info_dialog.h"
@@ -12,6 +13,7 @@
 #include "model/layouts.h"
 #include "model/rules.h"
 #include "console/parameter_tags.h"
+#include "console/port_choice.h"
 #include "console/status_text.h"
 #include "resources/fonts.h"
 #include "resources/pictures_install.h"
@@ -67,7 +69,10 @@ CConsole::~CConsole() {
 }
 
 void CConsole::ReadSettings() {
-    settings_.serialPortIndex = host_.GetSettingInt("SerialPort", 1);
+    constexpr int kNotStored = std::numeric_limits<int>::min();
+    const int index = host_.GetSettingInt("SerialPort", kNotStored);
+    settings_.serialPortIndexStored = index != kNotStored;
+    settings_.serialPortIndex = settings_.serialPortIndexStored ? index : ConsoleSettings{}.serialPortIndex;
     settings_.autoConnect = host_.GetSettingInt("AutoConnect", 0) != 0;
     settings_.serialPortName = host_.GetSettingString("SerialPortName", "");
     int m = host_.GetSettingInt("ManufacturerId", kDefaultManufacturerId);
@@ -178,16 +183,28 @@ bool CConsole::Create() {
 // ---- Serial port ----------------------------------------------------------------------------
 
 bool CConsole::OpenSerialPort() {
-    std::string name = settings_.serialPortName;
-    if (name.empty()) {
-        auto names = ports_.PortNames();
-        int i = settings_.serialPortIndex;
-        // Without a stored device, the index picks from the list; the demo organ ends it.
-        name = (i >= 0 && i < static_cast<int>(names.size())) ? names[static_cast<size_t>(i)] : ports_.DemoPortName();
-    }
+    const std::string name =
+        PortToOpen(settings_.serialPortName,
+                   settings_.serialPortIndexStored ? std::optional(settings_.serialPortIndex) : std::nullopt, ports_);
     port_.Close();
+    // The window names the demo organ wherever it names the organ.
+    link_.SetLineName(name == ports_.DemoPortName() ? name : std::string());
+    if (name.empty()) {
+        // No device to try: the Configuration dialog asks for one.
+        port_.SetDevice(nullptr);
+        port_.SetPortName({});
+        portOpenFailed_ = false;
+        return false;
+    }
     port_.SetDevice(ports_.DeviceFor(name));
     portOpenFailed_ = !harmovel::OpenSerialPort(port_, name, kOrganBaudRate, 8, 0, 0, 0);
+    if (!portOpenFailed_ && settings_.serialPortName.empty()) {
+        // Found, not chosen: from now on the port is known by its name.
+        settings_.serialPortName = name;
+        const std::vector<std::string> names = ports_.PortNames();
+        const auto at = std::find(names.begin(), names.end(), name);
+        if (at != names.end()) settings_.serialPortIndex = static_cast<int>(at - names.begin());
+    }
     return !portOpenFailed_;
 }
 
@@ -199,7 +216,10 @@ void CConsole::RunConfiguration() {
         for (const auto& n : names) labels.push_back(ports_.PortLabel(n));
         ConfigurationDialog dialog(names);
         dialog.SetPortLabels(std::move(labels));
-        dialog.Initialise(settings_.serialPortIndex, settings_.serialPortName, settings_.autoConnect);
+        // A position without a name chose nothing at start (it never chooses the demo organ).
+        dialog.Initialise(settings_.serialPortName.empty() ? -1 : settings_.serialPortIndex, settings_.serialPortName,
+                          settings_.autoConnect);
+        if (port_.isOpen()) dialog.ShowPortInUse(port_.DeviceName());
         if (!port_.isOpen() && portOpenFailed_)  // why the dialog comes up: the device that failed, and why
             dialog.ReportOpenFailure(port_.DeviceName(), port_.LastError(),
                                      ports_.OpenFailureAdvice(port_.DeviceName(), port_.LastError()));
@@ -219,7 +239,7 @@ void CConsole::RunConfiguration() {
 
 void CConsole::RunOrganInfo() {
     OrganInfo* info = link_.organ() ? &link_.organ()->info : nullptr;
-    OrganInfoDialog dialog(info);
+    OrganInfoDialog dialog(info, link_.modelFromFile() ? std::string() : link_.lineName());
     if (!dialogs_ || !dialogs_->RunOrganInfoDialog(dialog) || !info) return;
     OrganInfoSends sends = dialog.Apply(*info);
     if (sends.sendIds) link_.SendIds();

@@ -59,6 +59,7 @@ struct ConsoleSettings {
     int serialPortIndex = 1;        // "SerialPort": COM2 by default
     bool autoConnect = false;       // "AutoConnect"
     std::string serialPortName;     // "SerialPortName": the device path on this platform
+    bool serialPortIndexStored = false;  // the settings held "SerialPort" (not a first start)
 };
 
 class CConsole : public platform::WindowEvents,

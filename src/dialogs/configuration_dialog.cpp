@@ -41,12 +41,37 @@ void ConfigurationDialog::ReportOpenFailure(const std::string& device, const std
     openFailure_ = device + " could not be opened";
     openFailure_ += reason.empty() ? "." : ": " + reason + ".";
     if (!advice.empty()) openFailure_ += "\n" + advice;
+    portIndex_ = initialPortIndex_ = ListedIndex(device);
+}
+
+void ConfigurationDialog::ShowPortInUse(const std::string& device) {
+    if (device.empty()) return;
+    portIndex_ = initialPortIndex_ = ListedIndex(device);
+}
+
+int ConfigurationDialog::ListedIndex(const std::string& device) {
     auto it = std::find(portNames_.begin(), portNames_.end(), device);
     if (it == portNames_.end()) {
         portNames_.push_back(device);
         it = portNames_.end() - 1;
     }
-    portIndex_ = initialPortIndex_ = static_cast<int>(it - portNames_.begin());
+    return static_cast<int>(it - portNames_.begin());
+}
+
+void ConfigurationDialog::EnterPort(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        portIndex_ = -1;
+        return;
+    }
+    const std::string device(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+    for (size_t i = 0; i < portNames_.size(); ++i) {
+        if (portNames_[i] == device || portLabel(i) == device) {
+            portIndex_ = static_cast<int>(i);
+            return;
+        }
+    }
+    portIndex_ = ListedIndex(device);
 }
 
 std::string ConfigurationDialog::portName() const {

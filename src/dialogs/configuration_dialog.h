@@ -41,6 +41,9 @@ class ConfigurationDialog {
                            const std::string& advice);
     // Empty unless a failure was reported.
     const std::string& openFailureText() const { return openFailure_; }
+    // The device open now: shown in the list (chosen) even where the system does not list it,
+    // a pseudo-terminal given for this run, say. Call after Initialise.
+    void ShowPortInUse(const std::string& device);
 
     const std::vector<std::string>& portNames() const { return portNames_; }
     // What the list shows for each port (the name with the device's description); the names
@@ -55,6 +58,9 @@ class ConfigurationDialog {
 
     // -1 clears the selection; anything else outside the list is refused.
     bool SelectPort(int index);
+    // A device typed in: the listed port it names (by name or as the list shows it), or a new
+    // entry for it; surrounding blanks are dropped, and an empty text chooses nothing.
+    void EnterPort(std::string_view text);
     void SetAutoLink(bool on) { autoLink_ = on; }
 
     // OK: the values now shown are the result.
@@ -67,6 +73,9 @@ class ConfigurationDialog {
     bool ApplyTo(int& serialPortIndex, std::string& serialPortName, bool& autoConnect) const;
 
   private:
+    // The position of `device` in the list, added at the end when it is not listed.
+    int ListedIndex(const std::string& device);
+
     std::vector<std::string> portNames_;
     std::vector<std::string> portLabels_;
     int portIndex_ = -1;

@@ -21,12 +21,12 @@ int ParseIdText(std::string_view text) {
 
 }  // namespace
 
-OrganInfoDialog::OrganInfoDialog(const OrganInfo* info) {
+OrganInfoDialog::OrganInfoDialog(const OrganInfo* info, std::string_view lineName) {
     if (info == nullptr) return;
     hasOrgan_ = true;
     const uint8_t* code = info->code;
     texts_[kCode] = FormatText("%d.%d.%d.%d.%d", code[0], code[1], code[2], code[3], code[4]);
-    texts_[kModel] = FieldText(info->model);
+    texts_[kModel] = OrganOnLineText(FieldText(info->model), lineName);
     texts_[kVersion] = FieldText(info->version);
     texts_[kLanguage] = std::string(LanguageName(code[3]));
     texts_[kSections] = FormatText("%d", code[4]);

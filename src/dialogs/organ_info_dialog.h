@@ -46,8 +46,9 @@ class OrganInfoDialog {
     static constexpr uint8_t kNoId = 255;
     static constexpr int kReleaseLines = 4;
 
-    // `info` may be null: no organ described.
-    explicit OrganInfoDialog(const OrganInfo* info);
+    // `info` may be null: no organ described. `lineName` names a line that is no real organ's
+    // (the demo organ); the MODEL field says so.
+    explicit OrganInfoDialog(const OrganInfo* info, std::string_view lineName = {});
 
     bool hasOrgan() const { return hasOrgan_; }
     static std::string_view Label(Field field) { return kLabels[field]; }

@@ -196,4 +196,10 @@ std::string StopTabText(int stopNumber, std::string_view name) {
     return FormatText("   %2.2d %10.*s", stopNumber, static_cast<int>(name.size()), name.data());
 }
 
+std::string OrganOnLineText(std::string_view organ, std::string_view lineName) {
+    std::string text(organ);
+    if (!lineName.empty()) text += (text.empty() ? "" : " - ") + std::string(lineName);
+    return text;
+}
+
 }  // namespace harmovel

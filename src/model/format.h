@@ -40,6 +40,10 @@ std::string VoiceMenuItemText(int stopNumber, std::string_view name);
 // Caption of a Stops MAP tab that has a voice: "   %2.2d %10s".
 std::string StopTabText(int stopNumber, std::string_view name);
 
+// An organ's name as the window shows it, with the line's name after it where the line is not a
+// real organ's: "Minster 466 - Demo organ (simulated)". Either may be empty.
+std::string OrganOnLineText(std::string_view organ, std::string_view lineName);
+
 // printf into a std::string; formats are literals throughout the model.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

@@ -76,6 +76,8 @@ public:
     virtual std::string PortLabel(const std::string& name) { return name; }
     // The name that stands for the in-process demo organ.
     virtual std::string DemoPortName() const = 0;
+    // Whether the named device is a USB serial adapter (the usual way to reach the organ).
+    virtual bool IsUsbAdapter(const std::string& /*name*/) { return false; }
     // The device for a name of PortNames (or any device path); owned by the provider.
     virtual SerialDevice* DeviceFor(const std::string& name) = 0;
     // What the user can do about a device that would not open (empty when nothing useful is known).

@@ -168,5 +168,52 @@ TEST(ConfigurationDialog, APortThatWouldNotOpenIsNamedWithTheReasonAndShownInThe
     EXPECT_EQ(d.portNames(), kPorts);
 }
 
+// A device typed into the list: the entry it names (by name or as shown), else a new one.
+TEST(ConfigurationDialog, ATypedDeviceIsTheEntryItNamesOrANewOne) {
+    struct Case {
+        std::string typed;
+        int expected;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"/dev/ttyS0", 0, "/dev/ttyS0"},
+        {"  /dev/ttyUSB0\t", 1, "/dev/ttyUSB0"},
+        {"/dev/ttyUSB0  (USB serial adapter)", 1, "/dev/ttyUSB0"},   // as the list shows it
+        {"/dev/pts/3", 3, "/dev/pts/3"},
+        {"   ", -1, ""},
+        {"", -1, ""},
+    };
+    for (const Case& c : cases) {
+        ConfigurationDialog d(kPorts);
+        d.SetPortLabels({"", "/dev/ttyUSB0  (USB serial adapter)", ""});
+        d.Initialise(0, "/dev/ttyS0", false);
+        d.EnterPort(c.typed);
+        d.Accept();
+        int index = -2;
+        std::string name = "x";
+        bool autoConnect = true;
+        ASSERT_TRUE(d.ApplyTo(index, name, autoConnect)) << c.typed;
+        EXPECT_EQ(index, c.expected) << c.typed;
+        EXPECT_EQ(name, c.name) << c.typed;
+        EXPECT_EQ(d.portNames().size(), kPorts.size() + (c.expected == 3 ? 1 : 0)) << c.typed;
+    }
+}
+
+// The device open now is shown chosen even where the system does not list it.
+TEST(ConfigurationDialog, ThePortInUseIsShownChosen) {
+    ConfigurationDialog d(kPorts);
+    d.Initialise(1, "/dev/pts/9", false);
+    EXPECT_EQ(d.portIndex(), -1);
+    d.ShowPortInUse("/dev/pts/9");
+    EXPECT_EQ(d.portName(), "/dev/pts/9");
+    d.Cancel();
+    EXPECT_EQ(d.portName(), "/dev/pts/9") << "what Cancel goes back to";
+    ConfigurationDialog listed(kPorts);
+    listed.Initialise(0, "", false);
+    listed.ShowPortInUse("/dev/ttyUSB0");
+    EXPECT_EQ(listed.portIndex(), 1);
+    EXPECT_EQ(listed.portNames(), kPorts);
+}
+
 }  // namespace
 }  // namespace harmovel

@@ -182,9 +182,9 @@ TEST_F(Package, TheDesktopEntryOpensConfigurationFiles) {
     EXPECT_NE(Slurp(mime / "icons").find(kMimeType + ":" + keys["Icon"]), std::string::npos);
 
     // As a file manager starts it: the file as its argument (here in a run that only shows the
-    // console, so it ends by itself).
+    // file's console, so it ends by itself).
     const fs::path file = work_ / "St Mary.kyl";
-    std::ofstream(file) << "";
+    fs::copy_file(std::string(HV_SOURCE_DIR) + "/tests/corpus/kyl/valid-four-sections-layout-0.kyl", file);
     ChildProcess editor;
     ASSERT_TRUE(editor.Start((Usr() / "bin" / "harmovel-editor").string(),
                              {"--demo", "--screenshot", (work_ / "opened.png").string(), file.string()},

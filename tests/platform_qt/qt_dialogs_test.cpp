@@ -226,6 +226,43 @@ TEST_F(QtDialogsTest, ConfigurationSaysWhichPortWouldNotOpenAndWhy) {
     EXPECT_EQ(dialog.portName(), "/dev/ttyUSB7") << "OK keeps the device that was tried";
 }
 
+// The list takes a device typed in; OK keeps it. Picking an entry again keeps that entry.
+TEST_F(QtDialogsTest, ConfigurationTakesADeviceTypedIn) {
+    struct Case {
+        QString typed;
+        std::string name;
+    };
+    const Case cases[] = {{QStringLiteral("/dev/ttyXR2"), "/dev/ttyXR2"},
+                          {QStringLiteral("/dev/ttyUSB0"), "/dev/ttyUSB0"},
+                          {QString(), ""}};
+    for (const Case& c : cases) {
+        ConfigurationDialog dialog(kPorts);
+        dialog.Initialise(0, "/dev/ttyS0", false);
+        bool editable = false;
+        WhenDialogShown("configurationDialog", [&](QDialog& d) {
+            auto* list = Child<QComboBox>(d, "portList");
+            editable = list->isEditable();
+            list->setEditText(c.typed);
+            Child<QPushButton>(d, "okButton")->click();
+        });
+        EXPECT_TRUE(host.RunConfigurationDialog(dialog));
+        EXPECT_TRUE(editable);
+        EXPECT_EQ(dialog.portName(), c.name) << c.typed.toStdString();
+    }
+    // Shown chosen, a device the system does not list is the current text.
+    ConfigurationDialog dialog(kPorts);
+    dialog.Initialise(0, "", false);
+    dialog.ShowPortInUse("/dev/pts/5");
+    QString current;
+    WhenDialogShown("configurationDialog", [&](QDialog& d) {
+        current = Child<QComboBox>(d, "portList")->currentText();
+        Child<QPushButton>(d, "okButton")->click();
+    });
+    EXPECT_TRUE(host.RunConfigurationDialog(dialog));
+    EXPECT_EQ(current, QStringLiteral("/dev/pts/5"));
+    EXPECT_EQ(dialog.portName(), "/dev/pts/5");
+}
+
 TEST_F(QtDialogsTest, TimersKeepRunningWhileAModalDialogIsOpen) {
     ConfigurationDialog dialog(kPorts);
     dialog.Initialise(0, "", false);

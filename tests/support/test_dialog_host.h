@@ -24,6 +24,7 @@ public:
     struct ConfigurationAnswer {
         int portIndex;
         bool autoLink;
+        std::string typedPort = {};   // typed into the list instead of picking portIndex
     };
     std::deque<std::optional<ConfigurationAnswer>> configurationAnswers;
     // One entry per run of Organ Info: the MACHINE ID texts typed and OK pressed after each, in
@@ -40,6 +41,7 @@ public:
     std::vector<std::string> configurationFailureShown;      // what it says about a failed port
     std::vector<std::string> organInfoRefusals;
     std::vector<std::string> organInfoMachineIdShown;
+    std::vector<std::string> organInfoModelShown;
 
     bool RunConfigurationDialog(ConfigurationDialog& d) override {
         configurationShown.emplace_back(d.portIndex(), d.autoLink());
@@ -55,7 +57,10 @@ public:
             d.Cancel();
             return false;
         }
-        d.SelectPort(answer->portIndex);
+        if (answer->typedPort.empty())
+            d.SelectPort(answer->portIndex);
+        else
+            d.EnterPort(answer->typedPort);
         d.SetAutoLink(answer->autoLink);
         d.Accept();
         return true;
@@ -63,6 +68,7 @@ public:
 
     bool RunOrganInfoDialog(OrganInfoDialog& d) override {
         organInfoMachineIdShown.push_back(d.machineIdText());
+        organInfoModelShown.push_back(d.Text(OrganInfoDialog::kModel));
         if (organInfoAnswers.empty()) {
             ADD_FAILURE() << "Organ Info dialog shown without a scripted answer";
             return false;

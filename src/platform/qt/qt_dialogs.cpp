@@ -251,7 +251,11 @@ bool QtDialogHost::RunConfigurationDialog(ConfigurationDialog& dialog) {
     auto* portList = new QComboBox(&window);
     portList->setObjectName(QStringLiteral("portList"));
     for (size_t i = 0; i < dialog.portNames().size(); ++i) portList->addItem(ToQString(dialog.portLabel(i)));
+    // A device the system does not list can be typed in; it is taken at OK, not added here.
+    portList->setEditable(true);
+    portList->setInsertPolicy(QComboBox::NoInsert);
     portList->setCurrentIndex(dialog.portIndex());
+    if (dialog.portIndex() < 0) portList->setEditText({});
     portList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     portList->setMinimumWidth(DialogUnitsToPixels(font, 54, 0).width());
     portLabel->setBuddy(portList);
@@ -295,7 +299,12 @@ bool QtDialogHost::RunConfigurationDialog(ConfigurationDialog& dialog) {
         dialog.Cancel();
         return false;
     }
-    dialog.SelectPort(portList->currentIndex());
+    // The text shown is the choice: an entry of the list, or what was typed.
+    const int chosen = portList->currentIndex();
+    if (chosen >= 0 && portList->currentText() == portList->itemText(chosen))
+        dialog.SelectPort(chosen);
+    else
+        dialog.EnterPort(portList->currentText().toStdString());  // a device path, in UTF-8
     dialog.SetAutoLink(autoLink->isChecked());
     dialog.Accept();
     return true;

@@ -35,6 +35,14 @@ std::string QtSerialProvider::PortLabel(const std::string& name) {
     return name;
 }
 
+bool QtSerialProvider::IsUsbAdapter(const std::string& name) {
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        if (info.systemLocation().toStdString() == name)
+            return info.hasVendorIdentifier() || info.portName().startsWith(QStringLiteral("ttyUSB")) ||
+                   info.portName().startsWith(QStringLiteral("ttyACM"));
+    return false;
+}
+
 SerialDevice* QtSerialProvider::DeviceFor(const std::string& name) {
     auto it = devices_.find(name);
     if (it != devices_.end()) return it->second.get();

@@ -20,6 +20,7 @@ public:
     std::vector<std::string> PortNames() override;
     std::string PortLabel(const std::string& name) override;
     std::string DemoPortName() const override { return kDemoName; }
+    bool IsUsbAdapter(const std::string& name) override;
     SerialDevice* DeviceFor(const std::string& name) override;
     std::string OpenFailureAdvice(const std::string& name, const std::string& error) override;
 
