@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/records.h"
+
 namespace harmovel {
 
 constexpr int kFirstNamedNote = 30;  // F#1
@@ -39,6 +41,14 @@ std::string VoiceIdText(int idHigh, int idLow);
 std::string VoiceMenuItemText(int stopNumber, std::string_view name);
 // Caption of a Stops MAP tab that has a voice: "   %2.2d %10s".
 std::string StopTabText(int stopNumber, std::string_view name);
+
+// A voice parameter in the units the status line shows it: the values centred on 64 as signed
+// numbers, the others as they are.
+int ShownVoiceValue(VoiceField field, int raw);
+// The same as a short text, the status line's value without its caption: "+4" (volume),
+// "F#1" (a key range end, the colour frequency's note), "SoloLeft" (pan), "2' 2/3" (harmonic
+// base); a value outside its table is shown as its number.
+std::string VoiceValueText(VoiceField field, int raw);
 
 // printf into a std::string; formats are literals throughout the model.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
