@@ -573,7 +573,9 @@ TEST(CliDemo, EveryCommandButRestoreRunsOnTheDemoOrgan) {
         EXPECT_EQ(r.code, 0) << args[0] << ": " << r.err;
         EXPECT_FALSE(r.out.empty()) << args[0];
         // One of a kind is counted in the singular.
-        if (args[0] == "group") EXPECT_TRUE(Has(r.out, "g.grp: 1 voice loaded\n")) << r.out;
+        if (args[0] == "group") {
+            EXPECT_TRUE(Has(r.out, "g.grp: 1 voice loaded\n")) << r.out;
+        }
     }
 }
 
