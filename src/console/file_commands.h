@@ -61,6 +61,9 @@ class CFileCommands {
     // voice's edits are not among them, and how to bring them in.
     static constexpr char kExportEditsCaptionFormat[] = "Edits of %2.2d not exported";
     static constexpr char kExportEditsValue[] = "Select another stop first";
+    // After a save that left out sections the organ announced but never reported.
+    static constexpr char kSectionsLeftOutCaptionFormat[] = "%zu sections not saved";
+    static constexpr char kSectionsLeftOutValue[] = "never reported by organ";
 
     CFileCommands(platform::Host& host, COrganLink& link, CTransferEngine& engine, CTransferDialogs& transfers,
                   CMaintenance& maintenance, FileWindow& window);
