@@ -1,5 +1,6 @@
 #include "cli/describe.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <iterator>
@@ -17,22 +18,78 @@ namespace harmovel::cli {
 namespace {
 
 struct NamedField {
-    const char* name;
+    const char* name;     // in the JSON
     uint8_t VoiceEntry::*field;
+    const char* header;   // over the text table's column
 };
 
 // The parameter fields of a voice record in record order, which is VoiceField's order.
 constexpr NamedField kParameterFields[] = {
-    {"volume", &VoiceEntry::volume},           {"attack", &VoiceEntry::attack},
-    {"release", &VoiceEntry::release},         {"pan", &VoiceEntry::pan},
-    {"windchest", &VoiceEntry::windchest},     {"routerWidth", &VoiceEntry::routerWidth},
-    {"routerCenter", &VoiceEntry::routerCenter}, {"highRescale", &VoiceEntry::highRescale},
-    {"lowRescale", &VoiceEntry::lowRescale},   {"colorGain", &VoiceEntry::colorGain},
-    {"colorCutOff", &VoiceEntry::colorCutOff}, {"noise", &VoiceEntry::noise},
-    {"detune", &VoiceEntry::detune},           {"harmonicBase", &VoiceEntry::harmonicBase},
-    {"ranks", &VoiceEntry::ranks},             {"frequencySkew", &VoiceEntry::frequencySkew},
-    {"keyRangeLow", &VoiceEntry::keyRangeLow}, {"keyRangeUp", &VoiceEntry::keyRangeUp},
+    {"volume", &VoiceEntry::volume, "Volume"},
+    {"attack", &VoiceEntry::attack, "Attack"},
+    {"release", &VoiceEntry::release, "Release"},
+    {"pan", &VoiceEntry::pan, "Panning"},
+    {"windchest", &VoiceEntry::windchest, "Windchest"},
+    {"routerWidth", &VoiceEntry::routerWidth, "Width"},
+    {"routerCenter", &VoiceEntry::routerCenter, "Center"},
+    {"highRescale", &VoiceEntry::highRescale, "ScaleHigh"},
+    {"lowRescale", &VoiceEntry::lowRescale, "ScaleLow"},
+    {"colorGain", &VoiceEntry::colorGain, "ColorGain"},
+    {"colorCutOff", &VoiceEntry::colorCutOff, "ColorFreq"},
+    {"noise", &VoiceEntry::noise, "Noise"},
+    {"detune", &VoiceEntry::detune, "Detune"},
+    {"harmonicBase", &VoiceEntry::harmonicBase, "HarmonicBase"},
+    {"ranks", &VoiceEntry::ranks, "Ranks"},
+    {"frequencySkew", &VoiceEntry::frequencySkew, "Skew"},
+    {"keyRangeLow", &VoiceEntry::keyRangeLow, "Low"},
+    {"keyRangeUp", &VoiceEntry::keyRangeUp, "Up"},
 };
+
+// A section's voices as a table: a header row and one row per named voice, each column as wide
+// as its widest cell; the organ's values in the status line's units.
+std::vector<std::string> VoiceTable(const Section& s) {
+    std::vector<std::string> headers = {"Stop", "Name", "ID", "Channel", "Type", "Active", "Compass"};
+    for (const NamedField& f : kParameterFields) headers.push_back(f.header);
+    std::vector<std::vector<std::string>> rows;
+    for (const VoiceEntry& v : s.voices) {
+        if (v.isFree()) {
+            rows.push_back({});
+            continue;
+        }
+        std::vector<std::string> row = {std::to_string(v.stopNumber), FieldText(v.name),
+                                        VoiceIdText(v.voiceIdHigh, v.voiceIdLow), std::to_string(v.channel),
+                                        std::to_string(v.voiceType), v.active ? "on" : "off",
+                                        std::to_string(v.compass)};
+        // A field the voice's type does not have is shown as "-"; the key range, which the editor
+        // sets and the organ never reports, always has its value.
+        const std::vector<VoiceField>& carried = VoiceReportFields(v.voiceType);
+        for (size_t i = 0; i < std::size(kParameterFields); ++i) {
+            const auto field = static_cast<VoiceField>(i);
+            const bool reported = field == kKeyRangeLow || field == kKeyRangeUp ||
+                                  std::find(carried.begin(), carried.end(), field) != carried.end();
+            row.push_back(reported ? VoiceValueText(field, v.*kParameterFields[i].field) : "-");
+        }
+        rows.push_back(std::move(row));
+    }
+    std::vector<size_t> width(headers.size());
+    for (size_t c = 0; c < headers.size(); ++c) {
+        width[c] = headers[c].size();
+        for (const auto& row : rows)
+            if (!row.empty()) width[c] = std::max(width[c], row[c].size());  // Latin-1: a byte a letter
+    }
+    constexpr size_t kNameColumn = 1;  // left-aligned; the numbers and values right-aligned
+    auto format = [&](const std::vector<std::string>& cells) {
+        std::string line = " ";
+        for (size_t c = 0; c < cells.size(); ++c) {
+            const std::string pad(width[c] - cells[c].size(), ' ');
+            line += " " + (c == kNameColumn ? cells[c] + pad : pad + cells[c]);
+        }
+        return line;
+    };
+    std::vector<std::string> lines = {format(headers)};
+    for (const auto& row : rows) lines.push_back(row.empty() ? "    -- (free)" : format(row));
+    return lines;
+}
 
 static_assert(std::size(kParameterFields) == kKeyRangeUp + 1);
 
@@ -92,19 +149,7 @@ std::string DescribeText(const OrganModel* organ, const std::vector<VoiceSubmenu
         line("");
         line(FormatText("Section %zu: %s (number %d, %s)", k + 1, FieldText(s.entry.name).c_str(),
                         s.entry.number, CountText(s.entry.voiceCount, "voice").c_str()));
-        line("  stop name                 ID   ch type on comp  vol att rel pan wch  rw  rc  hi  lo  cg  cf"
-             "  no  de  hb  ra  fs  kl  ku");
-        for (const VoiceEntry& v : s.voices) {
-            if (v.isFree()) {
-                line("    -- (free)");
-                continue;
-            }
-            std::string row = FormatText("  %4d %-19s %s %3d %4d %2d %4d ", v.stopNumber, FieldText(v.name).c_str(),
-                                         VoiceIdText(v.voiceIdHigh, v.voiceIdLow).c_str(), v.channel, v.voiceType,
-                                         v.active, v.compass);
-            for (const auto& f : kParameterFields) row += FormatText(" %3d", v.*f.field);
-            line(row);
-        }
+        for (const std::string& row : VoiceTable(s)) line(row);
     }
 
     if (!menu.empty()) {

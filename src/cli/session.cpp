@@ -61,6 +61,8 @@ CliSession::CliSession(const CommonOptions& options)
         device_ = std::move(device);
         organ_ = "the organ on " + options_.port;
     }
+    // One command, then the tool ends: it asks for nothing it will not read.
+    link_.SetAsksForVoicesAgain(false);
     port_.SetDevice(device_.get());
     port_.SetNotify([this](size_t) { OnData(); });
     port_.SetDisconnectNotify([this](const std::string& reason) {

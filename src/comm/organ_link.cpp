@@ -184,7 +184,7 @@ void COrganLink::AdoptOrgan(OrganModel model) {
 }
 
 void COrganLink::RequestVoicesAgain() {
-    if (!model_ || fromFile_) return;
+    if (!model_ || fromFile_ || !asksForVoicesAgain_) return;
     std::fill(model_->voiceCounters.begin(), model_->voiceCounters.end(), 0);
     screen_.ClearSectionItems();
     SendOrganRequest(kRequestVoices);

@@ -88,6 +88,10 @@ public:
     const OrganModel* organ() const { return model_ ? &*model_ : nullptr; }
     const std::vector<VoiceSubmenu>& voiceMenu() const { return voiceMenu_; }
     void RequestVoicesAgain();
+    // A user that reads the organ once and ends (the command-line tool) turns this off: the
+    // voices are then not asked for again after a transfer or a maintenance command, so no
+    // reply is left on the line for whichever program opens it next.
+    void SetAsksForVoicesAgain(bool ask) { asksForVoicesAgain_ = ask; }
 
     // Selection is kept here because incoming messages act on the selected voice.
     VoiceEntry* selectedVoice() const { return selected_; }
@@ -183,6 +187,7 @@ private:
     bool reading_ = false;      // OnSerialData is dispatching what it read
     uint16_t unsupportedModel_ = 0;
     std::string lineName_;
+    bool asksForVoicesAgain_ = true;
     std::array<uint8_t, 128> splitModeByStop_{};
     uint8_t splitChannelMode_ = 0;
     size_t bytesSent_ = 0;

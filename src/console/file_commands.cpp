@@ -202,8 +202,12 @@ void CFileCommands::Save() {
     model = link_.organ();
     if (!model) return;
     const files::ConfigurationFile config = files::ConfigurationOf(*model, window_.SetupOptions(), window_.SetupValues());
-    if (files::SaveResult r = files::SaveConfigurationFile(*path, config); !r)
+    if (files::SaveResult r = files::SaveConfigurationFile(*path, config); !r) {
         host_.ShowMessage(Box::kNotice, files::SaveFailureText(r.reason));
+        return;
+    }
+    if (const size_t leftOut = model->sections.size() - config.sections.size(); leftOut > 0)
+        window_.ShowStatus(FormatText(kSectionsLeftOutCaptionFormat, leftOut), kSectionsLeftOutValue);
 }
 
 void CFileCommands::Export() {

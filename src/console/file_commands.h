@@ -53,6 +53,9 @@ class CFileCommands {
         "The data received from the organ has not been saved. \nDo you want to save it in another place? ";
     static constexpr char kAskOpenWhileLinkedFormat[] =
         "The editor is linked to the organ. \nDo you want to unlink it and open \"%s\"? ";
+    // After a save that left out sections the organ announced but never reported.
+    static constexpr char kSectionsLeftOutCaptionFormat[] = "%zu sections not saved";
+    static constexpr char kSectionsLeftOutValue[] = "never reported by organ";
 
     CFileCommands(platform::Host& host, COrganLink& link, CTransferEngine& engine, CTransferDialogs& transfers,
                   CMaintenance& maintenance, FileWindow& window);

@@ -68,7 +68,7 @@ std::optional<StatusText> VoiceStatus(int tag, const StatusInput& in) {
     const int v = Int(in.value);
     switch (tag) {
         case 37:
-            return VoiceParameter(FormatText("Volume: %2d", v - 64));
+            return VoiceParameter(FormatText("Volume: %2d", ShownVoiceValue(kVolume, v)));
         case 38:
         case 39:
             return VoiceParameter(FormatText("Key Range Low:%s  Up:%s",
@@ -79,16 +79,16 @@ std::optional<StatusText> VoiceStatus(int tag, const StatusInput& in) {
         case 41:
             return VoiceParameter(FormatText("Release Detune: %2d", v));
         case 42:
-            return VoiceParameter(FormatText("Color Gain: %2d", v - 64));
+            return VoiceParameter(FormatText("Color Gain: %2d", ShownVoiceValue(kColorGain, v)));
         case 43:
             return VoiceParameter(
                 FormatText("Color Freq: %s(%4d Hz)", Note(v).c_str(), ColorFrequency(v)));
         case 44:
             return VoiceParameter("Panning: " + Str(PanLabel(v)));
         case 45:
-            return VoiceParameter(FormatText("Noise: %2d", v - 64));
+            return VoiceParameter(FormatText("Noise: %2d", ShownVoiceValue(kNoise, v)));
         case 46:
-            return VoiceParameter(FormatText("Detune: %2d", v - 64));
+            return VoiceParameter(FormatText("Detune: %2d", ShownVoiceValue(kDetune, v)));
         case 47:
             return VoiceParameter("Harmonic Base: " + Str(FootageLabel(v)));
         case 48:
@@ -96,9 +96,9 @@ std::optional<StatusText> VoiceStatus(int tag, const StatusInput& in) {
         case 49:
             return VoiceParameter(FormatText("Frequence Skew: %2d", v));
         case 50:
-            return Text(kKeybScaling, FormatText("High: %2d", v - 64));
+            return Text(kKeybScaling, FormatText("High: %2d", ShownVoiceValue(kHighRescale, v)));
         case 51:
-            return Text(kKeybScaling, FormatText("Low: %2d", v - 64));
+            return Text(kKeybScaling, FormatText("Low: %2d", ShownVoiceValue(kLowRescale, v)));
         default:
             return std::nullopt;
     }

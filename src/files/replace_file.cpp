@@ -47,14 +47,13 @@ bool ProcessMayRun(unsigned long id) {
 }
 
 void SplitPath(const std::string& path, std::string* folder, std::string* name) {
-    // Same folder, so the final rename never crosses file systems.
     size_t cut = path.find_last_of("/\\");
     *folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
     *name = cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-// Hidden and clearly ours: ".NAME.saving-PROCESS-ATTEMPT", so a later save of the same name can
-// tell whose it is.
+// In the same folder, so the final rename never crosses file systems; hidden and clearly ours:
+// ".NAME.saving-PROCESS-ATTEMPT", so a later save of the same name can tell whose it is.
 std::string TemporaryPrefix(const std::string& path) {
     std::string folder, name;
     SplitPath(path, &folder, &name);

@@ -100,6 +100,49 @@ std::array<std::string, N> BuildZoneRows(const std::array<Gaps, N>& gaps) {
 
 }  // namespace
 
+int ShownVoiceValue(VoiceField field, int raw) {
+    switch (field) {
+        case kVolume:
+        case kColorGain:
+        case kNoise:
+        case kDetune:
+        case kHighRescale:
+        case kLowRescale:
+            return raw - 64;
+        default:
+            return raw;
+    }
+}
+
+std::string VoiceValueText(VoiceField field, int raw) {
+    auto trimmed = [raw](std::string_view label) {
+        const size_t start = label.find_first_not_of(' ');
+        return start == std::string_view::npos ? std::to_string(raw) : std::string(label.substr(start));
+    };
+    switch (field) {
+        case kVolume:
+        case kColorGain:
+        case kNoise:
+        case kDetune:
+        case kHighRescale:
+        case kLowRescale:
+            return raw == 64 ? std::string("0") : FormatText("%+d", ShownVoiceValue(field, raw));
+        case kPan:
+            return trimmed(PanLabel(raw));
+        case kHarmonicBase:
+            return trimmed(FootageLabel(raw));
+        case kColorCutOff:
+        case kKeyRangeLow:
+        case kKeyRangeUp: {
+            std::string note = trimmed(NoteName(raw));
+            while (!note.empty() && note.back() == ' ') note.pop_back();
+            return note;
+        }
+        default:
+            return std::to_string(raw);
+    }
+}
+
 bool IsLatin1Control(unsigned char c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 std::string Latin1ToUtf8(std::string_view latin1) {

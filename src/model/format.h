@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/records.h"
+
 namespace harmovel {
 
 constexpr int kFirstNamedNote = 30;  // F#1
@@ -43,6 +45,13 @@ std::string StopTabText(int stopNumber, std::string_view name);
 // An organ's name as the window shows it, with the line's name after it where the line is not a
 // real organ's: "Minster 466 - Demo organ (simulated)". Either may be empty.
 std::string OrganOnLineText(std::string_view organ, std::string_view lineName);
+// A voice parameter in the units the status line shows it: the values centred on 64 as signed
+// numbers, the others as they are.
+int ShownVoiceValue(VoiceField field, int raw);
+// The same as a short text, the status line's value without its caption: "+4" (volume),
+// "F#1" (a key range end, the colour frequency's note), "SoloLeft" (pan), "2' 2/3" (harmonic
+// base); a value outside its table is shown as its number.
+std::string VoiceValueText(VoiceField field, int raw);
 
 // printf into a std::string; formats are literals throughout the model.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -94,5 +94,38 @@ TEST(CliDescribe, CountsReadAsWords) {
     EXPECT_NE(more.find("\n  Reverberation Type:  "), std::string::npos) << more;
 }
 
+// The text table has readable headers and the status line's units; the JSON keeps the bytes.
+TEST(CliDescribe, TheVoiceTableShowsValuesInTheStatusLinesUnits) {
+    sim::OrganSimulator organ(Model(0x61, 0x00));
+    Described d(organ);
+    ASSERT_TRUE(d.link.linked());
+    VoiceEntry& v = d.link.organ()->sections[0].voices[0];
+    SetTextField(v.name, "Plain 8'");  // ASCII: one byte a letter in the UTF-8 row too
+    v.volume = 68;
+    v.keyRangeLow = 30;
+    v.keyRangeUp = 108;
+    const std::string text = DescribeText(d.link, d.setup);
+    const std::string header = text.substr(text.find("  Stop Name"), text.find('\n', text.find("  Stop Name")) - text.find("  Stop Name"));
+    for (const char* h : {"Volume", "Attack", "Release", "Panning", "Windchest", "ColorGain", "ColorFreq", "HarmonicBase",
+                          "ScaleHigh", "ScaleLow", "Low", "Up"})
+        EXPECT_NE(header.find(h), std::string::npos) << h << " in " << header;
+    EXPECT_EQ(header.find(" wch "), std::string::npos) << header;
+    const size_t row = text.find('\n', text.find("  Stop Name")) + 1;
+    const std::string first = text.substr(row, text.find('\n', row) - row);
+    // Columns are right-aligned under their headers: the cell ends where its header ends.
+    auto cellUnder = [&](const std::string& h) {
+        const size_t end = header.find(" " + h + " ") != std::string::npos ? header.find(" " + h + " ") + h.size() + 1
+                                                                           : header.size();
+        const size_t start = first.find_last_of(' ', end - 1) + 1;
+        return first.substr(start, end - start);
+    };
+    EXPECT_EQ(cellUnder("Volume"), "+4") << first;
+    EXPECT_EQ(cellUnder("Low"), "F#1") << first;
+    EXPECT_EQ(cellUnder("Up"), "C8") << first;
+    const std::string json = DescribeJson(d.link, d.setup);
+    EXPECT_NE(json.find("\"volume\":68,"), std::string::npos);
+    EXPECT_NE(json.find("\"keyRangeUp\":108"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace harmovel::cli

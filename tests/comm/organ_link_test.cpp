@@ -569,6 +569,20 @@ TEST(Link, VoicesRequestedAgainRefillTheRecords) {
     EXPECT_EQ(rig.screen.sectionItems[0].size(), rig.organ.sections[0].voices.size());
 }
 
+// A one-shot user asks for nothing it will not read: no request, so no reply on the line.
+TEST(Link, ALinkThatDoesNotAskForVoicesAgainSendsNothing) {
+    LinkRig rig(ModelConfig(0x61, 0x00));
+    rig.link.SetAsksForVoicesAgain(false);
+    rig.Link();
+    ASSERT_TRUE(rig.link.linked());
+    rig.device.clearWritten();
+    rig.link.RequestVoicesAgain();
+    EXPECT_TRUE(rig.device.written().empty());
+    rig.link.SetAsksForVoicesAgain(true);
+    rig.link.RequestVoicesAgain();
+    EXPECT_FALSE(rig.device.written().empty());
+}
+
 TEST(Link, AnAdoptedModelIsShownUnlinkedAndTheOrganLeavesItAlone) {
     LinkRig rig(ModelConfig(0x61, 0x00));
     rig.Link();

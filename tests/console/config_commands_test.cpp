@@ -92,6 +92,26 @@ TEST(ConsoleConfigFiles, SaveWritesTheModelWithTheSelectedVoicesEdits) {
     EXPECT_FALSE(std::filesystem::exists(rig.folder / "no"));
 }
 
+// An organ that announces four sections and reports two is saved with the two, and the status
+// line says that the others were left out; the file opens again.
+TEST(ConsoleConfigFiles, SectionsNeverReportedAreLeftOutOfTheSavedFile) {
+    FileRig rig;
+    rig.organ().sections.resize(2);
+    rig.organ().info.code[4] = 4;
+    rig.Link();
+    ASSERT_TRUE(rig.link().hasOrgan());
+    ASSERT_EQ(rig.model()->sections.size(), 4u);
+    const std::string path = rig.folder / "half.kyl";
+    rig.host.ScriptFile(path);
+    rig.Command(cmd::kSave);
+    EXPECT_TRUE(rig.host.messages.empty());
+    auto back = files::OpenConfigurationFile(path);
+    ASSERT_TRUE(back.config) << back.why;
+    EXPECT_EQ(back.config->sections.size(), 2u);
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), "2 sections not saved");
+    EXPECT_EQ(rig.main().StatusValue().GetText(), "never reported by organ");
+}
+
 TEST(ConsoleConfigFiles, OpenedOfflineTheFileIsShownAndNothingIsAskedOrSent) {
     FileRig rig;
     const std::string path = rig.folder / "St Mary.kyl";

@@ -1,6 +1,7 @@
 // Tools, Download from Organ, Upload to Organ and Update Firmware through the window, against
 // the simulated organ and its faults.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -190,6 +191,22 @@ TEST(ConsoleUpload, YesRestoresTheAreaWithTheOrgansReadyReportFirst) {
     EXPECT_EQ(rig.host.messages.size(), 1u);
     EXPECT_EQ(rig.main().StatusValue().GetText(), "Complete!!!          100%");
     EXPECT_EQ(rig.dialogs.progressTitles.front(), "  Waiting...");
+}
+
+// A file longer than the organ takes is refused as too large, unread; a FIFO is not waited for.
+TEST(ConsoleUpload, AFileTooLargeIsSaidToBeSo) {
+    DumpRig rig;
+    const std::string huge = rig.folder / "huge.all";
+    WriteBytes(huge, {1});
+    std::filesystem::resize_file(huge, size_t{300} << 20);
+    const std::string fifo = rig.folder / "fifo.all";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    rig.host.ScriptFile(huge);
+    rig.Command(cmd::kUploadAll);
+    rig.host.ScriptFile(fifo);
+    rig.Command(cmd::kUploadAll);
+    EXPECT_EQ(rig.MessageTexts(), (std::vector<std::string>{"File too large! ", "File not found! "}));
+    EXPECT_TRUE(rig.Sent().empty());
 }
 
 TEST(ConsoleUpload, WrongKindAndMissingFiles) {

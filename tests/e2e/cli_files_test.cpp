@@ -88,7 +88,7 @@ TEST(CliConfiguration, SaveWritesWhatTheOrganDescribedAndShowAndExportReadIt) {
     const std::string kyl = dir / "portativ.kyl";
     Outcome save = Cli({"save", "--port", organ.device, kyl});
     ASSERT_EQ(save.code, 0) << save.err;
-    EXPECT_TRUE(Has(save.out, "portativ.kyl: Portativ PM-12 V3.2.44, 1 sections, 12 voices")) << save.out;
+    EXPECT_TRUE(Has(save.out, "portativ.kyl: Portativ PM-12 V3.2.44, 1 section, 12 voices, 39 setup values")) << save.out;
 
     // The file is one the editor opens, for the organ linked.
     auto config = files::OpenConfigurationFile(kyl);
@@ -691,6 +691,10 @@ TEST(CliDemo, EveryCommandButRestoreRunsOnTheDemoOrgan) {
         Outcome r = Cli(args);
         EXPECT_EQ(r.code, 0) << args[0] << ": " << r.err;
         EXPECT_FALSE(r.out.empty()) << args[0];
+        // One of a kind is counted in the singular.
+        if (args[0] == "group") {
+            EXPECT_TRUE(Has(r.out, "g.grp: 1 voice loaded\n")) << r.out;
+        }
     }
 }
 

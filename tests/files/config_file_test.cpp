@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -215,6 +216,10 @@ TEST(ConfigFile, OpenChecksTheNameBeforeTheContent) {
     EXPECT_STREQ(missing.message, "File not found! ");
     WriteBytes(dir / "short.kyl", Bytes(good.begin(), good.begin() + 500));
     EXPECT_STREQ(OpenConfigurationFile(dir / "short.kyl").message, "Wrong file format! ");
+    // Longer than any configuration: too large, not missing nor malformed.
+    WriteBytes(dir / "huge.kyl", good);
+    std::filesystem::resize_file(dir / "huge.kyl", kMaxConfigFileSize + 1);
+    EXPECT_STREQ(OpenConfigurationFile(dir / "huge.kyl").message, "File too large! ");
 }
 
 TEST(ConfigFile, ModelOfAFileMapsEachSectionNumberToItsIndex) {

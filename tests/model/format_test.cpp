@@ -138,6 +138,28 @@ TEST(ZoneLabelRow, WidthAndDigitPlacement) {
     EXPECT_TRUE(ZoneLabelRow(-1, false).empty());
 }
 
+// A voice value as the status line gives it, without the caption.
+TEST(VoiceValueText, TheStatusLinesUnits) {
+    struct Case {
+        VoiceField field;
+        int raw;
+        const char* text;
+    } cases[] = {
+        {kVolume, 68, "+4"},        {kVolume, 64, "0"},          {kVolume, 58, "-6"},
+        {kColorGain, 0, "-64"},     {kNoise, 127, "+63"},        {kDetune, 65, "+1"},
+        {kHighRescale, 61, "-3"},   {kLowRescale, 66, "+2"},     {kAttack, 3, "3"},
+        {kRelease, 6, "6"},         {kRouterWidth, 11, "11"},    {kRanks, 2, "2"},
+        {kPan, 0, "SoloLeft"},      {kPan, 2, "Left&Right"},     {kPan, 99, "99"},
+        {kHarmonicBase, 1, "2'"},   {kHarmonicBase, 0, "2' 2/3"}, {kKeyRangeLow, 30, "F#1"},
+        {kKeyRangeUp, 108, "C8"},   {kColorCutOff, 45, "A2"},    {kKeyRangeLow, 10, "10"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(VoiceValueText(c.field, c.raw), c.text) << c.field << " " << c.raw;
+    }
+    EXPECT_EQ(ShownVoiceValue(kVolume, 68), 4);
+    EXPECT_EQ(ShownVoiceValue(kAttack, 68), 68);
+}
+
 TEST(VoiceTexts, IdMenuItemAndStopTab) {
     EXPECT_EQ(VoiceIdText(0x01, 0x2A), "012A");
     EXPECT_EQ(VoiceIdText(0x7F, 0x7F), "7F7F");
