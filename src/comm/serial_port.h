@@ -1,6 +1,6 @@
 #pragma once
-// The serial port to the organ. It keeps the line settings, opens the device with them, writes
-// blocks synchronously, reads without waiting and tells its owner, on the user-interface thread,
+// The serial port to the organ. It keeps the line settings, opens the device with them, hands
+// each block to the device whole (never waiting for the line), reads without waiting and tells its owner, on the user-interface thread,
 // that bytes are waiting. The device itself is supplied by the owner (a real serial device or the
 // demo organ), so the same driver serves the editor, the command-line tool and the tests.
 #include <cstddef>
@@ -60,8 +60,9 @@ class CSerialPort {
     bool StopPolling();
     // Never waits; 0 when nothing is there or on error. Arms the next data-available notice.
     size_t Read(uint8_t* buffer, size_t n);
-    // Returns once the device has taken the whole block; 0 on a closed port. A port whose
-    // reading is paused starts reading again first, with what waits discarded.
+    // The device takes the whole block at once and sends it as the line takes it; 0 on a closed
+    // port. A line that takes nothing for the device's write time-out ends as a hang-up. A port
+    // whose reading is paused starts reading again first, with what waits discarded.
     size_t Write(const uint8_t* buffer, size_t n);
 
     // Stops reading the open port until the next Write (or Open): for a line that keeps talking

@@ -310,7 +310,7 @@ void CFileCommands::UpdateFirmware() {
     const TransferResult r = engine_.RunDumpUpload(file->data, file->type, file->name, DumpUploadStart::kAskReady);
     // The organ restarts with its new firmware; the user links again once it is back.
     window_.SetLinkSwitch(0);
-    if (r == TransferResult::kDone) Notice(files::kFirmwareSentNotice);
+    if (r == TransferResult::kDone) host_.ShowMessage(Box::kInformation, files::kFirmwareSentNotice);
 }
 
 // ---- Voices -------------------------------------------------------------------------------------
@@ -392,7 +392,7 @@ void CFileCommands::ImportGroup() {
     if (r.leftOut.empty()) return;
     std::string notice = files::kGroupLeftOutNotice;
     for (const std::string& note : r.leftOut) notice += "\n" + note;
-    host_.ShowMessage(Box::kNotice, notice);
+    host_.ShowMessage(Box::kWarning, notice);
 }
 
 }  // namespace harmovel

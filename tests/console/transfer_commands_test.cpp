@@ -333,6 +333,7 @@ TEST(ConsoleFirmware, AFileDumpFirmwareUnlinksTheEditorAfterwards) {
               (std::vector<std::string>{
                   "You are attempting to update the firmware of the organ. \nDo you want to proceed? ",
                   "Firmware sent; the organ restarts. Switch LINK on when it is ready."}));
+    EXPECT_EQ(rig.host.messages.back().kind, platform::MessageKind::kInformation);
     // The bar is the share of the bytes the organ has taken (nine packets), then its own reports.
     EXPECT_EQ(rig.dialogs.progressTitles,
               (std::vector<std::string>{"  Waiting...", "  Erasing...", "  Sending update.sys", "  Uploading:   update.sys",

@@ -275,6 +275,7 @@ TEST(ConsoleGroup, AVoiceForAStopThatIsNoVoiceStopIsLeftOutAndTheOthersGo) {
               (std::vector<std::string>{"You are attempting to upload a group of voices to the organ.  \nAll stored "
                                         "voices will be lost. Do you want to proceed? ",
                                         "Not all of the group was sent: \nstop 127: not a voice stop of this organ, skipped"}));
+    EXPECT_EQ(rig.host.messages.back().kind, platform::MessageKind::kWarning);
     const auto& files = rig.organ().fileDump().filesReceived;
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].name, "A.key (1/2)");

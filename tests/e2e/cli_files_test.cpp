@@ -698,6 +698,20 @@ TEST(CliDemo, EveryCommandButRestoreRunsOnTheDemoOrgan) {
     }
 }
 
+// The organ stops reading in the middle of a firmware upload, and the tool would wait a minute
+// for the line: a signal still ends it at once, and the port is let go.
+TEST(CliSignals, ASignalEndsAnUploadWhoseOrganStoppedReading) {
+    ServedOrgan organ({"--model", "6100", "--fault", "stop-reading=3000"});
+    ASSERT_TRUE(organ.started);
+    TempFolder dir;
+    Write(dir / "big.sys", Filler(1 << 20, 6));
+    ChildProcess cli;
+    ASSERT_TRUE(cli.Start(kCli, {"firmware", "--port", organ.device, "--timeout", "60", dir / "big.sys", "--yes"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(cli.Stop(), 128 + SIGTERM) << cli.err();
+    EXPECT_TRUE(Has(cli.err(), "harmovel-cli: interrupted.")) << cli.err();
+}
+
 TEST(CliSignals, AnInterruptedUploadCancelsAndEndsAsTheSignalAsks) {
     ServedOrgan organ({"--model", "6100", "--fault", "wait=0:60000"});
     ASSERT_TRUE(organ.started);

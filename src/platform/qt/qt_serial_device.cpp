@@ -156,15 +156,17 @@ bool QtSerialDevice::open(const std::string& name) {
 
 bool QtSerialDevice::close() {
     // Closed on purpose: a hang-up found just before is no news any more. What waits to go out
-    // (a last answer, a CANCEL) is given the write time-out to leave.
+    // (a last answer, a CANCEL) is given a moment to leave, never longer than a user waits for
+    // a program that was told to end.
     hangUpPending_ = false;
     leftover_.clear();
     writeWatch_.stop();
     if (port_.isOpen() && port_.bytesToWrite() > 0) {
+        const qint64 bound = std::min(writeTimeoutMs_, kCloseDrainMs);
         QElapsedTimer waited;
         waited.start();
-        while (port_.isOpen() && port_.bytesToWrite() > 0 && waited.elapsed() < writeTimeoutMs_)
-            if (!port_.waitForBytesWritten(static_cast<int>(writeTimeoutMs_ - waited.elapsed()))) break;
+        while (port_.isOpen() && port_.bytesToWrite() > 0 && waited.elapsed() < bound)
+            if (!port_.waitForBytesWritten(static_cast<int>(bound - waited.elapsed()))) break;
         hangUpPending_ = false;
     }
     port_.close();

@@ -36,7 +36,9 @@ class QtSerialDevice : public SerialDevice {
     std::string lastError() const override;
 
     // How long the line may take none of the bytes waiting to go out before the device gives up
-    // (kStoppedReading, told as a hang-up); a close waits at most this long for them as well.
+    // (kStoppedReading, told as a hang-up); a close waits for them at most this long, and at most
+    // kCloseDrainMs.
+    static constexpr int kCloseDrainMs = 2000;
     void setWriteTimeout(int milliseconds) { writeTimeoutMs_ = milliseconds > 0 ? milliseconds : kDefaultWriteTimeoutMs; }
 
   private:
