@@ -783,6 +783,8 @@ void CConsole::SelectVoice(VoiceEntry& voice) { voiceEditor_.SelectVoice(voice);
 
 void CConsole::SelectFirstVoice() { voiceEditor_.SelectFirstVoice(); }
 
+void CConsole::StoreSelectedVoiceEdits() { voiceEditor_.StoreVoice(voiceEditor_.selected()); }
+
 // ---- Status line ----------------------------------------------------------------------------
 
 void CConsole::StatusText(int tag) {
