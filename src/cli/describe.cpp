@@ -45,6 +45,39 @@ std::string IdText(uint8_t id) { return id == 255 ? "none" : std::to_string(id);
 // "1 section", "4 sections".
 std::string Count(int n, const char* what) { return FormatText("%d %s%s", n, what, n == 1 ? "" : "s"); }
 
+// Which of a voice's curves the editor knows, for the table: "level pitch", or "not known".
+std::string CurvesText(const VoiceUnknowns& u) {
+    std::string known;
+    if (!u.levelComp) known = "level";
+    if (!u.pitchComp) known += known.empty() ? "pitch" : " pitch";
+    return known.empty() ? kNotKnownText : known;
+}
+
+// The values of the organ the editor does not know, in words; empty when it knows them all.
+std::string NotKnownLine(const OrganModel& organ) {
+    int level = 0, pitch = 0, keyRange = 0;
+    for (const Section& s : organ.sections)
+        for (const VoiceEntry& v : s.voices) {
+            const VoiceUnknowns u = UnknownValuesOf(v);
+            level += u.levelComp;
+            pitch += u.pitchComp;
+            keyRange += u.keyRange;
+        }
+    if (level + pitch + keyRange == 0) return {};
+    return FormatText("Not known   the level curves of %s, the pitch curves of %s and the key ranges of %s: the "
+                      "organ keeps its own",
+                      Count(level, "voice").c_str(), Count(pitch, "voice").c_str(), Count(keyRange, "voice").c_str());
+}
+
+// A voice's values the editor does not know, as the JSON names their fields.
+std::string NotKnownJson(const VoiceUnknowns& u) {
+    std::string j;
+    for (const auto& [unknown, name] : {std::pair{u.levelComp, "\"levelComp\""}, std::pair{u.pitchComp, "\"pitchComp\""},
+                                        std::pair{u.keyRange, "\"keyRange\""}})
+        if (unknown) j += (j.empty() ? "" : ",") + std::string(name);
+    return "[" + j + "]";
+}
+
 }  // namespace
 
 const char* VoiceFieldName(VoiceField field) {
@@ -88,6 +121,7 @@ std::string DescribeText(const OrganModel* organ, const std::vector<VoiceSubmenu
     line(FormatText("Layout      %d", info.layoutIndex));
     line(FormatText("Layout ID   %s", IdText(info.layoutId).c_str()));
     line(FormatText("Machine ID  %s", IdText(info.machineId).c_str()));
+    if (const std::string notKnown = NotKnownLine(*organ); !notKnown.empty()) line(notKnown);
 
     for (size_t k = 0; k < organ->sections.size(); ++k) {
         const Section& s = organ->sections[k];
@@ -95,7 +129,7 @@ std::string DescribeText(const OrganModel* organ, const std::vector<VoiceSubmenu
         line(FormatText("Section %zu: %s (number %d, %s)", k + 1, FieldText(s.entry.name).c_str(),
                         s.entry.number, Count(s.entry.voiceCount, "voice").c_str()));
         line("  stop name                 ID   ch type on comp  vol att rel pan wch  rw  rc  hi  lo  cg  cf"
-             "  no  de  hb  ra  fs  kl  ku");
+             "  no  de  hb  ra  fs  kl  ku curves");
         for (const VoiceEntry& v : s.voices) {
             if (v.isFree()) {
                 line("    -- (free)");
@@ -104,8 +138,12 @@ std::string DescribeText(const OrganModel* organ, const std::vector<VoiceSubmenu
             std::string row = FormatText("  %4d %-19s %s %3d %4d %2d %4d ", v.stopNumber, FieldText(v.name).c_str(),
                                          VoiceIdText(v.voiceIdHigh, v.voiceIdLow).c_str(), v.channel, v.voiceType,
                                          v.active, v.compass);
-            for (const auto& f : kParameterFields) row += FormatText(" %3d", v.*f.field);
-            line(row);
+            const VoiceUnknowns unknown = UnknownValuesOf(v);
+            for (const auto& f : kParameterFields) {
+                const bool keyRange = f.field == &VoiceEntry::keyRangeLow || f.field == &VoiceEntry::keyRangeUp;
+                row += keyRange && unknown.keyRange ? std::string("  --") : FormatText(" %3d", v.*f.field);
+            }
+            line(row + " " + CurvesText(unknown));
         }
     }
 
@@ -156,6 +194,7 @@ std::string DescribeJson(const OrganModel* organ, const std::vector<VoiceSubmenu
                             v.voiceIdHigh, v.voiceIdLow, v.sectionNumber, v.channel, v.stopNumber, v.voiceType,
                             v.active, v.compass);
             for (const auto& f : kParameterFields) j += FormatText(",\"%s\":%d", f.name, v.*f.field);
+            j += ",\"notKnown\":" + NotKnownJson(UnknownValuesOf(v));
             j += "}";
         }
         j += "]}";

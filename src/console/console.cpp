@@ -804,6 +804,10 @@ void CConsole::StatusText(int tag) {
             CNoteGraph* g = m.Graph(tag);
             in.graphColumn = g->CurrentColumn();
             in.graphValue = g->ColumnValue(g->CurrentColumn());
+            if (const VoiceEntry* v = link_.selectedVoice()) {
+                const VoiceUnknowns unknown = UnknownValuesOf(*v);
+                in.curveKnown = !(tag == CMainPage::kTagLevelGraph ? unknown.levelComp : unknown.pitchComp);
+            }
             break;
         }
         case CParamEditPage::kTagKeyRangeLow:

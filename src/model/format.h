@@ -40,6 +40,9 @@ std::string VoiceMenuItemText(int stopNumber, std::string_view name);
 // Caption of a Stops MAP tab that has a voice: "   %2.2d %10s".
 std::string StopTabText(int stopNumber, std::string_view name);
 
+// What is shown for a value the editor does not know (UnknownValuesOf): the organ has its own.
+inline constexpr char kNotKnownText[] = "not known";
+
 // printf into a std::string; formats are literals throughout the model.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
