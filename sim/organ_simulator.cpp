@@ -144,7 +144,7 @@ void DrawVoicing(VoiceEntry& v, uint32_t seed) {
     }
     if (HasKeyRange(v.voiceType) && r.chance(1, 2)) {
         v.keyRangeLow = U8(kLowestKey + r.range(0, 5));
-        v.keyRangeUp = U8(std::min<int>(kHighestKey, kLowestKey + columns - 1) - r.range(0, 5));
+        v.keyRangeUp = U8(std::min<int>(kHighestKey, kLowestKey + columns - 1) - r.range(1, 5));
     }
 }
 

@@ -47,9 +47,18 @@ constexpr NamedField kParameterFields[] = {
 
 // A section's voices as a table: a header row and one row per named voice, each column as wide
 // as its widest cell; the organ's values in the status line's units.
+// Which of a voice's curves the editor knows, for the table: "level pitch", or "not known".
+std::string CurvesText(const VoiceUnknowns& u) {
+    std::string known;
+    if (!u.levelComp) known = "level";
+    if (!u.pitchComp) known += known.empty() ? "pitch" : " pitch";
+    return known.empty() ? kNotKnownText : known;
+}
+
 std::vector<std::string> VoiceTable(const Section& s) {
     std::vector<std::string> headers = {"Stop", "Name", "ID", "Channel", "Type", "Active", "Compass"};
     for (const NamedField& f : kParameterFields) headers.push_back(f.header);
+    headers.push_back("Curves");
     std::vector<std::vector<std::string>> rows;
     for (const VoiceEntry& v : s.voices) {
         if (v.isFree()) {
@@ -61,14 +70,18 @@ std::vector<std::string> VoiceTable(const Section& s) {
                                         std::to_string(v.voiceType), v.active ? "on" : "off",
                                         std::to_string(v.compass)};
         // A field the voice's type does not have is shown as "-"; the key range, which the editor
-        // sets and the organ never reports, always has its value.
+        // sets and the organ never reports, has its value once the editor knows it, "--" before.
         const std::vector<VoiceField>& carried = VoiceReportFields(v.voiceType);
+        const VoiceUnknowns unknown = UnknownValuesOf(v);
         for (size_t i = 0; i < std::size(kParameterFields); ++i) {
             const auto field = static_cast<VoiceField>(i);
-            const bool reported = field == kKeyRangeLow || field == kKeyRangeUp ||
-                                  std::find(carried.begin(), carried.end(), field) != carried.end();
-            row.push_back(reported ? VoiceValueText(field, v.*kParameterFields[i].field) : "-");
+            const bool keyRange = field == kKeyRangeLow || field == kKeyRangeUp;
+            const bool reported = keyRange || std::find(carried.begin(), carried.end(), field) != carried.end();
+            row.push_back(keyRange && unknown.keyRange ? "--"
+                          : reported                   ? VoiceValueText(field, v.*kParameterFields[i].field)
+                                                       : "-");
         }
+        row.push_back(CurvesText(unknown));
         rows.push_back(std::move(row));
     }
     std::vector<size_t> width(headers.size());
@@ -99,6 +112,32 @@ std::string CodeText(const OrganInfo& info) {
 
 std::string IdText(uint8_t id) { return id == 255 ? "none" : std::to_string(id); }
 
+
+
+// The values of the organ the editor does not know, in words; empty when it knows them all.
+std::string NotKnownLine(const OrganModel& organ) {
+    int level = 0, pitch = 0, keyRange = 0;
+    for (const Section& s : organ.sections)
+        for (const VoiceEntry& v : s.voices) {
+            const VoiceUnknowns u = UnknownValuesOf(v);
+            level += u.levelComp;
+            pitch += u.pitchComp;
+            keyRange += u.keyRange;
+        }
+    if (level + pitch + keyRange == 0) return {};
+    return FormatText("Not known   the level curves of %s, the pitch curves of %s and the key ranges of %s: the "
+                      "organ keeps its own",
+                      CountText(level, "voice").c_str(), CountText(pitch, "voice").c_str(), CountText(keyRange, "voice").c_str());
+}
+
+// A voice's values the editor does not know, as the JSON names their fields.
+std::string NotKnownJson(const VoiceUnknowns& u) {
+    std::string j;
+    for (const auto& [unknown, name] : {std::pair{u.levelComp, "\"levelComp\""}, std::pair{u.pitchComp, "\"pitchComp\""},
+                                        std::pair{u.keyRange, "\"keyRange\""}})
+        if (unknown) j += (j.empty() ? "" : ",") + std::string(name);
+    return "[" + j + "]";
+}
 
 }  // namespace
 
@@ -143,6 +182,7 @@ std::string DescribeText(const OrganModel* organ, const std::vector<VoiceSubmenu
     line(FormatText("Layout      %d", info.layoutIndex));
     line(FormatText("Layout ID   %s", IdText(info.layoutId).c_str()));
     line(FormatText("Machine ID  %s", IdText(info.machineId).c_str()));
+    if (const std::string notKnown = NotKnownLine(*organ); !notKnown.empty()) line(notKnown);
 
     for (size_t k = 0; k < organ->sections.size(); ++k) {
         const Section& s = organ->sections[k];
@@ -199,6 +239,7 @@ std::string DescribeJson(const OrganModel* organ, const std::vector<VoiceSubmenu
                             v.voiceIdHigh, v.voiceIdLow, v.sectionNumber, v.channel, v.stopNumber, v.voiceType,
                             v.active, v.compass);
             for (const auto& f : kParameterFields) j += FormatText(",\"%s\":%d", f.name, v.*f.field);
+            j += ",\"notKnown\":" + NotKnownJson(UnknownValuesOf(v));
             j += "}";
         }
         j += "]}";

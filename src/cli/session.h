@@ -94,6 +94,7 @@ class CliSession {
         bool IsStopTabSelected(int) const override { return false; }
         void SelectVoice(VoiceEntry&) override {}
         void SelectFirstVoice() override {}
+        void StoreSelectedVoiceEdits() override {}
         void VoiceValueChanged(VoiceField, int) override {}
         void CompensationChanged(CompCurve, int, int) override {}
         void SetActiveSwitch(int) override {}

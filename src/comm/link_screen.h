@@ -52,6 +52,9 @@ public:
     // ---- The selected voice
     // Load the record into the voice controls and make it the selected voice.
     virtual void SelectVoice(VoiceEntry& voice) = 0;
+    // The organ is asked for its voices again: whatever the controls hold of the selected voice
+    // goes into its record first, for the reports do not carry its curves and key range.
+    virtual void StoreSelectedVoiceEdits() = 0;
     virtual void SelectFirstVoice() = 0;
     // The organ changed a field of the selected voice (the record holds the new value already).
     virtual void VoiceValueChanged(VoiceField field, int value) = 0;

@@ -154,6 +154,7 @@ void COrganLink::ForgetOrgan() {
     bool had = model_.has_value();
     model_.reset();
     selected_ = nullptr;
+    heldVoicing_.clear();
     voiceMenu_.clear();
     lastMenuColumn_ = 0;
     if (had) screen_.OrganForgotten();
@@ -185,9 +186,34 @@ void COrganLink::AdoptOrgan(OrganModel model) {
 
 void COrganLink::RequestVoicesAgain() {
     if (!model_ || fromFile_ || !asksForVoicesAgain_) return;
+    screen_.StoreSelectedVoiceEdits();
+    HoldVoicing();
     std::fill(model_->voiceCounters.begin(), model_->voiceCounters.end(), 0);
     screen_.ClearSectionItems();
     SendOrganRequest(kRequestVoices);
+}
+
+void COrganLink::HoldVoicing() {
+    heldVoicing_.clear();
+    for (const Section& s : model_->sections)
+        for (const VoiceEntry& v : s.voices) {
+            if (v.isFree()) continue;
+            HeldVoicing h{v.sectionNumber, v.voiceIdHigh, v.voiceIdLow, {}, {}, v.keyRangeLow, v.keyRangeUp};
+            std::copy(std::begin(v.levelComp), std::end(v.levelComp), h.levelComp);
+            std::copy(std::begin(v.pitchComp), std::end(v.pitchComp), h.pitchComp);
+            heldVoicing_.push_back(h);
+        }
+}
+
+void COrganLink::RestoreHeldVoicing(VoiceEntry& v) const {
+    for (const HeldVoicing& h : heldVoicing_)
+        if (h.sectionNumber == v.sectionNumber && h.voiceIdHigh == v.voiceIdHigh && h.voiceIdLow == v.voiceIdLow) {
+            std::copy(std::begin(h.levelComp), std::end(h.levelComp), v.levelComp);
+            std::copy(std::begin(h.pitchComp), std::end(h.pitchComp), v.pitchComp);
+            v.keyRangeLow = h.keyRangeLow;
+            v.keyRangeUp = h.keyRangeUp;
+            return;
+        }
 }
 
 void COrganLink::DispatchChannelMessage(std::span<const uint8_t> msg) {
@@ -361,6 +387,7 @@ void COrganLink::OnVoice(std::span<const uint8_t> msg) {
     const auto& fields = VoiceReportFields(v.voiceType);
     for (size_t i = 0; i < fields.size() && i < report->parameters.size(); ++i)
         VoiceFieldRef(v, fields[i]) = report->parameters[i];
+    RestoreHeldVoicing(v);
 
     std::string name = FieldText(v.name);
     // A record without a name is free: the section's voice list shows the named ones only.

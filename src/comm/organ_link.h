@@ -167,6 +167,16 @@ private:
     void OnSectionMessage(std::span<const uint8_t> msg);
     void OnSetupReport(MessageKind kind, std::span<const uint8_t> msg);
 
+    // While the organ reports its voices again, a voice it reports with the same section and ID
+    // keeps what the editor holds of it and the organ does not report: its curves and key range.
+    struct HeldVoicing {
+        uint8_t sectionNumber, voiceIdHigh, voiceIdLow;
+        uint8_t levelComp[kCompColumns], pitchComp[kCompColumns];
+        uint8_t keyRangeLow, keyRangeUp;
+    };
+    void HoldVoicing();
+    void RestoreHeldVoicing(VoiceEntry& v) const;
+
     bool SendSectionParameter(int section, uint8_t code, int value);
     bool SendCompBlock(char code, const uint8_t* values, int firstColumn, int count);
 
@@ -178,6 +188,7 @@ private:
 
     std::optional<OrganModel> model_;
     std::vector<VoiceSubmenu> voiceMenu_;
+    std::vector<HeldVoicing> heldVoicing_;
     int lastMenuColumn_ = 0;
     VoiceEntry* selected_ = nullptr;
     bool linked_ = false;

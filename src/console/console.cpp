@@ -803,6 +803,8 @@ void CConsole::SelectVoice(VoiceEntry& voice) { voiceEditor_.SelectVoice(voice);
 
 void CConsole::SelectFirstVoice() { voiceEditor_.SelectFirstVoice(); }
 
+void CConsole::StoreSelectedVoiceEdits() { voiceEditor_.StoreVoice(voiceEditor_.selected()); }
+
 // ---- Status line ----------------------------------------------------------------------------
 
 void CConsole::StatusText(int tag) {
@@ -823,6 +825,10 @@ void CConsole::StatusText(int tag) {
             CNoteGraph* g = m.Graph(tag);
             in.graphColumn = g->selectedColumn;
             in.graphValue = g->ColumnValue(g->selectedColumn);
+            if (const VoiceEntry* v = link_.selectedVoice()) {
+                const VoiceUnknowns unknown = UnknownValuesOf(*v);
+                in.curveKnown = !(tag == CMainPage::kTagLevelGraph ? unknown.levelComp : unknown.pitchComp);
+            }
             break;
         }
         case CParamEditPage::kTagKeyRangeLow:

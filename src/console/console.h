@@ -154,6 +154,7 @@ public:
     bool IsStopTabSelected(int stopNumber) const override;
     void SelectVoice(VoiceEntry& voice) override;
     void SelectFirstVoice() override;
+    void StoreSelectedVoiceEdits() override;
     void VoiceValueChanged(VoiceField field, int value) override;
     void CompensationChanged(CompCurve curve, int firstColumn, int count) override;
     void SetActiveSwitch(int value) override;

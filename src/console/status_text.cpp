@@ -45,11 +45,17 @@ std::optional<StatusText> HeaderStatus(int tag, const StatusInput& in) {
         case 25:
             return Text(in.voiceName, v != 0 ? "Active:  On" : "Active: Off");
         case 28:
+            if (!in.curveKnown)
+                return Text("VOICE Level Compensation",
+                            FormatText("Note: %s Level: %s", Note(kFirstCompNote + in.graphColumn).c_str(), kNotKnownText));
             return Text(
                 "VOICE Level Compensation",
                 FormatText("Note: %s Level: %+2.1f dB",
                            Note(kFirstCompNote + in.graphColumn).c_str(), in.graphValue * 0.1));
         case 29:
+            if (!in.curveKnown)
+                return Text("VOICE Pitch Compensation",
+                            FormatText("Note: %s Pitch: %s", Note(kFirstCompNote + in.graphColumn).c_str(), kNotKnownText));
             return Text(
                 "VOICE Pitch Compensation",
                 FormatText("Note: %s Pitch: %+5.1f c",

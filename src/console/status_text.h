@@ -23,6 +23,7 @@ struct StatusInput {
     // Compensation graphs (tags 28, 29): the selected column and its value (stored byte - 64).
     int graphColumn = 0;
     float graphValue = 0;
+    bool curveKnown = true;    // false: the selected voice's curve is the organ's, not known here
     bool hasOrganInfo = false;  // Link switch (tag 32)
     // Stop buttons (tags 203..302): the button's text and the name of its section, and for a
     // button with a voice, the stop number and the voice's whole name (the button cuts it).

@@ -52,6 +52,8 @@ int ShownVoiceValue(VoiceField field, int raw);
 // "F#1" (a key range end, the colour frequency's note), "SoloLeft" (pan), "2' 2/3" (harmonic
 // base); a value outside its table is shown as its number.
 std::string VoiceValueText(VoiceField field, int raw);
+// What is shown for a value the editor does not know (UnknownValuesOf): the organ has its own.
+inline constexpr char kNotKnownText[] = "not known";
 
 // printf into a std::string; formats are literals throughout the model.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));

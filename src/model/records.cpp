@@ -61,7 +61,11 @@ bool CurveKnown(const uint8_t (&curve)[kCompColumns]) {
     return std::any_of(std::begin(curve), std::end(curve), [](uint8_t b) { return b != kNeutralComp; });
 }
 
-bool KeyRangeKnown(const VoiceEntry& v) { return v.keyRangeLow != kLowestKey || v.keyRangeUp != kHighestKey; }
+bool KeyRangeKnown(const VoiceEntry& v) {
+    // The whole compass: from its lowest note to its top (a pedal's 32 notes end at 61) or beyond.
+    const int columns = v.compass >= 1 && v.compass <= kCompColumns ? v.compass : kCompColumns;
+    return v.keyRangeLow > kLowestKey || v.keyRangeUp < kLowestKey + columns - 1;
+}
 
 VoiceUnknowns UnknownValuesOf(const VoiceEntry& v) {
     VoiceUnknowns u;

@@ -109,9 +109,10 @@ VoiceEntry MakeAnnouncedVoice();
 
 // What the editor does not know of a voice. The organ never reports a voice's compensation
 // curves or key range, so a voice holds them as announced (a neutral curve, the whole compass)
-// until someone sets them; a curve or range with exactly those values, in a model or in a file,
-// is not known, and is not sent to an organ that has its own unless that is asked for. The key
-// range counts only for the voice types that have one (not type 0).
+// until someone sets them; a curve that is entirely neutral and a key range that spans the
+// voice's whole compass, in a model or in a file, are not known, and are not sent to an organ
+// that has its own unless that is asked for. The key range counts only for the voice types that
+// have one (not type 0).
 struct VoiceUnknowns {
     bool levelComp = false;
     bool pitchComp = false;

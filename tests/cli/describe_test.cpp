@@ -8,6 +8,7 @@
 #include <string>
 
 #include "comm/organ_link.h"
+#include "model/format.h"
 #include "model/setup_params.h"
 #include "sim/organ_simulator.h"
 #include "support/recording_screen.h"
@@ -125,6 +126,49 @@ TEST(CliDescribe, TheVoiceTableShowsValuesInTheStatusLinesUnits) {
     const std::string json = DescribeJson(d.link, d.setup);
     EXPECT_NE(json.find("\"volume\":68,"), std::string::npos);
     EXPECT_NE(json.find("\"keyRangeUp\":108"), std::string::npos);
+}
+
+// The organ does not report its curves and key ranges: a linked organ's description says the
+// editor does not know them, voice by voice and in all; a model that has them set shows them.
+TEST(CliDescribe, WhatTheEditorDoesNotKnowIsSaidSo) {
+    sim::OrganSimulator organ(Model(0x6B, 0x00));
+    Described d(organ);
+    ASSERT_TRUE(d.link.linked());
+    OrganModel model = *d.link.organ();
+    int voices = 0, keyRanges = 0;
+    for (const Section& s : model.sections)
+        for (const VoiceEntry& v : s.voices) {
+            voices += !v.isFree();
+            keyRanges += !v.isFree() && v.voiceType != 0;
+        }
+    ASSERT_GT(keyRanges, 0);
+    std::string text = DescribeText(&model, {}, d.setup);
+    EXPECT_NE(text.find(FormatText("\nNot known   the level curves of %d voices, the pitch curves of %d voices and "
+                                   "the key ranges of %d voices: the organ keeps its own\n",
+                                   voices, voices, keyRanges)),
+              std::string::npos)
+        << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(" Low +Up +Curves\n"))) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(" -- +-- +not known\n"))) << "a voice with a key range: " << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(" F#1 +F7 +not known\n"))) << "a flue voice has none: " << text;
+    std::string json = DescribeJson(&model, {}, d.setup);
+    EXPECT_NE(json.find("\"notKnown\":[\"levelComp\",\"pitchComp\",\"keyRange\"]"), std::string::npos) << json;
+    EXPECT_NE(json.find("\"keyRangeUp\":101"), std::string::npos) << "JSON keeps the raw values";
+
+    // Set in the editor (or in a file): known.
+    for (Section& s : model.sections)
+        for (VoiceEntry& v : s.voices) {
+            v.levelComp[0] = 70;
+            v.pitchComp[71] = 60;
+            v.keyRangeLow = 36;
+        }
+    text = DescribeText(&model, {}, d.setup);
+    EXPECT_EQ(text.find("Not known"), std::string::npos) << text;
+    EXPECT_EQ(text.find("not known"), std::string::npos) << text;
+    EXPECT_TRUE(std::regex_search(text, std::regex(" C2 +F7 +level pitch\n"))) << text;
+    json = DescribeJson(&model, {}, d.setup);
+    EXPECT_EQ(json.find("\"notKnown\":[\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"notKnown\":[]"), std::string::npos) << json;
 }
 
 }  // namespace

@@ -48,6 +48,10 @@ TEST(CliOptions, RefusesWhatNoCommandCouldUse) {
         {{"--port", "demo", "--stop", "0x10"}, kTakesStop, false, "bad stop number"},
         {{"--port", "demo", "--stop", "12"}, 0, false, "does not take --stop"},
         {{"--port", "demo", "--stop", "0"}, kTakesStop, true, ""},
+        // restore's choices belong to restore.
+        {{"--port", "demo", "--reset-curves"}, kTakesYes, false, "does not take --reset-curves"},
+        {{"--port", "demo", "--other-organ"}, kTakesJson, false, "does not take --other-organ"},
+        {{"--port", "demo", "--yes", "--reset-curves", "--other-organ"}, kTakesYes | kTakesRestoreChoices, true, ""},
         // show reads a file only; export may read a file instead of the organ.
         {{"organ.kyl", "--port", "demo"}, kOffline, false, "does not take --port"},
         {{"organ.kyl", "--timeout", "3"}, kOffline, false, "does not take --timeout"},
@@ -83,6 +87,20 @@ TEST(CliOptions, KeepsValuesAndOperandsInOrder) {
     EXPECT_FALSE(o.yes);
     // "-" stands for standard input or output in file operands.
     EXPECT_EQ(o.operands, (std::vector<std::string>{"one.kyl", "two", "-"}));
+}
+
+TEST(CliOptions, RestoreChoicesAreOffUnlessGiven) {
+    CommonOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCommonOptions({"--port", "demo", "f.kyl"}, kTakesYes | kTakesRestoreChoices, o, error));
+    EXPECT_FALSE(o.resetCurves);
+    EXPECT_FALSE(o.otherOrgan);
+    ASSERT_TRUE(ParseCommonOptions({"--port", "demo", "--reset-curves"}, kTakesRestoreChoices, o, error));
+    EXPECT_TRUE(o.resetCurves);
+    EXPECT_FALSE(o.otherOrgan);
+    ASSERT_TRUE(ParseCommonOptions({"--other-organ", "--port", "demo"}, kTakesRestoreChoices, o, error));
+    EXPECT_TRUE(o.otherOrgan);
+    EXPECT_EQ(OptionsSynopsis(kTakesYes | kTakesRestoreChoices), "[--yes] [--reset-curves] [--other-organ]");
 }
 
 TEST(CliOptions, DefaultsAndHelp) {

@@ -583,6 +583,44 @@ TEST(Link, ALinkThatDoesNotAskForVoicesAgainSendsNothing) {
     EXPECT_FALSE(rig.device.written().empty());
 }
 
+TEST(Link, VoicesReportedAgainKeepTheCurvesAndKeyRangeTheEditorHoldsForThem) {
+    LinkRig rig(ModelConfig(0x61, 0x00));
+    rig.Link();
+    OrganModel* organ = rig.link.organ();
+    // Two voices with curves and key ranges drawn in the editor (the organ never reports them).
+    std::vector<VoiceEntry*> voices;
+    for (auto& s : organ->sections)
+        for (auto& v : s.voices)
+            if (!v.isFree() && v.voiceType != 0 && voices.size() < 2) voices.push_back(&v);
+    ASSERT_EQ(voices.size(), 2u);
+    for (VoiceEntry* v : voices) {
+        v->levelComp[5] = 70;
+        v->pitchComp[60] = 58;
+        v->keyRangeLow = 36;
+        v->keyRangeUp = 90;
+        v->volume = 1;   // reported again: the organ's value comes back
+    }
+    // The second voice's stop takes another voice at the organ (another ID).
+    sim::SimVoice* replaced = rig.organ.findByAddress(voices[1]->channel, voices[1]->voiceIdHigh, voices[1]->voiceIdLow);
+    ASSERT_NE(replaced, nullptr);
+    replaced->entry.voiceIdLow ^= 0x40;
+    const VoiceEntry* kept = voices[0];
+    const VoiceEntry* other = voices[1];
+
+    rig.link.RequestVoicesAgain();
+    rig.device.pump();
+    EXPECT_EQ(rig.screen.editsStored, 1) << "the selected voice's controls went into its record first";
+    EXPECT_EQ(kept->volume, rig.organ.findByAddress(kept->channel, kept->voiceIdHigh, kept->voiceIdLow)->entry.volume);
+    EXPECT_EQ(kept->levelComp[5], 70);
+    EXPECT_EQ(kept->pitchComp[60], 58);
+    EXPECT_EQ(kept->keyRangeLow, 36);
+    EXPECT_EQ(kept->keyRangeUp, 90);
+    EXPECT_FALSE(UnknownValuesOf(*kept).any());
+    // The other voice in that record is new to the editor: nothing of it is known.
+    EXPECT_EQ(other->voiceIdLow, replaced->entry.voiceIdLow);
+    EXPECT_EQ(UnknownValuesOf(*other), (VoiceUnknowns{true, true, true}));
+}
+
 TEST(Link, AnAdoptedModelIsShownUnlinkedAndTheOrganLeavesItAlone) {
     LinkRig rig(ModelConfig(0x61, 0x00));
     rig.Link();

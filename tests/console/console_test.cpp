@@ -563,6 +563,36 @@ TEST(ConsoleLpEdit, PasteOntoAPedalVoiceFillsOnlyItsCompass) {
     EXPECT_EQ(sent[6], 72);
 }
 
+// The organ never reports its curves: until one is drawn, the status line says it is not known
+// rather than showing the flat line as the organ's value.
+TEST(ConsoleLpEdit, TheStatusLineSaysACurveIsNotKnownUntilItIsSet) {
+    Rig rig;
+    rig.Link();
+    rig.console->OnCommand(cmd::kViewLpEdit);
+    VoiceEntry* v = rig.console->link().selectedVoice();
+    ASSERT_NE(v, nullptr);
+    CNoteGraph& level = rig.main().LevelGraph();
+    gfx::Rect column = level.ColumnRect(20).Normalized();
+    const int x = rig.main().rect.left + level.rect.left + (column.left + column.right) / 2;
+    const int y = rig.main().rect.top + level.rect.top + 8;
+    rig.host.events->OnMouseMove(0, x, y);
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), "VOICE Level Compensation");
+    EXPECT_EQ(rig.main().StatusValue().GetText().substr(0, 10), "Note: D3  ");
+    EXPECT_NE(rig.main().StatusValue().GetText().find("Level: not known"), std::string::npos)
+        << rig.main().StatusValue().GetText();
+    rig.main().ToolStrip().SetValue(CNoteGraph::kToolPoint);
+    rig.host.events->OnLButtonDown(platform::kMouseLeft, x, y);
+    rig.host.events->OnLButtonUp(0, x, y);
+    EXPECT_EQ(rig.main().StatusValue().GetText(),
+              FormatText("Note: D3  Level: %+2.1f dB", static_cast<int>(level.ColumnValue(20)) * 0.1));
+    // The pitch curve is still the organ's.
+    CNoteGraph& pitch = rig.main().PitchGraph();
+    column = pitch.ColumnRect(20).Normalized();
+    rig.host.events->OnMouseMove(0, rig.main().rect.left + pitch.rect.left + (column.left + column.right) / 2,
+                                 rig.main().rect.top + pitch.rect.top + 8);
+    EXPECT_EQ(rig.main().StatusValue().GetText(), "Note: D3  Pitch: not known");
+}
+
 // Once the organ is gone the compensation editor shows no voice's curves, as before any link:
 // both graphs flat over the whole compass, the manual keyboard, an empty read-out.
 TEST(ConsoleLpEdit, UnlinkingClearsTheCurvesWithTheHeader) {

@@ -99,6 +99,16 @@ TEST(StatusText, CompensationGraphs) {
         {29, graph(0, -64), "VOICE Pitch Compensation", "Note: F#1 Pitch: -32.0 c"},
         {29, graph(10, 5), "VOICE Pitch Compensation", "Note: E2  Pitch:  +2.5 c"},
     });
+    // A curve the editor does not know (the organ's own): its value is not shown as neutral.
+    auto unknown = [&graph](int column) {
+        StatusInput in = graph(column, 0);
+        in.curveKnown = false;
+        return in;
+    };
+    ExpectCases({
+        {28, unknown(30), "VOICE Level Compensation", "Note: C4  Level: not known"},
+        {29, unknown(0), "VOICE Pitch Compensation", "Note: F#1 Pitch: not known"},
+    });
 }
 
 TEST(StatusText, RouterDependsOnWindchest) {

@@ -2,7 +2,10 @@
 // would: right clicks on the tabs, the menu bar, the Store button; against the simulated organ.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "file_rig.h"
 #include "support/console_rig.h"
 #include "views/main_page.h"
+#include "views/param_edit_page.h"
 #include "views/stops_map_page.h"
 
 namespace harmovel::test {
@@ -226,6 +230,60 @@ TEST(ConsoleStopMenus, OtherVoicesGetMenu223WithTheVoiceMenuAndTheSplitModeCheck
     rig.Pump();
     rig.RightClickStop(stop, 0);
     EXPECT_EQ(checked(rig.LastMenu()), std::vector<std::string>{"5"});
+}
+
+// The organ reports its voices again after a split mode: what the user drew in L/P EDIT and the
+// key range set in Param EDIT stay, on the screen, in the record and in a saved file.
+TEST(ConsoleStopMenus, CurvesAndKeyRangeTheUserSetSurviveTheVoicesReportedAgain) {
+    MapRig rig;
+    VoiceEntry& v = rig.FindVoice([](const VoiceEntry& e) { return e.voiceType != 0 && e.compass >= 72; });
+    const int stop = v.stopNumber;
+    rig.console->SelectStopIndex(rig.map().IndexOfStopTab(rig.map().FindStopTab(stop)));
+    ASSERT_EQ(rig.console->link().selectedVoice(), &v);
+    rig.console->OnCommand(cmd::kViewLpEdit);
+    CNoteGraph& level = rig.main().LevelGraph();
+    rig.main().ToolStrip().SetValue(CNoteGraph::kToolPoint);
+    const gfx::Rect column = level.ColumnRect(20).Normalized();
+    const int x = rig.main().rect.left + level.rect.left + (column.left + column.right) / 2;
+    const int y = rig.main().rect.top + level.rect.top + 5;
+    rig.host.events->OnLButtonDown(platform::kMouseLeft, x, y);
+    rig.host.events->OnLButtonUp(0, x, y);
+    const float drawn = level.ColumnValue(20);
+    ASSERT_GT(drawn, 20.0f);
+    ASSERT_EQ(v.levelComp[20], static_cast<int>(drawn) + 64) << "the drawn column is in the record";
+    CKnob& low = *rig.console->paramEditPage().Knob(CParamEditPage::kTagKeyRangeLow);
+    // Turned as the knob reports it: the page hears the commit first, then the window.
+    low.SetValue(40);
+    rig.console->paramEditPage().OnChildCommit(CParamEditPage::kTagKeyRangeLow);
+
+    rig.console->OnCommand(cmd::kViewStopsMap);
+    rig.Sent();
+    rig.RightClickStop(stop, cmd::kSplitModeFirst + 3);
+    ASSERT_EQ(Messages(rig.Sent()), (std::vector<Bytes>{{0xF0, M, 0x2F, 0x53, static_cast<uint8_t>(stop - 1), 3, 0xF7},
+                                                        kVoicesAgain}));
+    rig.Pump();
+    VoiceEntry* now = rig.organ().findByStop(stop);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->levelComp[20], static_cast<int>(drawn) + 64);
+    EXPECT_EQ(now->keyRangeLow, 40);
+    EXPECT_EQ(rig.console->link().selectedVoice(), now);
+    EXPECT_EQ(level.ColumnValue(20), static_cast<float>(static_cast<int>(drawn))) << "the graph shows it still";
+    EXPECT_EQ(low.GetValue(), 40.0f);
+
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("hv-kept-curves-" + std::to_string(::getpid()) + ".kyl")).string();
+    rig.host.ScriptFile(path);
+    rig.console->OnCommand(cmd::kSave);
+    auto saved = files::OpenConfigurationFile(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(saved.config);
+    const VoiceEntry* inFile = nullptr;
+    for (const Section& s : saved.config->sections)
+        for (const VoiceEntry& e : s.voices)
+            if (!e.isFree() && e.stopNumber == stop) inFile = &e;
+    ASSERT_NE(inFile, nullptr);
+    EXPECT_EQ(inFile->levelComp[20], static_cast<int>(drawn) + 64);
+    EXPECT_EQ(inFile->keyRangeLow, 40);
 }
 
 TEST(ConsoleStopMenus, ChangeGivesTheStopAVoiceOfTheOrgansMenu) {

@@ -268,11 +268,14 @@ TEST(CliRestore, AnOrganThatDoesNotHoldTheFileAfterwardsIsListedWithExitSix) {
         ASSERT_TRUE(first.started);
         ASSERT_EQ(Cli({"save", "--port", first.device, kyl}).code, 0);
     }
-    // Another instrument of the model: its voices have other addresses.
+    // Another instrument of the model: its voices have other addresses. Its own curves are reset
+    // as asked, so none are left to it.
     ServedOrgan other({"--model", "6B00", "--seed", "5"});
     ASSERT_TRUE(other.started);
-    Outcome r = Cli({"restore", "--port", other.device, kyl, "--yes"}, 60000);
+    Outcome r = Cli({"restore", "--port", other.device, kyl, "--yes", "--reset-curves"}, 60000);
     EXPECT_EQ(r.code, 6) << r.err;
+    EXPECT_FALSE(Has(r.out, "kept the organ's own")) << r.out;
+    EXPECT_TRUE(Has(r.out, "\nnot restored:\n")) << r.out;
     EXPECT_TRUE(Has(r.out, "seed1.kyl: the organ differs from the file in ")) << r.out;
     EXPECT_TRUE(Has(r.out, "\n  stop 1 \"")) << r.out;
     EXPECT_TRUE(Has(r.out, "\": not in the organ (channel ")) << r.out;

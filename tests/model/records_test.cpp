@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 namespace harmovel {
 namespace {
@@ -100,6 +101,45 @@ TEST(VoiceRecord, AnnouncedVoiceAndReportFields) {
     EXPECT_TRUE(VoiceReportFields(9).empty());
     VoiceFieldRef(v, kFrequencySkew) = 7;
     EXPECT_EQ(reinterpret_cast<const uint8_t*>(&v)[187], 7);   // the byte the file stores
+}
+
+// The organ never reports curves or key ranges: a voice holds them as announced until they are
+// set, and values exactly like that are not known, wherever the record comes from.
+TEST(VoiceRecord, CurvesAndKeyRangesAsAnnouncedAreNotKnown) {
+    struct Case {
+        const char* what;
+        int voiceType, compass;
+        std::function<void(VoiceEntry&)> change;
+        VoiceUnknowns unknown;
+    } cases[] = {
+        {"as announced", 1, 72, [](VoiceEntry&) {}, {true, true, true}},
+        {"a flue voice has no key range", 0, 72, [](VoiceEntry&) {}, {true, true, false}},
+        {"one level column set", 1, 72, [](VoiceEntry& v) { v.levelComp[71] = 65; }, {false, true, true}},
+        {"one pitch column set", 1, 72, [](VoiceEntry& v) { v.pitchComp[0] = 4; }, {true, false, true}},
+        {"a key range from C2", 2, 72, [](VoiceEntry& v) { v.keyRangeLow = 36; }, {true, true, false}},
+        {"a key range up to 100", 2, 72, [](VoiceEntry& v) { v.keyRangeUp = 100; }, {true, true, false}},
+        {"a pedal's whole compass ends at 61", 2, 32, [](VoiceEntry& v) { v.keyRangeUp = 61; }, {true, true, true}},
+        {"a pedal's range short of its top", 2, 32, [](VoiceEntry& v) { v.keyRangeUp = 60; }, {true, true, false}},
+        {"everything set", 3, 72,
+         [](VoiceEntry& v) {
+             v.levelComp[10] = 70;
+             v.pitchComp[20] = 60;
+             v.keyRangeUp = 90;
+         },
+         {false, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        VoiceEntry v = MakeAnnouncedVoice();
+        SetTextField(v.name, "Gedackt 8'");
+        v.voiceType = static_cast<uint8_t>(c.voiceType);
+        v.compass = static_cast<uint8_t>(c.compass);
+        c.change(v);
+        EXPECT_EQ(UnknownValuesOf(v), c.unknown);
+        EXPECT_EQ(UnknownValuesOf(v).any(), c.unknown.levelComp || c.unknown.pitchComp || c.unknown.keyRange);
+    }
+    // A free slot has nothing to know.
+    EXPECT_FALSE(UnknownValuesOf(MakeAnnouncedVoice()).any());
 }
 
 }  // namespace

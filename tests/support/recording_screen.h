@@ -33,6 +33,7 @@ public:
     COrganLink* link = nullptr;           // SelectVoice makes the voice the link's selection
     std::vector<int> selectVoiceCalls;    // stop numbers
     int selectFirstCalls = 0;
+    int editsStored = 0;                  // StoreSelectedVoiceEdits calls
     int timeoutRestarts = 0;
     std::map<VoiceField, int> voiceValues;        // fields of the selected voice the organ changed
     std::map<SetupParameter, int> setupValues;
@@ -87,6 +88,7 @@ public:
         if (link) link->SetSelectedVoice(&v);
     }
     void SelectFirstVoice() override { ++selectFirstCalls; }
+    void StoreSelectedVoiceEdits() override { ++editsStored; }
     void VoiceValueChanged(VoiceField field, int value) override { voiceValues[field] = value; }
     void CompensationChanged(CompCurve curve, int first, int count) override {
         graphUpdates.emplace_back(first, count);
