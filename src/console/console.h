@@ -181,6 +181,7 @@ public:
     void ShowConfiguration(const files::ConfigurationFile& config) override;
     void UnlinkKeepingModel() override;
     void ShowStopTabText(int stopNumber, const std::string& text) override;
+    void ShowStatus(const std::string& caption, const std::string& value) override;
 
     // ---- Operations of the window
     void ForgetOrgan();

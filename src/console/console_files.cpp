@@ -59,6 +59,8 @@ void CConsole::UnlinkKeepingModel() {
 
 void CConsole::ShowStopTabText(int stopNumber, const std::string& text) { SetStopTabText(stopNumber, text); }
 
+void CConsole::ShowStatus(const std::string& caption, const std::string& value) { mainPage_->SetStatus(caption, value); }
+
 bool CConsole::CanOpenHandedOverFile() const {
     return !fileCommands_.busy() && !engine_.running() && !maintenance_.waiting();
 }

@@ -44,6 +44,8 @@ class FileWindow {
     virtual void SetLinkSwitch(int value) = 0;
     // The stop tab of this stop shows this caption.
     virtual void ShowStopTabText(int stopNumber, const std::string& text) = 0;
+    // The status line shows this caption and value.
+    virtual void ShowStatus(const std::string& caption, const std::string& value) = 0;
 };
 
 class CFileCommands {
