@@ -475,9 +475,7 @@ TEST(ConsoleLpEdit, TheStatusLineSaysACurveIsNotKnownUntilItIsSet) {
     const int y = rig.main().rect.top + level.rect.top + 8;
     rig.host.events->OnMouseMove(0, x, y);
     EXPECT_EQ(rig.main().StatusCaption().GetText(), "VOICE Level Compensation");
-    EXPECT_EQ(rig.main().StatusValue().GetText().substr(0, 10), "Note: D3  ");
-    EXPECT_NE(rig.main().StatusValue().GetText().find("Level: not known"), std::string::npos)
-        << rig.main().StatusValue().GetText();
+    EXPECT_EQ(rig.main().StatusValue().GetText(), "Note: D3  not known");
     rig.main().ToolStrip().SetValue(CNoteGraph::kToolPoint);
     rig.host.events->OnLButtonDown(platform::kMouseLeft, x, y);
     rig.host.events->OnLButtonUp(0, x, y);
@@ -488,7 +486,8 @@ TEST(ConsoleLpEdit, TheStatusLineSaysACurveIsNotKnownUntilItIsSet) {
     column = pitch.ColumnRect(20).Normalized();
     rig.host.events->OnMouseMove(0, rig.main().rect.left + pitch.rect.left + (column.left + column.right) / 2,
                                  rig.main().rect.top + pitch.rect.top + 8);
-    EXPECT_EQ(rig.main().StatusValue().GetText(), "Note: D3  Pitch: not known");
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), "VOICE Pitch Compensation");
+    EXPECT_EQ(rig.main().StatusValue().GetText(), "Note: D3  not known");
 }
 
 // Once the organ is gone the compensation editor shows no voice's curves, as before any link:
