@@ -8,7 +8,8 @@ namespace harmovel::cli::text {
 // when --yes is missing. The first %s is the command, then the file.
 inline constexpr char kNeedsYes[] = "Nothing was sent: add --yes to go ahead.";
 inline constexpr char kRestoreLoses[] =
-    "%s overwrites the organ's configuration (every voice's parameters and the setup) with %s.";
+    "%s overwrites the organ's configuration (every voice's parameters and stop, the setup, the notepad and the "
+    "IDs) with %s.";
 // A restore onto another organ: refused, unless asked for. %s is OtherOrganReason.
 inline constexpr char kOtherOrganRefused[] = "%s; nothing was sent (--other-organ restores it anyway)";
 inline constexpr char kUploadLoses[] = "%s overwrites the organ's %s area with %s: the current %s will be lost.";
@@ -49,6 +50,7 @@ inline constexpr char kOrganError[] = "the organ reported: %s";
 // A restore that ended before it was complete: how far it got.
 inline constexpr char kRestoreCutShort[] = "%zu of %zu voices sent: the organ now holds a mix of both";
 inline constexpr char kRestoreNothingSent[] = "no voice was sent: the organ holds what it held";
+inline constexpr char kRestoreNotChecked[] = "all %zu voices were sent, but the organ was not checked";
 
 // Results on standard output.
 // Counts are CountText: "1 section", "12 voices".

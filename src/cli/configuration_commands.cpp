@@ -146,7 +146,10 @@ int RunRestore(const CommonOptions& options) {
         return rc;
     }
     const size_t leftToOrgan = job.engine().voicesLeftToOrgan();
-    if (int rc = job.Relink(); rc != kExitOk) return rc;
+    if (int rc = job.Relink(); rc != kExitOk) {
+        job.progress().Error(FormatText(text::kRestoreNotChecked, job.engine().bytesTotal()));
+        return rc;
+    }
     job.session().port().Close();
 
     const RestoreCheck check = CheckRestoredOrgan(config, *job.link().organ(), job.session().setup().values);

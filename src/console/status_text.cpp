@@ -44,10 +44,11 @@ std::optional<StatusText> HeaderStatus(int tag, const StatusInput& in) {
             return Text(in.voiceName, "Section: " + in.sectionLabel);
         case 25:
             return Text(in.voiceName, v != 0 ? "Active:  On" : "Active: Off");
+        // A curve the editor does not know: the caption names it, the line has room for the rest.
         case 28:
             if (!in.curveKnown)
                 return Text("VOICE Level Compensation",
-                            FormatText("Note: %s Level: %s", Note(kFirstCompNote + in.graphColumn).c_str(), kNotKnownText));
+                            FormatText("Note: %s %s", Note(kFirstCompNote + in.graphColumn).c_str(), kNotKnownText));
             return Text(
                 "VOICE Level Compensation",
                 FormatText("Note: %s Level: %+2.1f dB",
@@ -55,7 +56,7 @@ std::optional<StatusText> HeaderStatus(int tag, const StatusInput& in) {
         case 29:
             if (!in.curveKnown)
                 return Text("VOICE Pitch Compensation",
-                            FormatText("Note: %s Pitch: %s", Note(kFirstCompNote + in.graphColumn).c_str(), kNotKnownText));
+                            FormatText("Note: %s %s", Note(kFirstCompNote + in.graphColumn).c_str(), kNotKnownText));
             return Text(
                 "VOICE Pitch Compensation",
                 FormatText("Note: %s Pitch: %+5.1f c",

@@ -106,8 +106,8 @@ TEST(StatusText, CompensationGraphs) {
         return in;
     };
     ExpectCases({
-        {28, unknown(30), "VOICE Level Compensation", "Note: C4  Level: not known"},
-        {29, unknown(0), "VOICE Pitch Compensation", "Note: F#1 Pitch: not known"},
+        {28, unknown(30), "VOICE Level Compensation", "Note: C4  not known"},
+        {29, unknown(0), "VOICE Pitch Compensation", "Note: F#1 not known"},
     });
 }
 

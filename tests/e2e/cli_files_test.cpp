@@ -335,8 +335,8 @@ TEST(CliRestore, NothingHappensWithoutYesOrWithABadFile) {
     // No such port: refused before the port is even opened.
     Outcome r = Cli({"restore", "--port", "/dev/no-such-organ", good});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(Has(r.err, "restore overwrites the organ's configuration (every voice's parameters and the setup) "
-                           "with "))
+    EXPECT_TRUE(Has(r.err, "restore overwrites the organ's configuration (every voice's parameters and stop, the "
+                           "setup, the notepad and the IDs) with "))
         << r.err;
     EXPECT_TRUE(Has(r.err, "Nothing was sent: add --yes to go ahead.")) << r.err;
     r = Cli({"restore", "--port", "/dev/no-such-organ", std::string(HV_CORPUS_DIR) + "/kyl/invalid-empty.kyl", "--yes"});
