@@ -39,7 +39,8 @@ struct TransferLimits {
 };
 
 // The longest a File Dump of `bytes` may take with these limits: its packets and answers at the
-// line rate (with room for a slow organ), the slow steps once each and every WAIT allowed.
+// line rate (with room for a slow organ) and every WAIT allowed; an upload also the ready report,
+// the erase before the first packet and the organ's installing reports.
 int OverallDeadlineMs(const TransferLimits& limits, size_t bytes, bool upload);
 
 // Pace of the uploads that have no handshake.
