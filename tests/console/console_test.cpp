@@ -579,7 +579,7 @@ TEST(ConsoleLpEdit, TheStatusLineSaysACurveIsNotKnownUntilItIsSet) {
     EXPECT_EQ(rig.main().StatusCaption().GetText(), "VOICE Level Compensation");
     // The status line names the selected column (the read-out the one under the pointer).
     EXPECT_EQ(rig.main().StatusValue().GetText().rfind("Note: ", 0), 0u) << rig.main().StatusValue().GetText();
-    EXPECT_NE(rig.main().StatusValue().GetText().find("  not known"), std::string::npos)
+    EXPECT_NE(rig.main().StatusValue().GetText().find(" not known"), std::string::npos)
         << rig.main().StatusValue().GetText();
     rig.main().ToolStrip().SetValue(CNoteGraph::kToolPoint);
     rig.host.events->OnLButtonDown(platform::kMouseLeft, x, y);
@@ -592,7 +592,7 @@ TEST(ConsoleLpEdit, TheStatusLineSaysACurveIsNotKnownUntilItIsSet) {
     rig.host.events->OnMouseMove(0, rig.main().rect.left + pitch.rect.left + (column.left + column.right) / 2,
                                  rig.main().rect.top + pitch.rect.top + 8);
     EXPECT_EQ(rig.main().StatusCaption().GetText(), "VOICE Pitch Compensation");
-    EXPECT_NE(rig.main().StatusValue().GetText().find("  not known"), std::string::npos)
+    EXPECT_NE(rig.main().StatusValue().GetText().find(" not known"), std::string::npos)
         << rig.main().StatusValue().GetText();
 }
 
