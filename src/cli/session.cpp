@@ -8,9 +8,9 @@
 #include "cli/deadlines.h"
 #include "cli/exit_codes.h"
 #include "model/setup_params.h"
-#include "platform/qt/demo_serial_device.h"
-#include "platform/qt/qt_serial_device.h"
-#include "platform/qt/serial_provider.h"
+#include "qt/demo_serial_device.h"
+#include "qt/qt_serial_device.h"
+#include "qt/serial_provider.h"
 
 namespace harmovel::cli {
 
