@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "platform/qt/qt_serial_device.h"
+#include "qt/qt_serial_device.h"
 #include "support/child_process.h"
 #include "support/test_host.h"
 #include "views/main_page.h"

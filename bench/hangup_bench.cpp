@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "comm/serial_port.h"
-#include "platform/qt/qt_serial_device.h"
+#include "qt/qt_serial_device.h"
 #include "support/child_process.h"
 
 extern char** environ;

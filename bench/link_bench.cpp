@@ -12,7 +12,7 @@
 
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
-#include "platform/qt/qt_serial_device.h"
+#include "qt/qt_serial_device.h"
 #include "support/child_process.h"
 #include "support/recording_screen.h"
 

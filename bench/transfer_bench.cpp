@@ -17,8 +17,8 @@
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
 #include "comm/transfer_engine.h"
-#include "platform/qt/qt_serial_device.h"
-#include "platform/qt/qt_transfer_host.h"
+#include "qt/qt_serial_device.h"
+#include "qt/qt_transfer_host.h"
 #include "support/child_process.h"
 #include "support/recording_screen.h"
 

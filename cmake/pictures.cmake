@@ -12,5 +12,4 @@ add_custom_command(
   COMMENT "Painting the pictures"
   VERBATIM)
 add_library(hv_pictures STATIC src/resources/pictures_install.cpp ${_hv_picture_data})
-target_include_directories(hv_pictures PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
 target_link_libraries(hv_pictures PUBLIC hv_resources)

@@ -1,79 +1,129 @@
 #!/usr/bin/env bash
-# Dependencies point one way: each folder includes only the folders below it (and itself).
-# Qt belongs to the platform layer and the two entry points only; the organ's model, the link
-# and the files use nothing but the standard library besides their own layers.
+# Dependencies point one way. The build already refuses an include of a layer a library may not
+# use (cmake/layers.cmake gives each library only the include roots of its layers); this script
+# checks what the compiler cannot see:
+#   - every include of a project header names it from its layer ("comm/organ_link.h"), never by
+#     a relative path ("../comm/organ_link.h") or from the repository root ("src/comm/..."),
+#     which would reach past the include roots;
+#   - the layers below the user interface use nothing but the standard library (no Qt, no POSIX);
+#   - doc/architecture.md shows the table of cmake/layers.cmake as it stands.
+# Usage: scripts/check-layering.sh [TREE]   checks TREE (default: this repository)
+#        scripts/check-layering.sh --table  prints the table the document shows
 set -euo pipefail
-cd "$(dirname "$0")/.."
+repo=$(cd "$(dirname "$0")/.." && pwd)
 
-# folder -> the project folders its sources may include. "platform" is the interfaces only;
-# "platform/qt" is their Qt implementation.
-declare -A allowed=(
-  [model]="model"
-  [gfx]="gfx"
-  [resources]="resources gfx platform"
-  [toolkit]="toolkit gfx resources platform"
-  [comm]="comm model platform"
-  [files]="files model"
-  [views]="views toolkit model resources gfx platform"
-  [dialogs]="dialogs model platform"
-  [console]="console views dialogs toolkit resources gfx comm files model platform"
-  [platform]="platform"
-  [platform/qt]="platform/qt platform dialogs resources gfx sim comm model"
-  [app]="app console views dialogs toolkit resources gfx comm files model platform platform/qt sim"
-  [cli]="cli dialogs resources gfx comm files model platform platform/qt sim"
-  [sim]="sim comm model"
-)
-# Folders whose angle-bracket includes must be standard headers (no extension, no path).
-std_only="model comm files platform dialogs sim"
-
-# The layer of a path below src/ (or sim/): platform/qt counts apart from platform.
-layer_of() {
-  case "$1" in
-    platform/qt/*) echo "platform/qt" ;;
-    *) echo "${1%%/*}" ;;
-  esac
+# The table: "layer folder uses..." lines from cmake/layers.cmake.
+layers_table() {
+  sed -nE 's/^[[:space:]]*hv_layer\(([^)]*)\).*/\1/p' "$repo/cmake/layers.cmake" | tr -s ' \t' ' '
 }
 
+declare -A folder_of=() uses_of=()
+order=()
+while read -r name folder uses; do
+  folder_of[$name]=$folder; uses_of[$name]=$uses; order+=("$name")
+done < <(layers_table)
+
+markdown_table() {
+  echo "| layer | folder | may use the layers |"
+  echo "|---|---|---|"
+  for name in "${order[@]}"; do
+    local u="${uses_of[$name]}"
+    u=${u// /, }
+    [ -n "$u" ] || u="none"
+    echo "| \`$name\` | \`${folder_of[$name]}/\` | $u |"
+  done
+}
+
+if [ "${1:-}" = "--table" ]; then
+  markdown_table
+  exit 0
+fi
+tree=$(cd "${1:-$repo}" && pwd)
+cd "$tree"
+
+# The layer a repository path belongs to, by the longest folder that holds it.
+layer_of_path() {
+  local path=$1 best="" best_len=0 name f
+  for name in "${order[@]}"; do
+    f=${folder_of[$name]}
+    if [[ "$path" == "$f/"* ]] && [ ${#f} -gt $best_len ]; then best=$name; best_len=${#f}; fi
+  done
+  echo "$best"
+}
+
+# Layers that use only the standard library besides their own layers.
+std_only="model comm files platform dialogs sim"
+
 # Files that may include POSIX-only headers for now (scripts/posix-allowed.txt, one path a line).
-posix_allowed=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' scripts/posix-allowed.txt 2>/dev/null || true)
+posix_allowed=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$repo/scripts/posix-allowed.txt" 2>/dev/null || true)
+posix_re='^((unistd|termios|fcntl|poll|pty|signal|dirent|grp|pwd|dlfcn|pthread|spawn|libgen|glob|semaphore)\.h|(sys|arpa|netinet|linux)/.*)$'
 
 status=0
+folders=()
+for name in "${order[@]}"; do [ -d "${folder_of[$name]}" ] && folders+=("${folder_of[$name]}"); done
 while IFS= read -r file; do
-  rel=${file#src/}
-  [ "${file%%/*}" = sim ] && rel=$file
-  layer=$(layer_of "$rel")
-  [ -n "${allowed[$layer]+x}" ] || continue
-  while IFS= read -r inc; do
-    target=$(layer_of "$inc")
-    [ -n "${allowed[$target]+x}" ] || continue   # not a project folder
-    if [[ " ${allowed[$layer]} " != *" $target "* ]]; then
-      echo "$file: $layer must not include $inc"; status=1
+  layer=$(layer_of_path "$file")
+  [ -n "$layer" ] || continue
+  # Every include, in any spelling: # include "x", #include <x>, with spaces or tabs.
+  while IFS=$'\t' read -r open inc; do
+    first=${inc%%/*}
+    if [[ "$inc" == ../* || "$inc" == ./* || "$inc" == */../* ]]; then
+      echo "$file: includes \"$inc\" by a relative path; name the header from its layer"; status=1
+      continue
     fi
-  done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$file")
-  if [[ " $std_only " == *" $layer "* ]] && ! grep -qxF "$file" <<<"$posix_allowed"; then
-    while IFS= read -r inc; do
-      if [[ "$inc" == *.* || "$inc" == */* || "$inc" == Q* ]]; then
+    if [[ "$inc" == src/* || "$inc" == tests/* ]]; then
+      echo "$file: includes \"$inc\" from the repository root; name the header from its layer"; status=1
+      continue
+    fi
+    if [ -n "${folder_of[$first]+x}" ] && [[ "$inc" == */* ]]; then
+      if [ "$first" != "$layer" ] && [[ " ${uses_of[$layer]} " != *" $first "* ]]; then
+        echo "$file: $layer must not include $inc"; status=1
+      fi
+      continue
+    fi
+    if [ "$open" = '"' ]; then
+      echo "$file: includes \"$inc\", which is no header of a layer"; status=1
+      continue
+    fi
+    if [[ " $std_only " == *" $layer "* ]] && ! grep -qxF "$file" <<<"$posix_allowed"; then
+      if [[ "$inc" =~ $posix_re ]]; then
+        echo "$file: $layer uses only the standard library, not the POSIX header <$inc>"; status=1
+      elif [[ "$inc" == *.* || "$inc" == */* || "$inc" == Q* ]]; then
         echo "$file: $layer uses only the standard library, not <$inc>"; status=1
       fi
-    done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]+)>.*/\1/p' "$file")
-  fi
-done < <(find src sim -type f \( -name '*.h' -o -name '*.cpp' \) ! -path 'sim/main/*' | sort)
+    fi
+  done < <(sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*(["<])([^">]+)[">].*/\1\t\2/p' "$file")
+done < <(find "${folders[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) ! -path 'sim/main/*' | sort)
 
-bad=$(grep -rlE '#include *[<"]Q' src sim 2>/dev/null | grep -vE '^src/(platform/qt|app|cli)/' || true)
+# Qt belongs to the Qt layer and the two programs.
+bad=$(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]Q' "${folders[@]}" 2>/dev/null \
+      | grep -vE '^src/(qt|app|cli)/' || true)
 if [ -n "$bad" ]; then
-  echo "Qt included outside src/platform/qt, src/app and src/cli:"; echo "$bad"; status=1
+  echo "Qt included outside src/qt, src/app and src/cli:"; echo "$bad"; status=1
 fi
 
-# POSIX-only headers belong to the platform layer, the organ-sim program, the tests, benchmarks and the
+# POSIX-only headers belong to the Qt layer, the organ-sim program, the tests, benchmarks and the
 # tools, so the rest builds on Windows and macOS as it is. A file elsewhere that needs one for
 # now is named in scripts/posix-allowed.txt (one path a line; # starts a comment).
-posix='#include *<(unistd|termios|fcntl|poll|pty|signal|dirent|grp|pwd|dlfcn|pthread|spawn|libgen|glob|semaphore)\.h>|#include *<(sys|arpa|netinet|linux)/'
-bad=$(grep -rlE "$posix" src sim 2>/dev/null \
-      | grep -vE '^(src/platform/qt|sim/main)/' \
+posix='^[[:space:]]*#[[:space:]]*include[[:space:]]*<((unistd|termios|fcntl|poll|pty|signal|dirent|grp|pwd|dlfcn|pthread|spawn|libgen|glob|semaphore)\.h|(sys|arpa|netinet|linux)/)'
+bad=$(grep -rlE "$posix" "${folders[@]}" 2>/dev/null \
+      | grep -vE '^(src/qt|sim/main)/' \
       | grep -vxF -f <(printf '%s\n' "$posix_allowed") || true)
 if [ -n "$bad" ]; then
-  echo "POSIX-only headers outside src/platform/qt, sim/main, tests, bench and tools:"; echo "$bad"
-  echo "(move the call into the platform layer, or name the file in scripts/posix-allowed.txt)"
+  echo "POSIX-only headers outside src/qt, sim/main, tests, bench and tools:"; echo "$bad"
+  echo "(move the call into the Qt layer, or name the file in scripts/posix-allowed.txt)"
   status=1
+fi
+
+# The architecture document shows the table the build enforces, between its two markers.
+doc="$tree/doc/architecture.md"
+if [ -f "$doc" ]; then
+  shown=$(sed -n '/<!-- layers: begin -->/,/<!-- layers: end -->/p' "$doc" | sed '1d;$d')
+  if [ "$shown" != "$(markdown_table)" ]; then
+    echo "doc/architecture.md: the layer table differs from cmake/layers.cmake; it should read:"
+    markdown_table; status=1
+  fi
+elif [ "$tree" = "$repo" ]; then
+  echo "doc/architecture.md is missing"; status=1
 fi
 exit $status

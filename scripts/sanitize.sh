@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Qt-free core under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/ (clang):
+# All the Qt-free code (every layer but the Qt one and the programs) under AddressSanitizer and UndefinedBehaviorSanitizer, in build-asan/ (clang):
 # builds its suites and the fuzz targets, runs the suites (which replay every corpus file
 # against its expected outcome), then fuzzes each target for a short budget, all at once.
 # A finding fails the run and stays in build-asan/fuzz/NAME/findings/.

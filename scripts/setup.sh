@@ -24,5 +24,5 @@ fi
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-cmake -S . -B build -DHV_WERROR=$werror >/dev/null
+cmake -S . -B build -DHV_WERROR=$werror -DHV_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build -j"$(nproc)"

@@ -10,13 +10,13 @@
 
 #include "console/console.h"
 #include "gfx/png.h"
-#include "platform/qt/main_window.h"
-#include "platform/qt/qt_dialogs.h"
-#include "platform/qt/qt_host.h"
-#include "platform/qt/serial_provider.h"
+#include "qt/main_window.h"
+#include "qt/qt_dialogs.h"
+#include "qt/qt_host.h"
+#include "qt/serial_provider.h"
 #include "views/about_panel.h"
 #include "views/main_page.h"
-#include "platform/qt/termination_signals.h"
+#include "qt/termination_signals.h"
 
 namespace harmovel {
 

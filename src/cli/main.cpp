@@ -14,7 +14,7 @@
 #include "cli/options.h"
 #include "resources/program_info.h"
 #include "cli/session.h"
-#include "platform/qt/termination_signals.h"
+#include "qt/termination_signals.h"
 
 using namespace harmovel::cli;
 

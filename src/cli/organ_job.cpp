@@ -6,7 +6,7 @@
 #include "cli/cli_texts.h"
 #include "cli/deadlines.h"
 #include "cli/exit_codes.h"
-#include "platform/qt/terminal.h"
+#include "qt/terminal.h"
 
 namespace harmovel::cli {
 

@@ -8,7 +8,7 @@
 #include "cli/session.h"
 #include "comm/maintenance.h"
 #include "comm/transfer_engine.h"
-#include "platform/qt/qt_transfer_host.h"
+#include "qt/qt_transfer_host.h"
 
 namespace harmovel::cli {
 

@@ -11,9 +11,9 @@
 #include "cli/progress.h"
 #include "model/format.h"
 #include "model/setup_params.h"
-#include "platform/qt/demo_serial_device.h"
-#include "platform/qt/qt_serial_device.h"
-#include "platform/qt/serial_provider.h"
+#include "qt/demo_serial_device.h"
+#include "qt/qt_serial_device.h"
+#include "qt/serial_provider.h"
 
 namespace harmovel::cli {
 

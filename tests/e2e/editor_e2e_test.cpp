@@ -18,6 +18,7 @@
 #include "gfx/png.h"
 #include "support/child_process.h"
 #include "support/console_rig.h"
+#include "support/needs.h"
 #include "support/private_home.h"
 #include "views/main_page.h"
 #include "toolkit/knob.h"
@@ -108,8 +109,8 @@ std::string StartDisplay(ChildProcess& xvfb) {
 class EditorOnDisplay : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xwd") || !Exists("/usr/bin/xwininfo"))
-            GTEST_SKIP() << "Xvfb, xwd and xwininfo are installed by ./test";
+        HV_NEEDS(Exists("/usr/bin/Xvfb") && Exists("/usr/bin/xwd") && Exists("/usr/bin/xwininfo"),
+                 "Xvfb, xwd and xwininfo are installed by ./test");
         tmp = fs::temp_directory_path() / ("hv-e2e-" + std::to_string(getpid()));
         // The editor runs in a home of its own: its settings, caches and instance socket land there.
         std::vector<std::string> env = PrivateHomeEnvironment(tmp);
@@ -230,8 +231,7 @@ TEST_F(EditorOnDisplay, LinksToTheOrganOnAPseudoTerminalAndShowsIt) {
 // The organ's line hangs up after the editor has linked (organ-sim closes its end, as a pulled
 // adapter would): the window unlinks, its title says so, and a notice comes up over it.
 TEST(EditorEndToEnd, AnOrganThatHangsUpUnlinksTheWindowAndTellsTheUser) {
-    if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xwininfo"))
-        GTEST_SKIP() << "Xvfb and xwininfo are installed by ./test";
+    HV_NEEDS(Exists("/usr/bin/Xvfb") && Exists("/usr/bin/xwininfo"), "Xvfb and xwininfo are installed by ./test");
     fs::path tmp = fs::temp_directory_path() / ("hv-e2e-hangup-" + std::to_string(getpid()));
     std::vector<std::string> env = PrivateHomeEnvironment(tmp);
     fs::create_directories(tmp / ".config" / "Harmovel");
@@ -414,8 +414,8 @@ TEST_F(EditorOnDisplay, TurningTheVolumeKnobSendsTheVolumeToTheOrgan) {
 // A configuration file given on the command line opens without the organ, whatever the
 // Auto-Link setting says, and the window shows what the console shows for that file.
 TEST(EditorEndToEnd, AConfigurationFileGivenAtStartOpensWithoutLinking) {
-    if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xwd") || !Exists("/usr/bin/xwininfo"))
-        GTEST_SKIP() << "Xvfb, xwd and xwininfo are installed by ./test";
+    HV_NEEDS(Exists("/usr/bin/Xvfb") && Exists("/usr/bin/xwd") && Exists("/usr/bin/xwininfo"),
+             "Xvfb, xwd and xwininfo are installed by ./test");
     fs::path tmp = fs::temp_directory_path() / ("hv-e2e-kyl-" + std::to_string(getpid()));
     std::vector<std::string> env = PrivateHomeEnvironment(tmp);
     fs::create_directories(tmp / ".config" / "Harmovel");

@@ -1,11 +1,13 @@
 #pragma once
 // Exact comparison of a drawn surface with a golden picture in tests/golden/NAME.png.
 // HV_UPDATE_GOLDEN=1 rewrites the golden picture instead; a failed comparison writes the
-// actual picture beside it as NAME.actual.png.
+// actual picture into the build folder, golden-actual/NAME.actual.png, so the source tree only
+// ever changes on purpose.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "gfx/blit.h"
@@ -18,7 +20,9 @@ namespace harmovel::test {
 inline ::testing::AssertionResult MatchesGolden(const gfx::Surface& actual,
                                                 const std::string& name) {
     const std::string path = std::string(HV_GOLDEN_DIR) + "/" + name + ".png";
-    const std::string actualPath = std::string(HV_GOLDEN_DIR) + "/" + name + ".actual.png";
+    const std::string actualPath = std::string(HV_GOLDEN_ACTUAL_DIR) + "/" + name + ".actual.png";
+    std::error_code ignored;
+    std::filesystem::create_directories(HV_GOLDEN_ACTUAL_DIR, ignored);
     const char* update = std::getenv("HV_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         if (!gfx::WritePng(actual, path))

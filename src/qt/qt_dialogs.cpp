@@ -1,4 +1,4 @@
-#include "platform/qt/qt_dialogs.h"
+#include "qt/qt_dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +23,7 @@
 #include "dialogs/organ_info_dialog.h"
 #include "dialogs/progress_dialog.h"
 #include "dialogs/wait_dialog.h"
-#include "platform/qt/qt_text.h"
+#include "qt/qt_text.h"
 #include "resources/strings.h"
 
 namespace harmovel::platform {

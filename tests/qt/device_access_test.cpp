@@ -1,6 +1,6 @@
 // The advice for a serial device that will not open names what the machine says: the device
 // missing, the group that owns it, whether joining it would help and whether the user already has.
-#include "platform/qt/device_access.h"
+#include "qt/device_access.h"
 
 #include <gtest/gtest.h>
 #include <grp.h>

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_host.h"
+#include "qt/qt_host.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -22,11 +22,11 @@
 #include <climits>
 #include <cstdio>
 
-#include "platform/qt/main_window.h"
-#include "platform/qt/qt_file_filter.h"
-#include "platform/qt/qt_menu.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/single_instance.h"
+#include "qt/main_window.h"
+#include "qt/qt_file_filter.h"
+#include "qt/qt_menu.h"
+#include "qt/qt_text.h"
+#include "qt/single_instance.h"
 #include "resources/cursors.h"
 
 namespace harmovel::platform {

@@ -19,7 +19,7 @@ inline void EnsureQtApp() {
     UsePrivateHome();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
-    static char name[] = "test_platform_qt";
+    static char name[] = "test_qt";
     static char* argv[] = {name, nullptr};
     // Never destroyed: widgets of finished tests may still be queued for deletion at exit.
     new QApplication(argc, argv);

@@ -1,4 +1,4 @@
-#include "platform/qt/main_window.h"
+#include "qt/main_window.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -10,7 +10,7 @@
 #include <QStyleHints>
 #include <cmath>
 
-#include "platform/qt/qt_keys.h"
+#include "qt/qt_keys.h"
 
 namespace harmovel::platform {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/qt/qt_menu.h"
+#include "qt/qt_menu.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 
-#include "platform/qt/qt_text.h"
+#include "qt/qt_text.h"
 
 namespace harmovel::platform {
 namespace {

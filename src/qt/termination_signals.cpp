@@ -1,4 +1,4 @@
-#include "platform/qt/termination_signals.h"
+#include "qt/termination_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_dialogs.h"
+#include "qt/qt_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@
 #include "dialogs/progress_dialog.h"
 #include "dialogs/wait_dialog.h"
 #include "model/records.h"
-#include "platform_qt/qt_test_app.h"
+#include "qt/qt_test_app.h"
 
 namespace harmovel {
 namespace {

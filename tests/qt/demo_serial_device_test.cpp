@@ -1,4 +1,4 @@
-#include "platform/qt/demo_serial_device.h"
+#include "qt/demo_serial_device.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "comm/serial_port.h"
-#include "platform_qt/qt_test_app.h"
+#include "qt/qt_test_app.h"
 
 namespace harmovel {
 namespace {

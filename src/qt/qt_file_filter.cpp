@@ -1,4 +1,4 @@
-#include "platform/qt/qt_file_filter.h"
+#include "qt/qt_file_filter.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "platform/qt/device_access.h"
+#include "qt/device_access.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_serial_device.h"
+#include "qt/qt_serial_device.h"
 
 #include <QElapsedTimer>
 #include <QSerialPortInfo>

@@ -1,4 +1,4 @@
-#include "platform/qt/terminal.h"
+#include "qt/terminal.h"
 
 #ifdef _WIN32
 #include <io.h>

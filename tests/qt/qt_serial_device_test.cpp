@@ -1,4 +1,4 @@
-#include "platform/qt/qt_serial_device.h"
+#include "qt/qt_serial_device.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "comm/serial_port.h"
-#include "platform_qt/qt_test_app.h"
+#include "qt/qt_test_app.h"
 
 namespace harmovel {
 namespace {

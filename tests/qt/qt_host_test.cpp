@@ -1,4 +1,4 @@
-#include "platform/qt/qt_host.h"
+#include "qt/qt_host.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -36,12 +36,12 @@
 #include <vector>
 
 #include "gfx/surface.h"
-#include "platform/qt/main_window.h"
-#include "platform/qt/qt_file_filter.h"
-#include "platform/qt/qt_keys.h"
-#include "platform/qt/qt_menu.h"
-#include "platform/qt/single_instance.h"
-#include "platform_qt/qt_test_app.h"
+#include "qt/main_window.h"
+#include "qt/qt_file_filter.h"
+#include "qt/qt_keys.h"
+#include "qt/qt_menu.h"
+#include "qt/single_instance.h"
+#include "qt/qt_test_app.h"
 #include "resources/cursors.h"
 
 namespace harmovel {

@@ -1,10 +1,10 @@
-#include "platform/qt/serial_provider.h"
+#include "qt/serial_provider.h"
 
 #include <QSerialPortInfo>
 
-#include "platform/qt/demo_serial_device.h"
-#include "platform/qt/device_access.h"
-#include "platform/qt/qt_serial_device.h"
+#include "qt/demo_serial_device.h"
+#include "qt/device_access.h"
+#include "qt/qt_serial_device.h"
 
 namespace harmovel::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/demo_serial_device.h"
+#include "qt/demo_serial_device.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,4 +1,4 @@
-#include "platform/qt/termination_signals.h"
+#include "qt/termination_signals.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -6,7 +6,7 @@
 #include <QThread>
 #include <vector>
 
-#include "platform_qt/qt_test_app.h"
+#include "qt/qt_test_app.h"
 
 namespace harmovel {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/qt/qt_transfer_host.h"
+#include "qt/qt_transfer_host.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 
-#include "platform_qt/qt_test_app.h"
+#include "qt/qt_test_app.h"
 #include "support/private_home.h"
 
 namespace harmovel::test {
