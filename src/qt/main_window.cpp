@@ -10,6 +10,7 @@
 #include <QStyleHints>
 #include <cmath>
 
+#include "qt/first_frame.h"
 #include "qt/qt_keys.h"
 
 namespace harmovel::platform {
@@ -91,6 +92,7 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawImage(r.topLeft(), backing_, r);
     painted_ = true;
+    NoteFramePainted();
 }
 
 void ClientArea::resizeEvent(QResizeEvent* event) {
