@@ -11,8 +11,9 @@ namespace harmovel::resources {
 void InstallControlPictures();
 
 // Everything, as embedded at build time: the control pictures and the page backdrops, each
-// decoded when first looked up. Called once by the window before the pages load their
-// pictures; calling it again puts the embedded pixels back into sheets handed out.
+// shown in place from the program's read-only data. Called once by the window before the
+// pages load their pictures; calling it again puts the embedded pixels back into sheets
+// handed out.
 void InstallAllPictures();
 
 // One control picture painted afresh (empty for a number that is not a control picture), and
