@@ -7,6 +7,10 @@
 // presented and end (qt/first_frame.h).
 //   - first frame: from just before the program is started to the moment it printed;
 //   - peak RSS: the child's maximum resident set (wait4's rusage), read when it has ended.
+// Two starts of the editor:
+//   - /0 the first start, with no settings: the editor lists the serial ports to pick one;
+//   - /1 a start with its port given (the built-in demo organ, as --port names it), as after
+//     the port has been chosen once: no list of ports.
 // Counters: the medians of both programs (editor_ms, minimal_ms, editor_rss_mb,
 // minimal_rss_mb) and their ratios, frame_ratio (goal: at most 2) and rss_ratio (goal: at most
 // 1.5). The time reported is the editor's.
@@ -28,6 +32,7 @@
 #include <vector>
 
 #include "qt/first_frame.h"
+#include "qt/serial_provider.h"
 
 extern char** environ;
 
@@ -78,7 +83,8 @@ class StartEnvironment {
 
 // Starts `program` and waits for it to end; nothing when it did not mark a first frame or did
 // not end well.
-std::optional<Start> StartOnce(const std::string& program, StartEnvironment& environment) {
+std::optional<Start> StartOnce(const std::string& program, const std::vector<std::string>& arguments,
+                               StartEnvironment& environment) {
     int out[2];
     if (pipe(out) != 0) return std::nullopt;
     posix_spawn_file_actions_t actions;
@@ -89,10 +95,13 @@ std::optional<Start> StartOnce(const std::string& program, StartEnvironment& env
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
     std::string path = program;
-    char* argv[] = {path.data(), nullptr};
+    std::vector<std::string> strings = arguments;
+    std::vector<char*> argv = {path.data()};
+    for (std::string& a : strings) argv.push_back(a.data());
+    argv.push_back(nullptr);
     pid_t pid = 0;
     const Clock::time_point started = Clock::now();
-    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environment.get());
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environment.get());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -126,10 +135,12 @@ double Median(std::vector<double> values) {
 void BM_StartBesideMinimalWindow(benchmark::State& state) {
     const std::string editor = HV_BIN_DIR "/harmovel-editor";
     const std::string minimal = HV_BIN_DIR "/minimal-window";
+    std::vector<std::string> editorArguments;
+    if (state.range(0) == 1) editorArguments = {"--port", harmovel::platform::QtSerialProvider::kDemoName};
     StartEnvironment environment;
     if (!environment.ready()) return state.SkipWithError("no folder for the starts");
     // One start of each first, so both find the libraries in the page cache.
-    if (!StartOnce(minimal, environment) || !StartOnce(editor, environment))
+    if (!StartOnce(minimal, {}, environment) || !StartOnce(editor, editorArguments, environment))
         return state.SkipWithError("a program showed no first frame");
     std::vector<double> editorMs, minimalMs, editorRss, minimalRss;
     bool editorFirst = false;
@@ -137,9 +148,9 @@ void BM_StartBesideMinimalWindow(benchmark::State& state) {
         // In turn, so neither always comes first.
         editorFirst = !editorFirst;
         std::optional<Start> e, m;
-        if (editorFirst) e = StartOnce(editor, environment);
-        m = StartOnce(minimal, environment);
-        if (!editorFirst) e = StartOnce(editor, environment);
+        if (editorFirst) e = StartOnce(editor, editorArguments, environment);
+        m = StartOnce(minimal, {}, environment);
+        if (!editorFirst) e = StartOnce(editor, editorArguments, environment);
         if (!e || !m) return state.SkipWithError("a program showed no first frame");
         state.SetIterationTime(e->seconds);
         editorMs.push_back(e->seconds * 1000);
@@ -154,7 +165,7 @@ void BM_StartBesideMinimalWindow(benchmark::State& state) {
     state.counters["minimal_rss_mb"] = Median(minimalRss);
     state.counters["rss_ratio"] = Median(editorRss) / Median(minimalRss);
 }
-BENCHMARK(BM_StartBesideMinimalWindow)->UseManualTime()->Iterations(kStarts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartBesideMinimalWindow)->Arg(0)->Arg(1)->UseManualTime()->Iterations(kStarts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -15,5 +15,8 @@ struct EmbeddedPicture {
 
 extern const EmbeddedPicture kEmbeddedPictures[];
 extern const size_t kEmbeddedPictureCount;
+// The icons (the icon table), likewise.
+extern const EmbeddedPicture kEmbeddedIcons[];
+extern const size_t kEmbeddedIconCount;
 
 }  // namespace harmovel::resources

@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "resources/cursors.h"
 #include "resources/picture_data.h"
 #include "resources/pictures.h"
 
@@ -15,6 +16,8 @@ namespace harmovel::resources {
 void InstallAllPictures() {
     for (const EmbeddedPicture& e : std::span(kEmbeddedPictures, kEmbeddedPictureCount))
         InstallPicture(e.number, gfx::Surface::View(e.width, e.height, e.pixels));
+    for (const EmbeddedPicture& e : std::span(kEmbeddedIcons, kEmbeddedIconCount))
+        InstallIcon(e.number, gfx::Surface::View(e.width, e.height, e.pixels));
 }
 
 }  // namespace harmovel::resources

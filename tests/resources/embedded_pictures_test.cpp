@@ -9,6 +9,7 @@
 #include <string>
 
 #include "resources/backgrounds.h"
+#include "resources/cursors.h"
 #include "resources/fonts.h"
 #include "resources/picture_data.h"
 #include "resources/picture_table.h"
@@ -116,6 +117,25 @@ TEST(EmbeddedPictures, SheetsShowTheEmbeddedPixelsInPlace) {
         EXPECT_EQ(sheet->pixels().data(), e.pixels);
         EXPECT_EQ(sheet->width(), e.width);
         EXPECT_EQ(sheet->height(), e.height);
+    }
+}
+
+// The icons likewise: each embedded one is what its painter paints, and once installed the
+// window's icon is the embedded pixels in place, not painted at start.
+TEST(EmbeddedIcons, AreWhatTheirPainterPaintsAndAreShownInPlace) {
+    const std::span<const EmbeddedPicture> icons(kEmbeddedIcons, kEmbeddedIconCount);
+    ASSERT_EQ(icons.size(), IconTable().size());
+    InstallAllPictures();
+    for (const EmbeddedPicture& e : icons) {
+        SCOPED_TRACE(e.number);
+        const IconSpec* spec = FindIconSpec(e.number);
+        ASSERT_NE(spec, nullptr);
+        EXPECT_EQ(e.width, spec->size);
+        EXPECT_EQ(e.height, spec->size);
+        EXPECT_TRUE(gfx::Surface::View(e.width, e.height, e.pixels) == PaintIconPicture(e.number));
+        const gfx::Surface* icon = FindIcon(e.number);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->pixels().data(), e.pixels);
     }
 }
 
