@@ -13,7 +13,8 @@
 //     the port has been chosen once: no list of ports.
 // Counters: the medians of both programs (editor_ms, minimal_ms, editor_rss_mb,
 // minimal_rss_mb) and their ratios, frame_ratio (goal: at most 2) and rss_ratio (goal: at most
-// 1.5). The time reported is the editor's.
+// 1.5); on a busy machine the ratio of the fastest starts, best_frame_ratio, varies less. The
+// time reported is the editor's.
 //
 //   scripts/bench.sh start [benchmark flags]
 #include <benchmark/benchmark.h>
@@ -40,7 +41,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kStarts = 10;  // of each program
+constexpr int kStarts = 20;  // of each program
 
 struct Start {
     double seconds = 0;  // to the first frame
@@ -161,6 +162,8 @@ void BM_StartBesideMinimalWindow(benchmark::State& state) {
     state.counters["editor_ms"] = Median(editorMs);
     state.counters["minimal_ms"] = Median(minimalMs);
     state.counters["frame_ratio"] = Median(editorMs) / Median(minimalMs);
+    state.counters["best_frame_ratio"] = *std::min_element(editorMs.begin(), editorMs.end()) /
+                                         *std::min_element(minimalMs.begin(), minimalMs.end());
     state.counters["editor_rss_mb"] = Median(editorRss);
     state.counters["minimal_rss_mb"] = Median(minimalRss);
     state.counters["rss_ratio"] = Median(editorRss) / Median(minimalRss);
