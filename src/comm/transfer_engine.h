@@ -11,14 +11,17 @@
 // Dump has an overall deadline from its size at the line rate and the waits it may take, so a
 // transfer always ends: done, failed (with a message saying why) or closed by the user. A failed or closed File Dump is cancelled towards the organ (CANCEL, packet 0).
 // Raw and configuration uploads keep the pace the organ absorbs without handshakes.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "comm/dump_source.h"
 #include "comm/messages.h"
 #include "comm/organ_link.h"
 #include "comm/transfer_view.h"
@@ -98,6 +101,11 @@ class CTransferEngine {
 
     // ---- Running a transfer: each opens the progress box, waits in a modal run until the
     // transfer has ended and returns how it ended.
+    // A File Dump upload reads its source packet by packet as the organ takes them; a source
+    // that fails to read fails the transfer with its reason. Bytes given as they are are sent
+    // from a copy of the engine's own.
+    TransferResult RunDumpUpload(DumpSource& source, std::string_view type4, std::string_view name,
+                                 DumpUploadStart start);
     TransferResult RunDumpUpload(ByteSpan data, std::string_view type4, std::string_view name, DumpUploadStart start);
     // Asks the organ for a File Dump of this type; the file is in receivedData() when done.
     TransferResult RunDumpDownload(std::string_view type4, std::string_view name = {});
@@ -108,7 +116,9 @@ class CTransferEngine {
     TransferResult RunConfigUpload(ConfigUpload config);
 
     // ---- The same without waiting, for owners that run their own loop: false when refused
-    // (another transfer runs, or the file cannot be sent). End is seen through running().
+    // (another transfer runs, or the file cannot be sent). End is seen through running(); a
+    // source given stays with its owner, who keeps it until then.
+    bool StartDumpUpload(DumpSource& source, std::string_view type4, std::string_view name, DumpUploadStart start);
     bool StartDumpUpload(ByteSpan data, std::string_view type4, std::string_view name, DumpUploadStart start);
     bool StartDumpDownload(std::string_view type4, std::string_view name = {});
     bool StartRawUpload(ByteSpan data);
@@ -166,7 +176,8 @@ class CTransferEngine {
 
     // File Dump upload.
     void SendHeader();
-    void SendPacket();
+    void SendPacket();       // reads the next packet's bytes from the source and sends them
+    void SendPacketAgain();  // the packet in flight, as it was read
     void SendEndOfFile();
     void OnReady();
     void OnUploadHandshake(const Handshake& h);
@@ -208,7 +219,10 @@ class CTransferEngine {
     int overallMs_ = 0;
     int waits_ = 0;  // WAITs of this File Dump
 
-    // Upload.
+    // Upload. A File Dump holds only the packet in flight; a raw upload holds its bytes.
+    DumpSource* source_ = nullptr;
+    std::unique_ptr<MemoryDumpSource> ownSource_;  // the copy of bytes given as they are
+    std::array<uint8_t, kMaxPacketData> packetData_{};
     Bytes data_;
     std::string type_;
     std::string name_;
