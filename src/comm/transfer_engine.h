@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "comm/dump_source.h"
+#include "model/dump_source.h"
 #include "comm/messages.h"
 #include "comm/organ_link.h"
 #include "comm/transfer_view.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "comm/dump_source.h"
+#include "model/dump_source.h"
 #include "files/file_io.h"
 
 namespace harmovel::files {

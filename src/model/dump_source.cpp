@@ -1,4 +1,4 @@
-#include "comm/dump_source.h"
+#include "model/dump_source.h"
 
 #include <algorithm>
 

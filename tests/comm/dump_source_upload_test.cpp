@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "comm/dump_source.h"
+#include "model/dump_source.h"
 #include "comm/transfer_texts.h"
 #include "files/dump_file.h"
 #include "model/format.h"

@@ -6,8 +6,7 @@
 #include <span>
 #include <string>
 #include <utility>
-
-#include "comm/messages.h"
+#include <vector>
 
 namespace harmovel {
 
@@ -27,13 +26,13 @@ class DumpSource {
 // own, so the caller's buffer may go while they are sent.
 class MemoryDumpSource final : public DumpSource {
   public:
-    explicit MemoryDumpSource(Bytes bytes) : bytes_(std::move(bytes)) {}
+    explicit MemoryDumpSource(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
     size_t size() const override { return bytes_.size(); }
     bool ReadAt(size_t offset, std::span<uint8_t> out) override;
     const std::string& failure() const override { return failure_; }
 
   private:
-    Bytes bytes_;
+    std::vector<uint8_t> bytes_;
     std::string failure_;
 };
 
