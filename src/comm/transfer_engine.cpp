@@ -237,7 +237,7 @@ int CTransferEngine::timeLeftMs() const {
             StepConfig(c);
             ++ticks;
         }
-        return ticks * kConfigTickMs;
+        return ticks * limits_.configTickMs;
     }
     return running() ? -1 : 0;
 }
@@ -607,7 +607,7 @@ bool CTransferEngine::StartConfigUpload(ConfigUpload config) {
     total_ = static_cast<size_t>(configVoices_);
     view_.SetProgressRange(0, configVoices_);
     view_.SetProgressPosition(0);
-    StartPaceTimer(kConfigTickMs);
+    StartPaceTimer(limits_.configTickMs);
     view_.SetTimeLeft(timeLeftMs());
     return true;
 }

@@ -39,6 +39,9 @@ struct TransferLimits {
     int statusMs = 60000;       // after End of File, until the next status report (installing)
     int retries = 3;            // a refused or damaged message is tried again this often
     int maxWaits = 8;           // WAITs the organ may send in one File Dump
+    // The pace of a configuration upload, which has no handshake: one tick of its table, as
+    // often as the organ absorbs them (a voice every second tick). Tests may run it faster.
+    int configTickMs = 600;
 };
 
 // The longest a File Dump of `bytes` may take with these limits: its packets and answers at the
@@ -49,7 +52,6 @@ int OverallDeadlineMs(const TransferLimits& limits, size_t bytes, bool upload);
 // Pace of the uploads that have no handshake.
 inline constexpr int kRawChunkBytes = 128;
 inline constexpr int kRawTickMs = 300;
-inline constexpr int kConfigTickMs = 600;
 inline constexpr int kConfigSettleTicks = 4;  // after the setup, before the re-link
 
 enum class DumpUploadStart : uint8_t {
@@ -112,7 +114,7 @@ class CTransferEngine {
     // The bytes as they are, kRawChunkBytes every kRawTickMs (a SYX firmware file; the caller
     // has checked that it is made of whole SysEx messages).
     TransferResult RunRawUpload(ByteSpan data);
-    // One voice every second kConfigTickMs tick, then the setup, then TransferView::Relink.
+    // One voice every second TransferLimits::configTickMs tick, then the setup, then TransferView::Relink.
     TransferResult RunConfigUpload(ConfigUpload config);
 
     // ---- The same without waiting, for owners that run their own loop: false when refused
