@@ -66,7 +66,7 @@ void CVoiceEditor::StepStopSelection(int direction) {
     int n = static_cast<int>(current->GetValue());   // its stop number, taken as a position
     for (int pos = n + direction; pos >= 1 && pos <= count; pos += direction) {
         CTabButton* tab = stopsMap_.GetStopTab(pos - 1);
-        if (tab && tab->enabled) {
+        if (tab && tab->IsEnabled()) {
             SelectStopIndex(pos - 1);
             return;
         }
@@ -105,7 +105,8 @@ void CVoiceEditor::LoadVoice(VoiceEntry* v) {
     main_.FillGraphs(v->levelComp, v->pitchComp);
     window_.SetPaintEnabled(wasPainting);
     int view = window_.view();
-    if (view == CMainPage::kViewParamEdit || view == CMainPage::kViewLpEdit) window_.RepaintRect(paramEdit_.rect);
+    if (view == CMainPage::kViewParamEdit || view == CMainPage::kViewLpEdit)
+        window_.RepaintRect(paramEdit_.GetRect());
     main_.ShowKeyboardFor(v->compass);
     main_.LimitGraphsTo(v->compass);
     window_.SetStatusEnabled(statusWasOn);
@@ -142,7 +143,7 @@ void CVoiceEditor::ShowHeader(VoiceEntry* v) {
     main_.ShowHeader(v ? FieldText(v->name) : std::string(), section, stop, v ? v->active != 0 : false);
     window_.SetStatusEnabled(statusWasOn);
     window_.SetPaintEnabled(wasPainting);
-    window_.RepaintRect(main_.HeaderArea().Offset(main_.rect.left, main_.rect.top));
+    window_.RepaintRect(main_.HeaderArea().Offset(main_.GetLeft(), main_.GetTop()));
 }
 
 // ---- Reports of the controls ----------------------------------------------------------------

@@ -10,6 +10,17 @@
 
 namespace harmovel {
 
+// The look and pace of a scrolling line, given once at set-up by name.
+struct ScrollingTextStyle {
+    std::string face;
+    int32_t pointSize = 0;  // tenths of a point
+    int32_t charExtra = 0;
+    int32_t period = 0;                       // milliseconds per one-pixel step
+    gfx::Colour background = gfx::kNoColour;  // kNoColour: no fill
+    gfx::Colour textColour = gfx::kWhite;
+    gfx::Colour secondColour = gfx::kNoColour;
+};
+
 class CScrollingText : public CControl {
   public:
     platform::TimerId repeatTimer = 0;  // 0 while stopped
@@ -34,9 +45,7 @@ class CScrollingText : public CControl {
     void OnMouseMove(unsigned flags, int x, int y) override;
 
     virtual void Setup(CPanel* ownerPage, const gfx::Rect& r, int32_t stackKey,
-                       std::string fontFace, int32_t size, int32_t extra, int32_t periodMs,
-                       gfx::Colour fill, gfx::Colour colour, gfx::Colour second,
-                       int32_t controlTag);
+                       const ScrollingTextStyle& style, int32_t controlTag);
     virtual void SetText(std::string_view s);
     virtual std::string GetText() const;
     virtual void SetPeriod(int32_t ms);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "toolkit/control.h"
+#include "toolkit/text_style.h"
 
 namespace harmovel {
 
@@ -38,8 +39,7 @@ class CTabButton : public CControl {
 
     // The rectangle is one frame of the picture at (x, y).
     virtual void Setup(CPanel* ownerPage, CMaskedBitmap* picture, int x, int y, int32_t stackKey,
-                       std::string fontFace, int32_t size, int32_t extra, uint32_t textFormat,
-                       gfx::Colour fill, gfx::Colour colour, int32_t controlTag);
+                       const TextStyle& style, int32_t controlTag);
     virtual void SetText(std::string newText);
     virtual std::string GetText() const;
     // Cut to the picture's last frame; repaints and reports a change.

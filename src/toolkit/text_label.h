@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "toolkit/control.h"
+#include "toolkit/text_style.h"
 
 namespace harmovel {
 
@@ -24,8 +25,7 @@ class CTextLabel : public CControl {
     void OnMouseMove(unsigned flags, int x, int y) override;
 
     virtual void Setup(CPanel* ownerPage, const gfx::Rect& r, int32_t stackKey,
-                       std::string fontFace, int32_t size, int32_t extra, uint32_t textFormat,
-                       gfx::Colour fill, gfx::Colour colour, int32_t controlTag);
+                       const TextStyle& style, int32_t controlTag);
     // Repaints even when the text is the one shown; callers that want to spare the repaint
     // compare first.
     virtual void SetText(std::string newText);

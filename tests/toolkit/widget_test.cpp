@@ -34,10 +34,10 @@ TEST(WidgetTest, ConstructionAndCreate) {
     CWidget w;
     EXPECT_EQ(w.GetRect(), gfx::Rect{});
     EXPECT_EQ(w.GetZ(), 0);
-    EXPECT_FALSE(w.pressed);
-    EXPECT_FALSE(w.focused);
-    EXPECT_FALSE(w.shown);
-    EXPECT_TRUE(w.enabled);
+    EXPECT_FALSE(w.IsPressed());
+    EXPECT_FALSE(w.IsFocused());
+    EXPECT_FALSE(w.IsShown());
+    EXPECT_TRUE(w.IsEnabled());
     w.Create({3, 4, 13, 24}, 7);
     EXPECT_EQ(w.GetLeft(), 3);
     EXPECT_EQ(w.GetTop(), 4);
@@ -46,33 +46,41 @@ TEST(WidgetTest, ConstructionAndCreate) {
     EXPECT_EQ(w.GetZ(), 7);
 }
 
+// The flags set directly, as a subclass may.
+struct FlagWidget : CWidget {
+    using CWidget::enabled;
+    using CWidget::shown;
+};
+
 TEST(WidgetTest, MoveToKeepsSizeStackKeyAndFlags) {
-    CWidget w;
+    FlagWidget w;
     w.Create({3, 4, 13, 24}, 7);
-    w.pressed = w.focused = w.shown = true;
+    w.OnLButtonDown(1, 0, 0);
+    w.SetFocus();
+    w.shown = true;
     w.enabled = false;   // the flag alone: Disable would also end the press
     w.MoveTo(-5, 100);
     EXPECT_EQ(w.GetRect(), (gfx::Rect{-5, 100, 5, 120}));
     EXPECT_EQ(w.GetZ(), 7);
-    EXPECT_TRUE(w.pressed && w.focused && w.shown);
-    EXPECT_FALSE(w.enabled);
+    EXPECT_TRUE(w.IsPressed() && w.IsFocused() && w.IsShown());
+    EXPECT_FALSE(w.IsEnabled());
 }
 
 TEST(WidgetTest, BaseHandlersOnlyTouchTheirOwnFlags) {
     CWidget w;
     w.Create({0, 0, 10, 10}, 0);
     w.OnLButtonDown(1, 2, 2);
-    EXPECT_TRUE(w.pressed);
+    EXPECT_TRUE(w.IsPressed());
     w.OnLButtonUp(0, 2, 2);
-    EXPECT_FALSE(w.pressed);
+    EXPECT_FALSE(w.IsPressed());
     w.SetFocus();
-    EXPECT_TRUE(w.focused);
+    EXPECT_TRUE(w.IsFocused());
     w.KillFocus();
-    EXPECT_FALSE(w.focused);
+    EXPECT_FALSE(w.IsFocused());
     w.Disable();
-    EXPECT_FALSE(w.enabled);
+    EXPECT_FALSE(w.IsEnabled());
     w.Enable();
-    EXPECT_TRUE(w.enabled);
+    EXPECT_TRUE(w.IsEnabled());
     w.SetZ(-3);
     EXPECT_EQ(w.GetZ(), -3);
 }
