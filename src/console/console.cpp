@@ -889,7 +889,7 @@ void CConsole::HoverText(int tag) {
             CNoteGraph* g = m.Graph(tag);
             in.noteIndex = g->CurrentColumn();
             in.pointerValue = g->GetValue();
-            cursorId_ = GraphToolCursor(g->tool);
+            cursorId_ = GraphToolCursor(g->Tool());
             break;
         }
         default: return;

@@ -157,7 +157,7 @@ void CVoiceEditor::GraphEdited(CompCurve curve) {
     auto copyColumns = [&](int first, int count) {
         for (int c = first; c < first + count && c < kCompColumns; ++c) stored[c] = StoredByte(graph->ColumnValue(c));
     };
-    switch (graph->tool) {
+    switch (graph->Tool()) {
         case CNoteGraph::kToolCopy:
             for (int c = 0; c < kCompColumns; ++c) clipboard.values[static_cast<size_t>(c)] = graph->ColumnValue(c);
             clipboard.valid = true;
@@ -171,7 +171,8 @@ void CVoiceEditor::GraphEdited(CompCurve curve) {
             return;
         }
         default:
-            if (auto r = CompCommitRange(graph->tool, graph->CurrentColumn(), graph->AnchorColumn()))
+            if (auto r =
+                    CompCommitRange(graph->Tool(), graph->CurrentColumn(), graph->AnchorColumn()))
                 copyColumns(r->first, r->count);
             return;
     }
@@ -205,7 +206,8 @@ void CVoiceEditor::Commit(int32_t tag) {
             case VoiceSend::PitchComp: {
                 bool level = send.kind == VoiceSend::LevelComp;
                 CNoteGraph* graph = main_.Graph(CompCurveTag(level ? CompCurve::kLevel : CompCurve::kPitch));
-                auto r = graph ? CompCommitRange(graph->tool, graph->CurrentColumn(), graph->AnchorColumn())
+                auto r = graph ? CompCommitRange(graph->Tool(), graph->CurrentColumn(),
+                                                 graph->AnchorColumn())
                                : std::nullopt;
                 if (!r || r->count <= 0) break;
                 level ? link_.SendLevelComp(r->first, r->count) : link_.SendPitchComp(r->first, r->count);

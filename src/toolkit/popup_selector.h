@@ -24,7 +24,6 @@ class CPopupSelector : public CPushButton {
     platform::MenuItem* popup = nullptr;  // points into `menu`; null when there is none
     std::string face;
     int32_t pointSize = 0;  // tenths of a point
-    std::string text;       // the caption
     gfx::Colour textColour = gfx::kBlack;
 
     void Draw(gfx::Surface& surface, const gfx::Rect& clip) override;
@@ -47,6 +46,9 @@ class CPopupSelector : public CPushButton {
 
     // Takes a whole menu whose first entry should be the popup.
     void SetMenu(platform::Menu m);
+
+  protected:
+    std::string text;  // the caption
 
   private:
     void LookUpPopup();

@@ -24,11 +24,9 @@ struct ScrollingTextStyle {
 class CScrollingText : public CControl {
   public:
     platform::TimerId repeatTimer = 0;  // 0 while stopped
-    int32_t period = 0;                 // milliseconds per one-pixel step
     std::string face;
     int32_t pointSize = 0;  // tenths of a point
     int32_t charExtra = 0;
-    std::string text;
     gfx::Colour background = gfx::kNoColour;
     gfx::Colour textColour = gfx::kWhite;
     gfx::Colour secondColour = gfx::kNoColour;  // kept as given; the drawing does not use it
@@ -55,6 +53,10 @@ class CScrollingText : public CControl {
     bool IsRunning() const { return repeatTimer != 0; }
     // One timer step: advance a pixel, wrap after the text has left, repaint.
     void Tick();
+
+  protected:
+    int32_t period = 0;  // milliseconds per one-pixel step
+    std::string text;
 
   private:
     void MeasureIfNeeded();

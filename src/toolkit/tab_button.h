@@ -24,10 +24,8 @@ class CTabButton : public CControl {
     int32_t pointSize = 0;  // tenths of a point
     int32_t charExtra = 0;
     uint32_t format = 0;  // the platform's text format flags (0x24, 0x25, ...)
-    std::string text;
     gfx::Colour background = gfx::kNoColour;
     gfx::Colour textColour = gfx::kBlack;
-    uint8_t frame = 0;  // 0-based: picture frame `frame` + 1 is shown
 
     // Repaints the whole rectangle, whatever the clip.
     void Draw(gfx::Surface& surface, const gfx::Rect& clip) override;
@@ -51,6 +49,10 @@ class CTabButton : public CControl {
     // Each changes one bit of the frame and keeps the other.
     void SetSelected(bool selected);
     void SetOn(bool on);
+
+  protected:
+    std::string text;
+    uint8_t frame = 0;  // 0-based: picture frame `frame` + 1 is shown
 };
 
 // Makes `tab` the selected one of a group whose selection is `selected` (null for none). Refused,

@@ -16,7 +16,6 @@ class CTextLabel : public CControl {
     int32_t pointSize = 0;  // tenths of a point
     int32_t charExtra = 0;
     uint32_t format = 0;  // the platform's text format flags (0x24, 0x25, ...)
-    std::string text;
     gfx::Colour background = gfx::kNoColour;
     gfx::Colour textColour = gfx::kBlack;
 
@@ -34,6 +33,9 @@ class CTextLabel : public CControl {
     // less `margin` pixels on either side, so that a long text stays whole. Repaints only
     // when the text or its spacing changes.
     void SetFittedText(std::string_view newText, int32_t tighterSpacing, int margin);
+
+  protected:
+    std::string text;
 };
 
 }  // namespace harmovel

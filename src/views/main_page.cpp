@@ -145,8 +145,6 @@ void CMainPage::InitChildren() {
     // Preset, not SetValue: the page is not on screen yet, and a report now would reach a
     // window whose other pages do not exist yet.
     viewSelector_.Preset(1.0f, 1.0f, viewSelector_.GetMax());
-    voiceName_.text.clear();
-    sectionName_.text.clear();
     stopNumber_.Preset(0.0f, stopNumber_.GetMin(), kStopNumberMax);
     activeSwitch_.Preset(0.0f);
     linkSwitch_.Preset(0.0f);

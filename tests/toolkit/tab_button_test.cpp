@@ -95,7 +95,7 @@ TEST_F(TabButtonTest, CaptionIsDrawnOverTheFrameWhereTheFormatPutsIt) {
         t.Setup(&page, &bitmap, kX, kY, 50,
                 {.face = "Sans", .pointSize = 10, .format = c.format, .textColour = gfx::kBlack},
                 kTag);
-        t.frame = c.frame;
+        t.SetFrame(c.frame);
         t.SetText(caption);
         const gfx::Surface s = DrawAlone(t);
 
@@ -120,7 +120,7 @@ TEST_F(TabButtonTest, ACaptionTooLongEndsInsideTheRimFadingOut) {
     ASSERT_NE(font, nullptr);
     const std::string caption = "   07  Principal Major 16";
     ASSERT_GT(gfx::MeasureText(*font, caption), 78);
-    tab.frame = 2;
+    tab.SetFrame(2);
     tab.SetText(caption);
     const gfx::Surface s = DrawAlone(tab);
 
@@ -157,7 +157,7 @@ TEST_F(TabButtonTest, ACaptionTooLongEndsInsideTheRimFadingOut) {
 
 TEST_F(TabButtonTest, FillCoversThePicture) {
     tab.background = 0x00C0C0;
-    tab.frame = 2;
+    tab.SetFrame(2);
     const gfx::Surface s = DrawAlone(tab);
     EXPECT_EQ(s.GetPixel(kX + 1, kY + 1), 0x00C0C0u);
     EXPECT_EQ(s.GetPixel(kX + 77, kY + 18), 0x00C0C0u);
