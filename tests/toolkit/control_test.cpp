@@ -142,6 +142,22 @@ TEST_F(ControlTest, ShowAndHideRepaintOnlyWhenTheListChanges) {
     EXPECT_EQ(page.children.size(), 1u);
 }
 
+TEST_F(ControlTest, PresetAndAttachChangeNothingOnScreenAndReportNothing) {
+    control.Hide();
+    owner.Clear();
+    control.Preset(150);
+    EXPECT_EQ(control.GetValue(), 100.0f);  // clamped like SetValue
+    control.Preset(-3, 1, 8);
+    EXPECT_EQ(control.GetMin(), 1.0f);
+    EXPECT_EQ(control.GetMax(), 8.0f);
+    EXPECT_EQ(control.GetValue(), 1.0f);
+    control.Attach();
+    EXPECT_TRUE(control.IsShown());
+    EXPECT_TRUE(page.Contains(&control));
+    EXPECT_TRUE(owner.repaints.empty());
+    EXPECT_TRUE(owner.reports.empty());
+}
+
 TEST_F(ControlTest, SetZResortsAndRepaintsOnlyOnAChange) {
     CControl other;
     other.Create(&page, nullptr, {0, 0, 5, 5}, 3, 1);

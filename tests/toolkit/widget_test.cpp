@@ -2,8 +2,73 @@
 
 #include <gtest/gtest.h>
 
+#include "toolkit/note_graph.h"
+#include "toolkit/panel.h"
+#include "toolkit/popup_selector.h"
+#include "toolkit/scrolling_text.h"
+#include "toolkit/spin_button.h"
+#include "toolkit/tab_button.h"
+#include "toolkit/text_label.h"
+
 namespace harmovel {
 namespace {
+
+// Whether code outside the widget classes can reach a field by name.
+#define HV_REACHES(field)                       \
+    template <class W>                          \
+    concept Reaches_##field = requires(W & w) { \
+        w.field;                                \
+    }
+HV_REACHES(rect);
+HV_REACHES(z);
+HV_REACHES(pressed);
+HV_REACHES(focused);
+HV_REACHES(shown);
+HV_REACHES(enabled);
+HV_REACHES(owner);
+HV_REACHES(image);
+HV_REACHES(value);
+HV_REACHES(min);
+HV_REACHES(max);
+HV_REACHES(step);
+HV_REACHES(tag);
+HV_REACHES(text);
+HV_REACHES(frame);
+HV_REACHES(period);
+HV_REACHES(tool);
+#undef HV_REACHES
+
+// One way to each piece of state: the getters read it, the operations change it, so no
+// caller can read or write a copy beside them (the spin button's step, for one, is its
+// increment, which a public field of the base would not show).
+TEST(WidgetTest, StateIsReachedOnlyThroughTheOperations) {
+    EXPECT_FALSE(Reaches_rect<CWidget>);
+    EXPECT_FALSE(Reaches_z<CWidget>);
+    EXPECT_FALSE(Reaches_pressed<CWidget>);
+    EXPECT_FALSE(Reaches_focused<CWidget>);
+    EXPECT_FALSE(Reaches_shown<CWidget>);
+    EXPECT_FALSE(Reaches_enabled<CWidget>);
+    EXPECT_FALSE(Reaches_rect<CPanel>);
+    EXPECT_FALSE(Reaches_owner<CControl>);
+    EXPECT_FALSE(Reaches_image<CControl>);
+    EXPECT_FALSE(Reaches_value<CControl>);
+    EXPECT_FALSE(Reaches_min<CControl>);
+    EXPECT_FALSE(Reaches_max<CControl>);
+    EXPECT_FALSE(Reaches_step<CSpinButton>);
+    EXPECT_FALSE(Reaches_tag<CControl>);
+    EXPECT_FALSE(Reaches_text<CTextLabel>);
+    EXPECT_FALSE(Reaches_text<CTabButton>);
+    EXPECT_FALSE(Reaches_frame<CTabButton>);
+    EXPECT_FALSE(Reaches_text<CScrollingText>);
+    EXPECT_FALSE(Reaches_period<CScrollingText>);
+    EXPECT_FALSE(Reaches_text<CPopupSelector>);
+    EXPECT_FALSE(Reaches_tool<CNoteGraph>);
+    // The check does see a public field.
+    struct Open {
+        gfx::Rect rect;
+    };
+    EXPECT_TRUE(Reaches_rect<Open>);
+}
 
 TEST(WidgetTest, HitTestIncludesLeftTopAndExcludesRightBottom) {
     CWidget w;
