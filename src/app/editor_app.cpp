@@ -155,7 +155,7 @@ void CEditorApp::WatchForScreenshot(const std::string& path, int view) {
             host_->CloseWindow();
         };
         const bool shown = console_->link().linked() || console_->link().modelFromFile();
-        if (shown && !console_->aboutPanel().shown) {
+        if (shown && !console_->aboutPanel().IsShown()) {
             if (view != 0) console_->mainPage().ViewSelector().SetValue(static_cast<float>(view));
             if (gfx::WritePng(console_->surface(), path)) {
                 std::printf("%s\n", path.c_str());

@@ -269,7 +269,7 @@ void CConsole::PaintRect(const gfx::Rect& r) {
     gfx::Rect area = gfx::Intersect(r, surface_.bounds());
     if (area.empty()) return;
     for (auto it = pages_.rbegin(); it != pages_.rend(); ++it) {
-        gfx::Rect part = gfx::Intersect((*it)->rect, area);
+        gfx::Rect part = gfx::Intersect((*it)->GetRect(), area);
         if (!part.empty()) (*it)->Draw(surface_, part);
     }
     platform::PixelSource src{surface_.pixels().data(), surface_.width(), surface_.height()};
@@ -280,13 +280,14 @@ void CConsole::OnPaint(const platform::Rect& a) { PaintRect({a.left, a.top, a.ri
 
 void CConsole::SetPaintEnabled(bool on) { paintEnabled_ = on; }
 
-void CConsole::RepaintMain() { RepaintRect(mainPage_->rect); }
+void CConsole::RepaintMain() { RepaintRect(mainPage_->GetRect()); }
 
 // ---- Pages ----------------------------------------------------------------------------------
 
 bool CConsole::AddPage(CPanel* page) {
     if (std::find(pages_.begin(), pages_.end(), page) != pages_.end()) return false;
-    auto pos = std::find_if(pages_.begin(), pages_.end(), [&](CPanel* p) { return p->z >= page->z; });
+    auto pos = std::find_if(pages_.begin(), pages_.end(),
+                            [&](CPanel* p) { return p->GetZ() >= page->GetZ(); });
     pages_.insert(pos, page);
     return true;
 }
@@ -338,7 +339,7 @@ void CConsole::SetPagesEnabled(bool enable) {
 // the menus are out of reach too, except the Link switch and Tools, Link to Organ: whatever
 // the organ does, the user can end the attempt.
 void CConsole::ApplyInputState() {
-    const bool about = about_->shown;
+    const bool about = about_->IsShown();
     const bool free = !about && !linkAttempt_;
     mainPage_->SetUsableWhileDisabled(!about && linkAttempt_ ? &mainPage_->LinkSwitch() : nullptr);
     SetPagesEnabled(free);
@@ -372,16 +373,19 @@ void CConsole::EnableMenuBar(bool enable) {
 int CConsole::view() const { return mainPage_->SelectedView(); }
 
 void CConsole::SwitchView(int v) {
+    // The pages change quietly; the view area is painted once, when all of them have.
+    const bool wasPainting = paintEnabled_;
+    SetPaintEnabled(false);
     for (PageEntry& e : pageTable_) {
         if (e.view == CMainPage::kNoView) continue;
-        if (e.view == v) {
-            if (AddPage(e.page)) e.page->shown = 1;
-        } else if (RemovePage(e.page)) {
-            e.page->shown = 0;
-        }
+        if (e.view == v)
+            e.page->Show();
+        else
+            e.page->Hide();
     }
+    SetPaintEnabled(wasPainting);
     // The view area: where every view page lies.
-    RepaintRect(paramEdit_.rect);
+    RepaintRect(paramEdit_.GetRect());
 }
 
 // ---- Input ----------------------------------------------------------------------------------
@@ -394,39 +398,40 @@ CPanel* CConsole::FirstPageHit(int x, int y) const {
 
 CPanel* CConsole::PressedPage() const {
     for (CPanel* p : pages_)
-        if (p->pressed) return p;
+        if (p->IsPressed()) return p;
     return nullptr;
 }
 
 void CConsole::OnLButtonDown(unsigned flags, int x, int y) {
     host_.SetCapture();
-    if (CPanel* p = FirstPageHit(x, y)) p->OnLButtonDown(flags, x - p->rect.left, y - p->rect.top);
+    if (CPanel* p = FirstPageHit(x, y)) p->OnLButtonDown(flags, x - p->GetLeft(), y - p->GetTop());
 }
 
 void CConsole::OnLButtonUp(unsigned flags, int x, int y) {
     host_.ReleaseCapture();
-    if (CPanel* p = PressedPage()) p->OnLButtonUp(flags, x - p->rect.left, y - p->rect.top);
+    if (CPanel* p = PressedPage()) p->OnLButtonUp(flags, x - p->GetLeft(), y - p->GetTop());
 }
 
 void CConsole::OnLButtonDblClk(unsigned flags, int x, int y) {
-    if (CPanel* p = FirstPageHit(x, y)) p->OnLButtonDblClk(flags, x - p->rect.left, y - p->rect.top);
+    if (CPanel* p = FirstPageHit(x, y))
+        p->OnLButtonDblClk(flags, x - p->GetLeft(), y - p->GetTop());
 }
 
 void CConsole::OnRButtonDown(unsigned flags, int x, int y) {
     host_.SetCapture();
-    if (CPanel* p = FirstPageHit(x, y)) p->OnRButtonDown(flags, x - p->rect.left, y - p->rect.top);
+    if (CPanel* p = FirstPageHit(x, y)) p->OnRButtonDown(flags, x - p->GetLeft(), y - p->GetTop());
 }
 
 void CConsole::OnRButtonUp(unsigned flags, int x, int y) {
     host_.ReleaseCapture();
-    if (CPanel* p = PressedPage()) p->OnRButtonUp(flags, x - p->rect.left, y - p->rect.top);
+    if (CPanel* p = PressedPage()) p->OnRButtonUp(flags, x - p->GetLeft(), y - p->GetTop());
 }
 
 void CConsole::OnMouseMove(unsigned flags, int x, int y) {
     cursorId_ = 0;
     for (CPanel* p : pages_) {
-        if (p->HitTest(x, y) || p->pressed) {
-            p->OnMouseMove(flags, x - p->rect.left, y - p->rect.top);
+        if (p->HitTest(x, y) || p->IsPressed()) {
+            p->OnMouseMove(flags, x - p->GetLeft(), y - p->GetTop());
             break;
         }
     }
@@ -448,7 +453,7 @@ void CConsole::OnChar(unsigned character, unsigned repeat, unsigned flags) {
 }
 
 void CConsole::OnSystemCommand() {
-    if (about_->shown) about_->Hide();
+    if (about_->IsShown()) about_->Hide();
 }
 
 void CConsole::OnClose() {
@@ -471,7 +476,7 @@ void CConsole::OnCommand(int command) {
             return;
         }
         case c::kStoreToOrgan:
-            if (mainPage_->StoreButton().enabled) mainPage_->StoreButton().OnClick();
+            if (mainPage_->StoreButton().IsEnabled()) mainPage_->StoreButton().OnClick();
             return;
         case c::kAbout: ShowAbout(false); return;
         case c::kWeb:
@@ -888,7 +893,7 @@ void CConsole::HoverText(int tag) {
             CNoteGraph* g = m.Graph(tag);
             in.noteIndex = g->CurrentColumn();
             in.pointerValue = g->GetValue();
-            cursorId_ = GraphToolCursor(g->tool);
+            cursorId_ = GraphToolCursor(g->Tool());
             break;
         }
         default: return;

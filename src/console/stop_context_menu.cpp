@@ -28,7 +28,7 @@ CStopContextMenu::CStopContextMenu(platform::Host& host, COrganLink& link, CStop
 void CStopContextMenu::OnStopTab(int index, int x, int y) {
     CTabButton* tab = stopsMap_.GetStopTab(index);
     const StopSlot* slot = stopsMap_.GetStopSlot(index);
-    if (!tab || !slot || !tab->enabled) return;
+    if (!tab || !slot || !tab->IsEnabled()) return;
     voiceEditor_.SelectStopIndex(index);
 
     const int stop = static_cast<int>(tab->GetValue());
@@ -76,7 +76,7 @@ void CStopContextMenu::OnStopTab(int index, int x, int y) {
 void CStopContextMenu::OnSectionTab(int index, int x, int y) {
     CTabButton* tab = stopsMap_.GetSectionTab(index);
     const OrganModel* organ = link_.organ();
-    if (!tab || !tab->enabled || (organ && organ->info.layoutIndex == 23)) return;
+    if (!tab || !tab->IsEnabled() || (organ && organ->info.layoutIndex == 23)) return;
     const gfx::Point at = tab->ClientPoint(x, y);
     if (host_.TrackPopupMenu(resources::SectionMenu(), at.x, at.y) == resources::cmd::kGroupImport)
         actions_.ImportGroup();

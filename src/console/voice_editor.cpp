@@ -66,7 +66,7 @@ void CVoiceEditor::StepStopSelection(int direction) {
     int n = static_cast<int>(current->GetValue());   // its stop number, taken as a position
     for (int pos = n + direction; pos >= 1 && pos <= count; pos += direction) {
         CTabButton* tab = stopsMap_.GetStopTab(pos - 1);
-        if (tab && tab->enabled) {
+        if (tab && tab->IsEnabled()) {
             SelectStopIndex(pos - 1);
             return;
         }
@@ -105,7 +105,8 @@ void CVoiceEditor::LoadVoice(VoiceEntry* v) {
     main_.FillGraphs(v->levelComp, v->pitchComp);
     window_.SetPaintEnabled(wasPainting);
     int view = window_.view();
-    if (view == CMainPage::kViewParamEdit || view == CMainPage::kViewLpEdit) window_.RepaintRect(paramEdit_.rect);
+    if (view == CMainPage::kViewParamEdit || view == CMainPage::kViewLpEdit)
+        window_.RepaintRect(paramEdit_.GetRect());
     main_.ShowKeyboardFor(v->compass);
     main_.LimitGraphsTo(v->compass);
     window_.SetStatusEnabled(statusWasOn);
@@ -142,7 +143,7 @@ void CVoiceEditor::ShowHeader(VoiceEntry* v) {
     main_.ShowHeader(v ? FieldText(v->name) : std::string(), section, stop, v ? v->active != 0 : false);
     window_.SetStatusEnabled(statusWasOn);
     window_.SetPaintEnabled(wasPainting);
-    window_.RepaintRect(main_.HeaderArea().Offset(main_.rect.left, main_.rect.top));
+    window_.RepaintRect(main_.HeaderArea().Offset(main_.GetLeft(), main_.GetTop()));
 }
 
 // ---- Reports of the controls ----------------------------------------------------------------
@@ -156,7 +157,7 @@ void CVoiceEditor::GraphEdited(CompCurve curve) {
     auto copyColumns = [&](int first, int count) {
         for (int c = first; c < first + count && c < kCompColumns; ++c) stored[c] = StoredByte(graph->ColumnValue(c));
     };
-    switch (graph->tool) {
+    switch (graph->Tool()) {
         case CNoteGraph::kToolCopy:
             for (int c = 0; c < kCompColumns; ++c) clipboard.values[static_cast<size_t>(c)] = graph->ColumnValue(c);
             clipboard.valid = true;
@@ -170,7 +171,8 @@ void CVoiceEditor::GraphEdited(CompCurve curve) {
             return;
         }
         default:
-            if (auto r = CompCommitRange(graph->tool, graph->CurrentColumn(), graph->AnchorColumn()))
+            if (auto r =
+                    CompCommitRange(graph->Tool(), graph->CurrentColumn(), graph->AnchorColumn()))
                 copyColumns(r->first, r->count);
             return;
     }
@@ -204,7 +206,8 @@ void CVoiceEditor::Commit(int32_t tag) {
             case VoiceSend::PitchComp: {
                 bool level = send.kind == VoiceSend::LevelComp;
                 CNoteGraph* graph = main_.Graph(CompCurveTag(level ? CompCurve::kLevel : CompCurve::kPitch));
-                auto r = graph ? CompCommitRange(graph->tool, graph->CurrentColumn(), graph->AnchorColumn())
+                auto r = graph ? CompCommitRange(graph->Tool(), graph->CurrentColumn(),
+                                                 graph->AnchorColumn())
                                : std::nullopt;
                 if (!r || r->count <= 0) break;
                 level ? link_.SendLevelComp(r->first, r->count) : link_.SendPitchComp(r->first, r->count);

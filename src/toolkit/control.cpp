@@ -34,6 +34,14 @@ float CControl::Clamp(float v) const {
     return v;
 }
 
+void CControl::Preset(float v) { value = Clamp(v); }
+
+void CControl::Preset(float v, float minimum, float maximum) {
+    min = minimum;
+    max = maximum;
+    Preset(v);
+}
+
 void CControl::StoreValue(float v) {
     value = v;
     Invalidate();
@@ -71,6 +79,11 @@ int32_t CControl::GetTag() const { return tag; }
 
 void CControl::Show() {
     if (owner && owner->AddChild(this)) owner->InvalidateRect(rect);
+    shown = true;
+}
+
+void CControl::Attach() {
+    if (owner) owner->AddChild(this);
     shown = true;
 }
 

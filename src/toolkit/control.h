@@ -24,15 +24,6 @@ class CMaskedBitmap;
 
 class CControl : public CWidget {
   public:
-    CPanel* owner = nullptr;         // not owned
-    CMaskedBitmap* image = nullptr;  // not owned; may stay null
-    float value = 0.0f;
-    float min = 0.0f;
-    float max = 100.0f;
-    // Quantum for the subclasses that compute a value from a pointer position.
-    float step = 1.0f;
-    int32_t tag = 0;
-
     // Widget overrides: both go to the owner.
     void Invalidate() override;
     void SetZ(int32_t stackKey) override;
@@ -73,6 +64,16 @@ class CControl : public CWidget {
 
     // Upper bound first, then lower: with min > max the result is min.
     float Clamp(float v) const;
+    // For a page that sets its controls up before it is on screen: the value (clamped), and
+    // the range with it, with no repaint and no report, since the window may not have its
+    // other pages yet. Not for controls whose SetValue keeps more state (the fader).
+    void Preset(float v);
+    void Preset(float v, float minimum, float maximum);
+    // Show for a page attaching its controls while it builds itself: nothing of it is on
+    // screen yet, so nothing is repainted.
+    void Attach();
+    CPanel* GetOwner() const { return owner; }
+    CMaskedBitmap* GetImage() const { return image; }
 
     // The platform, through owner page and window; nullptr when either is missing.
     platform::Host* GetHost() const;
@@ -92,6 +93,15 @@ class CControl : public CWidget {
                         int32_t controlTag);
     // Stores v, repaints and reports; for overrides of SetValue that keep extra state.
     void StoreValue(float v);
+
+    CPanel* owner = nullptr;         // not owned
+    CMaskedBitmap* image = nullptr;  // not owned; may stay null
+    float value = 0.0f;
+    float min = 0.0f;
+    float max = 100.0f;
+    // Quantum for the subclasses that compute a value from a pointer position.
+    float step = 1.0f;
+    int32_t tag = 0;
 };
 
 }  // namespace harmovel

@@ -16,17 +16,15 @@ constexpr char kGhost[] = "888888888";
 }  // namespace
 
 void CDigitDisplay::Setup(CPanel* ownerPage, const gfx::Rect& r, int32_t stackKey,
-                          std::string fontFace, int32_t size, int32_t fieldDigits, int32_t extra,
-                          bool padWithSpaces, gfx::Colour fill, gfx::Colour text, gfx::Colour ghost,
-                          int32_t controlTag) {
-    face = std::move(fontFace);
-    pointSize = size;
-    digits = fieldDigits;
-    charExtra = extra;
-    spacePad = padWithSpaces;
-    background = fill;
-    textColour = text;
-    ghostColour = ghost;
+                          const DigitStyle& style, int32_t controlTag) {
+    face = style.face;
+    pointSize = style.pointSize;
+    digits = style.digits;
+    charExtra = style.charExtra;
+    spacePad = style.spacePad;
+    background = style.background;
+    textColour = style.textColour;
+    ghostColour = style.ghostColour;
     Create(ownerPage, nullptr, r, stackKey, controlTag);
 }
 

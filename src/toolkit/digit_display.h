@@ -9,6 +9,18 @@
 
 namespace harmovel {
 
+// The look of a digit display, given once at set-up by name.
+struct DigitStyle {
+    std::string face;
+    int32_t pointSize = 0;  // tenths of a point
+    int32_t digits = 0;     // field width, also the number of ghost digits
+    int32_t charExtra = 0;
+    bool spacePad = false;                    // blanks on the left, else zeros
+    gfx::Colour background = gfx::kNoColour;  // kNoColour: no fill
+    gfx::Colour textColour = gfx::kWhite;
+    gfx::Colour ghostColour = gfx::kNoColour;  // kNoColour: no ghost digits
+};
+
 class CDigitDisplay : public CControl {
   public:
     std::string face;
@@ -25,9 +37,7 @@ class CDigitDisplay : public CControl {
     void OnLButtonDown(unsigned flags, int x, int y) override;
 
     virtual void Setup(CPanel* ownerPage, const gfx::Rect& r, int32_t stackKey,
-                       std::string fontFace, int32_t size, int32_t fieldDigits, int32_t extra,
-                       bool padWithSpaces, gfx::Colour fill, gfx::Colour text, gfx::Colour ghost,
-                       int32_t controlTag);
+                       const DigitStyle& style, int32_t controlTag);
 
     // The text drawn for the value (truncated towards zero, padded to `digits`).
     std::string ValueText() const;

@@ -52,7 +52,6 @@ class CNoteGraph : public CControl {
     gfx::Point lastPoint{-1, -1};  // previous pointer position for freehand, shift and scale
     int32_t firstColumn = 0;
     int32_t lastColumn = 9;
-    uint8_t tool = kToolNone;
     float pixelsPerUnit = 0.0f;  // plotHeight / (max - min)
 
     // Control overrides.
@@ -98,6 +97,9 @@ class CNoteGraph : public CControl {
     float ValueAtY(int y) const;
     // The column under x, limited to the editable columns.
     int EditableColumnAt(int x) const;
+
+  protected:
+    uint8_t tool = kToolNone;
 
   private:
     float Quantise(float v) const;

@@ -16,7 +16,7 @@ bool CPanel::Contains(const CWidget* child) const {
 bool CPanel::AddChild(CWidget* child) {
     if (child == nullptr || Contains(child)) return false;
     auto at = std::find_if(children.begin(), children.end(),
-                           [&](const CWidget* c) { return c->z >= child->z; });
+                           [&](const CWidget* c) { return c->GetZ() >= child->GetZ(); });
     children.insert(at, child);
     return true;
 }
@@ -38,7 +38,7 @@ void CPanel::Draw(gfx::Surface& target, const gfx::Rect& clip) {
     if (background) background->DrawPart(surface, r, r.left, r.top);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         CWidget* child = *it;
-        const gfx::Rect part = gfx::Intersect(r, child->rect);
+        const gfx::Rect part = gfx::Intersect(r, child->GetRect());
         if (!part.empty()) child->Draw(surface, part);
     }
     surface.ResetClip();
@@ -63,14 +63,14 @@ void CPanel::CancelPress() {
     const std::vector<CWidget*> visit = children;
     for (CWidget* child : visit)
         if (child != usableWhileDisabled_) child->CancelPress();
-    pressed = usableWhileDisabled_ && usableWhileDisabled_->pressed;
+    pressed = usableWhileDisabled_ && usableWhileDisabled_->IsPressed();
 }
 
 void CPanel::OnMouseMove(unsigned flags, int x, int y) {
     const bool leftUp = (flags & platform::kMouseLeft) == 0;
     for (CWidget* child : children) {
-        if ((leftUp && child->HitTest(x, y)) || child->pressed) {
-            if (Passes(child)) child->OnMouseMove(flags, x - child->rect.left, y - child->rect.top);
+        if ((leftUp && child->HitTest(x, y)) || child->IsPressed()) {
+            if (Passes(child)) child->OnMouseMove(flags, x - child->GetLeft(), y - child->GetTop());
             return;
         }
     }
@@ -82,17 +82,17 @@ void CPanel::OnLButtonDown(unsigned flags, int x, int y) {
     pressed = true;
     if (child == nullptr) return;
     if (window == nullptr || window->GetFocusControl() != child) child->SetFocus();
-    child->OnLButtonDown(flags, x - child->rect.left, y - child->rect.top);
+    child->OnLButtonDown(flags, x - child->GetLeft(), y - child->GetTop());
 }
 
 void CPanel::OnLButtonUp(unsigned flags, int x, int y) {
-    if (!enabled && !(usableWhileDisabled_ && usableWhileDisabled_->pressed)) return;
+    if (!enabled && !(usableWhileDisabled_ && usableWhileDisabled_->IsPressed())) return;
     pressed = false;
     // A copy: a click may show or hide controls of this very page.
     const std::vector<CWidget*> visit = children;
     for (CWidget* child : visit) {
-        if (!child->pressed || !Passes(child)) continue;
-        child->OnLButtonUp(flags, x - child->rect.left, y - child->rect.top);
+        if (!child->IsPressed() || !Passes(child)) continue;
+        child->OnLButtonUp(flags, x - child->GetLeft(), y - child->GetTop());
         if (child->HitTest(x, y)) child->OnClick();
     }
 }
@@ -101,7 +101,7 @@ void CPanel::OnLButtonDblClk(unsigned flags, int x, int y) {
     const std::vector<CWidget*> visit = children;
     for (CWidget* child : visit) {
         if (child->HitTest(x, y) && Passes(child)) {
-            child->OnLButtonDblClk(flags, x - child->rect.left, y - child->rect.top);
+            child->OnLButtonDblClk(flags, x - child->GetLeft(), y - child->GetTop());
         }
     }
 }
@@ -112,15 +112,16 @@ void CPanel::OnRButtonDown(unsigned flags, int x, int y) {
     pressed = true;
     if (child == nullptr) return;
     if (window == nullptr || window->GetFocusControl() != child) child->SetFocus();
-    child->OnRButtonDown(flags, x - child->rect.left, y - child->rect.top);
+    child->OnRButtonDown(flags, x - child->GetLeft(), y - child->GetTop());
 }
 
 void CPanel::OnRButtonUp(unsigned flags, int x, int y) {
-    if (!enabled && !(usableWhileDisabled_ && usableWhileDisabled_->pressed)) return;
+    if (!enabled && !(usableWhileDisabled_ && usableWhileDisabled_->IsPressed())) return;
     pressed = false;
     const std::vector<CWidget*> visit = children;
     for (CWidget* child : visit) {
-        if (child->pressed && Passes(child)) child->OnRButtonUp(flags, x - child->rect.left, y - child->rect.top);
+        if (child->IsPressed() && Passes(child))
+            child->OnRButtonUp(flags, x - child->GetLeft(), y - child->GetTop());
     }
 }
 
@@ -199,7 +200,7 @@ void CPanel::OnNoteOff(int32_t tag, int note) {
 
 CControl* CPanel::FindControl(int32_t tag) {
     for (CWidget* w : children)
-        if (auto* c = dynamic_cast<CControl*>(w); c && c->tag == tag) return c;
+        if (auto* c = dynamic_cast<CControl*>(w); c && c->GetTag() == tag) return c;
     return nullptr;
 }
 

@@ -19,16 +19,15 @@ void CPopupSelector::SetMenu(platform::Menu m) {
     LookUpPopup();
 }
 
-void CPopupSelector::Setup(CPanel* ownerPage, CMaskedBitmap* picture, int menuId,
-                           std::string fontFace, int32_t size, gfx::Colour colour, int x, int y,
-                           int32_t stackKey, int32_t controlTag) {
+void CPopupSelector::Setup(CPanel* ownerPage, CMaskedBitmap* picture, int menuId, int x, int y,
+                           int32_t stackKey, const PopupSelectorStyle& style, int32_t controlTag) {
     platform::Menu m;
     // No menu resource holds a selector's list; the owner hands one over with SetMenu.
     if (menuId == 0) m.items.push_back(platform::MenuItem::Submenu({}, {}));
     SetMenu(std::move(m));
-    face = std::move(fontFace);
-    pointSize = size;
-    textColour = colour;
+    face = style.face;
+    pointSize = style.pointSize;
+    textColour = style.textColour;
     SetupFromImage(ownerPage, picture, x, y, stackKey, controlTag);
 }
 

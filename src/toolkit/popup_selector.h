@@ -11,13 +11,19 @@
 
 namespace harmovel {
 
+// The look of a selector's caption, given once at set-up by name.
+struct PopupSelectorStyle {
+    std::string face;
+    int32_t pointSize = 0;  // tenths of a point
+    gfx::Colour textColour = gfx::kBlack;
+};
+
 class CPopupSelector : public CPushButton {
   public:
     platform::Menu menu;                  // its first entry is the popup
     platform::MenuItem* popup = nullptr;  // points into `menu`; null when there is none
     std::string face;
     int32_t pointSize = 0;  // tenths of a point
-    std::string text;       // the caption
     gfx::Colour textColour = gfx::kBlack;
 
     void Draw(gfx::Surface& surface, const gfx::Rect& clip) override;
@@ -27,9 +33,8 @@ class CPopupSelector : public CPushButton {
     using CPushButton::Setup;
     // menuId 0: an empty popup of the selector's own. The program's selectors all use 0; a
     // list given as a menu resource comes through SetMenu.
-    virtual void Setup(CPanel* ownerPage, CMaskedBitmap* picture, int menuId, std::string fontFace,
-                       int32_t size, gfx::Colour colour, int x, int y, int32_t stackKey,
-                       int32_t controlTag);
+    virtual void Setup(CPanel* ownerPage, CMaskedBitmap* picture, int menuId, int x, int y,
+                       int32_t stackKey, const PopupSelectorStyle& style, int32_t controlTag);
     // Appends an item numbered one more than the items already there; false without a popup.
     virtual bool AppendItem(std::string_view itemText);
     // A fresh empty popup in place of the old one, when the menu has one.
@@ -41,6 +46,9 @@ class CPopupSelector : public CPushButton {
 
     // Takes a whole menu whose first entry should be the popup.
     void SetMenu(platform::Menu m);
+
+  protected:
+    std::string text;  // the caption
 
   private:
     void LookUpPopup();

@@ -28,16 +28,14 @@ void CScrollingText::Draw(gfx::Surface& surface, const gfx::Rect& /*clip*/) {
 void CScrollingText::OnMouseMove(unsigned flags, int x, int y) { HoverReport(flags, x, y); }
 
 void CScrollingText::Setup(CPanel* ownerPage, const gfx::Rect& r, int32_t stackKey,
-                           std::string fontFace, int32_t size, int32_t extra, int32_t periodMs,
-                           gfx::Colour fill, gfx::Colour colour, gfx::Colour second,
-                           int32_t controlTag) {
-    face = std::move(fontFace);
-    pointSize = size;
-    charExtra = extra;
-    period = periodMs;
-    background = fill;
-    textColour = colour;
-    secondColour = second;
+                           const ScrollingTextStyle& style, int32_t controlTag) {
+    face = style.face;
+    pointSize = style.pointSize;
+    charExtra = style.charExtra;
+    period = style.period;
+    background = style.background;
+    textColour = style.textColour;
+    secondColour = style.secondColour;
     scrollOffset = 0;
     lineOffset = 0;
     Create(ownerPage, nullptr, r, stackKey, controlTag);

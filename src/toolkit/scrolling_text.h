@@ -10,14 +10,23 @@
 
 namespace harmovel {
 
-class CScrollingText : public CControl {
-  public:
-    platform::TimerId repeatTimer = 0;  // 0 while stopped
-    int32_t period = 0;                 // milliseconds per one-pixel step
+// The look and pace of a scrolling line, given once at set-up by name.
+struct ScrollingTextStyle {
     std::string face;
     int32_t pointSize = 0;  // tenths of a point
     int32_t charExtra = 0;
-    std::string text;
+    int32_t period = 0;                       // milliseconds per one-pixel step
+    gfx::Colour background = gfx::kNoColour;  // kNoColour: no fill
+    gfx::Colour textColour = gfx::kWhite;
+    gfx::Colour secondColour = gfx::kNoColour;
+};
+
+class CScrollingText : public CControl {
+  public:
+    platform::TimerId repeatTimer = 0;  // 0 while stopped
+    std::string face;
+    int32_t pointSize = 0;  // tenths of a point
+    int32_t charExtra = 0;
     gfx::Colour background = gfx::kNoColour;
     gfx::Colour textColour = gfx::kWhite;
     gfx::Colour secondColour = gfx::kNoColour;  // kept as given; the drawing does not use it
@@ -34,9 +43,7 @@ class CScrollingText : public CControl {
     void OnMouseMove(unsigned flags, int x, int y) override;
 
     virtual void Setup(CPanel* ownerPage, const gfx::Rect& r, int32_t stackKey,
-                       std::string fontFace, int32_t size, int32_t extra, int32_t periodMs,
-                       gfx::Colour fill, gfx::Colour colour, gfx::Colour second,
-                       int32_t controlTag);
+                       const ScrollingTextStyle& style, int32_t controlTag);
     virtual void SetText(std::string_view s);
     virtual std::string GetText() const;
     virtual void SetPeriod(int32_t ms);
@@ -46,6 +53,10 @@ class CScrollingText : public CControl {
     bool IsRunning() const { return repeatTimer != 0; }
     // One timer step: advance a pixel, wrap after the text has left, repaint.
     void Tick();
+
+  protected:
+    int32_t period = 0;  // milliseconds per one-pixel step
+    std::string text;
 
   private:
     void MeasureIfNeeded();

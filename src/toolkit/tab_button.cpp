@@ -8,14 +8,13 @@
 namespace harmovel {
 
 void CTabButton::Setup(CPanel* ownerPage, CMaskedBitmap* picture, int x, int y, int32_t stackKey,
-                       std::string fontFace, int32_t size, int32_t extra, uint32_t textFormat,
-                       gfx::Colour fill, gfx::Colour colour, int32_t controlTag) {
-    face = std::move(fontFace);
-    pointSize = size;
-    charExtra = extra;
-    format = textFormat;
-    background = fill;
-    textColour = colour;
+                       const TextStyle& style, int32_t controlTag) {
+    face = style.face;
+    pointSize = style.pointSize;
+    charExtra = style.charExtra;
+    format = style.format;
+    background = style.background;
+    textColour = style.textColour;
     SetupFromImage(ownerPage, picture, x, y, stackKey, controlTag);
 }
 
@@ -73,7 +72,7 @@ void CTabButton::OnRButtonDown(unsigned flags, int x, int y) {
 void CTabButton::OnClick() { ClickReport(); }
 
 bool SelectTab(CTabButton*& selected, CTabButton& tab) {
-    if (!tab.enabled || selected == &tab) return false;
+    if (!tab.IsEnabled() || selected == &tab) return false;
     if (selected) selected->SetSelected(false);
     tab.SetSelected(true);
     selected = &tab;

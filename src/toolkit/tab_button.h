@@ -9,6 +9,7 @@
 #include <string>
 
 #include "toolkit/control.h"
+#include "toolkit/text_style.h"
 
 namespace harmovel {
 
@@ -23,10 +24,8 @@ class CTabButton : public CControl {
     int32_t pointSize = 0;  // tenths of a point
     int32_t charExtra = 0;
     uint32_t format = 0;  // the platform's text format flags (0x24, 0x25, ...)
-    std::string text;
     gfx::Colour background = gfx::kNoColour;
     gfx::Colour textColour = gfx::kBlack;
-    uint8_t frame = 0;  // 0-based: picture frame `frame` + 1 is shown
 
     // Repaints the whole rectangle, whatever the clip.
     void Draw(gfx::Surface& surface, const gfx::Rect& clip) override;
@@ -38,8 +37,7 @@ class CTabButton : public CControl {
 
     // The rectangle is one frame of the picture at (x, y).
     virtual void Setup(CPanel* ownerPage, CMaskedBitmap* picture, int x, int y, int32_t stackKey,
-                       std::string fontFace, int32_t size, int32_t extra, uint32_t textFormat,
-                       gfx::Colour fill, gfx::Colour colour, int32_t controlTag);
+                       const TextStyle& style, int32_t controlTag);
     virtual void SetText(std::string newText);
     virtual std::string GetText() const;
     // Cut to the picture's last frame; repaints and reports a change.
@@ -51,6 +49,10 @@ class CTabButton : public CControl {
     // Each changes one bit of the frame and keeps the other.
     void SetSelected(bool selected);
     void SetOn(bool on);
+
+  protected:
+    std::string text;
+    uint8_t frame = 0;  // 0-based: picture frame `frame` + 1 is shown
 };
 
 // Makes `tab` the selected one of a group whose selection is `selected` (null for none). Refused,

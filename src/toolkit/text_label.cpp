@@ -8,14 +8,13 @@
 namespace harmovel {
 
 void CTextLabel::Setup(CPanel* ownerPage, const gfx::Rect& r, int32_t stackKey,
-                       std::string fontFace, int32_t size, int32_t extra, uint32_t textFormat,
-                       gfx::Colour fill, gfx::Colour colour, int32_t controlTag) {
-    face = std::move(fontFace);
-    pointSize = size;
-    charExtra = extra;
-    format = textFormat;
-    background = fill;
-    textColour = colour;
+                       const TextStyle& style, int32_t controlTag) {
+    face = style.face;
+    pointSize = style.pointSize;
+    charExtra = style.charExtra;
+    format = style.format;
+    background = style.background;
+    textColour = style.textColour;
     Create(ownerPage, nullptr, r, stackKey, controlTag);
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "toolkit/control.h"
+#include "toolkit/text_style.h"
 
 namespace harmovel {
 
@@ -15,7 +16,6 @@ class CTextLabel : public CControl {
     int32_t pointSize = 0;  // tenths of a point
     int32_t charExtra = 0;
     uint32_t format = 0;  // the platform's text format flags (0x24, 0x25, ...)
-    std::string text;
     gfx::Colour background = gfx::kNoColour;
     gfx::Colour textColour = gfx::kBlack;
 
@@ -24,8 +24,7 @@ class CTextLabel : public CControl {
     void OnMouseMove(unsigned flags, int x, int y) override;
 
     virtual void Setup(CPanel* ownerPage, const gfx::Rect& r, int32_t stackKey,
-                       std::string fontFace, int32_t size, int32_t extra, uint32_t textFormat,
-                       gfx::Colour fill, gfx::Colour colour, int32_t controlTag);
+                       const TextStyle& style, int32_t controlTag);
     // Repaints even when the text is the one shown; callers that want to spare the repaint
     // compare first.
     virtual void SetText(std::string newText);
@@ -34,6 +33,9 @@ class CTextLabel : public CControl {
     // less `margin` pixels on either side, so that a long text stays whole. Repaints only
     // when the text or its spacing changes.
     void SetFittedText(std::string_view newText, int32_t tighterSpacing, int margin);
+
+  protected:
+    std::string text;
 };
 
 }  // namespace harmovel

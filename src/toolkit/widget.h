@@ -11,19 +11,6 @@ namespace harmovel {
 
 class CWidget {
   public:
-    // Position in the parent's coordinates (window client for a page, page-local for a
-    // control); right and bottom exclusive.
-    gfx::Rect rect{};
-    // Smaller is nearer the front: hit-tested first, painted last.
-    int32_t z = 0;
-    // A press was delivered here; the container sends the release and the moves back to it.
-    bool pressed = false;
-    bool focused = false;
-    // Set by Show, cleared by Hide; AddChild leaves it alone.
-    bool shown = false;
-    // When clear the widget ignores input; it is still drawn.
-    bool enabled = true;
-
     CWidget() = default;
     CWidget(const CWidget&) = delete;
     CWidget& operator=(const CWidget&) = delete;
@@ -63,6 +50,26 @@ class CWidget {
     virtual void OnClick();
     virtual void OnKeyDown(unsigned key, unsigned repeat, unsigned flags);
     virtual void OnChar(unsigned character, unsigned repeat, unsigned flags);
+
+    // The flags are read here and changed only through the operations above (and Show/Hide).
+    bool IsPressed() const { return pressed; }
+    bool IsFocused() const { return focused; }
+    bool IsShown() const { return shown; }
+    bool IsEnabled() const { return enabled; }
+
+  protected:
+    // Position in the parent's coordinates (window client for a page, page-local for a
+    // control); right and bottom exclusive.
+    gfx::Rect rect{};
+    // Smaller is nearer the front: hit-tested first, painted last.
+    int32_t z = 0;
+    // A press was delivered here; the container sends the release and the moves back to it.
+    bool pressed = false;
+    bool focused = false;
+    // Set by Show, cleared by Hide; AddChild leaves it alone.
+    bool shown = false;
+    // When clear the widget ignores input; it is still drawn.
+    bool enabled = true;
 };
 
 }  // namespace harmovel

@@ -35,10 +35,20 @@ std::string CAboutPanel::ReleaseText() {
 
 void CAboutPanel::BuildChildren() {
     logoImage.Load(kLogoPicture, 196, 48);
-    creditsLine.Setup(this, kCreditsRect, kChildZ, "Sans", kTextSize, 0, kCreditsPeriodMs,
-                      gfx::kNoColour, gfx::kWhite, kCreditsSecondColour, kCreditsTag);
-    releaseLabel.Setup(this, kReleaseRect, kChildZ, "Sans", kTextSize, 0, kCentredSingleLine,
-                       gfx::kBlack, gfx::kWhite, kReleaseTag);
+    creditsLine.Setup(this, kCreditsRect, kChildZ,
+                      {.face = "Sans",
+                       .pointSize = kTextSize,
+                       .period = kCreditsPeriodMs,
+                       .textColour = gfx::kWhite,
+                       .secondColour = kCreditsSecondColour},
+                      kCreditsTag);
+    releaseLabel.Setup(this, kReleaseRect, kChildZ,
+                       {.face = "Sans",
+                        .pointSize = kTextSize,
+                        .format = kCentredSingleLine,
+                        .background = gfx::kBlack,
+                        .textColour = gfx::kWhite},
+                       kReleaseTag);
 }
 
 void CAboutPanel::InitChildren() {

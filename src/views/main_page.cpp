@@ -94,39 +94,60 @@ void CMainPage::BuildChildren() {
                          kTagPedalKeyboard);
     viewSelector_.Setup(this, &viewPicture_, kViewSelectorAt.x, kViewSelectorAt.y, z, kViews,
                         kTagViewSelector);
-    stopNumber_.Setup(this, kStopNumberRect, z, kHeaderFace, kHeaderSize, kStopDigits, 0, true,
-                      gfx::kNoColour, kHeaderText, gfx::kNoColour, kTagStopNumber);
-    voiceName_.Setup(this, kVoiceNameRect, z, kHeaderFace, kHeaderSize, 0, kCentred, gfx::kNoColour,
-                     kHeaderText, kTagVoiceName);
-    sectionName_.Setup(this, kSectionNameRect, z, kHeaderFace, kHeaderSize, 0, kCentred,
-                       gfx::kNoColour, kHeaderText, kTagSectionName);
+    stopNumber_.Setup(this, kStopNumberRect, z,
+                      {.face = kHeaderFace,
+                       .pointSize = kHeaderSize,
+                       .digits = kStopDigits,
+                       .spacePad = true,
+                       .textColour = kHeaderText},
+                      kTagStopNumber);
+    voiceName_.Setup(this, kVoiceNameRect, z,
+                     {.face = kHeaderFace,
+                      .pointSize = kHeaderSize,
+                      .format = kCentred,
+                      .textColour = kHeaderText},
+                     kTagVoiceName);
+    sectionName_.Setup(this, kSectionNameRect, z,
+                       {.face = kHeaderFace,
+                        .pointSize = kHeaderSize,
+                        .format = kCentred,
+                        .textColour = kHeaderText},
+                       kTagSectionName);
     activeSwitch_.Setup(this, &activePicture_, kActiveAt.x, kActiveAt.y, z, kTagActive);
-    statusCaption_.Setup(this, kStatusCaptionRect, z, kStatusFace, kStatusSize, 0, kRightAligned,
-                         gfx::kNoColour, kStatusText, kTagStatusCaption);
-    statusValue_.Setup(this, kStatusValueRect, z, kStatusFace, kStatusSize, 0, kRightAligned,
-                       gfx::kNoColour, kStatusText, kTagStatusValue);
+    statusCaption_.Setup(this, kStatusCaptionRect, z,
+                         {.face = kStatusFace,
+                          .pointSize = kStatusSize,
+                          .format = kRightAligned,
+                          .textColour = kStatusText},
+                         kTagStatusCaption);
+    statusValue_.Setup(this, kStatusValueRect, z,
+                       {.face = kStatusFace,
+                        .pointSize = kStatusSize,
+                        .format = kRightAligned,
+                        .textColour = kStatusText},
+                       kTagStatusValue);
     levelGraph_.Setup(this, kLevelGraphRect, z, kGraphColumns, kGraphGap, kLevelBar, kCurve,
                       kTagLevelGraph);
     pitchGraph_.Setup(this, kPitchGraphRect, z, kGraphColumns, kGraphGap, kPitchBar, kCurve,
                       kTagPitchGraph);
     toolStrip_.Setup(this, &toolPicture_, kToolStripAt.x, kToolStripAt.y, z, kTools, kTagToolStrip);
-    readOut_.Setup(this, kReadOutRect, z, kReadOutFace, kReadOutSize, 0, kRightAligned,
-                   gfx::kNoColour, kHeaderText, kTagReadOut);
+    readOut_.Setup(this, kReadOutRect, z,
+                   {.face = kReadOutFace,
+                    .pointSize = kReadOutSize,
+                    .format = kRightAligned,
+                    .textColour = kHeaderText},
+                   kTagReadOut);
     linkSwitch_.Setup(this, &linkPicture_, kLinkAt.x, kLinkAt.y, z, kTagLink);
     storeButton_.Setup(this, &storePicture_, kStoreAt.x, kStoreAt.y, z, kTagStore);
 }
 
 void CMainPage::InitChildren() {
-    // Fields written directly: the page is not on screen yet, and a report now would reach a
+    // Preset, not SetValue: the page is not on screen yet, and a report now would reach a
     // window whose other pages do not exist yet.
-    viewSelector_.min = 1.0f;
-    viewSelector_.value = 1.0f;
-    voiceName_.text.clear();
-    sectionName_.text.clear();
-    stopNumber_.max = kStopNumberMax;
-    stopNumber_.value = 0.0f;
-    activeSwitch_.value = 0.0f;
-    linkSwitch_.value = 0.0f;
+    viewSelector_.Preset(1.0f, 1.0f, viewSelector_.GetMax());
+    stopNumber_.Preset(0.0f, stopNumber_.GetMin(), kStopNumberMax);
+    activeSwitch_.Preset(0.0f);
+    linkSwitch_.Preset(0.0f);
 
     for (CNoteGraph* g : {&levelGraph_, &pitchGraph_}) {
         g->SetMin(kGraphMin);
@@ -134,8 +155,7 @@ void CMainPage::InitChildren() {
         g->SetStep(1.0f);
         std::fill(g->ColumnValues().begin(), g->ColumnValues().end(), 0.0f);
     }
-    toolStrip_.min = 1.0f;
-    toolStrip_.value = 1.0f;
+    toolStrip_.Preset(1.0f, 1.0f, toolStrip_.GetMax());
     // The graphs edit with the tool the strip shows from the start.
     SetGraphTool(1);
 
@@ -149,10 +169,8 @@ void CMainPage::AttachChildren() {
     for (CControl* c : std::initializer_list<CControl*>{
              &manualKeyboard_, &viewSelector_, &stopNumber_, &voiceName_, &sectionName_,
              &statusCaption_, &statusValue_, &activeSwitch_, &levelGraph_, &pitchGraph_,
-             &toolStrip_, &readOut_, &linkSwitch_, &storeButton_}) {
-        AddChild(c);
-        c->shown = true;
-    }
+             &toolStrip_, &readOut_, &linkSwitch_, &storeButton_})
+        c->Attach();
 }
 
 void CMainPage::OnChildChanged(int32_t tag) {
@@ -165,8 +183,9 @@ void CMainPage::OnChildChanged(int32_t tag) {
 bool CMainPage::AddSectionSelector(int section) {
     if (section < 0 || section >= kMaxSections || sectionSelectors_[size_t(section)]) return false;
     auto selector = std::make_unique<CPopupSelector>();
-    selector->Setup(this, &sectionPicture_, 0, kHeaderFace, kHeaderSize, kSelectorText,
-                    kSelectorLeft + kSelectorPitch * section, kSelectorTop, kWidgetZ,
+    selector->Setup(this, &sectionPicture_, 0, kSelectorLeft + kSelectorPitch * section,
+                    kSelectorTop, kWidgetZ,
+                    {.face = kHeaderFace, .pointSize = kHeaderSize, .textColour = kSelectorText},
                     kTagFirstSection + section);
     selector->Show();
     sectionSelectors_[size_t(section)] = std::move(selector);
@@ -228,8 +247,8 @@ void CMainPage::ShowHeader(std::string_view name, std::string_view section, int 
 void CMainPage::ClearHeader() { ShowHeader({}, {}, 0, false); }
 
 gfx::Rect CMainPage::HeaderArea() const {
-    return gfx::Union(gfx::Union(voiceName_.rect, sectionName_.rect),
-                gfx::Union(stopNumber_.rect, activeSwitch_.rect));
+    return gfx::Union(gfx::Union(voiceName_.GetRect(), sectionName_.GetRect()),
+                      gfx::Union(stopNumber_.GetRect(), activeSwitch_.GetRect()));
 }
 
 // --- status line
@@ -243,7 +262,7 @@ bool CMainPage::SetStatus(std::string_view caption, std::string_view value) {
 bool CMainPage::ShowStatusMessage(std::string_view text) {
     const gfx::BitmapFont* font = paint::WidgetFont(kStatusFace, kStatusSize);
     const auto fits = [&](std::string_view line) {
-        return font == nullptr || gfx::MeasureText(*font, line) <= statusCaption_.rect.width();
+        return font == nullptr || gfx::MeasureText(*font, line) <= statusCaption_.GetWidth();
     };
     size_t cut = text.size();
     while (!fits(text.substr(0, cut))) {
@@ -270,7 +289,7 @@ void CMainPage::ShowKeyboardFor(int compass) {
 }
 
 CKeyboard& CMainPage::VisibleKeyboard() {
-    if (pedalKeyboard_.shown) return pedalKeyboard_;
+    if (pedalKeyboard_.IsShown()) return pedalKeyboard_;
     return manualKeyboard_;
 }
 
@@ -325,7 +344,7 @@ CControl* CMainPage::FindControl(int32_t tag) {
              &manualKeyboard_, &pedalKeyboard_, &viewSelector_, &stopNumber_, &voiceName_,
              &sectionName_, &activeSwitch_, &statusCaption_, &statusValue_, &levelGraph_,
              &pitchGraph_, &toolStrip_, &readOut_, &linkSwitch_, &storeButton_}) {
-        if (c->tag == tag) return c;
+        if (c->GetTag() == tag) return c;
     }
     return nullptr;
 }

@@ -121,7 +121,7 @@ class CMainPage : public CPanel {
     void ShowKeyboardFor(int compass);
     // The keyboard now on the page, for lighting incoming notes.
     CKeyboard& VisibleKeyboard();
-    bool PedalShown() const { return pedalKeyboard_.shown; }
+    bool PedalShown() const { return pedalKeyboard_.IsShown(); }
 
     // --- compensation editor
     // The graph's stored bytes are value + 64; columns beyond the span keep their values.

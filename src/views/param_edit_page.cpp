@@ -114,8 +114,11 @@ void CParamEditPage::BuildChildren() {
                    kDisplayColour, kTagScalingCurve);
     windchest_.Setup(this, kWindchestRect, kWidgetZ, kWindchestColumns, kDisplayGap, kDisplayColour,
                      kWindchestCurveColour, kTagWindchestCurve);
-    splitLine_.Setup(this, kSplitLineRect, kWidgetZ, std::string(resources::kFaceEfx812),
-                     kSplitLineSize, 0, kLeftSingleLine, gfx::kNoColour, kDisplayColour,
+    splitLine_.Setup(this, kSplitLineRect, kWidgetZ,
+                     {.face = std::string(resources::kFaceEfx812),
+                      .pointSize = kSplitLineSize,
+                      .format = kLeftSingleLine,
+                      .textColour = kDisplayColour},
                      kTagSplitLine);
 }
 

@@ -70,8 +70,12 @@ void SetFittedText(CTextLabel& label, std::string_view text) {
 
 void SetupLabel(CSetupPage* page, CTextLabel& label, const gfx::Rect& r, gfx::Colour colour,
                 int32_t tag) {
-    label.Setup(page, r, CSetupPage::kControlZ, kLabelFace, kLabelSize, 0, kCentredSingleLine,
-                gfx::kNoColour, colour, tag);
+    label.Setup(page, r, CSetupPage::kControlZ,
+                {.face = kLabelFace,
+                 .pointSize = kLabelSize,
+                 .format = kCentredSingleLine,
+                 .textColour = colour},
+                tag);
 }
 
 }  // namespace
@@ -191,17 +195,15 @@ void CSetupPage::ResetValues() {
 }
 
 void CSetupPage::HideAll() {
-    // A button held while the organ goes away must not go on repeating off the page.
-    for (CSpinButton* spin : {&reverbType, &antiphonal}) {
-        if (spin->pressed || spin->IsRepeating()) spin->OnLButtonUp(0, 0, 0);
-        spin->SetStep(kSpinIncrement);
-    }
+    // A press held while the organ goes away ends here: a spin button must not go on
+    // repeating off the page.
     for (int tag = kFirstTag; tag <= kTagLast; ++tag) {
         CControl* c = GetControl(tag);
         if (c == nullptr) continue;
-        c->pressed = false;
+        c->CancelPress();
         c->Hide();
     }
+    for (CSpinButton* spin : {&reverbType, &antiphonal}) spin->SetStep(kSpinIncrement);
 }
 
 bool CSetupPage::ShouldShow(int tag) const {
@@ -273,11 +275,11 @@ const CControl* CSetupPage::GetControl(int tag) const {
 
 bool CSetupPage::IsShown(int tag) const {
     const CControl* c = GetControl(tag);
-    return c != nullptr && c->shown;
+    return c != nullptr && c->IsShown();
 }
 
 bool CSetupPage::SetReportedAntiphonal(int setting) {
-    if (!antiphonal.shown) return false;
+    if (!antiphonal.IsShown()) return false;
     const ValueRange group = AntiphonalRange(setting);
     antiphonal.SetMin(float(group.min));
     antiphonal.SetMax(float(group.max));

@@ -37,8 +37,12 @@ bool CStopsMapPage::BuildFromLayout(int layoutIndex) {
     for (int i = 0; i < stopCount; ++i) {
         const StopSlot& slot = stopSlots[i];
         CTabButton& tab = stopTabs[i];
-        tab.Setup(this, &stopTabImage, slot.x, slot.y, kTabZ, "Sans", kTextSize, 0, kLeftSingleLine,
-                  gfx::kNoColour, gfx::kBlack, kTagFirstStopTab + i);
+        tab.Setup(this, &stopTabImage, slot.x, slot.y, kTabZ,
+                  {.face = "Sans",
+                   .pointSize = kTextSize,
+                   .format = kLeftSingleLine,
+                   .textColour = gfx::kBlack},
+                  kTagFirstStopTab + i);
         if (slot.selectable == 1) {
             tab.Enable();
         } else {
@@ -51,8 +55,12 @@ bool CStopsMapPage::BuildFromLayout(int layoutIndex) {
     for (int i = 0; i < sectionCount; ++i) {
         const SectionSlot& slot = sectionSlots[i];
         CTabButton& tab = sectionTabs[i];
-        tab.Setup(this, &sectionTabImage, slot.x, slot.y, kTabZ, "Sans", kTextSize, 0,
-                  kCentredSingleLine, gfx::kNoColour, gfx::kBlack, kTagFirstSectionTab + i);
+        tab.Setup(this, &sectionTabImage, slot.x, slot.y, kTabZ,
+                  {.face = "Sans",
+                   .pointSize = kTextSize,
+                   .format = kCentredSingleLine,
+                   .textColour = gfx::kBlack},
+                  kTagFirstSectionTab + i);
         if (slot.enabled == 1) {
             tab.Enable();
         } else {

@@ -449,7 +449,8 @@ TEST(ConsoleConfigFiles, ACancelledUploadReloadsTheSelectedVoiceAndStoresIntoIts
     CStopsMapPage& map = t.rig.c().stopsMapPage();
     int other = -1;
     for (int i = 0; i < map.GetStopTabCount() && other < 0; ++i)
-        if (map.GetStopTab(i)->enabled && static_cast<int>(map.GetStopTab(i)->GetValue()) != selected->stopNumber &&
+        if (map.GetStopTab(i)->IsEnabled() &&
+            static_cast<int>(map.GetStopTab(i)->GetValue()) != selected->stopNumber &&
             t.rig.model()->findByStop(static_cast<int>(map.GetStopTab(i)->GetValue())))
             other = i;
     ASSERT_GE(other, 0);

@@ -26,7 +26,7 @@ TEST(ConsoleGolden, LinkedMainConsoleMatchesTheGoldenPicture) {
     Rig rig(Model(0x61, 0x00));
     rig.Link();
     ASSERT_TRUE(rig.console->link().linked());
-    ASSERT_FALSE(rig.console->aboutPanel().shown);
+    ASSERT_FALSE(rig.console->aboutPanel().IsShown());
     EXPECT_TRUE(MatchesGolden(rig.console->surface(), "console_linked"));
 }
 
@@ -48,8 +48,8 @@ void DrawOnGraph(Rig& rig, CNoteGraph& graph, int tool, int c1, int y1, int c2, 
     rig.main().ToolStrip().SetValue(float(tool));
     auto at = [&](int column, int y) {
         const gfx::Rect c = graph.ColumnRect(column).Normalized();
-        return gfx::Point{rig.main().rect.left + graph.rect.left + (c.left + c.right) / 2,
-                          rig.main().rect.top + graph.rect.top + y};
+        return gfx::Point{rig.main().GetLeft() + graph.GetLeft() + (c.left + c.right) / 2,
+                          rig.main().GetTop() + graph.GetTop() + y};
     };
     const gfx::Point from = at(c1, y1), to = at(c2, y2);
     rig.host.events->OnLButtonDown(platform::kMouseLeft, from.x, from.y);
@@ -81,13 +81,15 @@ TEST_P(ConsoleViewGolden, ViewOfTheLinkedConsoleMatchesTheGoldenPicture) {
         // so the read-out names the note under it.
         CNoteGraph& level = rig.main().LevelGraph();
         CNoteGraph& pitch = rig.main().PitchGraph();
-        DrawOnGraph(rig, level, CNoteGraph::kToolCurveLow, 2, 8, 68, level.rect.height() - 20);
-        DrawOnGraph(rig, pitch, CNoteGraph::kToolLine, 6, pitch.rect.height() - 12, 50, 30);
+        DrawOnGraph(rig, level, CNoteGraph::kToolCurveLow, 2, 8, 68, level.GetHeight() - 20);
+        DrawOnGraph(rig, pitch, CNoteGraph::kToolLine, 6, pitch.GetHeight() - 12, 50, 30);
         const gfx::Rect c = pitch.ColumnRect(30).Normalized();
-        rig.host.events->OnMouseMove(0, rig.main().rect.left + pitch.rect.left + (c.left + c.right) / 2,
-                                     rig.main().rect.top + pitch.rect.top + 40);
+        rig.host.events->OnMouseMove(
+            0, rig.main().GetLeft() + pitch.GetLeft() + (c.left + c.right) / 2,
+            rig.main().GetTop() + pitch.GetTop() + 40);
     }
-    EXPECT_TRUE(MatchesGolden(rig.console->surface(), rig.console->paramEditPage().rect, c.golden));
+    EXPECT_TRUE(
+        MatchesGolden(rig.console->surface(), rig.console->paramEditPage().GetRect(), c.golden));
 }
 
 INSTANTIATE_TEST_SUITE_P(

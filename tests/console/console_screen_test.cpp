@@ -152,10 +152,10 @@ TEST(ConsolePages, EveryPageComesFromTheTableWithItsOwnConstants) {
     const auto& table = rig.console->pageTable();
     ASSERT_EQ(table.size(), 5u);
     for (const PageEntry& e : table) {
-        EXPECT_EQ(e.page->z, e.z);
+        EXPECT_EQ(e.page->GetZ(), e.z);
         EXPECT_EQ(e.page->background != nullptr, e.picture != 0);
-        EXPECT_EQ(e.page->rect.width(), e.rect.width());
-        EXPECT_EQ(e.page->rect.height(), e.rect.height());
+        EXPECT_EQ(e.page->GetWidth(), e.rect.width());
+        EXPECT_EQ(e.page->GetHeight(), e.rect.height());
     }
     // One page per view number that has one; L/P EDIT is the main page's own area.
     for (int v : {CMainPage::kViewParamEdit, CMainPage::kViewStopsMap, CMainPage::kViewSetup}) {

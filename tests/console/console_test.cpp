@@ -28,8 +28,8 @@ TEST(ConsoleLink, TheLinkSequenceAsTheUserSeesIt) {
 
     rig.main().LinkSwitch().SetValue(1);
     // Waiting: pages disabled, menus greyed, the time-out running.
-    EXPECT_FALSE(rig.main().enabled);
-    EXPECT_FALSE(rig.console->stopsMapPage().enabled);
+    EXPECT_FALSE(rig.main().IsEnabled());
+    EXPECT_FALSE(rig.console->stopsMapPage().IsEnabled());
     EXPECT_FALSE(rig.host.menuBarEnables.back());
     EXPECT_EQ(rig.main().StatusCaption().GetText(), "Link To Organ");
     EXPECT_EQ(rig.main().StatusValue().GetText(), "Please,Wait...");
@@ -46,8 +46,8 @@ TEST(ConsoleLink, TheLinkSequenceAsTheUserSeesIt) {
         EXPECT_EQ(rig.main().SectionSelector(i)->GetText(), rig.ports.organ.sections[static_cast<size_t>(i)].name);
     EXPECT_EQ(rig.main().StatusCaption().GetText(), "Link To Organ");
     EXPECT_EQ(rig.main().StatusValue().GetText(), "Successful!!!");
-    EXPECT_TRUE(rig.main().enabled);
-    EXPECT_TRUE(rig.console->stopsMapPage().enabled);
+    EXPECT_TRUE(rig.main().IsEnabled());
+    EXPECT_TRUE(rig.console->stopsMapPage().IsEnabled());
     EXPECT_TRUE(rig.host.menuBarEnables.back());
     EXPECT_FALSE(rig.console->linkTimerRunning());
     EXPECT_EQ(rig.console->stopsMapPage().GetStopTabCount(), 66);
@@ -85,7 +85,7 @@ TEST(ConsoleLink, TimeOutAfterEightSecondsOfSilence) {
     EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
     EXPECT_EQ(rig.main().StatusCaption().GetText(), "Please, connect RS-232 ");
     EXPECT_EQ(rig.main().StatusValue().GetText(), "to the organ and retry ");
-    EXPECT_TRUE(rig.main().enabled);
+    EXPECT_TRUE(rig.main().IsEnabled());
     EXPECT_TRUE(rig.host.menuBarEnables.back());
 
     // Switching off while waiting stops the time-out: no failure is reported later.
@@ -114,8 +114,8 @@ TEST(ConsoleLink, AnOrganFallingSilentWhileDescribingEndsTheAttemptWithTheTimeOu
         EXPECT_FALSE(rig.console->link().hasOrgan()) << cut;
         EXPECT_EQ(rig.main().StatusCaption().GetText(), "Please, connect RS-232 ") << cut;
         EXPECT_EQ(rig.main().StatusValue().GetText(), "to the organ and retry ") << cut;
-        EXPECT_TRUE(rig.main().enabled) << cut;
-        EXPECT_TRUE(rig.console->stopsMapPage().enabled) << cut;
+        EXPECT_TRUE(rig.main().IsEnabled()) << cut;
+        EXPECT_TRUE(rig.console->stopsMapPage().IsEnabled()) << cut;
         EXPECT_TRUE(rig.host.menuBarEnables.back()) << cut;
     }
 }
@@ -158,7 +158,7 @@ TEST(ConsoleLink, ABabblingLineEndsTheAttemptAtItsTimeOutAndIsLeftUnreadOnceOff)
             EXPECT_EQ(rig.main().StatusCaption().GetText(), "Please, connect RS-232 ");
         }
         ASSERT_EQ(rig.main().LinkSwitch().GetValue(), 0);
-        EXPECT_TRUE(rig.main().enabled);
+        EXPECT_TRUE(rig.main().IsEnabled());
         const size_t read = rig.console->link().bytesReceived();
         for (int i = 0; i < 5; ++i) {
             babble();
@@ -202,7 +202,7 @@ TEST(ConsoleLink, AnIdentityReplyThatIsRefusedEndsWithTheTimeOut) {
     EXPECT_TRUE(rig.console->linkTimerRunning());
     rig.host.AdvanceTime(CConsole::kLinkTimeoutMs);
     EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
-    EXPECT_TRUE(rig.main().enabled);
+    EXPECT_TRUE(rig.main().IsEnabled());
 }
 
 // Whatever the organ does, the user can end an attempt with the Link switch or the menu.
@@ -213,7 +213,7 @@ TEST(ConsoleLink, TheUserCanAlwaysEndAnAttempt) {
     rig.Link();
     ASSERT_FALSE(rig.console->link().linked());
     // The rest of the console stays out of reach meanwhile.
-    EXPECT_FALSE(rig.console->stopsMapPage().enabled);
+    EXPECT_FALSE(rig.console->stopsMapPage().IsEnabled());
     rig.ClickMain(rig.main().ViewSelector(), 120, 18);
     EXPECT_EQ(rig.main().SelectedView(), CMainPage::kViewParamEdit);
     // A click on the switch ends it.
@@ -221,8 +221,8 @@ TEST(ConsoleLink, TheUserCanAlwaysEndAnAttempt) {
     EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
     EXPECT_FALSE(rig.console->link().hasOrgan());
     EXPECT_FALSE(rig.console->linkTimerRunning());
-    EXPECT_TRUE(rig.main().enabled);
-    EXPECT_TRUE(rig.console->stopsMapPage().enabled);
+    EXPECT_TRUE(rig.main().IsEnabled());
+    EXPECT_TRUE(rig.console->stopsMapPage().IsEnabled());
     EXPECT_TRUE(rig.host.menuBarEnables.back());
 
     // So does Tools, Link to Organ: the one item left enabled.
@@ -238,7 +238,7 @@ TEST(ConsoleLink, TheUserCanAlwaysEndAnAttempt) {
     }
     rig.console->OnCommand(cmd::kLinkToOrgan);
     EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
-    EXPECT_TRUE(rig.main().enabled);
+    EXPECT_TRUE(rig.main().IsEnabled());
     EXPECT_TRUE(rig.host.menuBarEnables.back());
     for (const auto& top : bar.items) {
         EXPECT_TRUE(top.enabled) << top.text;
@@ -257,8 +257,8 @@ TEST(ConsoleLink, UnsupportedModel) {
     EXPECT_EQ(rig.host.messages.back().text, "This organ model is not supported. \nPlease, contact service center.");
     EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
     EXPECT_FALSE(rig.console->link().hasOrgan());
-    EXPECT_TRUE(rig.main().enabled);
-    EXPECT_TRUE(rig.console->paramEditPage().enabled);
+    EXPECT_TRUE(rig.main().IsEnabled());
+    EXPECT_TRUE(rig.console->paramEditPage().IsEnabled());
     EXPECT_TRUE(rig.host.menuBarEnables.back());
 }
 
@@ -291,7 +291,7 @@ TEST(ConsoleSelection, BySectionSelectorAndKeypad) {
     rig.console->OnKeyDown(platform::kKeyNumpadSubtract, 1, 0);
     EXPECT_EQ(rig.console->link().selectedVoice(), first);
     int last = rig.console->stopsMapPage().GetStopTabCount() - 1;
-    while (last >= 0 && !rig.console->stopsMapPage().GetStopTab(last)->enabled) --last;
+    while (last >= 0 && !rig.console->stopsMapPage().GetStopTab(last)->IsEnabled()) --last;
     rig.console->SelectStopIndex(last);
     VoiceEntry* lastVoice = rig.console->link().selectedVoice();
     rig.console->OnKeyDown(platform::kKeyNumpadAdd, 1, 0);
@@ -300,7 +300,7 @@ TEST(ConsoleSelection, BySectionSelectorAndKeypad) {
 
 // The screen's pixels of a rectangle of the main page.
 std::vector<uint32_t> OnScreen(Rig& rig, const gfx::Rect& pageRect) {
-    gfx::Rect r = pageRect.Offset(rig.main().rect.left, rig.main().rect.top);
+    gfx::Rect r = pageRect.Offset(rig.main().GetLeft(), rig.main().GetTop());
     std::vector<uint32_t> pixels;
     for (int y = r.top; y < r.bottom; ++y)
         for (int x = r.left; x < r.right; ++x) pixels.push_back(rig.host.ScreenPixel(x, y));
@@ -322,7 +322,9 @@ TEST(ConsoleSelection, ChoosingFromASectionListShowsTheNewNameInTheStatusLine) {
         for (size_t k = 0; k < voices.size(); ++k) {
             const VoiceEntry& v = voices[k];
             CTabButton* tab = rig.console->stopsMapPage().FindStopTab(v.stopNumber);
-            if (v.isFree() || &v == first || (v.active != 0) == (first->active != 0) || !tab || !tab->enabled) continue;
+            if (v.isFree() || &v == first || (v.active != 0) == (first->active != 0) || !tab ||
+                !tab->IsEnabled())
+                continue;
             section = static_cast<int>(s);
             item = static_cast<int>(k);
             break;
@@ -340,7 +342,8 @@ TEST(ConsoleSelection, ChoosingFromASectionListShowsTheNewNameInTheStatusLine) {
     EXPECT_EQ(rig.main().StatusCaption().GetText(), FieldText(chosen.name));
     EXPECT_EQ(rig.main().StatusValue().GetText(), FormatText("Stop: %2d", chosen.stopNumber));
     // What the screen shows is what a full repaint shows.
-    const gfx::Rect status = gfx::Union(rig.main().StatusCaption().rect, rig.main().StatusValue().rect);
+    const gfx::Rect status =
+        gfx::Union(rig.main().StatusCaption().GetRect(), rig.main().StatusValue().GetRect());
     const gfx::Rect header = rig.main().HeaderArea();
     std::vector<uint32_t> shownStatus = OnScreen(rig, status), shownHeader = OnScreen(rig, header);
     rig.console->OnPaint({0, 0, CConsole::kWidth, CConsole::kHeight});
@@ -358,7 +361,7 @@ TEST(ConsoleStopsMap, HoveringAStopTabShowsItsWholeName) {
     OrganModel& organ = *rig.console->link().organ();
     const gfx::BitmapFont* font = resources::PointFont(resources::kFaceEfx812, 12);
     ASSERT_NE(font, nullptr);
-    const int width = rig.main().StatusValue().rect.width();
+    const int width = rig.main().StatusValue().GetWidth();
     size_t longNames = 0;
     for (int i = 0; i < map.GetStopTabCount(); ++i) {
         rig.console->OnChildHover(CStopsMapPage::kTagFirstStopTab + i, 0, 0, 0);
@@ -473,12 +476,12 @@ TEST(ConsoleLpEdit, LineFromColumn40BackTo10SendsThirtyOneValuesFromNote40) {
     CNoteGraph& g = rig.main().LevelGraph();
     auto at = [&](int column, int y) {
         gfx::Rect c = g.ColumnRect(column).Normalized();
-        return std::pair<int, int>{rig.main().rect.left + g.rect.left + (c.left + c.right) / 2,
-                                   rig.main().rect.top + g.rect.top + y};
+        return std::pair<int, int>{rig.main().GetLeft() + g.GetLeft() + (c.left + c.right) / 2,
+                                   rig.main().GetTop() + g.GetTop() + y};
     };
     rig.Sent();
     auto [x1, y1] = at(40, 5);
-    auto [x2, y2] = at(10, g.rect.height() - 5);
+    auto [x2, y2] = at(10, g.GetHeight() - 5);
     rig.host.events->OnLButtonDown(platform::kMouseLeft, x1, y1);
     rig.host.events->OnMouseMove(platform::kMouseLeft, x2, y2);
     rig.host.events->OnLButtonUp(0, x2, y2);
@@ -506,11 +509,11 @@ TEST(ConsoleLpEdit, AFastFreehandDragSetsEveryColumnBetweenInOneMessage) {
     CNoteGraph& g = rig.main().LevelGraph();
     auto at = [&](int column, int y) {
         gfx::Rect c = g.ColumnRect(column).Normalized();
-        return std::pair<int, int>{rig.main().rect.left + g.rect.left + (c.left + c.right) / 2,
-                                   rig.main().rect.top + g.rect.top + y};
+        return std::pair<int, int>{rig.main().GetLeft() + g.GetLeft() + (c.left + c.right) / 2,
+                                   rig.main().GetTop() + g.GetTop() + y};
     };
     auto [x1, y1] = at(10, 10);
-    auto [x2, y2] = at(20, g.rect.height() - 10);
+    auto [x2, y2] = at(20, g.GetHeight() - 10);
     rig.host.events->OnLButtonDown(platform::kMouseLeft, x1, y1);
     rig.Sent();
     rig.host.events->OnMouseMove(platform::kMouseLeft, x2, y2);
@@ -573,8 +576,8 @@ TEST(ConsoleLpEdit, TheStatusLineSaysACurveIsNotKnownUntilItIsSet) {
     ASSERT_NE(v, nullptr);
     CNoteGraph& level = rig.main().LevelGraph();
     gfx::Rect column = level.ColumnRect(20).Normalized();
-    const int x = rig.main().rect.left + level.rect.left + (column.left + column.right) / 2;
-    const int y = rig.main().rect.top + level.rect.top + 8;
+    const int x = rig.main().GetLeft() + level.GetLeft() + (column.left + column.right) / 2;
+    const int y = rig.main().GetTop() + level.GetTop() + 8;
     rig.host.events->OnMouseMove(0, x, y);
     EXPECT_EQ(rig.main().StatusCaption().GetText(), "VOICE Level Compensation");
     // The status line names the selected column (the read-out the one under the pointer).
@@ -589,8 +592,9 @@ TEST(ConsoleLpEdit, TheStatusLineSaysACurveIsNotKnownUntilItIsSet) {
     // The pitch curve is still the organ's.
     CNoteGraph& pitch = rig.main().PitchGraph();
     column = pitch.ColumnRect(20).Normalized();
-    rig.host.events->OnMouseMove(0, rig.main().rect.left + pitch.rect.left + (column.left + column.right) / 2,
-                                 rig.main().rect.top + pitch.rect.top + 8);
+    rig.host.events->OnMouseMove(
+        0, rig.main().GetLeft() + pitch.GetLeft() + (column.left + column.right) / 2,
+        rig.main().GetTop() + pitch.GetTop() + 8);
     EXPECT_EQ(rig.main().StatusCaption().GetText(), "VOICE Pitch Compensation");
     EXPECT_NE(rig.main().StatusValue().GetText().find(" not known"), std::string::npos)
         << rig.main().StatusValue().GetText();
@@ -628,14 +632,14 @@ TEST(ConsoleLpEdit, UnlinkingClearsTheCurvesWithTheHeader) {
     EXPECT_EQ(rig.main().ReadOut().GetText(), "");
     // Every column can be pointed at again, as at start.
     gfx::Rect last = level.ColumnRect(CMainPage::kGraphColumns - 1).Normalized();
-    int x = rig.main().rect.left + level.rect.left + (last.left + last.right) / 2;
-    int y = rig.main().rect.top + level.rect.top + level.rect.height() / 2;
+    int x = rig.main().GetLeft() + level.GetLeft() + (last.left + last.right) / 2;
+    int y = rig.main().GetTop() + level.GetTop() + level.GetHeight() / 2;
     rig.host.events->OnMouseMove(0, x, y);
     EXPECT_EQ(level.CurrentColumn(), CMainPage::kGraphColumns - 1);
     // And the screen shows it.
-    std::vector<uint32_t> shown = OnScreen(rig, level.rect);
+    std::vector<uint32_t> shown = OnScreen(rig, level.GetRect());
     rig.console->OnPaint({0, 0, CConsole::kWidth, CConsole::kHeight});
-    EXPECT_TRUE(shown == OnScreen(rig, level.rect));
+    EXPECT_TRUE(shown == OnScreen(rig, level.GetRect()));
 }
 
 // Over a graph the status line names the selected column with its value, the read-out the
@@ -665,8 +669,9 @@ TEST(ConsoleLpEdit, TheStatusLineNamesTheSelectedColumnAndTheReadOutThePointedOn
         CNoteGraph& graph = *g.graph;
         auto at = [&](int column, int y) {
             gfx::Rect c = graph.ColumnRect(column).Normalized();
-            return std::pair<int, int>{rig.main().rect.left + graph.rect.left + (c.left + c.right) / 2,
-                                       rig.main().rect.top + graph.rect.top + y};
+            return std::pair<int, int>{
+                rig.main().GetLeft() + graph.GetLeft() + (c.left + c.right) / 2,
+                rig.main().GetTop() + graph.GetTop() + y};
         };
         // Column 5 set by a click, then the pointer rests over column 20.
         auto [x1, y1] = at(5, 20);
@@ -675,7 +680,7 @@ TEST(ConsoleLpEdit, TheStatusLineNamesTheSelectedColumnAndTheReadOutThePointedOn
         const float set = graph.ColumnValue(5);
         ASSERT_NE(set, 0) << g.caption;
         ASSERT_NE(graph.ColumnValue(20), set) << g.caption;
-        auto [x2, y2] = at(20, graph.rect.height() - 20);
+        auto [x2, y2] = at(20, graph.GetHeight() - 20);
         rig.host.events->OnMouseMove(0, x2, y2);
         EXPECT_EQ(graph.selectedColumn, 5) << g.caption;
         EXPECT_EQ(rig.main().StatusCaption().GetText(), g.caption);
@@ -692,7 +697,7 @@ TEST(ConsoleLpEdit, TheReadOutShowsTheNoteNameWhole) {
     const gfx::BitmapFont* font = resources::PointFont(resources::kFaceSans, 10);
     ASSERT_NE(font, nullptr);
     Rig rig;
-    const int width = rig.main().ReadOut().rect.width();
+    const int width = rig.main().ReadOut().GetWidth();
     std::vector<std::string> texts;
     for (int key = 0; key < CMainPage::kGraphColumns; ++key) {
         for (int tag : {CMainPage::kTagManualKeyboard, CMainPage::kTagPedalKeyboard}) {
@@ -713,24 +718,24 @@ TEST(ConsoleLpEdit, TheReadOutShowsTheNoteNameWhole) {
     rig.console->OnCommand(cmd::kViewLpEdit);
     CNoteGraph& g = rig.main().PitchGraph();
     gfx::Rect c = g.ColumnRect(43).Normalized();
-    rig.host.events->OnMouseMove(0, rig.main().rect.left + g.rect.left + (c.left + c.right) / 2,
-                                 rig.main().rect.top + g.rect.top + 5);
+    rig.host.events->OnMouseMove(0, rig.main().GetLeft() + g.GetLeft() + (c.left + c.right) / 2,
+                                 rig.main().GetTop() + g.GetTop() + 5);
     EXPECT_EQ(rig.main().ReadOut().GetText().substr(0, 3), "C#5");   // note 30 + 43
 }
 
 TEST(ConsoleAbout, PanelDisablesThePagesUntilClicked) {
     Rig rig;
     rig.console->OnCommand(cmd::kAbout);
-    EXPECT_TRUE(rig.console->aboutPanel().shown);
-    EXPECT_FALSE(rig.main().enabled);
+    EXPECT_TRUE(rig.console->aboutPanel().IsShown());
+    EXPECT_FALSE(rig.main().IsEnabled());
     EXPECT_FALSE(rig.host.menuBarEnables.back());
     rig.host.AdvanceTime(10000);   // the About screen does not close by itself
-    EXPECT_TRUE(rig.console->aboutPanel().shown);
+    EXPECT_TRUE(rig.console->aboutPanel().IsShown());
     const CPanel& about = rig.console->aboutPanel();
-    rig.host.events->OnLButtonDown(platform::kMouseLeft, about.rect.left + 20, about.rect.top + 20);
-    rig.host.events->OnLButtonUp(0, about.rect.left + 20, about.rect.top + 20);
-    EXPECT_FALSE(rig.console->aboutPanel().shown);
-    EXPECT_TRUE(rig.main().enabled);
+    rig.host.events->OnLButtonDown(platform::kMouseLeft, about.GetLeft() + 20, about.GetTop() + 20);
+    rig.host.events->OnLButtonUp(0, about.GetLeft() + 20, about.GetTop() + 20);
+    EXPECT_FALSE(rig.console->aboutPanel().IsShown());
+    EXPECT_TRUE(rig.main().IsEnabled());
     EXPECT_TRUE(rig.host.menuBarEnables.back());
 }
 
@@ -745,12 +750,12 @@ TEST(ConsoleStart, SplashAtStartAndSettingsReadAndWritten) {
     EXPECT_EQ(console.settings().serialPortIndex, 3);
     EXPECT_TRUE(console.settings().autoConnect);
     ASSERT_TRUE(console.Create());
-    EXPECT_TRUE(console.aboutPanel().shown);
-    EXPECT_FALSE(console.mainPage().enabled);
+    EXPECT_TRUE(console.aboutPanel().IsShown());
+    EXPECT_FALSE(console.mainPage().IsEnabled());
     // AutoConnect switched the link on at start.
     EXPECT_EQ(console.mainPage().LinkSwitch().GetValue(), 1);
     host.AdvanceTime(CConsole::kSplashMs);
-    EXPECT_FALSE(console.aboutPanel().shown);
+    EXPECT_FALSE(console.aboutPanel().IsShown());
     ports.device.pump();
     EXPECT_TRUE(console.link().linked());
 
@@ -767,7 +772,8 @@ TEST(ConsoleStart, TheStatusLineShowsTheLinkSwitchUntilTheFirstLink) {
     Rig rig;
     EXPECT_EQ(rig.main().StatusCaption().GetText(), "Link To Organ");
     EXPECT_EQ(rig.main().StatusValue().GetText(), "Active: Off");
-    const gfx::Rect status = gfx::Union(rig.main().StatusCaption().rect, rig.main().StatusValue().rect);
+    const gfx::Rect status =
+        gfx::Union(rig.main().StatusCaption().GetRect(), rig.main().StatusValue().GetRect());
     std::vector<uint32_t> shown = OnScreen(rig, status);
     rig.console->OnPaint({0, 0, CConsole::kWidth, CConsole::kHeight});
     EXPECT_TRUE(shown == OnScreen(rig, status));
@@ -978,8 +984,8 @@ protected:
         EXPECT_EQ(rig.console->title(), "Harmovel Organ Editor");
         EXPECT_EQ(rig.main().VoiceName().GetText(), "");
         EXPECT_FALSE(rig.console->linkTimerRunning());
-        EXPECT_TRUE(rig.main().enabled);
-        EXPECT_TRUE(rig.console->stopsMapPage().enabled);
+        EXPECT_TRUE(rig.main().IsEnabled());
+        EXPECT_TRUE(rig.console->stopsMapPage().IsEnabled());
         EXPECT_TRUE(rig.host.menuBarEnables.back());
         EXPECT_FALSE(rig.console->port().isOpen());
         EXPECT_EQ(StatusShown(), kPortDisconnectedText);
@@ -999,7 +1005,7 @@ TEST_F(ConsoleHangUp, ALinkedOrganThatHangsUpIsUnlinkedAndTheUserTold) {
     // The status line fits its two labels.
     const gfx::BitmapFont* font = resources::PointFont(resources::kFaceEfx812, 12);
     for (const CTextLabel* label : {&rig.main().StatusCaption(), &rig.main().StatusValue()})
-        EXPECT_LE(gfx::MeasureText(*font, label->GetText()), label->rect.width()) << label->GetText();
+        EXPECT_LE(gfx::MeasureText(*font, label->GetText()), label->GetWidth()) << label->GetText();
     // Nothing comes late: no time-out, no second notice.
     rig.host.AdvanceTime(2 * CConsole::kLinkTimeoutMs);
     EXPECT_EQ(StatusShown(), kPortDisconnectedText);
@@ -1076,7 +1082,7 @@ TEST_F(ConsoleHangUp, ALinkWhileTheDeviceIsStillGoneEndsWithTheTimeOut) {
     rig.host.AdvanceTime(CConsole::kLinkTimeoutMs);
     EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
     EXPECT_EQ(rig.main().StatusCaption().GetText(), "Please, connect RS-232 ");
-    EXPECT_TRUE(rig.main().enabled);
+    EXPECT_TRUE(rig.main().IsEnabled());
     rig.ports.device.failOpen = false;
     rig.dialogs.configurationAnswers = {TestDialogHost::ConfigurationAnswer{0, false}};
     rig.console->OnCommand(cmd::kConfiguration);

@@ -107,7 +107,7 @@ TEST(HostileOrgan, AnUnsupportedIdentityReplyRepeatedShowsOneBoxForTheUsersAttem
     EXPECT_EQ(rig.Shown(kUnsupported), 1);
     EXPECT_LE(rig.host.deepestMessages, 1);
     EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
-    EXPECT_TRUE(rig.main().enabled);
+    EXPECT_TRUE(rig.main().IsEnabled());
     EXPECT_TRUE(rig.host.menuBarEnables.back());
 }
 

@@ -36,8 +36,9 @@ struct LinkedRig : Rig {
     // The window point of a knob's turning centre, moved by (dx, dy).
     gfx::Point OnKnob(int tag, int dx, int dy) {
         const CKnob& k = K(tag);
-        const int half = k.image->GetFrameWidth() / 2;
-        return {page().rect.left + k.rect.left + half + dx, page().rect.top + k.rect.top + half + dy};
+        const int half = k.GetImage()->GetFrameWidth() / 2;
+        return {page().GetLeft() + k.GetLeft() + half + dx,
+                page().GetTop() + k.GetTop() + half + dy};
     }
     // A press and drag through the window, as the platform delivers it.
     void Drag(std::vector<gfx::Point> path) {
@@ -62,8 +63,9 @@ struct LinkedRig : Rig {
     VoiceEntry* OtherVoice() {
         for (Section& s : console->link().organ()->sections)
             for (VoiceEntry& v : s.voices)
-                if (!v.isFree() && &v != &selected() && console->stopsMapPage().FindStopTab(v.stopNumber) &&
-                    console->stopsMapPage().FindStopTab(v.stopNumber)->enabled)
+                if (!v.isFree() && &v != &selected() &&
+                    console->stopsMapPage().FindStopTab(v.stopNumber) &&
+                    console->stopsMapPage().FindStopTab(v.stopNumber)->IsEnabled())
                     return &v;
         return nullptr;
     }
@@ -248,7 +250,7 @@ TEST(ConsoleParamEdit, StatusLineFollowsTheKeyRangeAndRouterKnobs) {
 
 // The longest row of pixels of a colour in a label of the main page, as the screen shows it.
 int LongestRun(LinkedRig& rig, const CWidget& label, gfx::Colour colour) {
-    const gfx::Rect r = label.rect.Offset(rig.main().rect.left, rig.main().rect.top);
+    const gfx::Rect r = label.GetRect().Offset(rig.main().GetLeft(), rig.main().GetTop());
     int longest = 0;
     for (int y = r.top; y < r.bottom; ++y) {
         int run = 0;
@@ -294,7 +296,7 @@ TEST(ConsoleParamEdit, TheModelsOutputsChooseTheRouterPictureAndModes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.high) << int(c.low));
         LinkedRig rig(Model(c.high, c.low));
-        EXPECT_EQ(rig.page().RightPicture().image, rig.page().PictureBitmap(c.picture));
+        EXPECT_EQ(rig.page().RightPicture().GetImage(), rig.page().PictureBitmap(c.picture));
         EXPECT_EQ(rig.K(54).GetMax(), c.lastMode);
     }
 }

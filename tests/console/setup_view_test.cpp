@@ -32,12 +32,14 @@ struct SetupRig : Rig {
     sim::OrganSimulator& organ() { return ports.organ; }
     // Mouse input at a point of the page, in page coordinates, through the window.
     void Press(int x, int y) {
-        host.events->OnLButtonDown(platform::kMouseLeft, page().rect.left + x, page().rect.top + y);
+        host.events->OnLButtonDown(platform::kMouseLeft, page().GetLeft() + x, page().GetTop() + y);
     }
     void Drag(int x, int y) {
-        host.events->OnMouseMove(platform::kMouseLeft, page().rect.left + x, page().rect.top + y);
+        host.events->OnMouseMove(platform::kMouseLeft, page().GetLeft() + x, page().GetTop() + y);
     }
-    void Release(int x, int y) { host.events->OnLButtonUp(0, page().rect.left + x, page().rect.top + y); }
+    void Release(int x, int y) {
+        host.events->OnLButtonUp(0, page().GetLeft() + x, page().GetTop() + y);
+    }
     void Click(int x, int y) {
         Press(x, y);
         Release(x, y);
@@ -84,19 +86,19 @@ TEST(SetupView, EveryKindOfControlSendsItsSetting) {
     EXPECT_EQ(rig.OrganValue(Page::kTagReverbType), 1);
     // The fifth band of output 3, dragged to its right end.
     const int band = Page::kTagExtOutBand + 5 * 2 + 4;
-    const gfx::Rect bar = page.GetControl(band)->rect;
+    const gfx::Rect bar = page.GetControl(band)->GetRect();
     rig.Press(bar.left + 1, bar.top + 2);
     rig.Drag(bar.right + 30, bar.top + 2);
     rig.Release(bar.right + 30, bar.top + 2);
     EXPECT_EQ(rig.OrganValue(band), 72);
     // A delay knob, straight down-left: its minimum.
-    const gfx::Rect knob = page.outputDelay[6].rect;
+    const gfx::Rect knob = page.outputDelay[6].GetRect();
     rig.organ().setup[Page::kTagExtOutDelay + 6] = 17;
     page.outputDelay[6].SetValue(17);
     rig.Click(knob.left + 6, knob.top + 21);
     EXPECT_EQ(rig.OrganValue(Page::kTagExtOutDelay + 6), 0);
     // The master fader, its knob pulled to the top.
-    const gfx::Rect fader = page.masterVolume.rect;
+    const gfx::Rect fader = page.masterVolume.GetRect();
     page.masterVolume.SetValue(1);
     rig.Press(fader.left + 10, fader.bottom - 10);
     rig.Drag(fader.left + 10, fader.top - 50);
@@ -126,7 +128,8 @@ TEST(SetupView, TheStatusLineFollowsEachClickOnTheNamedSpins) {
     };
     for (const Spin& s : spins) {
         s.spin->SetValue(s.spin->GetMin());
-        rig.host.events->OnMouseMove(0, page.rect.left + s.upperHalf.x, page.rect.top + s.upperHalf.y);
+        rig.host.events->OnMouseMove(0, page.GetLeft() + s.upperHalf.x,
+                                     page.GetTop() + s.upperHalf.y);
         ASSERT_EQ(rig.main().StatusCaption().GetText(), s.caption);
         const int steps = int(s.spin->GetMax() - s.spin->GetMin());
         ASSERT_GT(steps, 0) << s.caption;
@@ -146,8 +149,8 @@ TEST(SetupView, FractionalValuesAreSentTruncated) {
     SetupRig rig;
     Page& page = rig.page();
     CLevelBar& bar = page.intAmpBand[2];
-    rig.Press(bar.rect.left + 1, bar.rect.top + 2);  // column 1 of 25: 56 + 2/3
-    rig.Release(bar.rect.left + 1, bar.rect.top + 2);
+    rig.Press(bar.GetLeft() + 1, bar.GetTop() + 2);  // column 1 of 25: 56 + 2/3
+    rig.Release(bar.GetLeft() + 1, bar.GetTop() + 2);
     ASSERT_GT(bar.GetValue(), 56.0f);
     ASSERT_LT(bar.GetValue(), 57.0f);
     EXPECT_EQ(rig.OrganValue(Page::kTagIntAmpBand + 2), 56);
@@ -159,7 +162,7 @@ TEST(SetupView, SharedTremulantOfLayoutZeroGoesToEverySectionButTheFirst) {
     Page& page = rig.page();
     ASSERT_TRUE(page.IsShown(Page::kTagTremulantDepth + 2));
     ASSERT_FALSE(page.IsShown(Page::kTagTremulantDepth));
-    const gfx::Rect knob = page.tremulantDepth[2].rect;
+    const gfx::Rect knob = page.tremulantDepth[2].GetRect();
     page.tremulantDepth[2].SetValue(1);
     rig.Click(knob.left + 13, knob.top + 3);  // straight up: the middle
     const int value = int(page.tremulantDepth[2].GetValue());
@@ -208,14 +211,14 @@ TEST(SetupView, ReportsForControlsTheModelLacksAreIgnored) {
 TEST(SetupView, StatusLineNamesTheSettingUnderThePointer) {
     SetupRig rig;
     Page& page = rig.page();
-    const gfx::Rect knob = page.tremulantDepth[1].rect;
+    const gfx::Rect knob = page.tremulantDepth[1].GetRect();
     page.tremulantDepth[1].SetValue(12);
-    rig.host.events->OnMouseMove(0, page.rect.left + knob.left + 13, page.rect.top + knob.top + 14);
+    rig.host.events->OnMouseMove(0, page.GetLeft() + knob.left + 13, page.GetTop() + knob.top + 14);
     EXPECT_EQ(rig.main().StatusCaption().GetText(), "Tremulant Depth");
     EXPECT_EQ(rig.main().StatusValue().GetText(), rig.organ().sections[1].name + ": 12");
-    const gfx::Rect sw = page.masterDelay.rect;
+    const gfx::Rect sw = page.masterDelay.GetRect();
     page.masterDelay.SetValue(0);
-    rig.host.events->OnMouseMove(0, page.rect.left + sw.left + 5, page.rect.top + sw.top + 5);
+    rig.host.events->OnMouseMove(0, page.GetLeft() + sw.left + 5, page.GetTop() + sw.top + 5);
     EXPECT_EQ(rig.main().StatusCaption().GetText(), "Ext.Out ALL");
     EXPECT_EQ(rig.main().StatusValue().GetText(), "Delay:off");
 }

@@ -76,7 +76,7 @@ struct MapRig : Rig {
     }
     void RightClick(const CTabButton& tab, int command) {
         host.ScriptPopupChoice(command);
-        int x = map().rect.left + tab.rect.left + 6, y = map().rect.top + tab.rect.top + 5;
+        int x = map().GetLeft() + tab.GetLeft() + 6, y = map().GetTop() + tab.GetTop() + 5;
         host.events->OnRButtonDown(platform::kMouseRight, x, y);
         host.events->OnRButtonUp(0, x, y);
         lastClick = {x, y};
@@ -170,7 +170,8 @@ TEST(ConsoleStopMenus, NoSectionMenuOnTheConsoleOfLayout23) {
     ASSERT_EQ(rig.organ().info.layoutIndex, 23);
     ASSERT_GT(rig.map().GetSectionTabCount(), 0);
     const CTabButton& header = *rig.map().GetSectionTab(0);
-    int x = rig.map().rect.left + header.rect.left + 6, y = rig.map().rect.top + header.rect.top + 5;
+    int x = rig.map().GetLeft() + header.GetLeft() + 6,
+        y = rig.map().GetTop() + header.GetTop() + 5;
     rig.host.events->OnRButtonDown(platform::kMouseRight, x, y);
     rig.host.events->OnRButtonUp(0, x, y);
     EXPECT_TRUE(rig.host.popups.empty());
@@ -244,8 +245,8 @@ TEST(ConsoleStopMenus, CurvesAndKeyRangeTheUserSetSurviveTheVoicesReportedAgain)
     CNoteGraph& level = rig.main().LevelGraph();
     rig.main().ToolStrip().SetValue(CNoteGraph::kToolPoint);
     const gfx::Rect column = level.ColumnRect(20).Normalized();
-    const int x = rig.main().rect.left + level.rect.left + (column.left + column.right) / 2;
-    const int y = rig.main().rect.top + level.rect.top + 5;
+    const int x = rig.main().GetLeft() + level.GetLeft() + (column.left + column.right) / 2;
+    const int y = rig.main().GetTop() + level.GetTop() + 5;
     rig.host.events->OnLButtonDown(platform::kMouseLeft, x, y);
     rig.host.events->OnLButtonUp(0, x, y);
     const float drawn = level.ColumnValue(20);
@@ -330,7 +331,7 @@ TEST(ConsoleStopMenus, DoubleClickOnATabSwitchesItsStop) {
     MapRig rig;
     VoiceEntry& v = rig.FindVoice([](const VoiceEntry& e) { return e.voiceType == 0; });
     CTabButton* tab = rig.map().FindStopTab(v.stopNumber);
-    int x = rig.map().rect.left + tab->rect.left + 6, y = rig.map().rect.top + tab->rect.top + 5;
+    int x = rig.map().GetLeft() + tab->GetLeft() + 6, y = rig.map().GetTop() + tab->GetTop() + 5;
     const bool wasOn = v.active != 0;
     rig.host.events->OnLButtonDown(platform::kMouseLeft, x, y);
     rig.host.events->OnLButtonUp(0, x, y);
@@ -458,7 +459,7 @@ TEST_P(SectionListWithAFreeRecord, EachItemOfTheManualSortingListIsTheVoiceItSho
         CTabButton* tab = map.FindStopTab(tabStop);
         ASSERT_NE(tab, nullptr);
         rig.host.ScriptPopupChoice(static_cast<int>(i + 1));
-        int x = map.rect.left + tab->rect.left + 6, y = map.rect.top + tab->rect.top + 5;
+        int x = map.GetLeft() + tab->GetLeft() + 6, y = map.GetTop() + tab->GetTop() + 5;
         rig.host.events->OnRButtonDown(platform::kMouseRight, x, y);
         rig.host.events->OnRButtonUp(0, x, y);
         ASSERT_EQ(rig.host.popups.size(), 1u);

@@ -38,7 +38,7 @@ struct ImportRig : FileRig {
         CTabButton* tab = map().FindStopTab(stop);
         ASSERT_NE(tab, nullptr);
         host.ScriptPopupChoice(command);
-        const int x = map().rect.left + tab->rect.left + 6, y = map().rect.top + tab->rect.top + 5;
+        const int x = map().GetLeft() + tab->GetLeft() + 6, y = map().GetTop() + tab->GetTop() + 5;
         host.events->OnRButtonDown(platform::kMouseRight, x, y);
         host.events->OnRButtonUp(0, x, y);
     }
@@ -46,7 +46,7 @@ struct ImportRig : FileRig {
         CTabButton* tab = map().GetSectionTab(index);
         ASSERT_NE(tab, nullptr);
         host.ScriptPopupChoice(cmd::kGroupImport);
-        const int x = map().rect.left + tab->rect.left + 6, y = map().rect.top + tab->rect.top + 5;
+        const int x = map().GetLeft() + tab->GetLeft() + 6, y = map().GetTop() + tab->GetTop() + 5;
         host.events->OnRButtonDown(platform::kMouseRight, x, y);
         host.events->OnRButtonUp(0, x, y);
     }

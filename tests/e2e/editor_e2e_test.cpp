@@ -216,7 +216,9 @@ TEST_F(EditorOnDisplay, LinksToTheOrganOnAPseudoTerminalAndShowsIt) {
     int all = DumpUntilItShowsTheRig();
 
     CMainPage& page = rig->main();
-    auto onWindow = [&](const CWidget& w) { return w.rect.Offset(page.rect.left, page.rect.top); };
+    auto onWindow = [&](const CWidget& w) {
+        return w.GetRect().Offset(page.GetLeft(), page.GetTop());
+    };
     for (int i = 0; i < page.SectionSelectorCount(); ++i)
         EXPECT_EQ(Differ(onWindow(*page.SectionSelector(i))), 0)
             << "section selector " << i << " (" << page.SectionSelector(i)->GetText() << ")";
@@ -363,7 +365,7 @@ TEST_F(EditorOnDisplay, TurningTheVolumeKnobSendsTheVolumeToTheOrgan) {
         console.OnLButtonUp(0, p.x, p.y);
     };
     CMainPage& main = rig->main();
-    const gfx::Rect selector = main.ViewSelector().rect.Offset(main.rect.left, main.rect.top);
+    const gfx::Rect selector = main.ViewSelector().GetRect().Offset(main.GetLeft(), main.GetTop());
     auto segment = [&](int view) {
         return gfx::Point{selector.left + 40 * (view - 1) + 20, selector.top + selector.height() / 2};
     };
@@ -374,7 +376,8 @@ TEST_F(EditorOnDisplay, TurningTheVolumeKnobSendsTheVolumeToTheOrgan) {
 
     CParamEditPage& page = console.paramEditPage();
     const CKnob& knob = *page.Knob(CParamEditPage::kTagVolume);
-    const gfx::Point centre{page.rect.left + knob.rect.left + 18, page.rect.top + knob.rect.top + 18};
+    const gfx::Point centre{page.GetLeft() + knob.GetLeft() + 18,
+                            page.GetTop() + knob.GetTop() + 18};
     const gfx::Point top{centre.x, centre.y - 12}, right{centre.x + 10, centre.y + 9};
     ASSERT_TRUE(Xdotool(MoveTo(top)) && Xdotool({"mousedown", "1"}));
     console.OnLButtonDown(platform::kMouseLeft, top.x, top.y);
@@ -386,7 +389,7 @@ TEST_F(EditorOnDisplay, TurningTheVolumeKnobSendsTheVolumeToTheOrgan) {
     // The window: the knob where the console has it, and the status line naming the volume.
     int all = DumpUntilItShowsTheRig();
     if (all != 0) WritePictures();
-    EXPECT_EQ(Differ(knob.rect.Offset(page.rect.left, page.rect.top)), 0) << "the volume knob";
+    EXPECT_EQ(Differ(knob.GetRect().Offset(page.GetLeft(), page.GetTop())), 0) << "the volume knob";
     EXPECT_EQ(main.StatusValue().GetText(), "Volume:  6");
     EXPECT_EQ(all, 0) << "pictures in " << tmp;
 

@@ -65,7 +65,7 @@ struct Rig {
     }
     // Press and release at a point of a control on the main page.
     void ClickMain(const CWidget& w, int dx, int dy) {
-        int x = main().rect.left + w.rect.left + dx, y = main().rect.top + w.rect.top + dy;
+        int x = main().GetLeft() + w.GetLeft() + dx, y = main().GetTop() + w.GetTop() + dy;
         host.events->OnLButtonDown(platform::kMouseLeft, x, y);
         host.events->OnLButtonUp(0, x, y);
     }

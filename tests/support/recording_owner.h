@@ -34,14 +34,14 @@ class RecordingOwner : public CPanelOwner {
         const gfx::Rect area = gfx::Intersect(r, screen.bounds());
         if (area.empty()) return;
         for (auto it = pages.rbegin(); it != pages.rend(); ++it) {
-            const gfx::Rect part = gfx::Intersect(area, (*it)->rect);
+            const gfx::Rect part = gfx::Intersect(area, (*it)->GetRect());
             if (!part.empty()) (*it)->Draw(screen, part);
         }
     }
     bool AddPage(CPanel* page) override {
         if (std::find(pages.begin(), pages.end(), page) != pages.end()) return false;
         auto at = std::find_if(pages.begin(), pages.end(),
-                               [&](const CPanel* p) { return p->z >= page->z; });
+                               [&](const CPanel* p) { return p->GetZ() >= page->GetZ(); });
         pages.insert(at, page);
         return true;
     }

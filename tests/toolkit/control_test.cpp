@@ -59,7 +59,7 @@ TEST_F(ControlTest, SetValueReportsOnlyRealChangesWhileForceAlwaysReports) {
         {10, -5, false, 0, true, true},       {10, 2.5f, false, 2.5f, true, true},
     };
     for (const Case& c : cases) {
-        control.value = c.start;
+        control.Preset(c.start);
         owner.Clear();
         bool returned = false;
         if (c.force) {
@@ -112,7 +112,7 @@ TEST_F(ControlTest, RangeSettersCallAnOverriddenSetValue) {
         }
     } t;
     t.Create(&page, nullptr, kControl, 1, 2);
-    t.value = 80;
+    t.Preset(80);
     t.SetMax(50);
     t.SetMin(60);
     EXPECT_EQ(t.calls, 2);
@@ -127,11 +127,11 @@ TEST_F(ControlTest, StepIsStoredButNotAppliedByTheBase) {
 
 TEST_F(ControlTest, ShowAndHideRepaintOnlyWhenTheListChanges) {
     control.Show();  // already listed by AddChild
-    EXPECT_TRUE(control.shown);
+    EXPECT_TRUE(control.IsShown());
     EXPECT_EQ(page.children.size(), 1u);
     EXPECT_TRUE(owner.repaints.empty());
     control.Hide();
-    EXPECT_FALSE(control.shown);
+    EXPECT_FALSE(control.IsShown());
     EXPECT_TRUE(page.children.empty());
     EXPECT_EQ(owner.repaints, std::vector<gfx::Rect>{kControlOnWindow});
     owner.Clear();
@@ -140,6 +140,22 @@ TEST_F(ControlTest, ShowAndHideRepaintOnlyWhenTheListChanges) {
     control.Show();
     EXPECT_EQ(owner.repaints, std::vector<gfx::Rect>{kControlOnWindow});
     EXPECT_EQ(page.children.size(), 1u);
+}
+
+TEST_F(ControlTest, PresetAndAttachChangeNothingOnScreenAndReportNothing) {
+    control.Hide();
+    owner.Clear();
+    control.Preset(150);
+    EXPECT_EQ(control.GetValue(), 100.0f);  // clamped like SetValue
+    control.Preset(-3, 1, 8);
+    EXPECT_EQ(control.GetMin(), 1.0f);
+    EXPECT_EQ(control.GetMax(), 8.0f);
+    EXPECT_EQ(control.GetValue(), 1.0f);
+    control.Attach();
+    EXPECT_TRUE(control.IsShown());
+    EXPECT_TRUE(page.Contains(&control));
+    EXPECT_TRUE(owner.repaints.empty());
+    EXPECT_TRUE(owner.reports.empty());
 }
 
 TEST_F(ControlTest, SetZResortsAndRepaintsOnlyOnAChange) {
@@ -183,11 +199,11 @@ TEST_F(ControlTest, DisabledControlRaisesNoHoverClickOrCommitButStillChanges) {
 TEST_F(ControlTest, FocusRequestMovesTheWindowFocus) {
     CControl other;
     other.Create(&page, nullptr, {0, 0, 5, 5}, 3, 1);
-    other.focused = true;
+    other.SetFocus();
     owner.focus = &other;
     control.RequestFocus();
     EXPECT_EQ(owner.focus, &control);
-    EXPECT_FALSE(other.focused);
+    EXPECT_FALSE(other.IsFocused());
 }
 
 TEST_F(ControlTest, HostAndClientPointComeThroughPageAndWindow) {
@@ -214,11 +230,14 @@ TEST(DigitDisplayTest, ValueTextPadsTruncatesAndWidens) {
     };
     for (const Case& c : cases) {
         CDigitDisplay d;
-        d.Setup(nullptr, {0, 0, 40, 16}, 1, "KYL13", 13, c.digits, 0, c.spaces, gfx::kNoColour,
-                gfx::kWhite, gfx::kNoColour, 22);
-        d.max = 1e12f;
-        d.min = -1e12f;
-        d.value = c.v;
+        d.Setup(nullptr, {0, 0, 40, 16}, 1,
+                {.face = "KYL13",
+                 .pointSize = 13,
+                 .digits = c.digits,
+                 .spacePad = c.spaces,
+                 .textColour = gfx::kWhite},
+                22);
+        d.Preset(c.v, -1e12f, 1e12f);
         EXPECT_EQ(d.ValueText(), c.text) << c.v;
     }
 }
@@ -227,8 +246,16 @@ TEST(DigitDisplayTest, GhostEightsUnderTheDigitsInOneRightAlignedBox) {
     constexpr gfx::Colour kGhost = 0x202020, kText = 0x00FF00, kBack = 0x400000;
     const gfx::Rect box{5, 5, 65, 25};
     CDigitDisplay d;
-    d.Setup(nullptr, box, 1, "KYL13", 13, 3, 0, true, kBack, kText, kGhost, 22);
-    d.value = 1;
+    d.Setup(nullptr, box, 1,
+            {.face = "KYL13",
+             .pointSize = 13,
+             .digits = 3,
+             .spacePad = true,
+             .background = kBack,
+             .textColour = kText,
+             .ghostColour = kGhost},
+            22);
+    d.Preset(1);
     EXPECT_EQ(d.GhostText(), "888");
     gfx::Surface s(80, 30, gfx::kBlack);
     d.Draw(s, box);
@@ -259,11 +286,16 @@ TEST(DigitDisplayTest, ReportsHoverOnlyAndMarksPresses) {
     CPanel page;
     page.Create(&owner, nullptr, kPage, 10);
     CDigitDisplay d;
-    d.Setup(&page, {0, 0, 20, 14}, 1, "KYL13", 13, 2, 0, true, gfx::kNoColour, gfx::kWhite,
-            gfx::kNoColour, 22);
+    d.Setup(&page, {0, 0, 20, 14}, 1,
+            {.face = "KYL13",
+             .pointSize = 13,
+             .digits = 2,
+             .spacePad = true,
+             .textColour = gfx::kWhite},
+            22);
     d.OnMouseMove(0, 3, 4);
     d.OnLButtonDown(1, 3, 4);
-    EXPECT_TRUE(d.pressed);
+    EXPECT_TRUE(d.IsPressed());
     d.OnLButtonUp(0, 3, 4);
     d.OnClick();
     d.Disable();

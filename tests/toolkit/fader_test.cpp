@@ -97,7 +97,7 @@ TEST_F(FaderTest, DragOnTheKnobMovesItByThePointerAndCommitsEachStep) {
     EXPECT_EQ(window.reports, (Reports{"changed 101", "commit 101", "hover 101 1 5,36"}));
     EXPECT_EQ(DrawnKnobTop(), 28);
     Release(36);
-    EXPECT_FALSE(fader.pressed);
+    EXPECT_FALSE(fader.IsPressed());
     EXPECT_EQ(host.captureReleases, 1);
 }
 
@@ -139,7 +139,7 @@ TEST_F(FaderTest, DisabledFaderCannotBeDragged) {
     fader.Disable();
     Press(20);
     Drag(0);
-    EXPECT_FALSE(fader.pressed);
+    EXPECT_FALSE(fader.IsPressed());
     EXPECT_EQ(fader.knobPos, kTravel);
     EXPECT_EQ(window.reports, Reports{});
 }

@@ -48,8 +48,8 @@ struct PageFixture {
     // Draws a control alone onto a cleared page-sized surface, as the page would.
     gfx::Surface DrawAlone(CWidget& w) {
         gfx::Surface s(page.GetWidth(), page.GetHeight(), kPageFill);
-        s.SetClip(w.rect);
-        w.Draw(s, w.rect);
+        s.SetClip(w.GetRect());
+        w.Draw(s, w.GetRect());
         s.ResetClip();
         return s;
     }

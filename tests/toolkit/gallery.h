@@ -134,7 +134,7 @@ class Gallery {
     // A page point of a knob for a given pointer angle (degrees, 0 = right, 90 = up).
     static gfx::Point KnobPoint(const CKnob& k, double degrees, int reach) {
         const double a = degrees * 3.14159265358979323846 / 180.0;
-        const int w = k.image ? k.image->GetFrameWidth() : k.GetWidth();
+        const int w = k.GetImage() ? k.GetImage()->GetFrameWidth() : k.GetWidth();
         return {int(std::lround(w / 2 + reach * std::cos(a))),
                 int(std::lround(w / 2 - reach * std::sin(a)))};
     }
@@ -142,8 +142,9 @@ class Gallery {
   private:
     void Caption(int x, int y, int width, std::string_view text) {
         auto label = std::make_unique<CTextLabel>();
-        label->Setup(&page, gfx::RectOfSize(x, y, width, 12), kCaptionZ, "Sans", 10, 0, kLeft,
-                     gfx::kNoColour, kCaptionColour, 0);
+        label->Setup(
+            &page, gfx::RectOfSize(x, y, width, 12), kCaptionZ,
+            {.face = "Sans", .pointSize = 10, .format = kLeft, .textColour = kCaptionColour}, 0);
         label->SetText(std::string(text));
         page.AddChild(label.get());
         captions.push_back(std::move(label));
@@ -196,8 +197,14 @@ class Gallery {
 
     void BuildScroller() {
         Caption(340, 506, 224, "CScrollingText after 120 ticks");
-        scroller.Setup(&page, gfx::RectOfSize(340, 520, 220, 14), kZ, "Sans", 10, 0, 30, kLabelFill,
-                       gfx::kWhite, 0x640a0a, kTagFirstOther);
+        scroller.Setup(&page, gfx::RectOfSize(340, 520, 220, 14), kZ,
+                       {.face = "Sans",
+                        .pointSize = 10,
+                        .period = 30,
+                        .background = kLabelFill,
+                        .textColour = gfx::kWhite,
+                        .secondColour = 0x640a0a},
+                       kTagFirstOther);
         scroller.SetText("Harmovel Organ Editor - voicing, setup and stops for the console");
         Add(scroller);
         scroller.SetRunning(true);
@@ -309,8 +316,13 @@ class Gallery {
         for (int f = 0; f < 3; ++f) {
             for (int a = 0; a < 3; ++a) {
                 CTextLabel& l = labels[size_t(f * 3 + a)];
-                l.Setup(&page, gfx::RectOfSize(340, 284 + 18 * (f * 3 + a), 220, 16), kZ, faces[f],
-                        sizes[f], 0, formats[a], kLabelFill, gfx::kWhite, kTagFirstOther + 1);
+                l.Setup(&page, gfx::RectOfSize(340, 284 + 18 * (f * 3 + a), 220, 16), kZ,
+                        {.face = faces[f],
+                         .pointSize = sizes[f],
+                         .format = formats[a],
+                         .background = kLabelFill,
+                         .textColour = gfx::kWhite},
+                        kTagFirstOther + 1);
                 l.SetText(std::string(faces[f]) + " " + texts[a]);
                 Add(l);
             }
@@ -364,8 +376,8 @@ class Gallery {
         pushButtons[1].OnLButtonDown(platform::kMouseLeft, 27, 22);
         for (int i = 0; i < 2; ++i) {
             CPopupSelector& p = popups[size_t(i)];
-            p.Setup(&page, &sectionPicture, 0, "KYL13", 13, 0x11171b, 572, 434 + 22 * i, kZ,
-                    kTagFirstOther + 5);
+            p.Setup(&page, &sectionPicture, 0, 572, 434 + 22 * i, kZ,
+                    {.face = "KYL13", .pointSize = 13, .textColour = 0x11171b}, kTagFirstOther + 5);
             p.SetText(i == 0 ? "GREAT" : "PEDAL");
             Add(p);
         }
@@ -429,8 +441,12 @@ class Gallery {
             CTabButton& t = tabs[size_t(i)];
             const bool stop = i < 4;
             t.Setup(&page, stop ? &stopTabPicture : &sectionTabPicture, 4 + 80 * (i % 4),
-                    553 + 21 * (i / 4), kZ, "Sans", 10, 0, stop ? kLeft : kCentred, gfx::kNoColour,
-                    gfx::kBlack, kTagFirstOther + 9);
+                    553 + 21 * (i / 4), kZ,
+                    {.face = "Sans",
+                     .pointSize = 10,
+                     .format = stop ? kLeft : kCentred,
+                     .textColour = gfx::kBlack},
+                    kTagFirstOther + 9);
             t.SetText(stop ? stops[i] : sections[i - 4]);
             t.SetFrame(uint8_t(i % 4));
             Add(t);
@@ -455,8 +471,15 @@ class Gallery {
         for (int i = 0; i < 4; ++i) {
             const Style& s = styles[i];
             CDigitDisplay& d = digits[size_t(i)];
-            d.Setup(&page, gfx::RectOfSize(708, 18 + 20 * i, 60, 16), kZ, s.face, s.size, s.digits,
-                    0, s.spaces, s.fill, s.text, s.ghost, kTagFirstOther + 10);
+            d.Setup(&page, gfx::RectOfSize(708, 18 + 20 * i, 60, 16), kZ,
+                    {.face = s.face,
+                     .pointSize = s.size,
+                     .digits = s.digits,
+                     .spacePad = s.spaces,
+                     .background = s.fill,
+                     .textColour = s.text,
+                     .ghostColour = s.ghost},
+                    kTagFirstOther + 10);
             d.SetMax(999);
             d.SetMin(-99);
             d.SetValue(s.value);

@@ -39,7 +39,7 @@ TEST_F(GalleryTest, ShowsTheStatesItsCaptionsName) {
     EXPECT_EQ(g.graphs[0].selectedColumn, 21);
     EXPECT_EQ(g.graphs[0].Tool(), CNoteGraph::kToolDraw);
     for (int i = 1; i < 3; ++i) {
-        EXPECT_TRUE(g.graphs[size_t(i)].pressed);
+        EXPECT_TRUE(g.graphs[size_t(i)].IsPressed());
         EXPECT_NE(g.graphs[size_t(i)].dragEnd.x, -1);
     }
 
@@ -55,19 +55,19 @@ TEST_F(GalleryTest, ShowsTheStatesItsCaptionsName) {
     EXPECT_GT(g.levelBars[4].GetValue(), 0.0f);
     EXPECT_EQ(g.scroller.scrollOffset, 120);
 
-    EXPECT_FALSE(g.pushButtons[0].pressed);
-    EXPECT_TRUE(g.pushButtons[1].pressed);
-    EXPECT_TRUE(g.popups[1].pressed);
+    EXPECT_FALSE(g.pushButtons[0].IsPressed());
+    EXPECT_TRUE(g.pushButtons[1].IsPressed());
+    EXPECT_TRUE(g.popups[1].IsPressed());
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE(p);
         EXPECT_EQ(g.toggles[size_t(p * 3)].FrameToDraw(), 1);
         EXPECT_EQ(g.toggles[size_t(p * 3 + 1)].FrameToDraw(), 2);
         EXPECT_EQ(g.toggles[size_t(p * 3 + 2)].FrameToDraw(), 3);
     }
-    EXPECT_FALSE(g.spins[0].pressed);
+    EXPECT_FALSE(g.spins[0].IsPressed());
     for (int i = 1; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(g.spins[size_t(i)].pressed);
+        EXPECT_TRUE(g.spins[size_t(i)].IsPressed());
         EXPECT_EQ(g.spins[size_t(i)].pressFrame, i + 1);
     }
     EXPECT_EQ(g.faders[0].knobPos, g.faders[0].Travel());

@@ -127,7 +127,7 @@ TEST_F(KeyboardTest, DisablingThePageReleasesTheHeldKey) {
     EXPECT_EQ(owner.reports, (Reports{"noteon 4 30", "noteoff 4 30"}));
     EXPECT_EQ(keyboard.heldNote, CKeyboard::kNoNote);
     EXPECT_TRUE(UnlitAt(20, 10));
-    EXPECT_FALSE(keyboard.pressed);
+    EXPECT_FALSE(keyboard.IsPressed());
     Release(20, 10);
     page.Enable();
     owner.Clear();
@@ -179,7 +179,7 @@ TEST_F(KeyboardTest, ReleaseAboveOrBelowLeavesTheKeySoundingUntilTheNextPress) {
         Release(35, c.y);
         EXPECT_EQ(owner.reports, c.stops ? Reports{"noteoff 4 31"} : Reports{});
         EXPECT_EQ(LitAt(35, 10), !c.stops);
-        EXPECT_FALSE(keyboard.pressed);
+        EXPECT_FALSE(keyboard.IsPressed());
     }
     // The last case left G2 sounding: the next press ends it first, then plays.
     owner.Clear();
@@ -211,7 +211,7 @@ TEST_F(KeyboardTest, DisabledKeyboardIgnoresTheMouse) {
     Move(35, 10);
     Release(35, 10);
     EXPECT_EQ(owner.reports, Reports{});
-    EXPECT_FALSE(keyboard.pressed);
+    EXPECT_FALSE(keyboard.IsPressed());
     EXPECT_TRUE(UnlitAt(20, 10));
 }
 

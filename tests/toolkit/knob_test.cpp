@@ -133,7 +133,7 @@ TEST_F(KnobTest, DragCommitsEachChangeAndReleaseReportsNothing) {
 
     // The press jumps to the angle clicked: up is 4.
     fx.page.OnLButtonDown(platform::kMouseLeft, kLeft + c, kTop + 1);
-    EXPECT_TRUE(knob.pressed);
+    EXPECT_TRUE(knob.IsPressed());
     EXPECT_FLOAT_EQ(knob.GetValue(), 4.0f);
     EXPECT_EQ(fx.window.reports,
               (std::vector<std::string>{"changed 37", "commit 37", "hover 37 1 18,1"}));
@@ -151,7 +151,7 @@ TEST_F(KnobTest, DragCommitsEachChangeAndReleaseReportsNothing) {
 
     fx.window.Clear();
     fx.page.OnLButtonUp(0, kLeft + 200, kTop + 200);
-    EXPECT_FALSE(knob.pressed);
+    EXPECT_FALSE(knob.IsPressed());
     EXPECT_TRUE(fx.window.reports.empty());
 
     // Moves after the release only hover.
@@ -166,7 +166,7 @@ TEST_F(KnobTest, DisabledKnobIgnoresPressesAndMoves) {
     knob.Disable();
     knob.OnLButtonDown(platform::kMouseLeft, kFrame / 2, 0);
     knob.OnMouseMove(platform::kMouseLeft, kFrame / 2, 0);
-    EXPECT_FALSE(knob.pressed);
+    EXPECT_FALSE(knob.IsPressed());
     EXPECT_FLOAT_EQ(knob.GetValue(), 0.0f);
     EXPECT_TRUE(fx.window.reports.empty());
     // Program values still report.
@@ -183,8 +183,8 @@ TEST_F(KnobTest, DisablingThePageInTheMiddleOfADragEndsTheDrag) {
     fx.page.OnMouseMove(platform::kMouseLeft, kLeft + 200, kTop + 200);
     ASSERT_FLOAT_EQ(knob.GetValue(), 8.0f);
     fx.page.Disable();
-    EXPECT_FALSE(knob.pressed);
-    EXPECT_FALSE(fx.page.pressed);
+    EXPECT_FALSE(knob.IsPressed());
+    EXPECT_FALSE(fx.page.IsPressed());
     fx.page.OnLButtonUp(0, kLeft + 200, kTop + 200);   // lost: the page is disabled
     fx.page.Enable();
     fx.window.Clear();
@@ -198,7 +198,7 @@ TEST_F(KnobTest, DisablingThePageInTheMiddleOfADragEndsTheDrag) {
     fx.page.OnLButtonUp(0, kLeft + c, kTop + 1);
     knob.Enable();
     fx.page.OnMouseMove(0, kLeft + c - 15, kTop + c + 15);
-    EXPECT_FALSE(knob.pressed);
+    EXPECT_FALSE(knob.IsPressed());
     EXPECT_FLOAT_EQ(knob.GetValue(), 4.0f);
 }
 

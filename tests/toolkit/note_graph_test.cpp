@@ -119,7 +119,9 @@ TEST_F(NoteGraphTest, SetUpAsTheCompensationView) {
     EXPECT_EQ(graph.Tool(), CNoteGraph::kToolNone);
     ASSERT_EQ(graph.ColumnValues().size(), 72u);
     for (float v : graph.ColumnValues()) EXPECT_EQ(v, 0.0f);
-    EXPECT_EQ(graph.owner, &page);
+    Forget();
+    graph.NotifyChanged();  // through its page to the window
+    EXPECT_EQ(Changed(), 1);
     EXPECT_EQ(graph.GetTag(), kTag);
     EXPECT_EQ(graph.GetRect(), kGraphRect);
 
@@ -216,7 +218,7 @@ TEST_F(NoteGraphTest, AChangedColumnIsRepaintedInWindowCoordinates) {
 
 TEST_F(NoteGraphTest, WithoutAToolThePointerDoesNotEdit) {
     Press(10, 20);
-    EXPECT_FALSE(graph.pressed);
+    EXPECT_FALSE(graph.IsPressed());
     Release(10, 20);
     EXPECT_EQ(graph.ColumnValue(10), 0);
     EXPECT_EQ(Changed() + Commits(), 0);
@@ -225,7 +227,7 @@ TEST_F(NoteGraphTest, WithoutAToolThePointerDoesNotEdit) {
 TEST_F(NoteGraphTest, PointToolKeepsThePressedColumnAndFollowsTheHeight) {
     graph.SetTool(CNoteGraph::kToolPoint);
     Press(10, 5);
-    EXPECT_TRUE(graph.pressed);
+    EXPECT_TRUE(graph.IsPressed());
     EXPECT_EQ(graph.ColumnValue(10), 5);
     EXPECT_EQ(Commits(), 1);
     for (int c = 11; c <= 20; ++c) Move(c, float(c));
@@ -515,7 +517,7 @@ TEST_F(NoteGraphTest, ToolsSixAndTwelveDoNothing) {
         Forget();
         graph.SetTool(tool);
         Press(20, 10);
-        EXPECT_TRUE(graph.pressed);
+        EXPECT_TRUE(graph.IsPressed());
         Move(22, 30);
         Release(22, 30);
         EXPECT_EQ(Values(0, 71), std::vector<float>(72, 3)) << int(tool);
@@ -593,19 +595,19 @@ TEST_F(NoteGraphTest, APressTakesTheKeyboardFocus) {
     graph.SetTool(CNoteGraph::kToolPoint);
     page.OnLButtonDown(kLeft, kGraphRect.left + X(3), kGraphRect.top + Y(8));
     EXPECT_EQ(window.focus, &graph);
-    EXPECT_TRUE(graph.focused);
+    EXPECT_TRUE(graph.IsFocused());
     EXPECT_EQ(graph.ColumnValue(3), 8);  // local coordinates reached the graph
     page.OnLButtonUp(0, kGraphRect.left + X(3), kGraphRect.top + Y(8));
-    EXPECT_FALSE(graph.pressed);
+    EXPECT_FALSE(graph.IsPressed());
     graph.KillFocus();
-    EXPECT_FALSE(graph.focused);
+    EXPECT_FALSE(graph.IsFocused());
 }
 
 TEST_F(NoteGraphTest, DisabledGraphIgnoresPressesAndKeys) {
     graph.SetTool(CNoteGraph::kToolDraw);
     graph.Disable();
     Press(4, 20);
-    EXPECT_FALSE(graph.pressed);
+    EXPECT_FALSE(graph.IsPressed());
     graph.OnKeyDown(platform::kKeyUp, 1, 0);
     graph.OnKeyDown(platform::kKeyRight, 1, 0);
     EXPECT_EQ(Values(0, 71), std::vector<float>(72, 0));
@@ -621,7 +623,7 @@ TEST_F(NoteGraphTest, LastEditableColumnLimitsThePointer) {
 
     graph.SetTool(CNoteGraph::kToolDraw);
     Press(40, 10);  // outside the editable columns: ignored
-    EXPECT_FALSE(graph.pressed);
+    EXPECT_FALSE(graph.IsPressed());
     EXPECT_TRUE(window.reports.empty());
 
     Press(30, 10);

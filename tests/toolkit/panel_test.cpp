@@ -43,6 +43,8 @@ class Probe : public CControl {
     void OnRButtonDown(unsigned, int x, int y) override { Note("rdown", x, y); }
     void OnRButtonUp(unsigned, int x, int y) override { Note("rup", x, y); }
     void OnClick() override { Note("click", 0, 0); }
+    // As a widget that keeps the right press would.
+    void KeepPress() { pressed = true; }
 
   private:
     void Note(const char* what, int x, int y) {
@@ -88,7 +90,7 @@ TEST_F(PanelTest, CreateMakesThePageSizedSurfaceAndRunsTheHooksInOrder) {
     EXPECT_EQ(p.surface.width(), 50);
     EXPECT_EQ(p.surface.height(), 30);
     EXPECT_EQ(p.window, &owner);
-    EXPECT_FALSE(p.shown);
+    EXPECT_FALSE(p.IsShown());
     EXPECT_TRUE(owner.pages.empty());
 }
 
@@ -106,10 +108,10 @@ TEST_F(PanelTest, ChildListIsSortedAndEqualKeysPutTheNewestInFront) {
 
 TEST_F(PanelTest, PressGoesToTheFrontChildWithFocusAndLocalPoint) {
     page.OnLButtonDown(kLeft, 50, 50);  // inside both
-    EXPECT_TRUE(page.pressed);
+    EXPECT_TRUE(page.IsPressed());
     EXPECT_EQ(log, (Log{"a:focus 0,0", "a:down 30,30"}));
-    EXPECT_TRUE(a.pressed);
-    EXPECT_FALSE(b.pressed);
+    EXPECT_TRUE(a.IsPressed());
+    EXPECT_FALSE(b.IsPressed());
     // Already the focus: no second SetFocus.
     log.clear();
     owner.focus = &a;
@@ -122,16 +124,16 @@ TEST_F(PanelTest, ReleaseOutsideTheChildGivesUpButNoClick) {
     page.OnLButtonDown(kLeft, 90, 90);  // b only
     log.clear();
     page.OnLButtonUp(0, 150, 10);
-    EXPECT_FALSE(page.pressed);
+    EXPECT_FALSE(page.IsPressed());
     EXPECT_EQ(log, (Log{"b:up 110,-30"}));
 }
 
 TEST_F(PanelTest, PressOnEmptyPartPressesThePageOnly) {
     page.OnLButtonDown(kLeft, 5, 5);
-    EXPECT_TRUE(page.pressed);
+    EXPECT_TRUE(page.IsPressed());
     EXPECT_TRUE(log.empty());
     page.OnLButtonUp(0, 5, 5);
-    EXPECT_FALSE(page.pressed);
+    EXPECT_FALSE(page.IsPressed());
     EXPECT_TRUE(log.empty());
 }
 
@@ -160,12 +162,12 @@ TEST_F(PanelTest, MovesFollowThePressedChildOnlyWhileTheButtonIsHeld) {
 
 TEST_F(PanelTest, RightButtonGoesToTheFrontChildAndUnpressesThePage) {
     page.OnRButtonDown(platform::kMouseRight, 50, 50);
-    EXPECT_TRUE(page.pressed);
+    EXPECT_TRUE(page.IsPressed());
     EXPECT_EQ(log, (Log{"a:focus 0,0", "a:rdown 30,30"}));
     log.clear();
-    a.pressed = true;  // as a widget that keeps the right press would
+    a.KeepPress();
     page.OnRButtonUp(0, 55, 55);
-    EXPECT_FALSE(page.pressed);
+    EXPECT_FALSE(page.IsPressed());
     EXPECT_EQ(log, (Log{"a:rup 35,35"}));
 }
 
@@ -179,7 +181,7 @@ TEST_F(PanelTest, DisabledPageIgnoresTheMouseButIsStillPainted) {
     page.OnRButtonUp(0, 50, 50);
     page.OnMouseMove(0, 50, 50);
     EXPECT_TRUE(log.empty());
-    EXPECT_FALSE(page.pressed);
+    EXPECT_FALSE(page.IsPressed());
     page.InvalidateRect({20, 20, 30, 30});
     EXPECT_EQ(owner.screen.GetPixel(125, 75), 0x0000FFu);
 }
@@ -240,9 +242,9 @@ TEST_F(PanelTest, WindowClipOutsideThePageIsCutToIt) {
 
 TEST_F(PanelTest, ShowHideAndZGoThroughTheWindow) {
     page.Show();
-    EXPECT_TRUE(page.shown);
+    EXPECT_TRUE(page.IsShown());
     EXPECT_EQ(owner.pages, std::vector<CPanel*>{&page});
-    EXPECT_EQ(owner.repaints, (std::vector<gfx::Rect>{page.rect}));
+    EXPECT_EQ(owner.repaints, (std::vector<gfx::Rect>{page.GetRect()}));
     owner.Clear();
     page.Show();
     EXPECT_TRUE(owner.repaints.empty());
@@ -254,9 +256,9 @@ TEST_F(PanelTest, ShowHideAndZGoThroughTheWindow) {
     owner.Clear();
     page.SetZ(1);
     EXPECT_EQ(owner.pages.front(), &page);
-    EXPECT_EQ(owner.repaints, (std::vector<gfx::Rect>{page.rect}));
+    EXPECT_EQ(owner.repaints, (std::vector<gfx::Rect>{page.GetRect()}));
     page.Hide();
-    EXPECT_FALSE(page.shown);
+    EXPECT_FALSE(page.IsShown());
     EXPECT_EQ(owner.pages, std::vector<CPanel*>{&front});
     owner.Clear();
     page.Hide();

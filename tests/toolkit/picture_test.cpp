@@ -73,7 +73,7 @@ TEST_F(PictureTest, SwappingTheBitmapShowsAfterHideAndShow) {
 TEST_F(PictureTest, ReactsToNoInput) {
     fx.page.OnMouseMove(0, kLeft + 1, kTop + 1);
     fx.page.OnLButtonDown(platform::kMouseLeft, kLeft + 1, kTop + 1);
-    EXPECT_TRUE(picture.pressed);
+    EXPECT_TRUE(picture.IsPressed());
     fx.page.OnLButtonUp(0, kLeft + 1, kTop + 1);
     fx.page.OnLButtonDblClk(platform::kMouseLeft, kLeft + 1, kTop + 1);
     EXPECT_TRUE(fx.window.reports.empty());

@@ -24,7 +24,8 @@ class PopupSelectorTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(bitmap.Attach(&sheet, 81, 17));
-        selector.Setup(&fx.page, &bitmap, 0, "KYL13", 13, kCaption, kLeft, kTop, 50, kTag);
+        selector.Setup(&fx.page, &bitmap, 0, kLeft, kTop, 50,
+                       {.face = "KYL13", .pointSize = 13, .textColour = kCaption}, kTag);
         selector.Show();
         fx.window.Clear();
     }
@@ -58,11 +59,11 @@ TEST_F(PopupSelectorTest, SetupMakesAnEmptyPopupAndTakesOneFrame) {
 
 TEST_F(PopupSelectorTest, EmptyPopupShowsThePressedFrameAndOpensNothing) {
     fx.page.OnLButtonDown(platform::kMouseLeft, kLeft + 40, kTop + 8);
-    EXPECT_TRUE(selector.pressed);
+    EXPECT_TRUE(selector.IsPressed());
     EXPECT_EQ(ShownFrame(), 2);
     EXPECT_TRUE(fx.host.popups.empty());
     fx.page.OnLButtonUp(0, kLeft + 40, kTop + 8);
-    EXPECT_FALSE(selector.pressed);
+    EXPECT_FALSE(selector.IsPressed());
     EXPECT_EQ(ShownFrame(), 1);
     EXPECT_EQ(fx.window.Count("changed"), 0);
 }
@@ -73,7 +74,7 @@ TEST_F(PopupSelectorTest, ChoosingAnItemSetsItsIndexEveryTime) {
     fx.host.ScriptPopupChoice(3);
     Click();
     EXPECT_FLOAT_EQ(selector.GetValue(), 2.0f);
-    EXPECT_FALSE(selector.pressed);
+    EXPECT_FALSE(selector.IsPressed());
     EXPECT_EQ(ShownFrame(), 1);
     Click();  // the same item again still reports
     EXPECT_FLOAT_EQ(selector.GetValue(), 2.0f);
@@ -98,7 +99,7 @@ TEST_F(PopupSelectorTest, DismissingChangesNothingButReleasesTheButton) {
     fx.window.Clear();
     fx.host.ScriptPopupChoice(0);
     fx.page.OnLButtonDown(platform::kMouseLeft, kLeft + 40, kTop + 8);
-    EXPECT_FALSE(selector.pressed);  // released before the mouse button comes up
+    EXPECT_FALSE(selector.IsPressed());  // released before the mouse button comes up
     EXPECT_FLOAT_EQ(selector.GetValue(), 1.0f);
     EXPECT_EQ(fx.window.Count("changed"), 0);
     fx.page.OnLButtonUp(0, kLeft + 40, kTop + 8);  // the late release finds nothing pressed
@@ -155,13 +156,14 @@ TEST_F(PopupSelectorTest, DisabledSelectorOpensNothing) {
     selector.Disable();
     Click();
     EXPECT_TRUE(fx.host.popups.empty());
-    EXPECT_FALSE(selector.pressed);
+    EXPECT_FALSE(selector.IsPressed());
     EXPECT_TRUE(fx.window.reports.empty());
 }
 
 TEST_F(PopupSelectorTest, AMenuWithoutAPopupOffersNoList) {
     CPopupSelector bare;
-    bare.Setup(&fx.page, &bitmap, 0, "KYL13", 13, kCaption, 0, 100, 50, 7);
+    bare.Setup(&fx.page, &bitmap, 0, 0, 100, 50,
+               {.face = "KYL13", .pointSize = 13, .textColour = kCaption}, 7);
     platform::Menu noPopup;
     noPopup.items.push_back(platform::MenuItem::Command(5, "Alone"));
     bare.SetMenu(noPopup);

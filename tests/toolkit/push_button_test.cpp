@@ -39,21 +39,21 @@ TEST_F(PushButtonTest, TakesTheSizeOfOneFrame) {
 TEST_F(PushButtonTest, ShowsThePressedFrameWhileHeldAndClicksOnReleaseInside) {
     EXPECT_EQ(Shown(), FrameColour(1));
     page.OnLButtonDown(kLeft, 40, 50);
-    EXPECT_TRUE(button.pressed);
+    EXPECT_TRUE(button.IsPressed());
     EXPECT_EQ(Shown(), FrameColour(2));
     EXPECT_EQ(window.repaints.size(), 1u);
     EXPECT_EQ(window.reports, Reports{});  // nothing before the release
     page.OnLButtonUp(0, 41, 51);
     EXPECT_EQ(Shown(), FrameColour(1));
     EXPECT_EQ(window.reports, Reports{"clicked 33"});
-    EXPECT_TRUE(button.focused);  // the press asked the window for the focus
+    EXPECT_TRUE(button.IsFocused());  // the press asked the window for the focus
     EXPECT_EQ(window.focus, &button);
 }
 
 TEST_F(PushButtonTest, ReleaseOutsideRedrawsButDoesNotClick) {
     page.OnLButtonDown(kLeft, 40, 50);
     page.OnLButtonUp(0, 200, 200);
-    EXPECT_FALSE(button.pressed);
+    EXPECT_FALSE(button.IsPressed());
     EXPECT_EQ(Shown(), FrameColour(1));
     EXPECT_EQ(window.reports, Reports{});
 }
@@ -64,7 +64,7 @@ TEST_F(PushButtonTest, DisabledButtonNeitherPressesNorReports) {
     page.OnLButtonDown(kLeft, 40, 50);
     page.OnLButtonUp(0, 40, 50);
     button.OnClick();
-    EXPECT_FALSE(button.pressed);
+    EXPECT_FALSE(button.IsPressed());
     EXPECT_EQ(window.reports, Reports{});
     EXPECT_TRUE(window.repaints.empty());
 }

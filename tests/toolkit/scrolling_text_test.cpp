@@ -30,8 +30,13 @@ class ScrollingTextTest : public ::testing::Test {
         // The About panel's picture lies under the credits, which fill no background.
         backdrop.Attach(&backdropSheet, 0, 0);
         fx.page.background = &backdrop;
-        credits.Setup(&fx.page, gfx::RectOfSize(kLeft, kTop, kWidth, 15), 38, "Sans", 10, 0,
-                      kPeriod, gfx::kNoColour, gfx::kWhite, 0x640a0a, 1);
+        credits.Setup(&fx.page, gfx::RectOfSize(kLeft, kTop, kWidth, 15), 38,
+                      {.face = "Sans",
+                       .pointSize = 10,
+                       .period = kPeriod,
+                       .textColour = gfx::kWhite,
+                       .secondColour = 0x640a0a},
+                      1);
         credits.Show();
         credits.SetText("AB");
         fx.window.Clear();
@@ -60,7 +65,7 @@ class ScrollingTextTest : public ::testing::Test {
 TEST_F(ScrollingTextTest, StoppedTextWaitsOutsideAtTheRightEdge) {
     EXPECT_FALSE(credits.IsRunning());
     EXPECT_EQ(credits.scrollOffset, 0);
-    fx.page.InvalidateRect(credits.rect);
+    fx.page.InvalidateRect(credits.GetRect());
     EXPECT_EQ(InkColumns().first, -1);
     Ticks(10);
     EXPECT_EQ(credits.scrollOffset, 0);
@@ -110,8 +115,14 @@ TEST_F(ScrollingTextTest, WrapPointDoesNotDependOnAPaint) {
 
 TEST_F(ScrollingTextTest, SpacingAndNewTextChangeTheLength) {
     CScrollingText spaced;
-    spaced.Setup(&fx.page, gfx::RectOfSize(0, 0, 60, 15), 38, "Sans", 10, 2, kPeriod,
-                 gfx::kNoColour, gfx::kWhite, 0, 2);
+    spaced.Setup(&fx.page, gfx::RectOfSize(0, 0, 60, 15), 38,
+                 {.face = "Sans",
+                  .pointSize = 10,
+                  .charExtra = 2,
+                  .period = kPeriod,
+                  .textColour = gfx::kWhite,
+                  .secondColour = 0},
+                 2);
     spaced.SetText("Organ");
     spaced.SetRunning(true);
     Ticks(1);
@@ -151,8 +162,13 @@ TEST_F(ScrollingTextTest, StoppingResetsAndRestartingKeepsOneTimer) {
 TEST_F(ScrollingTextTest, DestroyingStopsTheTimer) {
     {
         CScrollingText temporary;
-        temporary.Setup(&fx.page, gfx::RectOfSize(0, 0, 50, 15), 38, "Sans", 10, 0, kPeriod,
-                        gfx::kNoColour, gfx::kWhite, 0, 2);
+        temporary.Setup(&fx.page, gfx::RectOfSize(0, 0, 50, 15), 38,
+                        {.face = "Sans",
+                         .pointSize = 10,
+                         .period = kPeriod,
+                         .textColour = gfx::kWhite,
+                         .secondColour = 0},
+                        2);
         temporary.SetRunning(true);
         EXPECT_EQ(fx.host.RunningTimers(), 1u);
     }

@@ -48,13 +48,13 @@ TEST_F(SelectorStripTest, PressSelectsTheSegmentUnderThePointer) {
     } cases[] = {{0, 1}, {39, 1}, {40, 2}, {79, 2}, {80, 3}, {119, 3}, {120, 4}, {159, 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
-        strip.value = 0;
+        strip.Preset(0);
         window.Clear();
         PressAt(c.x);
         page.OnLButtonUp(0, kX + c.x, kY + 10);
         EXPECT_EQ(strip.GetValue(), c.segment);
         EXPECT_EQ(window.reports, Reports{"changed 21"});
-        EXPECT_FALSE(strip.pressed);
+        EXPECT_FALSE(strip.IsPressed());
     }
 }
 
@@ -87,7 +87,7 @@ TEST_F(SelectorStripTest, DisabledStripIgnoresPressesButProgramValuesStillReport
     PressAt(50);
     page.OnMouseMove(0, kX + 50, kY + 10);
     EXPECT_EQ(strip.GetValue(), 0);
-    EXPECT_FALSE(strip.pressed);
+    EXPECT_FALSE(strip.IsPressed());
     EXPECT_EQ(window.reports, Reports{});
     strip.SetValue(2);
     EXPECT_EQ(window.reports, Reports{"changed 21"});
@@ -100,7 +100,7 @@ TEST_F(SelectorStripTest, LightsExactlyTheSelectedSegment) {
     } cases[] = {{0, 0, 0}, {1, 0, 40}, {3, 80, 120}, {4, 120, 160}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        strip.value = c.value;
+        strip.Preset(c.value);
         const gfx::Surface s = DrawAlone(strip);
         for (int x = 1; x < 160; ++x) {
             const bool lit = x >= c.litFrom && x < c.litTo;

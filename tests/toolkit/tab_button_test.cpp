@@ -33,10 +33,11 @@ class TabButtonTest : public ::testing::Test, protected test::PageFixture {
     }
     // The Stops MAP stop-tab style.
     void SetupStopTab(CTabButton& t, int x, int y, int tag) {
-        t.Setup(&page, &bitmap, x, y, 50, "Sans", 10, 0, 0x24, gfx::kNoColour, gfx::kBlack, tag);
+        t.Setup(&page, &bitmap, x, y, 50,
+                {.face = "Sans", .pointSize = 10, .format = 0x24, .textColour = gfx::kBlack}, tag);
     }
     gfx::Colour Shown(CTabButton& t) {
-        return DrawAlone(t).GetPixel(t.rect.left + 76, t.rect.top + 17);
+        return DrawAlone(t).GetPixel(t.GetLeft() + 76, t.GetTop() + 17);
     }
 
     gfx::Surface sheet = test::MakeFrameSheet(4, 1, 78, 19);
@@ -66,13 +67,14 @@ TEST_F(TabButtonTest, FrameIndexPicksThePictureAndIsCutToTheLastFrame) {
         EXPECT_EQ(tab.GetFrame(), c.frame);
         EXPECT_EQ(Shown(tab), FrameColour(c.frame + 1));
         EXPECT_EQ(window.reports, Reports{"changed 203"});
-        EXPECT_EQ(window.repaints, std::vector<gfx::Rect>{tab.rect.Offset(10, 20)});
+        EXPECT_EQ(window.repaints, std::vector<gfx::Rect>{tab.GetRect().Offset(10, 20)});
     }
 }
 
 TEST_F(TabButtonTest, TabWithoutPictureStaysAtFrameZero) {
     CTabButton bare;
-    bare.Setup(&page, nullptr, 0, 0, 50, "Sans", 10, 0, 0x24, gfx::kNoColour, 0, 9);
+    bare.Setup(&page, nullptr, 0, 0, 50,
+               {.face = "Sans", .pointSize = 10, .format = 0x24, .textColour = 0}, 9);
     bare.SetFrame(3);
     EXPECT_EQ(bare.GetFrame(), 0);
     EXPECT_TRUE(bare.GetRect().empty());
@@ -90,9 +92,10 @@ TEST_F(TabButtonTest, CaptionIsDrawnOverTheFrameWhereTheFormatPutsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
         CTabButton t;
-        t.Setup(&page, &bitmap, kX, kY, 50, "Sans", 10, 0, c.format, gfx::kNoColour, gfx::kBlack,
+        t.Setup(&page, &bitmap, kX, kY, 50,
+                {.face = "Sans", .pointSize = 10, .format = c.format, .textColour = gfx::kBlack},
                 kTag);
-        t.frame = c.frame;
+        t.SetFrame(c.frame);
         t.SetText(caption);
         const gfx::Surface s = DrawAlone(t);
 
@@ -102,7 +105,7 @@ TEST_F(TabButtonTest, CaptionIsDrawnOverTheFrameWhereTheFormatPutsIt) {
         const int width = gfx::MeasureText(*font, caption);
         const int x = c.format == 0x24 ? kX : kX + (78 - width) / 2;
         const int y = kY + 19 / 2 - font->pixelHeight() / 2;
-        gfx::DrawTextAt(expect, *font, caption, {x, y}, gfx::kBlack, 0, t.rect);
+        gfx::DrawTextAt(expect, *font, caption, {x, y}, gfx::kBlack, 0, t.GetRect());
         EXPECT_TRUE(s == expect);
         // The gaps between the letters show the frame.
         EXPECT_EQ(s.GetPixel(kX + 1, kY + 1), FrameColour(c.frame + 1));
@@ -117,7 +120,7 @@ TEST_F(TabButtonTest, ACaptionTooLongEndsInsideTheRimFadingOut) {
     ASSERT_NE(font, nullptr);
     const std::string caption = "   07  Principal Major 16";
     ASSERT_GT(gfx::MeasureText(*font, caption), 78);
-    tab.frame = 2;
+    tab.SetFrame(2);
     tab.SetText(caption);
     const gfx::Surface s = DrawAlone(tab);
 
@@ -125,7 +128,7 @@ TEST_F(TabButtonTest, ACaptionTooLongEndsInsideTheRimFadingOut) {
     gfx::Surface full(page.GetWidth(), page.GetHeight(), test::kPageFill);
     bitmap.DrawFrameMasked(full, 3, kX, kY);
     const int y = kY + 19 / 2 - font->pixelHeight() / 2;
-    gfx::DrawTextAt(full, *font, caption, {kX, y}, gfx::kBlack, 0, tab.rect);
+    gfx::DrawTextAt(full, *font, caption, {kX, y}, gfx::kBlack, 0, tab.GetRect());
     const gfx::Colour frame = FrameColour(3);
     const int cut = kX + 78 - CTabButton::kCaptionEndInset;
     constexpr int kFade = 8;
@@ -154,7 +157,7 @@ TEST_F(TabButtonTest, ACaptionTooLongEndsInsideTheRimFadingOut) {
 
 TEST_F(TabButtonTest, FillCoversThePicture) {
     tab.background = 0x00C0C0;
-    tab.frame = 2;
+    tab.SetFrame(2);
     const gfx::Surface s = DrawAlone(tab);
     EXPECT_EQ(s.GetPixel(kX + 1, kY + 1), 0x00C0C0u);
     EXPECT_EQ(s.GetPixel(kX + 77, kY + 18), 0x00C0C0u);
@@ -163,7 +166,7 @@ TEST_F(TabButtonTest, FillCoversThePicture) {
 TEST_F(TabButtonTest, ActsOnThePressItselfAndNeverOnARelease) {
     page.OnLButtonDown(kLeft, kX + 5, kY + 6);
     EXPECT_EQ(window.reports, Reports{"down 203 1 5,6"});  // at once, before any release
-    EXPECT_FALSE(tab.pressed);
+    EXPECT_FALSE(tab.IsPressed());
     page.OnLButtonUp(0, kX + 5, kY + 6);  // no release or click: the tab was never pressed
     page.OnLButtonDblClk(kLeft, kX + 5, kY + 6);
     page.OnRButtonDown(platform::kMouseRight, kX + 7, kY + 8);

@@ -31,7 +31,8 @@ gfx::Surface Striped(int w, int h) {
 class TextLabelTest : public ::testing::Test, protected test::PageFixture {
   protected:
     void SetUp() override {
-        label.Setup(&page, kRect, 50, "KYL13", 13, 0, 0x25, gfx::kNoColour, kText, 23);
+        label.Setup(&page, kRect, 50,
+                    {.face = "KYL13", .pointSize = 13, .format = 0x25, .textColour = kText}, 23);
         page.AddChild(&label);
         window.Clear();
     }
@@ -42,7 +43,7 @@ TEST_F(TextLabelTest, SetupKeepsTheStyleAndStartsEmpty) {
     EXPECT_EQ(label.GetRect(), kRect);
     EXPECT_EQ(label.face, "KYL13");
     EXPECT_EQ(label.format, 0x25u);
-    EXPECT_EQ(label.image, nullptr);
+    EXPECT_EQ(label.GetImage(), nullptr);
     EXPECT_EQ(label.GetText(), "");
 }
 
@@ -126,7 +127,13 @@ TEST_F(TextLabelTest, FormatPlacesTheLineLeftCentredOrRight) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.format) + " extra " + std::to_string(c.extra));
         CTextLabel l;
-        l.Setup(&page, kRect, 50, "Sans", 10, c.extra, c.format, gfx::kNoColour, kText, 5);
+        l.Setup(&page, kRect, 50,
+                {.face = "Sans",
+                 .pointSize = 10,
+                 .charExtra = c.extra,
+                 .format = c.format,
+                 .textColour = kText},
+                5);
         l.SetText(text);
         gfx::Surface s(400, 300, test::kPageFill);
         l.Draw(s, kRect);

@@ -44,7 +44,7 @@ TEST_F(ToggleButtonTest, FrameShowsOffOnAndPressed) {
     EXPECT_EQ(Middle(), FrameColour(1));
     toggle.SetValue(1);
     EXPECT_EQ(Middle(), FrameColour(2));
-    toggle.pressed = true;
+    toggle.OnLButtonDown(platform::kMouseLeft, 1, 1);
     EXPECT_EQ(Middle(), FrameColour(3));
     toggle.SetValue(0);
     EXPECT_EQ(Middle(), FrameColour(3));  // pressed wins over the value
@@ -73,7 +73,7 @@ TEST_F(ToggleButtonTest, ReleaseOutsideNeitherChangesNorClicks) {
     fx.page.OnLButtonDown(platform::kMouseLeft, kLeft + 5, kTop + 6);
     fx.page.OnLButtonUp(0, kLeft + 100, kTop + 6);
     EXPECT_FLOAT_EQ(toggle.GetValue(), 0.0f);
-    EXPECT_FALSE(toggle.pressed);
+    EXPECT_FALSE(toggle.IsPressed());
     EXPECT_EQ(fx.window.Count("changed"), 0);
     EXPECT_EQ(fx.window.Count("clicked"), 0);
     EXPECT_EQ(Middle(), FrameColour(1));

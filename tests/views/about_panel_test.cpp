@@ -86,15 +86,15 @@ class AboutPanelTest : public ::testing::Test {
 
 TEST_F(AboutPanelTest, CreatedHiddenWithCreditsLineAndReleaseLabel) {
     EXPECT_FALSE(Listed());
-    EXPECT_FALSE(panel->shown);
+    EXPECT_FALSE(panel->IsShown());
     EXPECT_EQ(panel->background, &pictureBitmap);
     EXPECT_EQ(panel->logoImage.GetFrameWidth(), 196);
     EXPECT_EQ(panel->logoImage.GetFrameHeight(), 48);
 
     const CScrollingText& credits = panel->creditsLine;
     EXPECT_EQ(credits.GetRect(), (gfx::Rect{12, 245, 357, 260}));
-    EXPECT_EQ(credits.z, 38);
-    EXPECT_EQ(credits.tag, 1);
+    EXPECT_EQ(credits.GetZ(), 38);
+    EXPECT_EQ(credits.GetTag(), 1);
     EXPECT_EQ(credits.face, "Sans");
     EXPECT_EQ(credits.pointSize, 10);
     EXPECT_EQ(credits.charExtra, 0);
@@ -106,8 +106,8 @@ TEST_F(AboutPanelTest, CreatedHiddenWithCreditsLineAndReleaseLabel) {
 
     const CTextLabel& release = panel->releaseLabel;
     EXPECT_EQ(release.GetRect(), (gfx::Rect{367, 244, 455, 258}));
-    EXPECT_EQ(release.z, 38);
-    EXPECT_EQ(release.tag, 2);
+    EXPECT_EQ(release.GetZ(), 38);
+    EXPECT_EQ(release.GetTag(), 2);
     EXPECT_EQ(release.face, "Sans");
     EXPECT_EQ(release.format, 0x25u);
     EXPECT_EQ(release.background, 0u);
@@ -137,7 +137,7 @@ TEST_F(AboutPanelTest, TextsComeFromTheVersionBlock) {
 TEST_F(AboutPanelTest, SplashClosesItselfAfterExactly2500Ms) {
     panel->ShowFor(CAboutPanel::kSplashMs);
     EXPECT_TRUE(Listed());
-    EXPECT_TRUE(panel->shown);
+    EXPECT_TRUE(panel->IsShown());
     EXPECT_EQ(window.reports, Reports{"changed 0"});
     EXPECT_EQ(window.repaints, std::vector<gfx::Rect>{kPanel});
     EXPECT_EQ(window.screen.GetPixel(kPanel.left + 5, kPanel.top + 5), kPanelFill);
@@ -151,7 +151,7 @@ TEST_F(AboutPanelTest, SplashClosesItselfAfterExactly2500Ms) {
 
     host.AdvanceTime(1);
     EXPECT_FALSE(Listed());
-    EXPECT_FALSE(panel->shown);
+    EXPECT_FALSE(panel->IsShown());
     EXPECT_EQ(host.Now(), 2500);
     EXPECT_EQ(window.reports, (Reports{"changed 0", "changed 0"}));
     EXPECT_EQ(host.RunningTimers(), 0u);

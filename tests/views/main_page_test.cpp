@@ -119,12 +119,12 @@ TEST_F(MainPageTest, EveryWidgetHasItsPlaceTagAndPicture) {
         EXPECT_EQ(c->GetTag(), r.tag);
         EXPECT_EQ(c->GetRect(), r.rect);
         EXPECT_EQ(c->GetZ(), 50);
-        EXPECT_EQ(c->owner, &page);
+        EXPECT_EQ(c->GetOwner(), &page);
         if (r.picture == 0) {
-            EXPECT_EQ(c->image, nullptr);
+            EXPECT_EQ(c->GetImage(), nullptr);
         } else {
-            ASSERT_NE(c->image, nullptr);
-            EXPECT_EQ(c->image->Sheet(), resources::FindPicture(r.picture));
+            ASSERT_NE(c->GetImage(), nullptr);
+            EXPECT_EQ(c->GetImage()->Sheet(), resources::FindPicture(r.picture));
         }
     }
     EXPECT_EQ(page.FindControl(3), nullptr);
@@ -134,17 +134,17 @@ TEST_F(MainPageTest, EveryWidgetHasItsPlaceTagAndPicture) {
 
 TEST_F(MainPageTest, PicturesAreCutIntoTheirFrames) {
     // The frame size shows through the widgets: keyboard halves, strip segments, switch frames.
-    EXPECT_EQ(page.ManualKeyboard().image->GetFrameHeight(), 172);
-    EXPECT_EQ(page.PedalKeyboard().image->GetFrameHeight(), 180);
-    EXPECT_EQ(page.ViewSelector().image->GetFrameCount(), 3);
-    EXPECT_EQ(page.ToolStrip().image->GetFrameCount(), 3);
-    EXPECT_EQ(page.ActiveSwitch().image->GetFrameCount(), 3);
-    EXPECT_EQ(page.LinkSwitch().image->GetFrameCount(), 3);
-    EXPECT_EQ(page.StoreButton().image->GetFrameCount(), 3);
+    EXPECT_EQ(page.ManualKeyboard().GetImage()->GetFrameHeight(), 172);
+    EXPECT_EQ(page.PedalKeyboard().GetImage()->GetFrameHeight(), 180);
+    EXPECT_EQ(page.ViewSelector().GetImage()->GetFrameCount(), 3);
+    EXPECT_EQ(page.ToolStrip().GetImage()->GetFrameCount(), 3);
+    EXPECT_EQ(page.ActiveSwitch().GetImage()->GetFrameCount(), 3);
+    EXPECT_EQ(page.LinkSwitch().GetImage()->GetFrameCount(), 3);
+    EXPECT_EQ(page.StoreButton().GetImage()->GetFrameCount(), 3);
     EXPECT_EQ(page.ViewSelector().SegmentWidth(), 40);
     EXPECT_EQ(page.ToolStrip().SegmentWidth(), 23);
     page.AddSectionSelector(0);
-    EXPECT_EQ(page.SectionSelector(0)->image->GetFrameCount(), 2);
+    EXPECT_EQ(page.SectionSelector(0)->GetImage()->GetFrameCount(), 2);
 }
 
 TEST_F(MainPageTest, TextWidgetsHaveTheirFontsFormatsAndColours) {
@@ -246,10 +246,10 @@ TEST_F(MainPageTest, AttachShowsExactlyTheListedWidgets) {
         const auto* c = dynamic_cast<const CControl*>(w);
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(tags.insert(c->GetTag()).second);
-        EXPECT_TRUE(w->shown) << c->GetTag();
+        EXPECT_TRUE(w->IsShown()) << c->GetTag();
     }
     EXPECT_EQ(tags, (std::set<int>{4, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33}));
-    EXPECT_FALSE(page.PedalKeyboard().shown);
+    EXPECT_FALSE(page.PedalKeyboard().IsShown());
     EXPECT_FALSE(page.PedalShown());
     EXPECT_EQ(&page.VisibleKeyboard(), &page.ManualKeyboard());
 }
@@ -266,14 +266,14 @@ TEST_F(MainPageTest, SectionSelectorIsMadeAtItsPlaceWithItsTag) {
         EXPECT_EQ(s->GetRect(), gfx::RectOfSize(38 + 86 * i, 4, 81, 17));
         EXPECT_EQ(s->GetTag(), 6 + i);
         EXPECT_EQ(s->GetZ(), 50);
-        EXPECT_EQ(s->image->Sheet(), resources::FindPicture(151));
+        EXPECT_EQ(s->GetImage()->Sheet(), resources::FindPicture(151));
         EXPECT_EQ(s->face, "KYL13");
         EXPECT_EQ(s->pointSize, 13);
         EXPECT_EQ(s->textColour, 0x11171bu);
         ASSERT_NE(s->GetPopup(), nullptr);
         EXPECT_TRUE(s->GetPopup()->items.empty());
         EXPECT_TRUE(page.Contains(s));
-        EXPECT_TRUE(s->shown);
+        EXPECT_TRUE(s->IsShown());
         EXPECT_EQ(page.FindControl(6 + i), s);
         EXPECT_EQ(window.repaints, std::vector<gfx::Rect>{InWindow(s->GetRect())});
     }
@@ -317,7 +317,7 @@ TEST_F(MainPageTest, RemovingASelectorTakesItOffThePage) {
     EXPECT_EQ(page.FindControl(8), nullptr);
     EXPECT_EQ(page.SectionSelectorCount(), 1);
     EXPECT_EQ(window.repaints, std::vector<gfx::Rect>{InWindow(place)});
-    for (const CWidget* w : page.children) EXPECT_NE(dynamic_cast<const CControl*>(w)->tag, 8);
+    for (const CWidget* w : page.children) EXPECT_NE(dynamic_cast<const CControl*>(w)->GetTag(), 8);
     // The console shows through where it was.
     EXPECT_EQ(ScreenAt(place.left + 5, place.top + 5), kConsoleFill);
 
@@ -460,8 +460,8 @@ TEST_F(MainPageTest, CompassChoosesTheKeyboard) {
         page.ShowKeyboardFor(c.compass);
         EXPECT_EQ(page.Contains(&page.PedalKeyboard()), c.pedal);
         EXPECT_EQ(page.Contains(&page.ManualKeyboard()), !c.pedal);
-        EXPECT_EQ(page.PedalKeyboard().shown, c.pedal);
-        EXPECT_EQ(page.ManualKeyboard().shown, !c.pedal);
+        EXPECT_EQ(page.PedalKeyboard().IsShown(), c.pedal);
+        EXPECT_EQ(page.ManualKeyboard().IsShown(), !c.pedal);
         EXPECT_EQ(&page.VisibleKeyboard(), c.pedal ? static_cast<CKeyboard*>(&page.PedalKeyboard())
                                                    : &page.ManualKeyboard());
     }
@@ -471,7 +471,7 @@ TEST_F(MainPageTest, SwitchingKeyboardsRepaintsTheKeyboardArea) {
     // Right of the pedal board only the manual keyboard covers the console.
     const int x = 600;
     const int y = 480;
-    window.RepaintRect(page.rect);
+    window.RepaintRect(page.GetRect());
     EXPECT_EQ(ScreenAt(x, y), FrameColour(1));
     EXPECT_EQ(ScreenAt(100, 480), FrameColour(1));
 
@@ -640,7 +640,7 @@ TEST(MainPagePicture, ComposesTheConsoleFromThePaintedPictures) {
     page.FillGraphs(level, pitch);
     page.LinkSwitch().SetValue(1);
     gfx::FillRect(window.screen, window.screen.bounds(), 0);
-    window.RepaintRect(page.rect);
+    window.RepaintRect(page.GetRect());
 
     // An area no widget covers shows the console picture; the page never paints outside itself.
     const gfx::Surface* picture = resources::FindPicture(Page::kPictureNumber);

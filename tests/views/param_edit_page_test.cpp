@@ -69,22 +69,22 @@ class ParamEditPageTest : public ::testing::Test {
     std::set<int> ShownTags() const {
         std::set<int> tags;
         for (const CWidget* w : page.children)
-            if (auto c = dynamic_cast<const CControl*>(w)) tags.insert(c->tag);
+            if (auto c = dynamic_cast<const CControl*>(w)) tags.insert(c->GetTag());
         return tags;
     }
     // The page point `degrees` round the knob's turning centre (0 right, 90 up), 10 pixels out:
     // inside the hit circle of either knob size.
     gfx::Point PointOn(const CKnob& k, double degrees) const {
         const double a = degrees * std::numbers::pi / 180.0;
-        const int half = k.image->GetFrameWidth() / 2;
-        return {k.rect.left + half + int(std::lround(10 * std::cos(a))),
-                k.rect.top + half - int(std::lround(10 * std::sin(a)))};
+        const int half = k.GetImage()->GetFrameWidth() / 2;
+        return {k.GetLeft() + half + int(std::lround(10 * std::cos(a))),
+                k.GetTop() + half - int(std::lround(10 * std::sin(a)))};
     }
     // The angle of the middle of the pointer sector that gives `v` (the knob turns through 270
     // degrees, the minimum down-left at 225, the maximum down-right at -45).
     static double DegreesFor(const CKnob& k, float v) {
-        const double n = (k.max - v) / k.step;
-        return (n + 0.5) * k.step / (k.max - k.min) * 270.0 - 45.0;
+        const double n = (k.GetMax() - v) / k.GetStep();
+        return (n + 0.5) * k.GetStep() / (k.GetMax() - k.GetMin()) * 270.0 - 45.0;
     }
     // The user presses the knob at an angle and lets go.
     void Turn(int tag, double degrees) {
@@ -178,15 +178,15 @@ TEST_F(ParamEditPageTest, EveryWidgetHasItsPlaceTagAndStackingKey) {
         CControl* c = page.FindControl(r.tag);
         ASSERT_NE(c, nullptr);
         EXPECT_TRUE(seen.insert(c).second) << "two tags name one widget";
-        EXPECT_EQ(c->tag, r.tag);
+        EXPECT_EQ(c->GetTag(), r.tag);
         EXPECT_EQ(c->GetRect(), r.rect);
         EXPECT_EQ(c->GetZ(), r.tag == 34 || r.tag == 35 ? 60 : 50);
-        EXPECT_EQ(c->owner, &page);
+        EXPECT_EQ(c->GetOwner(), &page);
         if (r.picture == 0) {
-            EXPECT_EQ(c->image, nullptr);
+            EXPECT_EQ(c->GetImage(), nullptr);
         } else {
-            ASSERT_NE(c->image, nullptr);
-            EXPECT_EQ(c->image->Sheet(), resources::FindPicture(r.picture));
+            ASSERT_NE(c->GetImage(), nullptr);
+            EXPECT_EQ(c->GetImage()->Sheet(), resources::FindPicture(r.picture));
         }
         if (r.radius != 0) {
             EXPECT_EQ(K(r.tag).radius, r.radius);

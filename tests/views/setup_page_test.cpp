@@ -145,12 +145,12 @@ TEST_F(SetupPageTest, EveryParameterHasItsControl) {
         ++controls;
         EXPECT_EQ(c->GetTag(), t);
         EXPECT_EQ(c->GetZ(), Page::kControlZ);
-        EXPECT_EQ(c->owner, &page);
+        EXPECT_EQ(c->GetOwner(), &page);
         bool kindMatches = false;
         switch (p->kind) {
             case SetupControlKind::SpinButton:
                 kindMatches = dynamic_cast<const CSpinButton*>(c) != nullptr;
-                EXPECT_EQ(c->image, &page.spinImage);
+                EXPECT_EQ(c->GetImage(), &page.spinImage);
                 break;
             case SetupControlKind::TextLabel:
                 kindMatches = dynamic_cast<const CTextLabel*>(c) != nullptr;
@@ -160,15 +160,15 @@ TEST_F(SetupPageTest, EveryParameterHasItsControl) {
                 break;
             case SetupControlKind::Knob:
                 kindMatches = dynamic_cast<const CKnob*>(c) != nullptr;
-                EXPECT_EQ(c->image, &page.knobImage);
+                EXPECT_EQ(c->GetImage(), &page.knobImage);
                 break;
             case SetupControlKind::Fader:
                 kindMatches = dynamic_cast<const CFader*>(c) != nullptr;
-                EXPECT_EQ(c->image, &page.faderKnobImage);
+                EXPECT_EQ(c->GetImage(), &page.faderKnobImage);
                 break;
             case SetupControlKind::ToggleButton:
                 kindMatches = dynamic_cast<const CToggleButton*>(c) != nullptr;
-                EXPECT_EQ(c->image, &page.delaySwitchImage);
+                EXPECT_EQ(c->GetImage(), &page.delaySwitchImage);
                 break;
         }
         EXPECT_TRUE(kindMatches) << "tag " << t;
@@ -186,50 +186,50 @@ TEST_F(SetupPageTest, ControlsStayInsideThePageAndNeverOverlap) {
     for (int t : PageTags())
         if (const CControl* c = page.GetControl(t)) all.push_back(c);
     for (const CControl* c : all) {
-        EXPECT_FALSE(c->rect.empty()) << c->tag;
-        EXPECT_EQ(gfx::Intersect(c->rect, whole), c->rect) << c->tag;
+        EXPECT_FALSE(c->GetRect().empty()) << c->GetTag();
+        EXPECT_EQ(gfx::Intersect(c->GetRect(), whole), c->GetRect()) << c->GetTag();
     }
     for (size_t i = 0; i < all.size(); ++i)
         for (size_t k = i + 1; k < all.size(); ++k)
-            EXPECT_FALSE(gfx::Intersects(all[i]->rect, all[k]->rect))
-                << all[i]->tag << " and " << all[k]->tag;
+            EXPECT_FALSE(gfx::Intersects(all[i]->GetRect(), all[k]->GetRect()))
+                << all[i]->GetTag() << " and " << all[k]->GetTag();
 }
 
 // The page's geometry follows the columns of the panel: one column per section for the
 // tremulants and ranks distance, one per external output for equaliser, delay and volume.
 TEST_F(SetupPageTest, ControlsStandInTheirColumns) {
     for (int j = 0; j < 4; ++j) {
-        const int x = page.tremulantDepth[size_t(j)].rect.left;
+        const int x = page.tremulantDepth[size_t(j)].GetLeft();
         EXPECT_EQ(x, 37 + 36 * j);
-        EXPECT_EQ(page.tremulantSpeed[size_t(j)].rect.left, x);
-        EXPECT_EQ(page.ranksDistance[size_t(j)].rect.left, x);
+        EXPECT_EQ(page.tremulantSpeed[size_t(j)].GetLeft(), x);
+        EXPECT_EQ(page.ranksDistance[size_t(j)].GetLeft(), x);
         // The row label stands under its knobs' centre.
-        const gfx::Rect label = page.sectionName[size_t(j)].rect;
+        const gfx::Rect label = page.sectionName[size_t(j)].GetRect();
         EXPECT_LT(label.left, x + 13) << j;
         EXPECT_GT(label.right, x + 13) << j;
     }
     for (int i = 0; i < 12; ++i) {
         const int x = 277 + 33 * i;
-        EXPECT_EQ(page.outputDelay[size_t(i)].rect.left, x);
-        EXPECT_EQ(page.outputVolume[size_t(i)].rect, (gfx::Rect{x + 2, 195, x + 24, 288}));
+        EXPECT_EQ(page.outputDelay[size_t(i)].GetLeft(), x);
+        EXPECT_EQ(page.outputVolume[size_t(i)].GetRect(), (gfx::Rect{x + 2, 195, x + 24, 288}));
         for (int b = 0; b < 5; ++b) {
-            const gfx::Rect bar = page.outputBand[size_t(5 * i + b)].rect;
+            const gfx::Rect bar = page.outputBand[size_t(5 * i + b)].GetRect();
             EXPECT_EQ(bar, (gfx::Rect{x, 42 + 15 * b, x + 25, 49 + 15 * b})) << i << "," << b;
             // The internal amplifier's band b stands in the same row.
-            EXPECT_EQ(page.intAmpBand[size_t(b)].rect.top, bar.top);
+            EXPECT_EQ(page.intAmpBand[size_t(b)].GetTop(), bar.top);
         }
     }
     // The master column: the fader at the height of the others, the switch above it.
-    EXPECT_EQ(page.masterVolume.rect.top, page.outputVolume[0].rect.top);
-    EXPECT_EQ(page.masterVolume.rect.bottom, page.outputVolume[0].rect.bottom);
-    EXPECT_LT(page.masterDelay.rect.bottom, page.masterVolume.rect.top);
+    EXPECT_EQ(page.masterVolume.GetTop(), page.outputVolume[0].GetTop());
+    EXPECT_EQ(page.masterVolume.GetRect().bottom, page.outputVolume[0].GetRect().bottom);
+    EXPECT_LT(page.masterDelay.GetRect().bottom, page.masterVolume.GetTop());
     // Each name label stands left of its spin button, at its middle.
     for (auto [spin, label] : {std::pair{&page.reverbType, &page.reverbName},
                                std::pair{&page.antiphonal, &page.antiphonalName}}) {
-        EXPECT_LT(label->rect.right, spin->rect.left);
-        const int middle = (spin->rect.top + spin->rect.bottom) / 2;
-        EXPECT_LE(label->rect.top, middle);
-        EXPECT_GT(label->rect.bottom, middle);
+        EXPECT_LT(label->GetRect().right, spin->GetLeft());
+        const int middle = (spin->GetTop() + spin->GetRect().bottom) / 2;
+        EXPECT_LE(label->GetTop(), middle);
+        EXPECT_GT(label->GetRect().bottom, middle);
     }
 }
 
@@ -396,7 +396,7 @@ TEST_F(SetupPageTest, ClearReleasesAHeldSpinButton) {
     host.AdvanceTime(2000);  // long enough for the step to double
     page.ClearControls();
     EXPECT_FALSE(page.reverbType.IsRepeating());
-    EXPECT_FALSE(page.reverbType.pressed);
+    EXPECT_FALSE(page.reverbType.IsPressed());
     EXPECT_EQ(page.reverbType.GetStep(), 1.0f);
     EXPECT_EQ(host.RunningTimers(), 0u);
 }
@@ -487,7 +487,7 @@ TEST_F(SetupPageTest, DelaySwitchTogglesAndClicksWithoutCommit) {
 TEST_F(SetupPageTest, DragsCommitWithTheirTags) {
     ASSERT_TRUE(page.BuildFromLayout(2));
     const int band5of3 = 127 + 5 * 2 + 4;
-    const gfx::Rect bar = page.GetControl(band5of3)->rect;
+    const gfx::Rect bar = page.GetControl(band5of3)->GetRect();
     Press(bar.left + 1, bar.top + 3);
     Move(bar.right + 20, bar.top + 3);  // beyond the end: the bar's maximum
     Release(bar.right + 20, bar.top + 3);
@@ -495,14 +495,14 @@ TEST_F(SetupPageTest, DragsCommitWithTheirTags) {
     EXPECT_TRUE(Reported("commit " + std::to_string(band5of3)));
 
     window.Clear();
-    const gfx::Rect fader = page.outputVolume[4].rect;  // output 5
+    const gfx::Rect fader = page.outputVolume[4].GetRect();  // output 5
     Press(fader.left + 10, fader.top + 2);  // above the knob: its centre jumps up
     Release(fader.left + 10, fader.top + 2);
     EXPECT_GT(page.outputVolume[4].GetValue(), 1.0f);
     EXPECT_TRUE(Reported("commit 107"));
 
     window.Clear();
-    const gfx::Rect knob = page.tremulantDepth[1].rect;
+    const gfx::Rect knob = page.tremulantDepth[1].GetRect();
     Press(knob.left + 13, knob.top + 2);  // straight up: the middle of 1..32
     Release(knob.left + 13, knob.top + 2);
     EXPECT_TRUE(Reported("commit 69"));
@@ -519,7 +519,7 @@ TEST_F(SetupPageTest, SectionNamesTitleTheRows) {
     EXPECT_FALSE(page.SetSectionName(-1, "Choir"));
     EXPECT_EQ(page.GetSectionName(4), "");
     // A hover over a row label reaches the window with the label's tag.
-    const gfx::Rect r = page.sectionName[1].rect;
+    const gfx::Rect r = page.sectionName[1].GetRect();
     window.Clear();
     page.OnMouseMove(0, r.left + 5, r.top + 5);
     ASSERT_EQ(window.reports.size(), 1u);

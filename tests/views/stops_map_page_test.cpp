@@ -53,8 +53,8 @@ class StopsMapPageTest : public ::testing::Test {
     }
     // The picture frame a tab shows on the window, told by a pixel clear of its caption.
     gfx::Colour Shown(const CTabButton& tab) const {
-        return window.screen.GetPixel(kPage.left + tab.rect.left + 76,
-                                      kPage.top + tab.rect.top + 17);
+        return window.screen.GetPixel(kPage.left + tab.GetLeft() + 76,
+                                      kPage.top + tab.GetTop() + 17);
     }
     CTabButton& Tab(int index) {
         CTabButton* t = page.GetStopTab(index);
@@ -111,19 +111,19 @@ TEST_F(StopsMapPageTest, BuildsOneTabPerSlotInLayoutOrder) {
             SCOPED_TRACE(i);
             const StopSlot& slot = layout.stops[i];
             const CTabButton& tab = Tab(i);
-            EXPECT_EQ(tab.tag, 203 + i);
+            EXPECT_EQ(tab.GetTag(), 203 + i);
             EXPECT_EQ(tab.GetRect(), gfx::RectOfSize(slot.x, slot.y, 78, 19));
             EXPECT_EQ(tab.GetText(), Label(slot.label));
             EXPECT_EQ(tab.GetValue(), float(slot.number));
-            EXPECT_EQ(tab.enabled, slot.selectable == 1);
-            EXPECT_EQ(tab.image, &page.stopTabImage);
+            EXPECT_EQ(tab.IsEnabled(), slot.selectable == 1);
+            EXPECT_EQ(tab.GetImage(), &page.stopTabImage);
             EXPECT_EQ(tab.face, "Sans");
             EXPECT_EQ(tab.pointSize, 10);
             EXPECT_EQ(tab.charExtra, 0);
             EXPECT_EQ(tab.format, 0x24u);
             EXPECT_EQ(tab.background, gfx::kNoColour);
             EXPECT_EQ(tab.textColour, 0u);
-            EXPECT_EQ(tab.z, 50);
+            EXPECT_EQ(tab.GetZ(), 50);
             EXPECT_EQ(tab.GetFrame(), 0);
             EXPECT_TRUE(page.Contains(&tab));
             EXPECT_EQ(page.GetStopSlot(i), &slot);
@@ -134,12 +134,12 @@ TEST_F(StopsMapPageTest, BuildsOneTabPerSlotInLayoutOrder) {
             const SectionSlot& slot = layout.sections[i];
             const CTabButton* header = page.GetSectionTab(i);
             ASSERT_NE(header, nullptr);
-            EXPECT_EQ(header->tag, 187 + i);
+            EXPECT_EQ(header->GetTag(), 187 + i);
             EXPECT_EQ(header->GetText(), c.headers[i]);
             EXPECT_EQ(header->GetRect(), gfx::RectOfSize(slot.x, slot.y, 78, 19));
             EXPECT_EQ(header->GetValue(), 0.0f);
-            EXPECT_TRUE(header->enabled);
-            EXPECT_EQ(header->image, &page.sectionTabImage);
+            EXPECT_TRUE(header->IsEnabled());
+            EXPECT_EQ(header->GetImage(), &page.sectionTabImage);
             EXPECT_EQ(header->format, 0x25u);
             EXPECT_EQ(header->GetFrame(), 0);
             EXPECT_TRUE(page.Contains(header));
@@ -161,7 +161,7 @@ TEST_F(StopsMapPageTest, LayoutZeroConsole) {
     CTabButton& midi = Tab(49);
     EXPECT_EQ(midi.GetValue(), 50.0f);
     EXPECT_EQ(midi.GetText(), "   50  Midi");
-    EXPECT_FALSE(midi.enabled);
+    EXPECT_FALSE(midi.IsEnabled());
     EXPECT_EQ(page.FindStopTab(50), &midi);
     EXPECT_EQ(page.GetSectionTab(3)->GetRect(), gfx::RectOfSize(558, 5, 78, 19));
     // The tabs are on the screen, each showing its first frame, headers theirs.
@@ -184,9 +184,9 @@ TEST_F(StopsMapPageTest, LayoutTwentyThreeHasOneBandOfTwelve) {
     EXPECT_EQ(page.GetSectionTab(0)->GetRect(), gfx::RectOfSize(282, 25, 78, 19));
     for (int i = 0; i < 12; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_TRUE(Tab(i).enabled);
+        EXPECT_TRUE(Tab(i).IsEnabled());
         // Odd-numbered stops in the upper row.
-        EXPECT_EQ(Tab(i).rect.top, i % 2 == 0 ? 50 : 73);
+        EXPECT_EQ(Tab(i).GetTop(), i % 2 == 0 ? 50 : 73);
     }
 }
 
@@ -206,7 +206,7 @@ TEST_F(StopsMapPageTest, NoOrganOrUnknownLayoutLeavesThePageAsItIs) {
 TEST_F(StopsMapPageTest, ClearTabsEmptiesThePageAndTheSelection) {
     ASSERT_TRUE(page.BuildFromLayout(0));
     ASSERT_TRUE(page.SelectStopTab(&Tab(4)));
-    const gfx::Rect where = Tab(4).rect.Offset(kPage.left, kPage.top);
+    const gfx::Rect where = Tab(4).GetRect().Offset(kPage.left, kPage.top);
     window.Clear();
 
     page.ClearTabs();
@@ -318,9 +318,10 @@ TEST_F(StopsMapPageTest, CaptionsOfStopsAndHeaders) {
     EXPECT_EQ(Tab(1).GetText(), "   02 Principal 8");
     EXPECT_TRUE(page.SetSectionHeaderText(2, "Hauptwerk"));
     EXPECT_EQ(page.GetSectionTab(2)->GetText(), "Hauptwerk");
-    EXPECT_EQ(window.repaints,
-              (std::vector<gfx::Rect>{Tab(1).rect.Offset(kPage.left, kPage.top),
-                                      page.GetSectionTab(2)->rect.Offset(kPage.left, kPage.top)}));
+    EXPECT_EQ(
+        window.repaints,
+        (std::vector<gfx::Rect>{Tab(1).GetRect().Offset(kPage.left, kPage.top),
+                                page.GetSectionTab(2)->GetRect().Offset(kPage.left, kPage.top)}));
     EXPECT_FALSE(page.SetSectionHeaderText(4, "Echo"));
     EXPECT_FALSE(page.SetSectionHeaderText(-1, "Echo"));
     EXPECT_FALSE(page.SetStopTabText(nullptr, "x"));
@@ -329,9 +330,9 @@ TEST_F(StopsMapPageTest, CaptionsOfStopsAndHeaders) {
 // Presses on the tabs go up by tag; the window decides what they do.
 TEST_F(StopsMapPageTest, TabsReportUpwardByTag) {
     ASSERT_TRUE(page.BuildFromLayout(0));
-    const gfx::Rect stop = Tab(5).rect;
-    const gfx::Rect midi = Tab(49).rect;
-    const gfx::Rect header = page.GetSectionTab(1)->rect;
+    const gfx::Rect stop = Tab(5).GetRect();
+    const gfx::Rect midi = Tab(49).GetRect();
+    const gfx::Rect header = page.GetSectionTab(1)->GetRect();
     window.Clear();
 
     page.OnLButtonDown(platform::kMouseLeft, stop.left + 3, stop.top + 4);
@@ -379,7 +380,7 @@ TEST(StopsMapPicture, LayoutZeroOverThePaintedPictures) {
 
     // The four looks of a stop tab differ on the screen.
     auto look = [&](int stop) {
-        const gfx::Rect r = page.FindStopTab(stop)->rect.Offset(kPage.left, kPage.top);
+        const gfx::Rect r = page.FindStopTab(stop)->GetRect().Offset(kPage.left, kPage.top);
         std::vector<gfx::Colour> px;
         for (int y = r.top; y < r.bottom; ++y) {
             for (int x = r.left + 40; x < r.right; ++x) px.push_back(window.screen.GetPixel(x, y));
