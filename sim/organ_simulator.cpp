@@ -178,8 +178,8 @@ void OrganSimulator::build() {
     info.code[0] = 3;
     info.code[1] = 2;
     info.code[2] = U8(r.range(10, 60));
-    info.code[3] = U8(r.range(1, 6));  // language
-    info.code[4] = U8(plan.sections.size());
+    info.setLanguage(U8(r.range(1, 6)));
+    info.setSectionCount(U8(plan.sections.size()));
     SetTextField(info.model, plan.modelName);
     SetTextField(info.version, "V3.2." + std::to_string(info.code[2]));
     SetTextField(info.releaseText, "Release 3.2." + std::to_string(info.code[2]) +
@@ -430,8 +430,7 @@ void OrganSimulator::sendIdentityReply() {
 
 void OrganSimulator::describe() {
     const uint8_t m = config_.manufacturerId;
-    send(OrganReport(m, kReportOrganCode,
-                     {info.code[0], info.code[1], info.code[2], info.code[3], info.code[4]}));
+    send(OrganReport(m, kReportOrganCode, Bytes(std::begin(info.code), std::end(info.code))));
     if (config_.faults.stallAfterOrganCode) return;
     send(TextReport(m, kReportModel, FieldText(info.model)));
     send(TextReport(m, kReportVersion, FieldText(info.version)));

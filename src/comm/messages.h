@@ -146,7 +146,7 @@ struct IdentityReply {
 };
 
 struct OrganCodeReport {
-    std::array<uint8_t, 5> code;  // code[4] = number of sections
+    std::array<uint8_t, kOrganCodeBytes> code;  // as OrganInfo::code
 };
 
 struct TextReport {
