@@ -343,7 +343,7 @@ TEST(ConsoleSelection, ChoosingFromASectionListShowsTheNewNameInTheStatusLine) {
     const gfx::Rect status = gfx::Union(rig.main().StatusCaption().rect, rig.main().StatusValue().rect);
     const gfx::Rect header = rig.main().HeaderArea();
     std::vector<uint32_t> shownStatus = OnScreen(rig, status), shownHeader = OnScreen(rig, header);
-    rig.console->OnPaint({0, 0, CConsole::kWidth, CConsole::kHeight});
+    rig.console->OnPaint({0, 0, platform::kClientWidth, platform::kClientHeight});
     EXPECT_TRUE(shownStatus == OnScreen(rig, status)) << "the status line on the screen is out of date";
     EXPECT_TRUE(shownHeader == OnScreen(rig, header)) << "the header on the screen is out of date";
     rig.host.ExpectScriptsUsed();
@@ -634,7 +634,7 @@ TEST(ConsoleLpEdit, UnlinkingClearsTheCurvesWithTheHeader) {
     EXPECT_EQ(level.CurrentColumn(), CMainPage::kGraphColumns - 1);
     // And the screen shows it.
     std::vector<uint32_t> shown = OnScreen(rig, level.rect);
-    rig.console->OnPaint({0, 0, CConsole::kWidth, CConsole::kHeight});
+    rig.console->OnPaint({0, 0, platform::kClientWidth, platform::kClientHeight});
     EXPECT_TRUE(shown == OnScreen(rig, level.rect));
 }
 
@@ -769,7 +769,7 @@ TEST(ConsoleStart, TheStatusLineShowsTheLinkSwitchUntilTheFirstLink) {
     EXPECT_EQ(rig.main().StatusValue().GetText(), "Active: Off");
     const gfx::Rect status = gfx::Union(rig.main().StatusCaption().rect, rig.main().StatusValue().rect);
     std::vector<uint32_t> shown = OnScreen(rig, status);
-    rig.console->OnPaint({0, 0, CConsole::kWidth, CConsole::kHeight});
+    rig.console->OnPaint({0, 0, platform::kClientWidth, platform::kClientHeight});
     EXPECT_TRUE(shown == OnScreen(rig, status));
     // With AutoConnect the attempt's own texts stand there from the start.
     TestHost host;
