@@ -97,11 +97,11 @@ TEST_P(LinkEveryModel, BuildsTheWholeOrganFromItsDescription) {
     // Setup values: every control the model has was reported, and none it lacks.
     const LayoutOptions& options = GetModelLayout(mc.layout).options;
     for (const auto& [setting, value] : rig.screen.setupValues) {
-        EXPECT_TRUE(SetupParameterExists(options, setting)) << "key " << SimSetupKey(setting);
-        EXPECT_EQ(value, rig.organ.setup.at(SimSetupKey(setting))) << "key " << SimSetupKey(setting);
+        EXPECT_TRUE(SetupParameterExists(options, setting)) << SetupParameterName(setting);
+        EXPECT_EQ(value, rig.organ.setup.at(setting)) << SetupParameterName(setting);
     }
     for (const SetupParameter& p : SetupParameters(options))
-        EXPECT_TRUE(rig.screen.setupValues.count(p)) << "key " << SimSetupKey(p);
+        EXPECT_TRUE(rig.screen.setupValues.count(p)) << SetupParameterName(p);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, LinkEveryModel, ::testing::ValuesIn(kModels),
