@@ -57,11 +57,10 @@ class Comparison {
 };
 
 void CompareOrgan(const OrganInfo& file, const OrganInfo& organ, Comparison& c) {
-    if (file.layoutIndex != organ.layoutIndex)
-        c.NotRestored(Comparison::Both("model", FormatText("%s (layout %d)", ModelCodeText(file.layoutIndex).c_str(),
-                                                           file.layoutIndex),
-                                       FormatText("%s (layout %d)", ModelCodeText(organ.layoutIndex).c_str(),
-                                                  organ.layoutIndex)));
+    auto model = [](const OrganInfo& i) {
+        return FormatText("%s (layout %d)", ModelCodeText(i.layoutIndex).c_str(), i.layoutIndex);
+    };
+    if (file.layoutIndex != organ.layoutIndex) c.NotRestored(Comparison::Both("model", model(file), model(organ)));
     struct Text {
         const char* what;
         const char* file;
