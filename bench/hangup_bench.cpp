@@ -101,7 +101,7 @@ void BM_OpenPortIdleAfterHangUp(benchmark::State& state) {
             }
         });
         port.SetDisconnectNotify([&](const std::string&) { told = true; });
-        if (!OpenSerialPort(port, ptsname(master), kOrganBaudRate, 8, 0, 0, 0)) {
+        if (!OpenSerialPort(port, ptsname(master))) {
             state.SkipWithError("cannot open the pseudo-terminal");
             return;
         }

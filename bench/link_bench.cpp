@@ -43,7 +43,7 @@ void BM_LinkPaced66Stops(benchmark::State& state) {
         link.OnSerialData(port);
         if (screen.done) QCoreApplication::exit(0);
     });
-    if (!OpenSerialPort(port, path, kOrganBaudRate, 8, 0, 0, 0)) {
+    if (!OpenSerialPort(port, path)) {
         state.SkipWithError("cannot open the organ's pseudo-terminal");
         return;
     }

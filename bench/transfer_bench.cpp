@@ -90,7 +90,7 @@ struct PacedOrgan {
         }
         engine.Attach();
         port.SetNotify([this](size_t) { link.OnSerialData(port); });
-        if (!OpenSerialPort(port, path, kOrganBaudRate, 8, 0, 0, 0)) {
+        if (!OpenSerialPort(port, path)) {
             state.SkipWithError("cannot open the organ's pseudo-terminal");
             return false;
         }

@@ -56,6 +56,13 @@ Bytes MenuReport(uint8_t manufacturer, uint8_t position, std::string_view title)
 Bytes MenuItemReport(uint8_t manufacturer, uint8_t submenu, uint8_t item, std::string_view text);
 // F0 M 2F body... F7 (setup reports 3A, 3B, 3C, 68, 75, 7A, 5F, 77, 55 ...)
 Bytes GlobalMessage(uint8_t manufacturer, const Bytes& body);
+// The setup commands of global messages, both ways: the editor sets, the organ reports.
+constexpr uint8_t kGlobalOutputVolume = 0x3A;  // output (0 = all), value
+constexpr uint8_t kGlobalOutputBand = 0x3B;    // output, band, value
+constexpr uint8_t kGlobalOutputDelay = 0x3C;   // output (0 = the master switch), value
+constexpr uint8_t kGlobalReverbType = 0x68;
+constexpr uint8_t kGlobalIntAmpBand = 0x75;    // band, value
+constexpr uint8_t kGlobalAntiphonal = 0x7A;
 // F0 M 20+number code value F7
 Bytes SectionMessage(uint8_t manufacturer, uint8_t number, uint8_t code, uint8_t value);
 // F0 M 20+channel code idH idL value F7

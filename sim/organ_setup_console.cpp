@@ -12,76 +12,89 @@ namespace {
 constexpr int kOutputs = 12;
 constexpr int kBands = 5;
 constexpr int kRows = 4;
-constexpr uint8_t kOutputVolume = 0x3A, kOutputBand = 0x3B, kOutputDelay = 0x3C;
-constexpr uint8_t kReverbType = 0x68, kIntAmpBand = 0x75, kAntiphonal = 0x7A;
 
 uint8_t U8(int v) { return static_cast<uint8_t>(v); }
 
-bool In(int key, int first, int count) { return key >= first && key < first + count; }
+// The numbers of the memory image: one block a message, a block's settings by band, row or output.
+constexpr int kNumberReverbType = 59;
+constexpr int kNumberAntiphonal = 61;
+constexpr int kNumberIntAmpBand = 63;        // + band 0..4
+constexpr int kNumberTremulantDepth = 68;    // + section row 0..3
+constexpr int kNumberTremulantSpeed = 72;    // + section row 0..3
+constexpr int kNumberRanksDistance = 92;     // + section row 0..3
+constexpr int kNumberExtOutAllVolume = 101;
+constexpr int kNumberExtOutAllDelay = 102;
+constexpr int kNumberExtOutVolume = 103;     // + output 1..12 - 1
+constexpr int kNumberExtOutDelay = 115;      // + output 1..12 - 1
+constexpr int kNumberExtOutBand = 127;       // + 5 * (output - 1) + band 0..4
 
-// The setting behind a key of OrganSimulator::setup.
-std::optional<SetupParameter> SettingOf(int key) {
-    using M = SetupMessage;
-    SetupParameter p;
-    if (key == kSetupReverbType) {
-        p.message = M::ReverbType;
-    } else if (key == kSetupAntiphonal) {
-        p.message = M::Antiphonal;
-    } else if (In(key, kSetupIntAmpBand, kBands)) {
-        p = {M::IntAmpEqBand, 0, key - kSetupIntAmpBand, 0};
-    } else if (In(key, kSetupTremulantDepth, kRows)) {
-        p = {M::TremulantDepth, 0, 0, key - kSetupTremulantDepth};
-    } else if (In(key, kSetupTremulantSpeed, kRows)) {
-        p = {M::TremulantSpeed, 0, 0, key - kSetupTremulantSpeed};
-    } else if (In(key, kSetupRanksDistance, kRows)) {
-        p = {M::RanksDistance, 0, 0, key - kSetupRanksDistance};
-    } else if (key == kSetupExtOutAllVolume) {
-        p = {M::ExtOutVolume, 0, 0, 0};
-    } else if (key == kSetupExtOutAllDelay) {
-        p = {M::ExtOutDelay, 0, 0, 0};
-    } else if (In(key, kSetupExtOutVolume, kOutputs)) {
-        p = {M::ExtOutVolume, key - kSetupExtOutVolume + 1, 0, 0};
-    } else if (In(key, kSetupExtOutDelay, kOutputs)) {
-        p = {M::ExtOutDelay, key - kSetupExtOutDelay + 1, 0, 0};
-    } else if (In(key, kSetupExtOutBand, kOutputs * kBands)) {
-        const int i = key - kSetupExtOutBand;
-        p = {M::ExtOutEqBand, i / kBands + 1, i % kBands, 0};
-    } else {
-        return std::nullopt;
-    }
-    return p;
-}
+bool In(int number, int first, int count) { return number >= first && number < first + count; }
 
 }  // namespace
 
-bool OrganSimulator::changeSetupAtConsole(int key, int value) {
-    auto it = setup.find(key);
-    const std::optional<SetupParameter> p = SettingOf(key);
-    if (it == setup.end() || !p) return false;
-    const SetupLimits limits = SetupValueLimits(*p);
+int SettingNumber(const SetupParameter& p) {
+    using M = SetupMessage;
+    switch (p.message) {
+        case M::ReverbType: return kNumberReverbType;
+        case M::Antiphonal: return kNumberAntiphonal;
+        case M::IntAmpEqBand: return kNumberIntAmpBand + p.band;
+        case M::TremulantDepth: return kNumberTremulantDepth + p.section;
+        case M::TremulantSpeed: return kNumberTremulantSpeed + p.section;
+        case M::RanksDistance: return kNumberRanksDistance + p.section;
+        case M::ExtOutVolume: return p.output == 0 ? kNumberExtOutAllVolume : kNumberExtOutVolume + p.output - 1;
+        case M::ExtOutDelay: return p.output == 0 ? kNumberExtOutAllDelay : kNumberExtOutDelay + p.output - 1;
+        case M::ExtOutEqBand: return kNumberExtOutBand + kBands * (p.output - 1) + p.band;
+        case M::None: break;
+    }
+    return -1;
+}
+
+std::optional<SetupParameter> SettingOfNumber(int n) {
+    using M = SetupMessage;
+    if (n == kNumberReverbType) return SetupParameter{M::ReverbType};
+    if (n == kNumberAntiphonal) return SetupParameter{M::Antiphonal};
+    if (In(n, kNumberIntAmpBand, kBands)) return SetupParameter{M::IntAmpEqBand, 0, n - kNumberIntAmpBand, 0};
+    if (In(n, kNumberTremulantDepth, kRows)) return SetupParameter{M::TremulantDepth, 0, 0, n - kNumberTremulantDepth};
+    if (In(n, kNumberTremulantSpeed, kRows)) return SetupParameter{M::TremulantSpeed, 0, 0, n - kNumberTremulantSpeed};
+    if (In(n, kNumberRanksDistance, kRows)) return SetupParameter{M::RanksDistance, 0, 0, n - kNumberRanksDistance};
+    if (n == kNumberExtOutAllVolume) return SetupParameter{M::ExtOutVolume, 0};
+    if (n == kNumberExtOutAllDelay) return SetupParameter{M::ExtOutDelay, 0};
+    if (In(n, kNumberExtOutVolume, kOutputs)) return SetupParameter{M::ExtOutVolume, n - kNumberExtOutVolume + 1};
+    if (In(n, kNumberExtOutDelay, kOutputs)) return SetupParameter{M::ExtOutDelay, n - kNumberExtOutDelay + 1};
+    if (In(n, kNumberExtOutBand, kOutputs * kBands)) {
+        const int i = n - kNumberExtOutBand;
+        return SetupParameter{M::ExtOutEqBand, i / kBands + 1, i % kBands, 0};
+    }
+    return std::nullopt;
+}
+
+bool OrganSimulator::changeSetupAtConsole(const SetupParameter& setting, int value) {
+    auto it = setup.find(setting);
+    if (it == setup.end()) return false;
+    const SetupLimits limits = SetupValueLimits(setting);
     if (value < limits.min || value > limits.max) return false;
     const uint8_t m = config_.manufacturerId;
     const uint8_t v = U8(value);
     Bytes report;
     using M = SetupMessage;
-    switch (p->message) {
-        case M::ReverbType: report = GlobalMessage(m, {kReverbType, v}); break;
-        case M::Antiphonal: report = GlobalMessage(m, {kAntiphonal, v}); break;
-        case M::IntAmpEqBand: report = GlobalMessage(m, {kIntAmpBand, U8(p->band), v}); break;
-        case M::ExtOutVolume: report = GlobalMessage(m, {kOutputVolume, U8(p->output), v}); break;
-        case M::ExtOutDelay: report = GlobalMessage(m, {kOutputDelay, U8(p->output), v}); break;
+    switch (setting.message) {
+        case M::ReverbType: report = GlobalMessage(m, {kGlobalReverbType, v}); break;
+        case M::Antiphonal: report = GlobalMessage(m, {kGlobalAntiphonal, v}); break;
+        case M::IntAmpEqBand: report = GlobalMessage(m, {kGlobalIntAmpBand, U8(setting.band), v}); break;
+        case M::ExtOutVolume: report = GlobalMessage(m, {kGlobalOutputVolume, U8(setting.output), v}); break;
+        case M::ExtOutDelay: report = GlobalMessage(m, {kGlobalOutputDelay, U8(setting.output), v}); break;
         case M::ExtOutEqBand:
-            report = GlobalMessage(m, {kOutputBand, U8(p->output), U8(p->band), v});
+            report = GlobalMessage(m, {kGlobalOutputBand, U8(setting.output), U8(setting.band), v});
             break;
         case M::TremulantDepth:
         case M::TremulantSpeed:
         case M::RanksDistance: {
             // A section setting travels under the section's own number.
-            if (p->section >= static_cast<int>(sections.size())) return false;
-            const int code = p->message == M::RanksDistance    ? kSectionRanksDistance
-                             : p->message == M::TremulantSpeed ? kSectionTremulantSpeed
+            if (setting.section >= static_cast<int>(sections.size())) return false;
+            const int code = setting.message == M::RanksDistance    ? kSectionRanksDistance
+                             : setting.message == M::TremulantSpeed ? kSectionTremulantSpeed
                                                                : kSectionTremulantDepth;
-            report = SectionMessage(m, sections[size_t(p->section)].number, U8(code), v);
+            report = SectionMessage(m, sections[size_t(setting.section)].number, U8(code), v);
             break;
         }
         case M::None: return false;
@@ -91,27 +104,25 @@ bool OrganSimulator::changeSetupAtConsole(int key, int value) {
     return true;
 }
 
-int OrganSimulator::stepSetupAtConsole() {
-    if (setup.empty()) return -1;
-    auto it = setup.upper_bound(setupCursor_);
-    if (it == setup.end()) it = setup.begin();
-    for (size_t tried = 0; tried < setup.size(); ++tried) {
-        const int key = it->first;
-        if (const std::optional<SetupParameter> p = SettingOf(key)) {
-            // The antiphonal setting stays in the group the organ's outputs are wired for.
-            const SetupLimits limits = SetupValueLimits(*p);
-            const ValueRange r = key == kSetupAntiphonal ? AntiphonalRange(it->second)
-                                                         : ValueRange{limits.min, limits.max};
-            const int next = it->second >= r.max ? r.min : it->second + 1;
-            if (next != it->second && changeSetupAtConsole(key, next)) {
-                setupCursor_ = key;
-                return key;
-            }
-        }
-        setupCursor_ = key;
-        if (++it == setup.end()) it = setup.begin();
+std::optional<SetupParameter> OrganSimulator::stepSetupAtConsole() {
+    std::map<int, SetupParameter> walk;  // the model's settings by number
+    for (const auto& [setting, value] : setup) walk.emplace(SettingNumber(setting), setting);
+    if (walk.empty()) return std::nullopt;
+    auto it = walk.upper_bound(setupCursor_);
+    if (it == walk.end()) it = walk.begin();
+    for (size_t tried = 0; tried < walk.size(); ++tried) {
+        const auto& [number, setting] = *it;
+        const int current = setup.at(setting);
+        // The antiphonal setting stays in the group the organ's outputs are wired for.
+        const SetupLimits limits = SetupValueLimits(setting);
+        const ValueRange r = setting.message == SetupMessage::Antiphonal ? AntiphonalRange(current)
+                                                                         : ValueRange{limits.min, limits.max};
+        const int next = current >= r.max ? r.min : current + 1;
+        setupCursor_ = number;
+        if (next != current && changeSetupAtConsole(setting, next)) return setting;
+        if (++it == walk.end()) it = walk.begin();
     }
-    return -1;
+    return std::nullopt;
 }
 
 }  // namespace harmovel::sim

@@ -178,8 +178,8 @@ void OrganSimulator::build() {
     info.code[0] = 3;
     info.code[1] = 2;
     info.code[2] = U8(r.range(10, 60));
-    info.code[3] = U8(r.range(1, 6));  // language
-    info.code[4] = U8(plan.sections.size());
+    info.setLanguage(U8(r.range(1, 6)));
+    info.setSectionCount(U8(plan.sections.size()));
     SetTextField(info.model, plan.modelName);
     SetTextField(info.version, "V3.2." + std::to_string(info.code[2]));
     SetTextField(info.releaseText, "Release 3.2." + std::to_string(info.code[2]) +
@@ -270,23 +270,23 @@ void OrganSimulator::build() {
     // Setup values of the controls this model has.
     setup.clear();
     const LayoutOptions& o = options_;
-    if (o.reverbType()) setup[kSetupReverbType] = r.range(0, 7);
-    if (o.antiphonal()) setup[kSetupAntiphonal] = r.range(0, 9);
+    using M = SetupMessage;
+    if (o.reverbType()) setup[{M::ReverbType}] = r.range(0, 7);
+    if (o.antiphonal()) setup[{M::Antiphonal}] = r.range(0, 9);
     for (int b = 1; b <= kBands; ++b)
-        if (o.intAmpBand(b)) setup[kSetupIntAmpBand + b - 1] = r.range(56, 72);
+        if (o.intAmpBand(b)) setup[{M::IntAmpEqBand, 0, b - 1, 0}] = r.range(56, 72);
     for (int k = 1; k <= 4 && k <= static_cast<int>(sections.size()); ++k) {
-        if (o.tremulantDepth(k)) setup[kSetupTremulantDepth + k - 1] = r.range(1, 32);
-        if (o.tremulantSpeed(k)) setup[kSetupTremulantSpeed + k - 1] = r.range(1, 32);
-        if (o.ranksDistance(k)) setup[kSetupRanksDistance + k - 1] = r.range(0, 31);
+        if (o.tremulantDepth(k)) setup[{M::TremulantDepth, 0, 0, k - 1}] = r.range(1, 32);
+        if (o.tremulantSpeed(k)) setup[{M::TremulantSpeed, 0, 0, k - 1}] = r.range(1, 32);
+        if (o.ranksDistance(k)) setup[{M::RanksDistance, 0, 0, k - 1}] = r.range(0, 31);
     }
-    if (o.extOutAllVolume()) setup[kSetupExtOutAllVolume] = r.range(1, 32);
-    if (o.extOutAllDelay()) setup[kSetupExtOutAllDelay] = r.range(0, 1);
+    if (o.extOutAllVolume()) setup[{M::ExtOutVolume, 0}] = r.range(1, 32);
+    if (o.extOutAllDelay()) setup[{M::ExtOutDelay, 0}] = r.range(0, 1);
     for (int i = 1; i <= kOutputs; ++i) {
-        if (o.outputVolume(i)) setup[kSetupExtOutVolume + i - 1] = r.range(1, 32);
-        if (o.outputDelay(i)) setup[kSetupExtOutDelay + i - 1] = r.range(0, 31);
+        if (o.outputVolume(i)) setup[{M::ExtOutVolume, i}] = r.range(1, 32);
+        if (o.outputDelay(i)) setup[{M::ExtOutDelay, i}] = r.range(0, 31);
         if (o.outputEqualizer(i))
-            for (int b = 0; b < kBands; ++b)
-                setup[kSetupExtOutBand + 5 * (i - 1) + b] = r.range(56, 72);
+            for (int b = 0; b < kBands; ++b) setup[{M::ExtOutEqBand, i, b}] = r.range(56, 72);
     }
     splitLine = U8(r.range(0, layoutIndex_ == 23 ? 6 : 8));
     splitChannelMode = 0;
@@ -430,8 +430,7 @@ void OrganSimulator::sendIdentityReply() {
 
 void OrganSimulator::describe() {
     const uint8_t m = config_.manufacturerId;
-    send(OrganReport(m, kReportOrganCode,
-                     {info.code[0], info.code[1], info.code[2], info.code[3], info.code[4]}));
+    send(OrganReport(m, kReportOrganCode, Bytes(std::begin(info.code), std::end(info.code))));
     if (config_.faults.stallAfterOrganCode) return;
     send(TextReport(m, kReportModel, FieldText(info.model)));
     send(TextReport(m, kReportVersion, FieldText(info.version)));
@@ -456,35 +455,32 @@ void OrganSimulator::describe() {
 
 void OrganSimulator::reportSetup() {
     const uint8_t m = config_.manufacturerId;
-    auto value = [this](int tag) { return U8(setup[tag]); };
-    auto has = [this](int tag) { return setup.count(tag) != 0; };
-    if (has(kSetupExtOutAllVolume)) send(GlobalMessage(m, {0x3A, 0, value(kSetupExtOutAllVolume)}));
+    using M = SetupMessage;
+    auto value = [this](const SetupParameter& p) { return U8(setup.at(p)); };
+    auto has = [this](const SetupParameter& p) { return setup.count(p) != 0; };
+    // The master volume and delay first, each before the outputs' own.
+    for (int i = 0; i <= kOutputs; ++i)
+        if (has({M::ExtOutVolume, i})) send(GlobalMessage(m, {kGlobalOutputVolume, U8(i), value({M::ExtOutVolume, i})}));
+    for (int i = 0; i <= kOutputs; ++i)
+        if (has({M::ExtOutDelay, i})) send(GlobalMessage(m, {kGlobalOutputDelay, U8(i), value({M::ExtOutDelay, i})}));
     for (int i = 1; i <= kOutputs; ++i)
-        if (has(kSetupExtOutVolume + i - 1))
-            send(GlobalMessage(m, {0x3A, U8(i), value(kSetupExtOutVolume + i - 1)}));
-    if (has(kSetupExtOutAllDelay)) send(GlobalMessage(m, {0x3C, 0, value(kSetupExtOutAllDelay)}));
-    for (int i = 1; i <= kOutputs; ++i)
-        if (has(kSetupExtOutDelay + i - 1))
-            send(GlobalMessage(m, {0x3C, U8(i), value(kSetupExtOutDelay + i - 1)}));
-    for (int i = 1; i <= kOutputs; ++i)
-        for (int b = 0; b < kBands; ++b) {
-            int tag = kSetupExtOutBand + 5 * (i - 1) + b;
-            if (has(tag)) send(GlobalMessage(m, {0x3B, U8(i), U8(b), value(tag)}));
-        }
-    if (has(kSetupReverbType)) send(GlobalMessage(m, {0x68, value(kSetupReverbType)}));
+        for (int b = 0; b < kBands; ++b)
+            if (has({M::ExtOutEqBand, i, b}))
+                send(GlobalMessage(m, {kGlobalOutputBand, U8(i), U8(b), value({M::ExtOutEqBand, i, b})}));
+    if (has({M::ReverbType})) send(GlobalMessage(m, {kGlobalReverbType, value({M::ReverbType})}));
     for (int b = 0; b < kBands; ++b)
-        if (has(kSetupIntAmpBand + b))
-            send(GlobalMessage(m, {0x75, U8(b), value(kSetupIntAmpBand + b)}));
-    if (has(kSetupAntiphonal)) send(GlobalMessage(m, {0x7A, value(kSetupAntiphonal)}));
+        if (has({M::IntAmpEqBand, 0, b}))
+            send(GlobalMessage(m, {kGlobalIntAmpBand, U8(b), value({M::IntAmpEqBand, 0, b})}));
+    if (has({M::Antiphonal})) send(GlobalMessage(m, {kGlobalAntiphonal, value({M::Antiphonal})}));
     for (size_t k = 0; k < sections.size() && k < 4; ++k) {
         const uint8_t n = sections[k].number;
-        int idx = static_cast<int>(k);
-        if (has(kSetupRanksDistance + idx))
-            send(SectionMessage(m, n, kSectionRanksDistance, value(kSetupRanksDistance + idx)));
-        if (has(kSetupTremulantSpeed + idx))
-            send(SectionMessage(m, n, kSectionTremulantSpeed, value(kSetupTremulantSpeed + idx)));
-        if (has(kSetupTremulantDepth + idx))
-            send(SectionMessage(m, n, kSectionTremulantDepth, value(kSetupTremulantDepth + idx)));
+        const int row = static_cast<int>(k);
+        for (auto [message, code] : {std::pair{M::RanksDistance, kSectionRanksDistance},
+                                     std::pair{M::TremulantSpeed, kSectionTremulantSpeed},
+                                     std::pair{M::TremulantDepth, kSectionTremulantDepth}}) {
+            const SetupParameter p{message, 0, 0, row};
+            if (has(p)) send(SectionMessage(m, n, U8(code), value(p)));
+        }
     }
 }
 
@@ -618,28 +614,31 @@ void OrganSimulator::handleSectionMessage(const std::vector<uint8_t>& msg) {
 }
 
 void OrganSimulator::storeSectionSetting(int sectionIndex, uint8_t code, uint8_t value) {
-    int base = code == kSectionRanksDistance    ? kSetupRanksDistance
-               : code == kSectionTremulantSpeed ? kSetupTremulantSpeed
-                                                : kSetupTremulantDepth;
-    if (sectionIndex < 4 && setup.count(base + sectionIndex)) {
-        setup[base + sectionIndex] = value;
+    using M = SetupMessage;
+    const M message = code == kSectionRanksDistance    ? M::RanksDistance
+                      : code == kSectionTremulantSpeed ? M::TremulantSpeed
+                                                       : M::TremulantDepth;
+    auto row = [message](int k) { return SetupParameter{message, 0, 0, k}; };
+    if (sectionIndex < 4 && setup.count(row(sectionIndex))) {
+        setup[row(sectionIndex)] = value;
         return;
     }
     // A single control for the whole organ (the shared tremulant) takes any section's value.
     int present = -1, count = 0;
     for (int k = 0; k < 4; ++k)
-        if (setup.count(base + k)) {
+        if (setup.count(row(k))) {
             present = k;
             ++count;
         }
-    if (count == 1) setup[base + present] = value;
+    if (count == 1) setup[row(present)] = value;
 }
 
 void OrganSimulator::handleGlobal(const std::vector<uint8_t>& msg) {
     const size_t size = msg.size();
     const uint8_t cmd = msg[3];
-    auto store = [this](int tag, uint8_t v) {
-        auto it = setup.find(tag);
+    using M = SetupMessage;
+    auto store = [this](const SetupParameter& p, uint8_t v) {
+        auto it = setup.find(p);
         if (it != setup.end()) it->second = v;
     };
     if (handleMaintenance(msg)) return;
@@ -663,32 +662,24 @@ void OrganSimulator::handleGlobal(const std::vector<uint8_t>& msg) {
                 SetTextField(info.notepad, DecodeTextPairs(&msg[6], n));
             }
             return;
-        case 0x3A:
-            if (size >= 7)
-                store(msg[4] == 0          ? kSetupExtOutAllVolume
-                      : msg[4] <= kOutputs ? kSetupExtOutVolume + msg[4] - 1
-                                           : -1,
-                      msg[5]);
+        case kGlobalOutputVolume:  // output 0 is the master volume
+            if (size >= 7 && msg[4] <= kOutputs) store({M::ExtOutVolume, msg[4]}, msg[5]);
             return;
-        case 0x3C:
-            if (size >= 7)
-                store(msg[4] == 0          ? kSetupExtOutAllDelay
-                      : msg[4] <= kOutputs ? kSetupExtOutDelay + msg[4] - 1
-                                           : -1,
-                      msg[5]);
+        case kGlobalOutputDelay:  // output 0 is the master switch
+            if (size >= 7 && msg[4] <= kOutputs) store({M::ExtOutDelay, msg[4]}, msg[5]);
             return;
-        case 0x3B:
+        case kGlobalOutputBand:
             if (size >= 8 && msg[4] >= 1 && msg[4] <= kOutputs && msg[5] < kBands)
-                store(kSetupExtOutBand + 5 * (msg[4] - 1) + msg[5], msg[6]);
+                store({M::ExtOutEqBand, msg[4], msg[5]}, msg[6]);
             return;
-        case 0x68:
-            if (size >= 6) store(kSetupReverbType, msg[4]);
+        case kGlobalReverbType:
+            if (size >= 6) store({M::ReverbType}, msg[4]);
             return;
-        case 0x75:
-            if (size >= 7 && msg[4] < kBands) store(kSetupIntAmpBand + msg[4], msg[5]);
+        case kGlobalIntAmpBand:
+            if (size >= 7 && msg[4] < kBands) store({M::IntAmpEqBand, 0, msg[4]}, msg[5]);
             return;
-        case 0x7A:
-            if (size >= 6) store(kSetupAntiphonal, msg[4]);
+        case kGlobalAntiphonal:
+            if (size >= 6) store({M::Antiphonal}, msg[4]);
             return;
         case 0x5F:
             if (size >= 7) {
@@ -753,9 +744,11 @@ bool OrganSimulator::areaImage(const std::string& type, Bytes* image, std::strin
     Bytes out(std::begin(kAreaMagic), std::end(kAreaMagic));
     out.push_back(static_cast<uint8_t>(area));
     if (area != 'M') {
-        Put16(out, setup.size());
-        for (const auto& [tag, value] : setup) {
-            out.push_back(U8(tag));
+        std::map<int, int> byNumber;  // the image keeps the settings in number order
+        for (const auto& [setting, value] : setup) byNumber.emplace(SettingNumber(setting), value);
+        Put16(out, byNumber.size());
+        for (const auto& [number, value] : byNumber) {
+            out.push_back(U8(number));
             out.push_back(U8(value));
         }
     }
@@ -786,7 +779,7 @@ int OrganSimulator::restoreArea(char area, const Bytes& image) {
     if (!in.get(magic, sizeof magic) || !std::equal(std::begin(kAreaMagic), std::end(kAreaMagic), magic) ||
         magic[sizeof kAreaMagic] != static_cast<uint8_t>(area))
         return kErrorFileData;
-    std::map<int, int> newSetup = setup;
+    SetupValueMap newSetup = setup;
     std::vector<std::pair<SimVoice*, SimVoice>> newVoices;
     Bytes newWave = waveMemory;
     size_t n;
@@ -795,7 +788,8 @@ int OrganSimulator::restoreArea(char area, const Bytes& image) {
         for (size_t i = 0; i < n; ++i) {
             uint8_t pair[2];
             if (!in.get(pair, 2)) return kErrorFileData;
-            if (newSetup.count(pair[0])) newSetup[pair[0]] = pair[1];
+            const std::optional<SetupParameter> setting = SettingOfNumber(pair[0]);
+            if (setting && newSetup.count(*setting)) newSetup[*setting] = pair[1];
         }
     }
     if (area != 'S') {

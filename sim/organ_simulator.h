@@ -6,29 +6,24 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/layouts.h"
 #include "model/records.h"
+#include "model/setup_params.h"
 #include "sim/file_dump_peer.h"
 #include "sim/sim_faults.h"
 
 namespace harmovel::sim {
 
-// Keys of OrganSimulator::setup: the editor's Setup control tags, one per setting the organ has.
-constexpr int kSetupReverbType = 59;
-constexpr int kSetupAntiphonal = 61;
-constexpr int kSetupIntAmpBand = 63;        // + band 0..4
-constexpr int kSetupTremulantDepth = 68;    // + section index 0..3
-constexpr int kSetupTremulantSpeed = 72;    // + section index 0..3
-constexpr int kSetupRanksDistance = 92;     // + section index 0..3
-constexpr int kSetupExtOutAllVolume = 101;
-constexpr int kSetupExtOutAllDelay = 102;
-constexpr int kSetupExtOutVolume = 103;     // + output 1..12 - 1
-constexpr int kSetupExtOutDelay = 115;      // + output 1..12 - 1
-constexpr int kSetupExtOutBand = 127;       // + 5 * (output - 1) + band 0..4
+// The number a setting has in the organ's memory image (its SET area); the organ's console
+// steps through its settings in this order too. -1 for None.
+int SettingNumber(const SetupParameter& setting);
+// The setting with this number; none for a number no setting has.
+std::optional<SetupParameter> SettingOfNumber(int number);
 
 struct SimConfig {
     uint8_t modelHigh = 0x62;       // identity reply bytes 8 and 9
@@ -76,12 +71,12 @@ public:
     // Things done at the organ's own console; each sends its report unasked.
     bool changeAtConsole(int stopNumber, uint8_t code, uint8_t value);
     bool switchStopAtConsole(int stopNumber, bool on);
-    // A setup value (keyed by setup tag) changed at the console; false when the model has no
-    // such setting or the value lies outside the setting's range (sim/organ_setup_console.cpp).
-    bool changeSetupAtConsole(int tag, int value);
-    // Moves the next setting of the model, in tag order, one step through its range (the
-    // antiphonal setting within its hardware group) and reports it; the tag, or -1 for none.
-    int stepSetupAtConsole();
+    // A setup value changed at the console; false when the model has no such setting or the
+    // value lies outside the setting's range (sim/organ_setup_console.cpp).
+    bool changeSetupAtConsole(const SetupParameter& setting, int value);
+    // Moves the next setting of the model, in SettingNumber order, one step through its range
+    // (the antiphonal setting within its hardware group) and reports it; that setting, or none.
+    std::optional<SetupParameter> stepSetupAtConsole();
     void announceIdentity();        // an unasked identity reply
     // A stop's split mode (0..14) and the split channel mode set at the console.
     bool changeSplitModeAtConsole(int stopNumber, uint8_t mode);
@@ -122,7 +117,7 @@ public:
     OrganInfo info{};
     std::vector<SimSection> sections;
     std::vector<SimMenu> voiceMenu;
-    std::map<int, int> setup;       // setup control tag -> value, for the controls the model has
+    SetupValueMap setup;            // the settings the model has, with their values
     uint8_t splitChannelMode = 0;
     uint8_t splitLine = 0;          // zone count reported by message 77
     std::vector<std::vector<uint8_t>> received;   // every complete message from the editor
@@ -141,7 +136,7 @@ private:
     struct Finishing {
         bool stored = false;
         std::vector<SimSection> sections;
-        std::map<int, int> setup;
+        SetupValueMap setup;
     };
 
     // FileDumpOrgan
@@ -189,7 +184,7 @@ private:
     uint32_t rng_;
     int descriptionsSent_ = 0;
     long bytesHeard_ = 0;  // from the editor, while a fault counts them
-    int setupCursor_ = 0;           // the setup tag stepSetupAtConsole changed last
+    int setupCursor_ = 0;           // the SettingNumber stepSetupAtConsole changed last
     bool babbling_ = false;
     int64_t nextRepeatMs_ = 0;      // the organ's clock when the next repetition is due
     int repeatRound_ = 0;

@@ -35,7 +35,7 @@ double OverallSeconds(double timeout, size_t bytes) { return timeout + 2.0 * Lin
 size_t DescriptionBytesBound(const OrganModel* organ) {
     size_t bytes = kTexts + kFixedReports + kSetupReports + kVoiceMenu;
     if (organ == nullptr) return bytes;
-    bytes += kSection * organ->info.code[4];
+    bytes += kSection * organ->info.sectionCount();
     for (const Section& s : organ->sections) bytes += kVoice * s.entry.voiceCount;
     return bytes;
 }

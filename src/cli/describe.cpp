@@ -106,10 +106,6 @@ std::vector<std::string> VoiceTable(const Section& s) {
 
 static_assert(std::size(kParameterFields) == kKeyRangeUp + 1);
 
-std::string CodeText(const OrganInfo& info) {
-    return FormatText("%d.%d.%d.%d.%d", info.code[0], info.code[1], info.code[2], info.code[3], info.code[4]);
-}
-
 std::string IdText(uint8_t id) { return id == 255 ? "none" : std::to_string(id); }
 
 
@@ -177,8 +173,8 @@ std::string DescribeText(const OrganModel* organ, const std::vector<VoiceSubmenu
     line(FormatText("Version     %s", FieldText(info.version).c_str()));
     line(FormatText("Release     %s", FieldText(info.releaseText).c_str()));
     line(FormatText("Notepad     %s", FieldText(info.notepad).c_str()));
-    line(FormatText("Code        %s  (language %s, %s)", CodeText(info).c_str(),
-                    std::string(LanguageName(info.code[3])).c_str(), CountText(info.code[4], "section").c_str()));
+    line(FormatText("Code        %s  (language %s, %s)", OrganCodeText(info).c_str(),
+                    std::string(LanguageName(info.language())).c_str(), CountText(info.sectionCount(), "section").c_str()));
     line(FormatText("Layout      %d", info.layoutIndex));
     line(FormatText("Layout ID   %s", IdText(info.layoutId).c_str()));
     line(FormatText("Machine ID  %s", IdText(info.machineId).c_str()));

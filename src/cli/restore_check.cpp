@@ -30,10 +30,6 @@ std::string AddressText(const VoiceEntry& v) {
 
 std::string Quoted(const std::string& latin1) { return "\"" + TerminalText(latin1) + "\""; }
 
-std::string CodeText(const OrganInfo& info) {
-    return FormatText("%d.%d.%d.%d.%d", info.code[0], info.code[1], info.code[2], info.code[3], info.code[4]);
-}
-
 std::string Drawn(uint8_t active) { return active ? "drawn" : "not drawn"; }
 
 // An ID goes to the organ as 7 bits: "none" (255) is sent, and reported back, as 127.
@@ -61,11 +57,10 @@ class Comparison {
 };
 
 void CompareOrgan(const OrganInfo& file, const OrganInfo& organ, Comparison& c) {
-    if (file.layoutIndex != organ.layoutIndex)
-        c.NotRestored(Comparison::Both("model", FormatText("%s (layout %d)", ModelCodeText(file.layoutIndex).c_str(),
-                                                           file.layoutIndex),
-                                       FormatText("%s (layout %d)", ModelCodeText(organ.layoutIndex).c_str(),
-                                                  organ.layoutIndex)));
+    auto model = [](const OrganInfo& i) {
+        return FormatText("%s (layout %d)", ModelCodeText(i.layoutIndex).c_str(), i.layoutIndex);
+    };
+    if (file.layoutIndex != organ.layoutIndex) c.NotRestored(Comparison::Both("model", model(file), model(organ)));
     struct Text {
         const char* what;
         const char* file;
@@ -79,7 +74,7 @@ void CompareOrgan(const OrganInfo& file, const OrganInfo& organ, Comparison& c) 
         if (a != b) c.NotRestored(Comparison::Both(t.what, Quoted(a), Quoted(b)));
     }
     if (!std::equal(std::begin(file.code), std::end(file.code), std::begin(organ.code)))
-        c.NotRestored(Comparison::Both("organ code", CodeText(file), CodeText(organ)));
+        c.NotRestored(Comparison::Both("organ code", OrganCodeText(file), OrganCodeText(organ)));
     const std::string notepad = FieldText(file.notepad), organNotepad = FieldText(organ.notepad);
     if (notepad != organNotepad) c.Differs(Comparison::Both("notepad", Quoted(notepad), Quoted(organNotepad)));
     if (!SameId(file.layoutId, organ.layoutId))

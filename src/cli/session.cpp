@@ -77,7 +77,7 @@ CliSession::~CliSession() { port_.Close(); }
 
 int CliSession::Open() {
     if (port_.isOpen()) return kExitOk;
-    if (OpenSerialPort(port_, options_.port, kOrganBaudRate, 8, 0, 0, 0)) return kExitOk;
+    if (OpenSerialPort(port_, options_.port)) return kExitOk;
     std::fprintf(stderr, "harmovel-cli: cannot open %s: %s\n", options_.port.c_str(),
                  port_.LastError().c_str());
     if (options_.port != kDemoPort) {

@@ -189,31 +189,17 @@ int RunGroup(const CommonOptions& options) {
 
     // Every voice file must be there before the organ is erased.
     const std::string folder = files::FolderOf(path);
-    std::vector<GroupUploadStep> steps;
-    for (const files::GroupStep& s : group->steps) {
-        GroupUploadStep step;
-        if (s.kind == files::GroupStep::Kind::kErase) {
-            step.kind = GroupUploadStep::Kind::kErase;
-            step.eraseArgument = s.eraseArgument;
-        } else if (s.kind == files::GroupStep::Kind::kNotVoiceStop) {
-            step.kind = GroupUploadStep::Kind::kLeaveOut;
-            step.fileName = s.fileName;
-            step.note = files::GroupSkipNote(s);
-        } else {
-            Bytes probe;
-            const std::string voicePath = files::JoinFolder(folder, s.fileName);
-            if (files::ReadWholeFile(voicePath, &probe, files::kMaxTransferFileSize) != files::ReadStatus::kOk) {
-                std::fprintf(stderr, "harmovel-cli: ");
-                std::fprintf(stderr, text::kVoiceFilesMissing, UserText(path).c_str(), UserText(s.fileName).c_str());
-                std::fprintf(stderr, "\n");
-                return kExitFileRefused;
-            }
-            step.kind = GroupUploadStep::Kind::kVoice;
-            step.fileName = s.fileName;
-            step.type = *files::VoiceTransferType(files::FileTypeOf(s.fileName), s.stopNumber);
-            step.displayName = files::GroupVoiceDisplayName(s);
+    const std::vector<GroupUploadStep> steps = PlanGroupUpload(*group);
+    for (const GroupUploadStep& step : steps) {
+        if (step.kind != GroupUploadStep::Kind::kVoice) continue;
+        Bytes probe;
+        const std::string voicePath = files::JoinFolder(folder, step.fileName);
+        if (files::ReadWholeFile(voicePath, &probe, files::kMaxTransferFileSize) != files::ReadStatus::kOk) {
+            std::fprintf(stderr, "harmovel-cli: ");
+            std::fprintf(stderr, text::kVoiceFilesMissing, UserText(path).c_str(), UserText(step.fileName).c_str());
+            std::fprintf(stderr, "\n");
+            return kExitFileRefused;
         }
-        steps.push_back(std::move(step));
     }
 
     CliGroupHooks hooks(job, folder);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "comm/transfer_engine.h"
+#include "files/group_file.h"
 
 namespace harmovel {
 
@@ -19,6 +20,11 @@ struct GroupUploadStep {
     std::string displayName;  // kVoice: "name (k/T)"
     std::string note;         // kLeaveOut: why it is not sent, as the user is told
 };
+
+// The steps that load a group file's records, in its order: the erase steps, each voice with the
+// type it travels with and the name it is shown by, and each voice the organ cannot take with
+// the note that says so.
+std::vector<GroupUploadStep> PlanGroupUpload(const files::GroupFile& group);
 
 class GroupUploadHooks {
   public:

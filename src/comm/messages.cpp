@@ -187,36 +187,36 @@ Bytes BuildSectionParameter(uint8_t m, uint8_t sectionNumber, uint8_t code, uint
 
 Bytes BuildOrganRequest(uint8_t m, uint8_t r) { return Global(m, {kRequestCommand, r}); }
 Bytes BuildCaptureIdRequest(uint8_t m, uint8_t stopIndex) {
-    return Global(m, {kRequestCommand, 0x40, stopIndex});
+    return Global(m, {kRequestCommand, kRequestCaptureId, stopIndex});
 }
-Bytes BuildStoreRequest(uint8_t m) { return Global(m, {kRequestCommand, 0x50}); }
-Bytes BuildEraseRequest(uint8_t m, uint8_t g) { return Global(m, {kRequestCommand, 0x51, g}); }
+Bytes BuildStoreRequest(uint8_t m) { return Global(m, {kRequestCommand, kRequestStore}); }
+Bytes BuildEraseRequest(uint8_t m, uint8_t g) { return Global(m, {kRequestCommand, kRequestErase, g}); }
 
 Bytes BuildNotepad(uint8_t m, const char* notepad40) {
     size_t n = notepad40 ? strnlen(notepad40, 40) : 0;
-    Bytes out = Global(m, {kReportCommand, 0x11, static_cast<uint8_t>(n)});
+    Bytes out = Global(m, {kReportCommand, kReportNotepadText, static_cast<uint8_t>(n)});
     Bytes pairs = EncodeTextPairs(std::string_view(notepad40 ? notepad40 : "", n));
     out.insert(out.end() - 1, pairs.begin(), pairs.end());
     return out;
 }
 
 Bytes BuildExtOutVolume(uint8_t m, uint8_t output, uint8_t value) {
-    return Global(m, {0x3A, output, value});
+    return Global(m, {kGlobalExtOutVolume, output, value});
 }
 Bytes BuildExtOutEqBand(uint8_t m, uint8_t output, uint8_t band, uint8_t value) {
-    return Global(m, {0x3B, output, band, value});
+    return Global(m, {kGlobalExtOutEqBand, output, band, value});
 }
 Bytes BuildExtOutDelay(uint8_t m, uint8_t output, uint8_t value) {
-    return Global(m, {0x3C, output, value});
+    return Global(m, {kGlobalExtOutDelay, output, value});
 }
 Bytes BuildManualSorting(uint8_t m, uint8_t f, uint8_t t, uint8_t s) {
-    return Global(m, {0x50, f, t, s});
+    return Global(m, {kGlobalManualSorting, f, t, s});
 }
 Bytes BuildChangeVoice(uint8_t m, uint8_t stopNumber, uint8_t menu, uint8_t item) {
-    return Global(m, {0x51, stopNumber, menu, item});
+    return Global(m, {kGlobalChangeVoice, stopNumber, menu, item});
 }
 Bytes BuildSplitMode(uint8_t m, uint8_t stopIndex, uint8_t k) {
-    return Global(m, {0x53, stopIndex, k});
+    return Global(m, {kGlobalSplitMode, stopIndex, k});
 }
 Bytes BuildFinishingStore(uint8_t m, uint8_t location) { return Global(m, {0x56, location}); }
 Bytes BuildFinishingRecall(uint8_t m, uint8_t location) { return Global(m, {0x57, location}); }
@@ -224,13 +224,13 @@ Bytes BuildFactoryStore(uint8_t m) { return Global(m, {0x58}); }
 Bytes BuildFactoryRecall(uint8_t m) { return Global(m, {0x59}); }
 Bytes BuildIds(uint8_t m, uint8_t layoutId, uint8_t machineId) {
     return Global(
-        m, {0x5F, static_cast<uint8_t>(layoutId & 0x7F), static_cast<uint8_t>(machineId & 0x7F)});
+        m, {kGlobalIds, static_cast<uint8_t>(layoutId & 0x7F), static_cast<uint8_t>(machineId & 0x7F)});
 }
-Bytes BuildReverbType(uint8_t m, uint8_t value) { return Global(m, {0x68, value}); }
+Bytes BuildReverbType(uint8_t m, uint8_t value) { return Global(m, {kGlobalReverbType, value}); }
 Bytes BuildIntAmpEqBand(uint8_t m, uint8_t band, uint8_t value) {
-    return Global(m, {0x75, band, value});
+    return Global(m, {kGlobalIntAmpEqBand, band, value});
 }
-Bytes BuildAntiphonal(uint8_t m, uint8_t value) { return Global(m, {0x7A, value}); }
+Bytes BuildAntiphonal(uint8_t m, uint8_t value) { return Global(m, {kGlobalAntiphonal, value}); }
 
 Bytes BuildIdentityRequest() { return Universal({0x06, 0x01}); }
 
@@ -289,7 +289,7 @@ std::optional<IdentityReply> ParseIdentityReply(ByteSpan msg) {
 }
 
 std::optional<OrganCodeReport> ParseOrganCode(ByteSpan msg) {
-    if (!IsReport(msg, 0x01, 11)) return std::nullopt;
+    if (!IsReport(msg, kReportOrganCode, 11)) return std::nullopt;
     return OrganCodeReport{{msg[5], msg[6], msg[7], msg[8], msg[9]}};
 }
 
@@ -298,7 +298,9 @@ std::optional<TextReport> ParseTextReport(ByteSpan msg) {
         return std::nullopt;
     }
     uint8_t which = msg[4];
-    if (which != 0x02 && which != 0x03 && which != 0x10 && which != 0x11) return std::nullopt;
+    if (which != kReportModelText && which != kReportVersionText && which != kReportReleaseText &&
+        which != kReportNotepadText)
+        return std::nullopt;
     TextReport r{which, {}};
     size_t end = 0;
     if (!ReadText(msg, 5, &r.text, &end)) return std::nullopt;
@@ -306,7 +308,7 @@ std::optional<TextReport> ParseTextReport(ByteSpan msg) {
 }
 
 std::optional<SectionReport> ParseSectionReport(ByteSpan msg) {
-    if (!IsReport(msg, 0x04, 9)) return std::nullopt;
+    if (!IsReport(msg, kReportSection, 9)) return std::nullopt;
     SectionReport r{msg[5], msg[6], {}};
     size_t end = 0;
     if (!ReadText(msg, 7, &r.name, &end)) return std::nullopt;
@@ -314,7 +316,7 @@ std::optional<SectionReport> ParseSectionReport(ByteSpan msg) {
 }
 
 std::optional<VoiceReport> ParseVoiceReport(ByteSpan msg) {
-    if (!IsReport(msg, 0x05, 15)) return std::nullopt;
+    if (!IsReport(msg, kReportVoice, 15)) return std::nullopt;
     VoiceReport r{msg[5], msg[6], msg[7], msg[8], msg[9], msg[10], msg[11], msg[12], {}, {}};
     if (r.channel > kMaxVoiceChannel) return std::nullopt;  // no message could address it
     size_t end = 0;
@@ -326,7 +328,7 @@ std::optional<VoiceReport> ParseVoiceReport(ByteSpan msg) {
 }
 
 std::optional<VoiceMenuReport> ParseVoiceMenu(ByteSpan msg) {
-    if (!IsReport(msg, 0x06, 8)) return std::nullopt;
+    if (!IsReport(msg, kReportVoiceMenu, 8)) return std::nullopt;
     VoiceMenuReport r{msg[5], {}};
     size_t end = 0;
     if (!ReadText(msg, 6, &r.title, &end)) return std::nullopt;
@@ -334,7 +336,7 @@ std::optional<VoiceMenuReport> ParseVoiceMenu(ByteSpan msg) {
 }
 
 std::optional<VoiceMenuItemReport> ParseVoiceMenuItem(ByteSpan msg) {
-    if (!IsReport(msg, 0x07, 9)) return std::nullopt;
+    if (!IsReport(msg, kReportVoiceMenuItem, 9)) return std::nullopt;
     VoiceMenuItemReport r{msg[5], msg[6], {}};
     size_t end = 0;
     if (!ReadText(msg, 7, &r.text, &end)) return std::nullopt;
@@ -387,64 +389,64 @@ std::optional<SectionMessage> ParseSectionMessage(ByteSpan msg) {
 }
 
 std::optional<ExtOutVolumeReport> ParseExtOutVolume(ByteSpan msg) {
-    if (!IsGlobal(msg, 0x3A, 7)) return std::nullopt;
+    if (!IsGlobal(msg, kGlobalExtOutVolume, 7)) return std::nullopt;
     return ExtOutVolumeReport{msg[4], msg[5]};
 }
 std::optional<ExtOutEqBandReport> ParseExtOutEqBand(ByteSpan msg) {
-    if (!IsGlobal(msg, 0x3B, 8)) return std::nullopt;
+    if (!IsGlobal(msg, kGlobalExtOutEqBand, 8)) return std::nullopt;
     return ExtOutEqBandReport{msg[4], msg[5], msg[6]};
 }
 std::optional<ExtOutDelayReport> ParseExtOutDelay(ByteSpan msg) {
-    if (!IsGlobal(msg, 0x3C, 7)) return std::nullopt;
+    if (!IsGlobal(msg, kGlobalExtOutDelay, 7)) return std::nullopt;
     return ExtOutDelayReport{msg[4], msg[5]};
 }
 std::optional<ReverbTypeReport> ParseReverbType(ByteSpan msg) {
-    if (!IsGlobal(msg, 0x68, 6)) return std::nullopt;
+    if (!IsGlobal(msg, kGlobalReverbType, 6)) return std::nullopt;
     return ReverbTypeReport{msg[4]};
 }
 std::optional<IntAmpEqBandReport> ParseIntAmpEqBand(ByteSpan msg) {
-    if (!IsGlobal(msg, 0x75, 7)) return std::nullopt;
+    if (!IsGlobal(msg, kGlobalIntAmpEqBand, 7)) return std::nullopt;
     return IntAmpEqBandReport{msg[4], msg[5]};
 }
 std::optional<AntiphonalReport> ParseAntiphonal(ByteSpan msg) {
-    if (!IsGlobal(msg, 0x7A, 6)) return std::nullopt;
+    if (!IsGlobal(msg, kGlobalAntiphonal, 6)) return std::nullopt;
     return AntiphonalReport{msg[4]};
 }
 std::optional<SplitLineReport> ParseSplitLine(ByteSpan msg) {
-    if (!IsGlobal(msg, 0x77, 6)) return std::nullopt;
+    if (!IsGlobal(msg, kGlobalSplitLine, 6)) return std::nullopt;
     return SplitLineReport{msg[4]};
 }
 std::optional<SplitModeReport> ParseSplitMode(ByteSpan msg) {
-    if (!IsGlobal(msg, 0x53, 7) || msg[5] > kMaxSplitMode) return std::nullopt;
+    if (!IsGlobal(msg, kGlobalSplitMode, 7) || msg[5] > kMaxSplitMode) return std::nullopt;
     return SplitModeReport{msg[4], msg[5]};
 }
 std::optional<SplitSettingsReport> ParseSplitSettings(ByteSpan msg) {
-    if (!IsGlobal(msg, 0x54, 7)) return std::nullopt;
+    if (!IsGlobal(msg, kGlobalSplitSettings, 7)) return std::nullopt;
     return SplitSettingsReport{msg[4], msg[5]};
 }
 std::optional<SplitChannelModeReport> ParseSplitChannelMode(ByteSpan msg) {
-    if (!IsGlobal(msg, 0x55, 6)) return std::nullopt;
+    if (!IsGlobal(msg, kGlobalSplitChannelMode, 6)) return std::nullopt;
     return SplitChannelModeReport{msg[4]};
 }
 std::optional<IdsReport> ParseIds(ByteSpan msg) {
-    if (!IsGlobal(msg, 0x5F, 7)) return std::nullopt;
+    if (!IsGlobal(msg, kGlobalIds, 7)) return std::nullopt;
     return IdsReport{msg[4], msg[5]};
 }
 
 std::optional<CaptureResult> ParseCaptureResult(ByteSpan msg) {
-    if (!IsReport(msg, 0x40, 8)) return std::nullopt;
+    if (!IsReport(msg, kReportCaptureResult, 8)) return std::nullopt;
     return CaptureResult{msg[5], msg[6]};
 }
 std::optional<StoreResult> ParseStoreResult(ByteSpan msg) {
-    if (!IsReport(msg, 0x50, 7)) return std::nullopt;
+    if (!IsReport(msg, kReportStoreResult, 7)) return std::nullopt;
     return StoreResult{msg[5]};
 }
 std::optional<EraseResult> ParseEraseResult(ByteSpan msg) {
-    if (!IsReport(msg, 0x51, 8)) return std::nullopt;
+    if (!IsReport(msg, kReportEraseResult, 8)) return std::nullopt;
     return EraseResult{msg[6]};
 }
 std::optional<TransferStatus> ParseTransferStatus(ByteSpan msg) {
-    if (!IsReport(msg, 0x7E, 8)) return std::nullopt;
+    if (!IsReport(msg, kReportTransferStatus, 8)) return std::nullopt;
     return TransferStatus{msg[5], msg[6]};
 }
 

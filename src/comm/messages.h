@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "model/records.h"
+#include "model/setup_params.h"
 
 namespace harmovel {
 
@@ -41,16 +42,51 @@ constexpr uint8_t kMaxSplitMode = 14;
 constexpr uint8_t kCodeKeyRange = 0x30;   // '0'
 constexpr uint8_t kCodeLevelComp = 0x31;  // '1'
 constexpr uint8_t kCodePitchComp = 0x32;  // '2'
-// Section message codes.
-constexpr uint8_t kCodeRanksDistance = 0x40;
-constexpr uint8_t kCodeTremulantSpeed = 0x5A;
-constexpr uint8_t kCodeTremulantDepth = 0x5C;
+// Section message codes: the settings of model/setup_params.h.
+constexpr uint8_t kCodeRanksDistance = kSectionRanksDistance;
+constexpr uint8_t kCodeTremulantSpeed = kSectionTremulantSpeed;
+constexpr uint8_t kCodeTremulantDepth = kSectionTremulantDepth;
 bool IsSectionCode(uint8_t code);
 
 // Organ requests (command 00).
 constexpr uint8_t kRequestDescribe = 0x00;
 constexpr uint8_t kRequestVoices = 0x05;
+constexpr uint8_t kRequestCaptureId = 0x40;
+constexpr uint8_t kRequestStore = 0x50;
+constexpr uint8_t kRequestErase = 0x51;
 constexpr uint8_t kRequestPrepareDump = 0x7D;
+
+// Organ reports (command 01), by the code after the command.
+constexpr uint8_t kReportOrganCode = 0x01;
+constexpr uint8_t kReportModelText = 0x02;
+constexpr uint8_t kReportVersionText = 0x03;
+constexpr uint8_t kReportSection = 0x04;
+constexpr uint8_t kReportVoice = 0x05;
+constexpr uint8_t kReportVoiceMenu = 0x06;
+constexpr uint8_t kReportVoiceMenuItem = 0x07;
+constexpr uint8_t kReportReleaseText = 0x10;
+constexpr uint8_t kReportNotepadText = 0x11;  // the editor sends the notepad the same way
+constexpr uint8_t kReportCaptureResult = 0x40;
+constexpr uint8_t kReportStoreResult = 0x50;
+constexpr uint8_t kReportEraseResult = 0x51;
+constexpr uint8_t kReportDumpReady = 0x7D;
+constexpr uint8_t kReportTransferStatus = 0x7E;
+constexpr uint8_t kReportDescribed = 0x7F;
+
+// Global commands (address 2F), the same both ways where the organ reports the setting too.
+constexpr uint8_t kGlobalExtOutVolume = 0x3A;
+constexpr uint8_t kGlobalExtOutEqBand = 0x3B;
+constexpr uint8_t kGlobalExtOutDelay = 0x3C;
+constexpr uint8_t kGlobalManualSorting = 0x50;
+constexpr uint8_t kGlobalChangeVoice = 0x51;
+constexpr uint8_t kGlobalSplitMode = 0x53;
+constexpr uint8_t kGlobalSplitSettings = 0x54;
+constexpr uint8_t kGlobalSplitChannelMode = 0x55;
+constexpr uint8_t kGlobalIds = 0x5F;
+constexpr uint8_t kGlobalReverbType = 0x68;
+constexpr uint8_t kGlobalIntAmpEqBand = 0x75;
+constexpr uint8_t kGlobalSplitLine = 0x77;
+constexpr uint8_t kGlobalAntiphonal = 0x7A;
 
 // Handshakes, byte 3 of the universal message.
 constexpr uint8_t kHandshakeWait = 0x7C;
@@ -146,7 +182,7 @@ struct IdentityReply {
 };
 
 struct OrganCodeReport {
-    std::array<uint8_t, 5> code;  // code[4] = number of sections
+    std::array<uint8_t, kOrganCodeBytes> code;  // as OrganInfo::code
 };
 
 struct TextReport {

@@ -1,5 +1,7 @@
 #include "comm/midi_input.h"
 
+#include "comm/messages.h"
+
 namespace harmovel {
 
 namespace {
@@ -11,32 +13,44 @@ struct Route {
 
 // Organ reports, F0 M 2F 01 code.
 constexpr Route kReports[] = {
-    {0x01, MessageKind::kOrganCode},           {0x02, MessageKind::kModelText},
-    {0x03, MessageKind::kVersionText},         {0x04, MessageKind::kSectionReport},
-    {0x05, MessageKind::kVoiceReport},         {0x06, MessageKind::kVoiceMenu},
-    {0x07, MessageKind::kVoiceMenuItem},       {0x10, MessageKind::kReleaseText},
-    {0x11, MessageKind::kNotepadText},         {0x40, MessageKind::kCaptureResult},
-    {0x50, MessageKind::kStoreResult},         {0x51, MessageKind::kEraseResult},
-    {0x7D, MessageKind::kDumpReady},           {0x7E, MessageKind::kTransferStatus},
-    {0x7F, MessageKind::kDescriptionComplete},
+    {kReportOrganCode, MessageKind::kOrganCode},
+    {kReportModelText, MessageKind::kModelText},
+    {kReportVersionText, MessageKind::kVersionText},
+    {kReportSection, MessageKind::kSectionReport},
+    {kReportVoice, MessageKind::kVoiceReport},
+    {kReportVoiceMenu, MessageKind::kVoiceMenu},
+    {kReportVoiceMenuItem, MessageKind::kVoiceMenuItem},
+    {kReportReleaseText, MessageKind::kReleaseText},
+    {kReportNotepadText, MessageKind::kNotepadText},
+    {kReportCaptureResult, MessageKind::kCaptureResult},
+    {kReportStoreResult, MessageKind::kStoreResult},
+    {kReportEraseResult, MessageKind::kEraseResult},
+    {kReportDumpReady, MessageKind::kDumpReady},
+    {kReportTransferStatus, MessageKind::kTransferStatus},
+    {kReportDescribed, MessageKind::kDescriptionComplete},
 };
 
 // Global setup reports, F0 M 2F command.
 constexpr Route kGlobals[] = {
-    {0x3A, MessageKind::kExtOutVolume},     {0x3B, MessageKind::kExtOutEqBand},
-    {0x3C, MessageKind::kExtOutDelay},      {0x68, MessageKind::kReverbType},
-    {0x75, MessageKind::kIntAmpEqBand},     {0x7A, MessageKind::kAntiphonal},
-    {0x53, MessageKind::kSplitMode},        {0x54, MessageKind::kSplitSettings},
-    {0x55, MessageKind::kSplitChannelMode}, {0x5F, MessageKind::kIds},
-    {0x77, MessageKind::kSplitLine},
+    {kGlobalExtOutVolume, MessageKind::kExtOutVolume},
+    {kGlobalExtOutEqBand, MessageKind::kExtOutEqBand},
+    {kGlobalExtOutDelay, MessageKind::kExtOutDelay},
+    {kGlobalReverbType, MessageKind::kReverbType},
+    {kGlobalIntAmpEqBand, MessageKind::kIntAmpEqBand},
+    {kGlobalAntiphonal, MessageKind::kAntiphonal},
+    {kGlobalSplitMode, MessageKind::kSplitMode},
+    {kGlobalSplitSettings, MessageKind::kSplitSettings},
+    {kGlobalSplitChannelMode, MessageKind::kSplitChannelMode},
+    {kGlobalIds, MessageKind::kIds},
+    {kGlobalSplitLine, MessageKind::kSplitLine},
 };
 
 // Universal handshakes, F0 7E dev kind.
 constexpr Route kHandshakes[] = {
-    {0x7C, MessageKind::kWait},
-    {0x7D, MessageKind::kCancel},
-    {0x7E, MessageKind::kNak},
-    {0x7F, MessageKind::kAck},
+    {kHandshakeWait, MessageKind::kWait},
+    {kHandshakeCancel, MessageKind::kCancel},
+    {kHandshakeNak, MessageKind::kNak},
+    {kHandshakeAck, MessageKind::kAck},
 };
 
 template <size_t N>

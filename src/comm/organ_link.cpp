@@ -313,8 +313,8 @@ void COrganLink::OnOrganCode(std::span<const uint8_t> msg) {
     std::copy(report->code.begin(), report->code.end() - (model_->hasSectionTable ? 1 : 0), info.code);
     if (model_->hasSectionTable) return;
     // Section numbers run 0..14 and the main page has fifteen section lists: more cannot exist.
-    int count = std::min<int>(info.code[4], kMaxSections);
-    info.code[4] = static_cast<uint8_t>(count);
+    int count = std::min<int>(info.sectionCount(), kMaxSections);
+    info.setSectionCount(static_cast<uint8_t>(count));
     model_->sections.assign(static_cast<size_t>(count), Section{});
     model_->voiceCounters.assign(static_cast<size_t>(count), 0);
     model_->sectionMap.reset();
@@ -342,10 +342,10 @@ void COrganLink::OnText(std::span<const uint8_t> msg) {
 void COrganLink::OnSection(std::span<const uint8_t> msg) {
     if (!model_ || !model_->hasSectionTable) return;
     OrganModel& m = *model_;
-    if (m.sectionMap.count >= m.info.code[4]) return;
+    if (m.sectionMap.count >= m.info.sectionCount()) return;
     auto report = ParseSectionReport(msg);
     if (!report) return;
-    uint8_t k = m.sectionMap.add(report->number, m.info.code[4]);
+    uint8_t k = m.sectionMap.add(report->number, m.info.sectionCount());
     if (k == 255 || k >= m.sections.size()) return;
     Section& s = m.sections[k];
     std::memset(&s.entry, 0, sizeof s.entry);

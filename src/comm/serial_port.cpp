@@ -28,39 +28,9 @@ bool CSerialPort::SetPortName(std::string name) {
     return !isOpen_;
 }
 
-bool CSerialPort::SetBaudRate(uint32_t baud) {
-    baudRate_ = baud;
+bool CSerialPort::SetLineSettings(const platform::LineSettings& line) {
+    line_ = line;
     return isOpen_ && ApplyLineSettings();
-}
-
-bool CSerialPort::SetByteSize(uint8_t bits) {
-    byteSize_ = bits;
-    return isOpen_ && ApplyLineSettings();
-}
-
-bool CSerialPort::SetParity(uint8_t code) {
-    parity_ = code;
-    return isOpen_ && ApplyLineSettings();
-}
-
-bool CSerialPort::SetStopBits(uint8_t code) {
-    stopBits_ = code;
-    return isOpen_ && ApplyLineSettings();
-}
-
-bool CSerialPort::SetFlowControl(int mode) {
-    flowControl_ = mode;
-    return isOpen_ && ApplyLineSettings();
-}
-
-bool CSerialPort::SetInputQueueSize(uint32_t bytes) {
-    inputQueueSize_ = bytes;
-    return isOpen_ && ApplyQueueSizes();
-}
-
-bool CSerialPort::SetOutputQueueSize(uint32_t bytes) {
-    outputQueueSize_ = bytes;
-    return isOpen_ && ApplyQueueSizes();
 }
 
 void CSerialPort::SetNotify(DataAvailableHandler dataAvailable, LineErrorHandler lineError) {
@@ -72,23 +42,7 @@ void CSerialPort::SetDisconnectNotify(DisconnectHandler disconnected) {
     disconnected_ = std::move(disconnected);
 }
 
-platform::LineSettings CSerialPort::lineSettings() const {
-    platform::LineSettings s;
-    s.baudRate = baudRate_;
-    s.byteSize = byteSize_;
-    s.parity = parity_;
-    s.stopBits = stopBits_;
-    s.flowControl = flowControl_;
-    s.xonChar = xonChar_;
-    s.xoffChar = xoffChar_;
-    return s;
-}
-
-bool CSerialPort::ApplyLineSettings() { return device_->applySettings(lineSettings()); }
-
-bool CSerialPort::ApplyQueueSizes() {
-    return device_->setQueueSizes(inputQueueSize_, outputQueueSize_);
-}
+bool CSerialPort::ApplyLineSettings() { return device_->applySettings(line_); }
 
 std::string CSerialPort::DeviceName() const {
     if (!portName_.empty()) return portName_;
@@ -104,7 +58,7 @@ std::string CSerialPort::LastError() const {
 bool CSerialPort::Open() {
     if (isOpen_) return true;
     if (device_ == nullptr || !device_->open(DeviceName())) return false;
-    if (!ApplyLineSettings() || !ApplyQueueSizes()) {
+    if (!ApplyLineSettings()) {
         // A half-configured port is of no use; leave it closed so the next Open starts afresh.
         device_->close();
         return false;
@@ -202,27 +156,19 @@ void CSerialPort::PauseReading() {
     paused_ = true;
 }
 
-bool OpenSerialPort(CSerialPort& port, int portNumber, uint32_t baud, uint8_t dataBits,
-                    uint8_t stopBits, uint8_t parity, int flow) {
+bool OpenSerialPort(CSerialPort& port, int portNumber, const platform::LineSettings& line) {
     port.Close();
-    // All of these act on the closed port, so they only store.
+    // Both act on the closed port, so they only store.
     port.SetPortNumber(static_cast<uint8_t>(portNumber));
-    port.SetBaudRate(baud);
-    port.SetByteSize(dataBits);
-    port.SetStopBits(stopBits);
-    port.SetParity(parity);
-    port.SetFlowControl(flow);
-    port.SetInputQueueSize(kOrganQueueSize);
-    port.SetOutputQueueSize(kOrganQueueSize);
+    port.SetLineSettings(line);
     if (!port.Open()) return false;
     return port.StartPolling();
 }
 
-bool OpenSerialPort(CSerialPort& port, const std::string& portName, uint32_t baud, uint8_t dataBits,
-                    uint8_t stopBits, uint8_t parity, int flow) {
+bool OpenSerialPort(CSerialPort& port, const std::string& portName, const platform::LineSettings& line) {
     port.Close();
     port.SetPortName(portName);
-    return OpenSerialPort(port, port.portNumber(), baud, dataBits, stopBits, parity, flow);
+    return OpenSerialPort(port, port.portNumber(), line);
 }
 
 }  // namespace harmovel

@@ -31,24 +31,16 @@ class CSerialPort {
     bool SetDevice(platform::SerialDevice* device);
     platform::SerialDevice* device() const { return device_; }
 
-    // Setters store the value. On an open port they apply it at once and return whether that
-    // worked; on a closed port they return false, the value waiting for the next Open.
+    // The device the next Open uses; they store the value and return false on an open port.
     bool SetPortNumber(uint8_t n);       // true when closed, false when open
     bool SetPortName(std::string name);  // as SetPortNumber; an empty name means "COM%d"
-    bool SetBaudRate(uint32_t baud);
-    bool SetByteSize(uint8_t bits);
-    bool SetParity(uint8_t code);    // 0 none, 1 odd, 2 even, 3 mark, 4 space
-    bool SetStopBits(uint8_t code);  // 0 one, 1 one and a half, 2 two
-    bool SetFlowControl(int mode);   // 0 none, 1 hardware handshake, 2 XON/XOFF
-    bool SetInputQueueSize(uint32_t bytes);
-    bool SetOutputQueueSize(uint32_t bytes);
+    // Stores the line settings. On an open port they are applied at once and the result says
+    // whether that worked; on a closed port the result is false, the settings waiting for Open.
+    bool SetLineSettings(const platform::LineSettings& line);
 
     // The two notifications. Data available carries the count waiting; at most one is
     // outstanding until Read is called again. Line errors carry the device's flags.
     void SetNotify(DataAvailableHandler dataAvailable, LineErrorHandler lineError = {});
-    void SetNotifyWindow(DataAvailableHandler dataAvailable, LineErrorHandler lineError = {}) {
-        SetNotify(std::move(dataAvailable), std::move(lineError));
-    }
     // Told once, on the user-interface thread, when the device hangs up under the open port. By
     // then the port has marked itself closed and stopped polling; Open works again once the
     // device is back. `reason` is the device's account of it.
@@ -84,22 +76,10 @@ class CSerialPort {
     bool readArmed() const { return readArmed_; }
     uint8_t portNumber() const { return portNumber_; }
     const std::string& portName() const { return portName_; }
-    uint32_t baudRate() const { return baudRate_; }
-    uint8_t byteSize() const { return byteSize_; }
-    uint8_t parity() const { return parity_; }
-    uint8_t stopBits() const { return stopBits_; }
-    int flowControl() const { return flowControl_; }
-    uint8_t xonChar() const { return xonChar_; }
-    uint8_t xoffChar() const { return xoffChar_; }
-    uint32_t inputQueueSize() const { return inputQueueSize_; }
-    uint32_t outputQueueSize() const { return outputQueueSize_; }
-    uint32_t pollPeriod() const { return pollPeriod_; }
-
-    platform::LineSettings lineSettings() const;
+    const platform::LineSettings& lineSettings() const { return line_; }
 
   private:
     bool ApplyLineSettings();
-    bool ApplyQueueSizes();
     void OnHangUp(const std::string& reason);
 
     platform::SerialDevice* device_ = nullptr;
@@ -109,32 +89,22 @@ class CSerialPort {
 
     uint8_t portNumber_ = 1;
     std::string portName_;
-    uint32_t baudRate_ = 9600;
-    uint8_t byteSize_ = 8;
-    uint8_t parity_ = 0;
-    uint8_t stopBits_ = 0;
-    int flowControl_ = 0;
-    uint8_t xonChar_ = 0x11;
-    uint8_t xoffChar_ = 0x13;
-    uint32_t inputQueueSize_ = 2048;
-    uint32_t outputQueueSize_ = 2048;
+    platform::LineSettings line_;
     bool isOpen_ = false;
-    // Kept for the settings' sake: arrivals are announced by the device, not by a timer.
-    uint32_t pollPeriod_ = 5;
     bool polling_ = false;
     bool readArmed_ = false;
     bool paused_ = false;
 };
 
-// Settings the editor always uses for the organ's line.
-inline constexpr uint32_t kOrganBaudRate = 115200;
-inline constexpr uint32_t kOrganQueueSize = 16384;
+// The organ's line: 115200 baud, 8 data bits, no parity, one stop bit, no handshake.
+inline constexpr platform::LineSettings kOrganLine{platform::BaudRate::k115200, platform::DataBits::k8,
+                                                   platform::Parity::kNone, platform::StopBits::kOne,
+                                                   platform::FlowControl::kNone};
+inline constexpr uint32_t kOrganBaudRate = static_cast<uint32_t>(kOrganLine.baudRate);
 
 // Closes the port, stores the settings, opens it and starts polling; true when all of it worked.
 // The caller sets the notifications beforehand. The name form sets the device name as well.
-bool OpenSerialPort(CSerialPort& port, int portNumber, uint32_t baud, uint8_t dataBits,
-                    uint8_t stopBits, uint8_t parity, int flow);
-bool OpenSerialPort(CSerialPort& port, const std::string& portName, uint32_t baud, uint8_t dataBits,
-                    uint8_t stopBits, uint8_t parity, int flow);
+bool OpenSerialPort(CSerialPort& port, int portNumber, const platform::LineSettings& line = kOrganLine);
+bool OpenSerialPort(CSerialPort& port, const std::string& portName, const platform::LineSettings& line = kOrganLine);
 
 }  // namespace harmovel

@@ -144,8 +144,8 @@ CControl* CConsole::FindControl(int32_t tag) {
 
 bool CConsole::Create() {
     platform::Rect client = host_.ClientRect();
-    int cx = client.right > client.left ? client.right - client.left : kWidth;
-    int cy = client.bottom > client.top ? client.bottom - client.top : kHeight;
+    int cx = client.right > client.left ? client.right - client.left : platform::kClientWidth;
+    int cy = client.bottom > client.top ? client.bottom - client.top : platform::kClientHeight;
     surface_.Resize(cx, cy);
     title_ = kTitle;
     host_.SetTitle(title_);
@@ -200,7 +200,7 @@ bool CConsole::OpenSerialPort() {
         return false;
     }
     port_.SetDevice(ports_.DeviceFor(name));
-    portOpenFailed_ = !harmovel::OpenSerialPort(port_, name, kOrganBaudRate, 8, 0, 0, 0);
+    portOpenFailed_ = !harmovel::OpenSerialPort(port_, name);
     if (!portOpenFailed_ && settings_.serialPortName.empty()) {
         // Found, not chosen: from now on the port is known by its name.
         settings_.serialPortName = name;

@@ -69,8 +69,6 @@ class CConsole : public platform::WindowEvents,
                  public StopMenuActions,
                  public FileWindow {
 public:
-    static constexpr int kWidth = 800;
-    static constexpr int kHeight = 600;
     static constexpr int kLinkTimeoutMs = 8000;
     static constexpr int kSplashMs = 2500;
 

@@ -375,26 +375,8 @@ void CFileCommands::ImportGroup() {
         return;
     }
     if (!Ask(files::kAskGroupUpload)) return;
-    std::vector<GroupUploadStep> steps;
-    for (const files::GroupStep& s : group->steps) {
-        GroupUploadStep step;
-        if (s.kind == files::GroupStep::Kind::kErase) {
-            step.kind = GroupUploadStep::Kind::kErase;
-            step.eraseArgument = s.eraseArgument;
-        } else if (s.kind == files::GroupStep::Kind::kNotVoiceStop) {
-            step.kind = GroupUploadStep::Kind::kLeaveOut;
-            step.fileName = s.fileName;
-            step.note = files::GroupSkipNote(s);
-        } else {
-            step.kind = GroupUploadStep::Kind::kVoice;
-            step.fileName = s.fileName;
-            step.type = files::VoiceTransferType(files::FileTypeOf(s.fileName), s.stopNumber).value_or(std::string());
-            step.displayName = files::GroupVoiceDisplayName(s);
-        }
-        steps.push_back(std::move(step));
-    }
     GroupHooks hooks(host_, link_, maintenance_, files::FolderOf(*path));
-    const GroupUploadResult r = RunGroupUpload(engine_, link_, steps, hooks);
+    const GroupUploadResult r = RunGroupUpload(engine_, link_, PlanGroupUpload(*group), hooks);
     if (r.leftOut.empty()) return;
     std::string notice = files::kGroupLeftOutNotice;
     for (const std::string& note : r.leftOut) notice += "\n" + note;

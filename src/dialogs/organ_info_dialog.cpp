@@ -24,12 +24,11 @@ int ParseIdText(std::string_view text) {
 OrganInfoDialog::OrganInfoDialog(const OrganInfo* info, std::string_view lineName) {
     if (info == nullptr) return;
     hasOrgan_ = true;
-    const uint8_t* code = info->code;
-    texts_[kCode] = FormatText("%d.%d.%d.%d.%d", code[0], code[1], code[2], code[3], code[4]);
+    texts_[kCode] = OrganCodeText(*info);
     texts_[kModel] = OrganOnLineText(FieldText(info->model), lineName);
     texts_[kVersion] = FieldText(info->version);
-    texts_[kLanguage] = std::string(LanguageName(code[3]));
-    texts_[kSections] = FormatText("%d", code[4]);
+    texts_[kLanguage] = std::string(LanguageName(info->language()));
+    texts_[kSections] = FormatText("%d", info->sectionCount());
     texts_[kRelease] = FieldText(info->releaseText);
     SetNotepad(FieldText(info->notepad));
     if (info->layoutId != kNoId) texts_[kLayoutId] = FormatText("%d", info->layoutId);

@@ -67,7 +67,7 @@ bool ParseInto(std::span<const uint8_t> bytes, ConfigurationFile& c, std::string
     if (!HasNul(info.model, sizeof info.model) || !HasNul(info.version, sizeof info.version) ||
         !HasNul(info.releaseText, sizeof info.releaseText) || !HasNul(info.notepad, sizeof info.notepad))
         return Refuse(why, "organ text without its end");
-    const int sectionCount = info.code[4];
+    const int sectionCount = info.sectionCount();
     if (sectionCount > kMaxSections) return Refuse(why, "more than 15 sections");
     if (sectionCount > GetModelLayout(info.layoutIndex).sectionCount)
         return Refuse(why, "more sections than the layout has");
@@ -135,7 +135,7 @@ Bytes SerializeConfiguration(const ConfigurationFile& c) {
     out.reserve(kOrganInfoSize + c.sections.size() * kSectionSize + voices * kVoiceSize + kOptionsSize +
                 settings.size());
     OrganInfo info = c.info;
-    info.code[4] = static_cast<uint8_t>(c.sections.size());
+    info.setSectionCount(static_cast<uint8_t>(c.sections.size()));
     Append(out, info);
     for (const Section& s : c.sections) {
         SectionEntry e = s.entry;
@@ -199,7 +199,7 @@ ConfigurationFile ConfigurationOf(const OrganModel& organ, const LayoutOptions& 
 OrganModel ModelOf(const ConfigurationFile& c) {
     OrganModel m;
     m.info = c.info;
-    m.info.code[4] = static_cast<uint8_t>(c.sections.size());
+    m.info.setSectionCount(static_cast<uint8_t>(c.sections.size()));
     m.sections = c.sections;
     m.hasSectionTable = true;
     m.sectionMap.reset();

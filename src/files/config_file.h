@@ -20,7 +20,7 @@ namespace harmovel::files {
 
 struct ConfigurationFile {
     OrganInfo info{};
-    std::vector<Section> sections;  // info.code[4] of them, each with its voiceCount records
+    std::vector<Section> sections;  // info.sectionCount() of them, each with its voiceCount records
     // The options block the file carries. It decides which setup values follow it, and the Setup
     // view of this configuration is built from it; it belongs to this configuration only.
     LayoutOptions options{};

@@ -226,6 +226,11 @@ std::string_view LanguageName(int code3) {
     return name.empty() ? kLanguageNames[0] : name;
 }
 
+std::string OrganCodeText(const OrganInfo& info) {
+    const uint8_t* c = info.code;
+    return FormatText("%d.%d.%d.%d.%d", c[0], c[1], c[2], c[3], c[4]);
+}
+
 std::string VoiceIdText(int idHigh, int idLow) {
     return FormatText("%4.4X", static_cast<unsigned>(idHigh * 256 + idLow) & 0xFFFFu);
 }

@@ -31,8 +31,10 @@ std::string_view ReverbName(int type);         // 0..7
 std::string_view AntiphonalName(int setting);  // 0..9
 std::string_view EqBandName(int band);         // 1..5
 std::string_view OutputName(int output);       // 1..12, right-aligned in three characters
-// Language from OrganInfo code[3]; anything unknown is "Unknown".
+// Language from OrganInfo::language(); anything unknown is "Unknown".
 std::string_view LanguageName(int code3);
+// The organ code's five bytes as one text: "3.2.41.4.3".
+std::string OrganCodeText(const OrganInfo& info);
 std::string_view ViewName(int view);  // 1..4
 
 // Four upper-case hex digits of voiceIdHigh * 256 + voiceIdLow.

@@ -8,8 +8,10 @@
 
 namespace harmovel {
 
+constexpr int kOrganCodeBytes = 5;
+
 struct OrganInfo {
-    uint8_t code[5];       // code[3] language, code[4] number of sections
+    uint8_t code[kOrganCodeBytes];  // the organ code; its last two bytes are named below
     char model[20];
     char version[20];
     char releaseText[80];
@@ -17,6 +19,13 @@ struct OrganInfo {
     uint8_t layoutIndex;   // 0..23
     uint8_t layoutId;      // 0..127, 255 = none
     uint8_t machineId;     // 0..127, 255 = none
+
+    static constexpr int kLanguageByte = 3;      // which byte of the code is the language
+    static constexpr int kSectionCountByte = 4;  // and which the number of sections
+    uint8_t language() const { return code[kLanguageByte]; }
+    void setLanguage(uint8_t language) { code[kLanguageByte] = language; }
+    int sectionCount() const { return code[kSectionCountByte]; }
+    void setSectionCount(uint8_t count) { code[kSectionCountByte] = count; }
 };
 static_assert(sizeof(OrganInfo) == 168);
 static_assert(offsetof(OrganInfo, model) == 5);

@@ -28,6 +28,10 @@ struct Rect {
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
+// The window's client area, which every page is laid out and drawn for.
+inline constexpr int kClientWidth = 800;
+inline constexpr int kClientHeight = 600;
+
 // Rows of `width` pixels 0x00BBGGRR, top row first: the window's off-screen surface.
 struct PixelSource {
     const uint32_t* pixels = nullptr;

@@ -8,14 +8,20 @@
 
 namespace harmovel::platform {
 
+enum class BaudRate : uint32_t { k9600 = 9600, k19200 = 19200, k38400 = 38400, k57600 = 57600, k115200 = 115200 };
+enum class DataBits : uint8_t { k5 = 5, k6 = 6, k7 = 7, k8 = 8 };
+enum class Parity : uint8_t { kNone, kOdd, kEven, kMark, kSpace };
+enum class StopBits : uint8_t { kOne, kOneAndAHalf, kTwo };
+// XON/XOFF uses the usual characters, 11 and 13 hex.
+enum class FlowControl : uint8_t { kNone, kHardware, kXonXoff };
+
 struct LineSettings {
-    uint32_t baudRate = 9600;
-    uint8_t byteSize = 8;
-    uint8_t parity = 0;     // 0 none, 1 odd, 2 even, 3 mark, 4 space
-    uint8_t stopBits = 0;   // 0 one, 1 one and a half, 2 two
-    int flowControl = 0;    // 0 none, 1 hardware handshake, 2 XON/XOFF
-    uint8_t xonChar = 0x11;
-    uint8_t xoffChar = 0x13;
+    BaudRate baudRate = BaudRate::k9600;
+    DataBits dataBits = DataBits::k8;
+    Parity parity = Parity::kNone;
+    StopBits stopBits = StopBits::kOne;
+    FlowControl flowControl = FlowControl::kNone;
+    bool operator==(const LineSettings&) const = default;
 };
 
 // Why a device gave up when the line took none of the bytes waiting to go out for its write
@@ -38,7 +44,6 @@ public:
     virtual bool close() = 0;
     virtual bool isOpen() const = 0;
     virtual bool applySettings(const LineSettings& settings) = 0;
-    virtual bool setQueueSizes(size_t input, size_t output) = 0;
     // Discards what waits in both directions.
     virtual bool purge() = 0;
     virtual bool flush() = 0;

@@ -66,8 +66,6 @@ bool DemoSerialDevice::applySettings(const LineSettings& settings) {
     return true;
 }
 
-bool DemoSerialDevice::setQueueSizes(size_t, size_t) { return open_; }
-
 bool DemoSerialDevice::purge() {
     if (!open_) return false;
     received_.clear();

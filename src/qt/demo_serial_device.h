@@ -26,7 +26,6 @@ class DemoSerialDevice : public SerialDevice {
     bool close() override;
     bool isOpen() const override { return open_; }
     bool applySettings(const LineSettings& settings) override;
-    bool setQueueSizes(size_t input, size_t output) override;
     bool purge() override;
     bool flush() override;
     size_t read(uint8_t* buffer, size_t n) override;

@@ -11,9 +11,6 @@
 
 namespace harmovel::platform {
 
-inline constexpr int kClientWidth = 800;
-inline constexpr int kClientHeight = 600;
-
 // Top-left corner that centres a window of `size` on `screen`, rounding down as the platform
 // does, also when the window is larger than the screen.
 QPoint CentredOrigin(const QRect& screen, const QSize& size);

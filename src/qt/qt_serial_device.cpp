@@ -181,18 +181,21 @@ bool QtSerialDevice::applySettings(const LineSettings& s) {
         error_ = "The device is not open";
         return false;
     }
-    if (s.byteSize < 5 || s.byteSize > 8 || s.parity >= std::size(kParities) ||
-        s.stopBits >= std::size(kStopBits)) {
+    const auto dataBits = static_cast<size_t>(s.dataBits);
+    const auto parity = static_cast<size_t>(s.parity);
+    const auto stopBits = static_cast<size_t>(s.stopBits);
+    const auto flow = static_cast<size_t>(s.flowControl);
+    if (dataBits < 5 || dataBits > 8 || parity >= std::size(kParities) || stopBits >= std::size(kStopBits)) {
         error_ = "Unsupported line settings";
         return false;
     }
     if (!port_.setBaudRate(static_cast<qint32>(s.baudRate))) return Fail();
-    if (!port_.setDataBits(kDataBits[s.byteSize - 5])) return Fail();
-    if (!port_.setParity(kParities[s.parity])) return Fail();
-    if (!port_.setStopBits(kStopBits[s.stopBits])) return Fail();
+    if (!port_.setDataBits(kDataBits[dataBits - 5])) return Fail();
+    if (!port_.setParity(kParities[parity])) return Fail();
+    if (!port_.setStopBits(kStopBits[stopBits])) return Fail();
     // Other modes leave the handshake as it is. Qt's XON and XOFF are the usual 11 and 13 hex.
-    if (s.flowControl >= 0 && s.flowControl < static_cast<int>(std::size(kFlowModes))) {
-        const FlowMode& mode = kFlowModes[s.flowControl];
+    if (flow < std::size(kFlowModes)) {
+        const FlowMode& mode = kFlowModes[flow];
         if (!port_.setFlowControl(mode.flow)) {
             // Without handshake there is nothing to enforce; a device that cannot change its
             // flags is still usable. A handshake that was asked for and refused is not.
@@ -207,11 +210,6 @@ bool QtSerialDevice::applySettings(const LineSettings& s) {
     return true;
 }
 
-bool QtSerialDevice::setQueueSizes(size_t, size_t) {
-    // Qt's receive buffer is unlimited while a data handler listens, which absorbs any burst;
-    // nothing to ask for.
-    return port_.isOpen();
-}
 
 bool QtSerialDevice::purge() {
     if (!port_.isOpen()) return false;

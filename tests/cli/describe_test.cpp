@@ -79,7 +79,7 @@ TEST(CliDescribe, CountsReadAsWords) {
     organ.sections.resize(1);
     organ.sections[0].voices.resize(1);
     organ.sections[0].freeSlots = 0;
-    organ.info.code[4] = 1;
+    organ.info.setSectionCount(1);
     Described one(organ);
     ASSERT_TRUE(one.link.linked());
     const std::string text = DescribeText(one.link, one.setup);

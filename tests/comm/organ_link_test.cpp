@@ -60,7 +60,7 @@ TEST_P(LinkEveryModel, BuildsTheWholeOrganFromItsDescription) {
 
     // Sections, in reporting order, with every voice the organ reported.
     ASSERT_EQ(organ->sections.size(), rig.organ.sections.size());
-    EXPECT_EQ(organ->info.code[4], rig.organ.sections.size());
+    EXPECT_EQ(static_cast<size_t>(organ->info.sectionCount()), rig.organ.sections.size());
     for (size_t k = 0; k < organ->sections.size(); ++k) {
         const auto& mine = organ->sections[k];
         const auto& theirs = rig.organ.sections[k];
@@ -97,11 +97,11 @@ TEST_P(LinkEveryModel, BuildsTheWholeOrganFromItsDescription) {
     // Setup values: every control the model has was reported, and none it lacks.
     const LayoutOptions& options = GetModelLayout(mc.layout).options;
     for (const auto& [setting, value] : rig.screen.setupValues) {
-        EXPECT_TRUE(SetupParameterExists(options, setting)) << "key " << SimSetupKey(setting);
-        EXPECT_EQ(value, rig.organ.setup.at(SimSetupKey(setting))) << "key " << SimSetupKey(setting);
+        EXPECT_TRUE(SetupParameterExists(options, setting)) << SetupParameterName(setting);
+        EXPECT_EQ(value, rig.organ.setup.at(setting)) << SetupParameterName(setting);
     }
     for (const SetupParameter& p : SetupParameters(options))
-        EXPECT_TRUE(rig.screen.setupValues.count(p)) << "key " << SimSetupKey(p);
+        EXPECT_TRUE(rig.screen.setupValues.count(p)) << SetupParameterName(p);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, LinkEveryModel, ::testing::ValuesIn(kModels),
@@ -282,7 +282,7 @@ TEST_F(HandLink, SectionMapFollowsReportingOrder) {
     EXPECT_EQ(o.sectionMap.lookup(0), 255);
     EXPECT_EQ(screen.selectorsAdded, (std::vector<int>{0, 1}));
     EXPECT_FALSE(screen.paintEnabled);    // until the description is complete
-    // A third section report is beyond code[4] and ignored, even for a known number.
+    // A third section report is beyond the organ's section count and ignored, even for a known number.
     Section(2, 5, "Great");
     Section(3, 7, "Again");
     EXPECT_EQ(o.sections[0].entry.voiceCount, 2);

@@ -51,73 +51,31 @@ TEST_F(SerialPortTest, StartsClosedWithTheDefaultLine) {
     EXPECT_FALSE(port.polling());
     EXPECT_EQ(port.portNumber(), 1);
     EXPECT_EQ(port.DeviceName(), "COM1");
-    EXPECT_EQ(port.baudRate(), 9600u);
-    EXPECT_EQ(port.byteSize(), 8);
-    EXPECT_EQ(port.parity(), 0);
-    EXPECT_EQ(port.stopBits(), 0);
-    EXPECT_EQ(port.flowControl(), 0);
-    EXPECT_EQ(port.xonChar(), 0x11);
-    EXPECT_EQ(port.xoffChar(), 0x13);
-    EXPECT_EQ(port.inputQueueSize(), 2048u);
-    EXPECT_EQ(port.outputQueueSize(), 2048u);
-    EXPECT_EQ(port.pollPeriod(), 5u);
+    EXPECT_EQ(port.lineSettings(), platform::LineSettings{});
+    EXPECT_EQ(port.lineSettings().baudRate, platform::BaudRate::k9600);
+    EXPECT_EQ(port.lineSettings().dataBits, platform::DataBits::k8);
 }
 
-struct LineSetterCase {
-    const char* name;
-    std::function<bool(CSerialPort&)> set;
-    std::function<bool(const platform::LineSettings&)> applied;
-};
-
-const LineSetterCase kLineSetters[] = {
-    {"baud", [](CSerialPort& p) { return p.SetBaudRate(38400); },
-     [](const platform::LineSettings& s) { return s.baudRate == 38400; }},
-    {"byte size", [](CSerialPort& p) { return p.SetByteSize(7); },
-     [](const platform::LineSettings& s) { return s.byteSize == 7; }},
-    {"parity", [](CSerialPort& p) { return p.SetParity(2); },
-     [](const platform::LineSettings& s) { return s.parity == 2; }},
-    {"stop bits", [](CSerialPort& p) { return p.SetStopBits(2); },
-     [](const platform::LineSettings& s) { return s.stopBits == 2; }},
-    {"flow", [](CSerialPort& p) { return p.SetFlowControl(1); },
-     [](const platform::LineSettings& s) { return s.flowControl == 1; }},
-};
-
-TEST_F(SerialPortTest, LineSettersOnAClosedPortStoreForTheNextOpen) {
-    for (const auto& c : kLineSetters) {
-        SCOPED_TRACE(c.name);
-        SimSerialDevice d;
-        CSerialPort p(d);
-        EXPECT_FALSE(c.set(p));
-        EXPECT_EQ(d.applyCount, 0);
-        ASSERT_TRUE(p.Open());
-        EXPECT_TRUE(c.applied(d.settings));
-    }
+// A line unlike the default in every field.
+platform::LineSettings OtherLine() {
+    return {platform::BaudRate::k38400, platform::DataBits::k7, platform::Parity::kEven, platform::StopBits::kTwo,
+            platform::FlowControl::kHardware};
 }
 
-TEST_F(SerialPortTest, LineSettersOnAnOpenPortApplyAtOnceAndReportTheOutcome) {
-    for (const auto& c : kLineSetters) {
-        SCOPED_TRACE(c.name);
-        SimSerialDevice d;
-        CSerialPort p(d);
-        ASSERT_TRUE(p.Open());
-        EXPECT_TRUE(c.set(p));
-        EXPECT_TRUE(c.applied(d.settings));
-        d.failApplySettings = true;
-        EXPECT_FALSE(c.set(p));
-        EXPECT_TRUE(p.isOpen());
-    }
-}
-
-TEST_F(SerialPortTest, QueueSizesAreRequestedTogether) {
-    EXPECT_FALSE(port.SetInputQueueSize(4096));
+TEST_F(SerialPortTest, LineSettingsOnAClosedPortAreStoredForTheNextOpen) {
+    EXPECT_FALSE(port.SetLineSettings(OtherLine()));
+    EXPECT_EQ(dev.applyCount, 0);
     ASSERT_TRUE(port.Open());
-    EXPECT_EQ(dev.inputQueueSize, 4096u);
-    EXPECT_EQ(dev.outputQueueSize, 2048u);
-    EXPECT_TRUE(port.SetOutputQueueSize(8192));
-    EXPECT_EQ(dev.inputQueueSize, 4096u);
-    EXPECT_EQ(dev.outputQueueSize, 8192u);
-    dev.failQueueSizes = true;
-    EXPECT_FALSE(port.SetInputQueueSize(100));
+    EXPECT_EQ(dev.settings, OtherLine());
+}
+
+TEST_F(SerialPortTest, LineSettingsOnAnOpenPortApplyAtOnceAndReportTheOutcome) {
+    ASSERT_TRUE(port.Open());
+    EXPECT_TRUE(port.SetLineSettings(OtherLine()));
+    EXPECT_EQ(dev.settings, OtherLine());
+    dev.failApplySettings = true;
+    EXPECT_FALSE(port.SetLineSettings(kOrganLine));
+    EXPECT_TRUE(port.isOpen());
 }
 
 TEST_F(SerialPortTest, PortNumberTakesEffectOnlyAtTheNextOpen) {
@@ -156,7 +114,6 @@ TEST_F(SerialPortTest, FailedOpenLeavesThePortClosed) {
     const Case cases[] = {
         {"open", &SimSerialDevice::failOpen, 0},
         {"line settings", &SimSerialDevice::failApplySettings, 1},
-        {"queue sizes", &SimSerialDevice::failQueueSizes, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,32 +348,30 @@ TEST_F(SerialPortTest, ReadTakesUpToTheAskedCount) {
 
 TEST_F(SerialPortTest, OpenSerialPortReopensWithTheOrgansLine) {
     ASSERT_TRUE(port.Open());
-    ASSERT_TRUE(OpenSerialPort(port, 3, kOrganBaudRate, 8, 0, 0, 0));
+    ASSERT_TRUE(OpenSerialPort(port, 3));
     EXPECT_EQ(dev.closeCount, 1);
     EXPECT_EQ(dev.openedName, "COM3");
-    EXPECT_EQ(dev.settings.baudRate, 115200u);
-    EXPECT_EQ(dev.settings.byteSize, 8);
-    EXPECT_EQ(dev.settings.parity, 0);
-    EXPECT_EQ(dev.settings.stopBits, 0);
-    EXPECT_EQ(dev.settings.flowControl, 0);
-    EXPECT_EQ(dev.inputQueueSize, 16384u);
-    EXPECT_EQ(dev.outputQueueSize, 16384u);
+    EXPECT_EQ(dev.settings.baudRate, platform::BaudRate::k115200);
+    EXPECT_EQ(dev.settings.dataBits, platform::DataBits::k8);
+    EXPECT_EQ(dev.settings.parity, platform::Parity::kNone);
+    EXPECT_EQ(dev.settings.stopBits, platform::StopBits::kOne);
+    EXPECT_EQ(dev.settings.flowControl, platform::FlowControl::kNone);
     EXPECT_TRUE(port.polling());
     EXPECT_EQ(dev.purgeCount, 1);
 
-    ASSERT_TRUE(OpenSerialPort(port, "/dev/ttyUSB0", kOrganBaudRate, 8, 0, 0, 0));
+    ASSERT_TRUE(OpenSerialPort(port, "/dev/ttyUSB0"));
     EXPECT_EQ(dev.openedName, "/dev/ttyUSB0");
     EXPECT_TRUE(port.polling());
 }
 
 TEST_F(SerialPortTest, OpenSerialPortFailureLeavesThePortClosed) {
-    ASSERT_TRUE(OpenSerialPort(port, 1, kOrganBaudRate, 8, 0, 0, 0));
+    ASSERT_TRUE(OpenSerialPort(port, 1));
     dev.failOpen = true;
-    EXPECT_FALSE(OpenSerialPort(port, 2, kOrganBaudRate, 8, 0, 0, 0));
+    EXPECT_FALSE(OpenSerialPort(port, 2));
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(port.polling());
     EXPECT_EQ(port.portNumber(), 2);
-    EXPECT_EQ(port.baudRate(), 115200u);
+    EXPECT_EQ(port.lineSettings(), kOrganLine);
 }
 
 TEST(SerialPortWithOrgan, AnswersArriveInPiecesAndRepliesKeepTheLineGoing) {
@@ -440,7 +395,7 @@ TEST(SerialPortWithOrgan, AnswersArriveInPiecesAndRepliesKeepTheLineGoing) {
             describeSent = true;
         }
     });
-    ASSERT_TRUE(OpenSerialPort(port, 1, kOrganBaudRate, 8, 0, 0, 0));
+    ASSERT_TRUE(OpenSerialPort(port, 1));
     const uint8_t identity[] = {0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7};
     EXPECT_EQ(port.Write(identity, sizeof identity), sizeof identity);
     dev.pump();

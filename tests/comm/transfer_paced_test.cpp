@@ -201,7 +201,7 @@ TEST(ConfigUpload, TheOrganTakesTheConfigurationAndDescribesItAtTheNextLink) {
     rig.host.modalBoundMs = 400000;
     ASSERT_EQ(rig.engine.RunConfigUpload(c), TransferResult::kDone);
     for (auto& [p, value] : c.setup) {
-        EXPECT_EQ(rig.organ.setup.at(SimSetupKey(p)), value) << "setting " << SimSetupKey(p);
+        EXPECT_EQ(rig.organ.setup.at(p), value) << "setting " << SetupParameterName(p);
     }
     // What the Link switch does once the box has closed.
     rig.link.ForgetOrgan();
@@ -219,8 +219,8 @@ TEST(ConfigUpload, TheOrganTakesTheConfigurationAndDescribesItAtTheNextLink) {
             EXPECT_EQ(organs->pitchComp[71], 60);
         }
     for (auto& [p, value] : c.setup) {
-        ASSERT_TRUE(rig.screen.setupValues.count(p)) << "setting " << SimSetupKey(p);
-        EXPECT_EQ(rig.screen.setupValues.at(p), value) << "setting " << SimSetupKey(p);
+        ASSERT_TRUE(rig.screen.setupValues.count(p)) << "setting " << SetupParameterName(p);
+        EXPECT_EQ(rig.screen.setupValues.at(p), value) << "setting " << SetupParameterName(p);
     }
 }
 
@@ -343,10 +343,10 @@ TEST(ConfigUpload, StopsNotepadIdsAndTheMasterDelayGoOutToo) {
     c.stopMoves = StopMovesFor(*rig.link.organ(), file.sections);
     EXPECT_EQ(c.stopMoves, (std::vector<StopMove>{{named[0]->stopNumber, named[2]->stopNumber}}));
     const SetupParameter masterDelay{SetupMessage::ExtOutDelay, 0};
-    c.setup[masterDelay] = 1 - rig.organ.setup.at(sim::kSetupExtOutAllDelay);
+    c.setup[masterDelay] = 1 - rig.organ.setup.at(masterDelay);
     rig.host.modalBoundMs = 400000;
     ASSERT_EQ(rig.engine.RunConfigUpload(c), TransferResult::kDone);
-    EXPECT_EQ(rig.organ.setup.at(sim::kSetupExtOutAllDelay), c.setup[masterDelay]);
+    EXPECT_EQ(rig.organ.setup.at(masterDelay), c.setup[masterDelay]);
     EXPECT_EQ(FieldText(rig.organ.info.notepad), "Restored notepad");
     EXPECT_EQ(rig.organ.info.layoutId, 17);
     EXPECT_EQ(rig.organ.info.machineId, 42);
@@ -385,14 +385,14 @@ TEST(AreaDump, AMemoryAreaTakenFromTheOrganPutsItBackAsItWas) {
     const Bytes saved = rig.engine.receivedData();
     const int stop = rig.organ.sections[2].voices[0].entry.stopNumber;
     const uint8_t volume = rig.organ.findByStop(stop)->entry.volume;
-    const int reverb = rig.organ.setup.at(sim::kSetupReverbType);
+    const int reverb = rig.organ.setup.at({SetupMessage::ReverbType});
     rig.organ.changeAtConsole(stop, 0x76, static_cast<uint8_t>(volume + 1));
-    rig.organ.setup[sim::kSetupReverbType] = (reverb + 1) % 8;
+    rig.organ.setup[{SetupMessage::ReverbType}] = (reverb + 1) % 8;
     rig.device.pump();
 
     ASSERT_EQ(rig.engine.RunDumpUpload(saved, "ALL", "organ.all", DumpUploadStart::kAskReady), TransferResult::kDone);
     EXPECT_EQ(rig.organ.findByStop(stop)->entry.volume, volume);
-    EXPECT_EQ(rig.organ.setup.at(sim::kSetupReverbType), reverb);
+    EXPECT_EQ(rig.organ.setup.at({SetupMessage::ReverbType}), reverb);
     // The voices were asked for again at the end, so the link has the restored value too.
     EXPECT_EQ(rig.link.organ()->findByStop(stop)->volume, volume);
 

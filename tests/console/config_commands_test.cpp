@@ -97,7 +97,7 @@ TEST(ConsoleConfigFiles, SaveWritesTheModelWithTheSelectedVoicesEdits) {
 TEST(ConsoleConfigFiles, SectionsNeverReportedAreLeftOutOfTheSavedFile) {
     FileRig rig;
     rig.organ().sections.resize(2);
-    rig.organ().info.code[4] = 4;
+    rig.organ().info.setSectionCount(4);
     rig.Link();
     ASSERT_TRUE(rig.link().hasOrgan());
     ASSERT_EQ(rig.model()->sections.size(), 4u);

@@ -346,7 +346,7 @@ TEST(ConsoleSelection, ChoosingFromASectionListShowsTheNewNameInTheStatusLine) {
         gfx::Union(rig.main().StatusCaption().GetRect(), rig.main().StatusValue().GetRect());
     const gfx::Rect header = rig.main().HeaderArea();
     std::vector<uint32_t> shownStatus = OnScreen(rig, status), shownHeader = OnScreen(rig, header);
-    rig.console->OnPaint({0, 0, CConsole::kWidth, CConsole::kHeight});
+    rig.console->OnPaint({0, 0, platform::kClientWidth, platform::kClientHeight});
     EXPECT_TRUE(shownStatus == OnScreen(rig, status)) << "the status line on the screen is out of date";
     EXPECT_TRUE(shownHeader == OnScreen(rig, header)) << "the header on the screen is out of date";
     rig.host.ExpectScriptsUsed();
@@ -638,7 +638,7 @@ TEST(ConsoleLpEdit, UnlinkingClearsTheCurvesWithTheHeader) {
     EXPECT_EQ(level.CurrentColumn(), CMainPage::kGraphColumns - 1);
     // And the screen shows it.
     std::vector<uint32_t> shown = OnScreen(rig, level.GetRect());
-    rig.console->OnPaint({0, 0, CConsole::kWidth, CConsole::kHeight});
+    rig.console->OnPaint({0, 0, platform::kClientWidth, platform::kClientHeight});
     EXPECT_TRUE(shown == OnScreen(rig, level.GetRect()));
 }
 
@@ -775,7 +775,7 @@ TEST(ConsoleStart, TheStatusLineShowsTheLinkSwitchUntilTheFirstLink) {
     const gfx::Rect status =
         gfx::Union(rig.main().StatusCaption().GetRect(), rig.main().StatusValue().GetRect());
     std::vector<uint32_t> shown = OnScreen(rig, status);
-    rig.console->OnPaint({0, 0, CConsole::kWidth, CConsole::kHeight});
+    rig.console->OnPaint({0, 0, platform::kClientWidth, platform::kClientHeight});
     EXPECT_TRUE(shown == OnScreen(rig, status));
     // With AutoConnect the attempt's own texts stand there from the start.
     TestHost host;

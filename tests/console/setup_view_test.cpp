@@ -21,6 +21,9 @@ namespace {
 constexpr uint8_t M = kDefaultManufacturerId;
 using Page = CSetupPage;
 
+// The setting behind a control of the Setup view.
+SetupParameter Setting(int tag) { return FindSetupParam(tag).value().send; }
+
 struct SetupRig : Rig {
     explicit SetupRig(const sim::SimConfig& c = Model(0x61, 0x00)) : Rig(c) {
         Link();
@@ -47,7 +50,7 @@ struct SetupRig : Rig {
     // What the organ now holds for a setting, after the editor's bytes reached it.
     int OrganValue(int tag) {
         Pump();
-        return organ().setup.at(tag);
+        return organ().setup.at(Setting(tag));
     }
 };
 
@@ -60,14 +63,15 @@ TEST(SetupView, BuiltForTheLinkedModelWithTheOrgansValues) {
         EXPECT_EQ(page.IsShown(tag), SetupControlExists(options, tag)) << tag;
     // Every setting the organ reported is in its control; the antiphonal button keeps to the
     // reported group.
-    for (const auto& [tag, value] : rig.organ().setup) {
+    for (const auto& [setting, value] : rig.organ().setup) {
+        const int tag = SetupTag(setting);
         ASSERT_TRUE(page.IsShown(tag)) << tag;
         EXPECT_EQ(int(page.GetControl(tag)->GetValue()), value) << tag;
     }
-    const ValueRange group = AntiphonalRange(rig.organ().setup.at(Page::kTagAntiphonal));
+    const ValueRange group = AntiphonalRange(rig.organ().setup.at(Setting(Page::kTagAntiphonal)));
     EXPECT_EQ(page.antiphonal.GetMin(), float(group.min));
     EXPECT_EQ(page.antiphonal.GetMax(), float(group.max));
-    EXPECT_EQ(page.reverbName.GetText(), ReverbName(rig.organ().setup.at(Page::kTagReverbType)));
+    EXPECT_EQ(page.reverbName.GetText(), ReverbName(rig.organ().setup.at(Setting(Page::kTagReverbType))));
     // The rows are titled with the organ's section names.
     for (int j = 0; j < 4; ++j) EXPECT_EQ(page.GetSectionName(j), rig.organ().sections[size_t(j)].name) << j;
     // The view shows the page with its controls.
@@ -79,7 +83,7 @@ TEST(SetupView, BuiltForTheLinkedModelWithTheOrgansValues) {
 TEST(SetupView, EveryKindOfControlSendsItsSetting) {
     SetupRig rig;
     Page& page = rig.page();
-    rig.organ().setup[Page::kTagReverbType] = 0;
+    rig.organ().setup[Setting(Page::kTagReverbType)] = 0;
     page.reverbType.SetValue(0);
     // Reverberation: upper half of the spin button, one step.
     rig.Click(175 + 10, 195 + 5);
@@ -93,7 +97,7 @@ TEST(SetupView, EveryKindOfControlSendsItsSetting) {
     EXPECT_EQ(rig.OrganValue(band), 72);
     // A delay knob, straight down-left: its minimum.
     const gfx::Rect knob = page.outputDelay[6].GetRect();
-    rig.organ().setup[Page::kTagExtOutDelay + 6] = 17;
+    rig.organ().setup[Setting(Page::kTagExtOutDelay + 6)] = 17;
     page.outputDelay[6].SetValue(17);
     rig.Click(knob.left + 6, knob.top + 21);
     EXPECT_EQ(rig.OrganValue(Page::kTagExtOutDelay + 6), 0);
@@ -175,7 +179,7 @@ TEST(SetupView, SharedTremulantOfLayoutZeroGoesToEverySectionButTheFirst) {
     }
     EXPECT_EQ(rig.Sent(), expected);
     // The organ reports the depth of any section: the one control shows it.
-    rig.organ().changeSetupAtConsole(Page::kTagTremulantDepth + 2, 9);
+    rig.organ().changeSetupAtConsole(Setting(Page::kTagTremulantDepth + 2), 9);
     rig.Pump();
     EXPECT_EQ(page.tremulantDepth[2].GetValue(), 9.0f);
 }
@@ -186,13 +190,14 @@ TEST(SetupView, ChangesAtTheOrgansConsoleAreShown) {
     Page& page = rig.page();
     rig.Sent();
     for (int i = 0; i < int(rig.organ().setup.size()); ++i) {
-        const int tag = rig.organ().stepSetupAtConsole();
-        ASSERT_NE(tag, -1);
+        const std::optional<SetupParameter> setting = rig.organ().stepSetupAtConsole();
+        ASSERT_TRUE(setting);
         rig.Pump();
-        EXPECT_EQ(int(page.GetControl(tag)->GetValue()), rig.organ().setup.at(tag)) << tag;
+        const int tag = SetupTag(*setting);
+        EXPECT_EQ(int(page.GetControl(tag)->GetValue()), rig.organ().setup.at(*setting)) << tag;
     }
-    EXPECT_EQ(page.reverbName.GetText(), ReverbName(rig.organ().setup.at(Page::kTagReverbType)));
-    EXPECT_EQ(page.antiphonalName.GetText(), AntiphonalName(rig.organ().setup.at(Page::kTagAntiphonal)));
+    EXPECT_EQ(page.reverbName.GetText(), ReverbName(rig.organ().setup.at(Setting(Page::kTagReverbType))));
+    EXPECT_EQ(page.antiphonalName.GetText(), AntiphonalName(rig.organ().setup.at(Setting(Page::kTagAntiphonal))));
     // Showing a report sends nothing back.
     EXPECT_TRUE(rig.Sent().empty());
 }

@@ -33,8 +33,8 @@ TEST(OrganInfoDialog, FieldsAreFilledFromTheOrgansReport) {
     EXPECT_EQ(d.Text(F::kCode), "1.2.3.4.3");
     EXPECT_EQ(d.Text(F::kModel), "Aurora 340");
     EXPECT_EQ(d.Text(F::kVersion), "V 2.10");
-    EXPECT_EQ(d.Text(F::kLanguage), "French");  // code[3] = 4
-    EXPECT_EQ(d.Text(F::kSections), "3");       // code[4]
+    EXPECT_EQ(d.Text(F::kLanguage), "French");  // language byte 4
+    EXPECT_EQ(d.Text(F::kSections), "3");       // section count byte
     EXPECT_EQ(d.Text(F::kRelease), "Release of the sound library, spring edition");
     EXPECT_EQ(d.notepad(), "Parish hall");
     EXPECT_EQ(d.Text(F::kLayoutId), "12");
@@ -53,7 +53,7 @@ TEST(OrganInfoDialog, LanguageIsNamedByCodeByte3) {
                           {6, "Spanish"}, {7, "Unknown"}, {255, "Unknown"}};
     OrganInfo info = MakeInfo();
     for (const Case& c : cases) {
-        info.code[3] = c.language;
+        info.setLanguage(c.language);
         EXPECT_EQ(OrganInfoDialog(&info).Text(F::kLanguage), c.name) << int(c.language);
     }
 }

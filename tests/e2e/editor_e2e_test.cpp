@@ -162,11 +162,11 @@ class EditorOnDisplay : public ::testing::Test {
         for (;;) {
             if (RunProgram("/usr/bin/xwd", {"-display", display, "-id", window.id, "-silent", "-out", dump},
                            nullptr, &err) != 0 ||
-                !ReadXwd(dump, &actual) || actual.height() < CConsole::kHeight) {
+                !ReadXwd(dump, &actual) || actual.height() < platform::kClientHeight) {
                 ADD_FAILURE() << "no window dump: " << err;
                 return -1;
             }
-            clientTop = actual.height() - CConsole::kHeight;   // the menu bar is above the client area
+            clientTop = actual.height() - platform::kClientHeight;   // the menu bar is above the client area
             int n = Differences(expected, actual, clientTop, expected.bounds());
             if (n == 0 || std::chrono::steady_clock::now() > until) return n;
             std::this_thread::sleep_for(std::chrono::milliseconds(250));
@@ -177,9 +177,9 @@ class EditorOnDisplay : public ::testing::Test {
     }
     // Keeps both pictures beside each other for a person to look at.
     void WritePictures() {
-        gfx::Surface client(CConsole::kWidth, CConsole::kHeight);
-        for (int y = 0; y < CConsole::kHeight; ++y)
-            for (int x = 0; x < CConsole::kWidth; ++x) client.Row(y)[x] = actual.GetPixel(x, y + clientTop);
+        gfx::Surface client(platform::kClientWidth, platform::kClientHeight);
+        for (int y = 0; y < platform::kClientHeight; ++y)
+            for (int x = 0; x < platform::kClientWidth; ++x) client.Row(y)[x] = actual.GetPixel(x, y + clientTop);
         gfx::WritePng(client, (tmp / "actual.png").string());
         gfx::WritePng(rig->console->surface(), (tmp / "expected.png").string());
     }
@@ -473,8 +473,8 @@ TEST(EditorEndToEnd, AConfigurationFileGivenAtStartOpensWithoutLinking) {
                              nullptr, &err), 0)
             << err;
         ASSERT_TRUE(ReadXwd(dump, &actual));
-        ASSERT_GE(actual.height(), CConsole::kHeight);
-        clientTop = actual.height() - CConsole::kHeight;
+        ASSERT_GE(actual.height(), platform::kClientHeight);
+        clientTop = actual.height() - platform::kClientHeight;
         all = Differences(expected, actual, clientTop, expected.bounds());
         if (all == 0 || std::chrono::steady_clock::now() > shown) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(250));

@@ -227,7 +227,7 @@ TEST(ConfigFile, ModelOfAFileMapsEachSectionNumberToItsIndex) {
     OrganModel m = ModelOf(ConfigOf(f));
     ASSERT_EQ(m.sections.size(), f.model.sections.size());
     EXPECT_TRUE(m.hasSectionTable);
-    EXPECT_EQ(m.info.code[4], m.sections.size());
+    EXPECT_EQ(static_cast<size_t>(m.info.sectionCount()), m.sections.size());
     for (size_t k = 0; k < m.sections.size(); ++k) EXPECT_EQ(m.sectionMap.lookup(m.sections[k].entry.number), k);
     EXPECT_EQ(m.sectionMap.count, m.sections.size());
     const VoiceEntry& v = f.model.sections[2].voices[0];

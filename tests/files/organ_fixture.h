@@ -40,7 +40,7 @@ inline OrganFixture FixtureFor(uint8_t modelHigh, uint8_t modelLow, uint32_t see
     }
     f.model.voiceCounters.assign(f.model.sections.size(), 0);
     f.options = GetModelLayout(organ.layoutIndex()).options;
-    for (const SetupParameter& p : SetupParameters(f.options)) f.setup[p] = organ.setup.at(test::SimSetupKey(p));
+    for (const SetupParameter& p : SetupParameters(f.options)) f.setup[p] = organ.setup.at(p);
     return f;
 }
 

@@ -35,7 +35,7 @@ void CheckVoice(const VoiceEntry& v) {
 
 void CheckModel(const files::ConfigurationFile& c) {
     OrganModel m = files::ModelOf(c);
-    HV_FUZZ_CHECK(m.info.code[4] == m.sections.size());
+    HV_FUZZ_CHECK(static_cast<size_t>(m.info.sectionCount()) == m.sections.size());
     size_t named = 0;
     for (size_t k = 0; k < m.sections.size(); ++k) {
         HV_FUZZ_CHECK(m.sectionMap.lookup(m.sections[k].entry.number) == k);
@@ -68,7 +68,7 @@ void Run(Input in) {
         return;
     }
     HV_FUZZ_CHECK(IsValidLayoutIndex(c->info.layoutIndex));
-    HV_FUZZ_CHECK(c->sections.size() == c->info.code[4]);
+    HV_FUZZ_CHECK(c->sections.size() == static_cast<size_t>(c->info.sectionCount()));
     HV_FUZZ_CHECK(c->sections.size() <= GetModelLayout(c->info.layoutIndex).sectionCount);
     for (const Section& s : c->sections) {
         HV_FUZZ_CHECK(s.voices.size() == s.entry.voiceCount);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <functional>
 
+#include "model/format.h"
+
 namespace harmovel {
 namespace {
 
@@ -140,6 +142,25 @@ TEST(VoiceRecord, CurvesAndKeyRangesAsAnnouncedAreNotKnown) {
     }
     // A free slot has nothing to know.
     EXPECT_FALSE(UnknownValuesOf(MakeAnnouncedVoice()).any());
+}
+
+// The organ code's language and section count are its fourth and fifth bytes, as the organ
+// reports them and the configuration file stores them (bytes 3 and 4 of the record).
+TEST(OrganInfo, TheLanguageAndSectionCountAreTheLastTwoCodeBytes) {
+    OrganInfo info{};
+    const uint8_t code[kOrganCodeBytes] = {3, 2, 41, 0, 0};
+    std::memcpy(info.code, code, sizeof code);
+    info.setLanguage(4);
+    info.setSectionCount(15);
+    uint8_t stored[sizeof info];
+    std::memcpy(stored, &info, sizeof info);
+    EXPECT_EQ(stored[3], 4);
+    EXPECT_EQ(stored[4], 15);
+    EXPECT_EQ(info.language(), 4);
+    EXPECT_EQ(info.sectionCount(), 15);
+    EXPECT_EQ(OrganCodeText(info), "3.2.41.4.15");
+    info.code[4] = 200;
+    EXPECT_EQ(info.sectionCount(), 200) << "read as the unsigned byte it is";
 }
 
 }  // namespace

@@ -131,8 +131,8 @@ TEST_F(DemoSerialDeviceTest, LinksThroughTheSerialPort) {
         uint8_t b = 0;
         while (port.Read(&b, 1) == 1) got.push_back(b);
     });
-    ASSERT_TRUE(OpenSerialPort(port, "demo", kOrganBaudRate, 8, 0, 0, 0));
-    EXPECT_EQ(dev.settings().baudRate, 115200u);
+    ASSERT_TRUE(OpenSerialPort(port, "demo"));
+    EXPECT_EQ(dev.settings(), kOrganLine);
     port.Write(kIdentityRequest.data(), kIdentityRequest.size());
     ASSERT_TRUE(test::RunEventsUntil([&] { return got.size() >= 15; }));
     EXPECT_EQ(got.size(), 15u);
@@ -144,7 +144,7 @@ TEST_F(DemoSerialDeviceTest, AHangUpClosesTheDeviceAndIsToldFromTheEventLoopOnce
     CSerialPort port(dev);
     std::vector<std::string> told;
     port.SetDisconnectNotify([&](const std::string& reason) { told.push_back(reason); });
-    ASSERT_TRUE(OpenSerialPort(port, "demo", kOrganBaudRate, 8, 0, 0, 0));
+    ASSERT_TRUE(OpenSerialPort(port, "demo"));
     dev.HangUp("cable pulled");
     EXPECT_FALSE(dev.isOpen());
     EXPECT_TRUE(told.empty()) << "not from inside the call";
@@ -160,7 +160,7 @@ TEST_F(DemoSerialDeviceTest, AHangUpClosesTheDeviceAndIsToldFromTheEventLoopOnce
         uint8_t b = 0;
         while (port.Read(&b, 1) == 1) got.push_back(b);
     });
-    ASSERT_TRUE(OpenSerialPort(port, "demo", kOrganBaudRate, 8, 0, 0, 0));
+    ASSERT_TRUE(OpenSerialPort(port, "demo"));
     port.Write(kIdentityRequest.data(), kIdentityRequest.size());
     ASSERT_TRUE(test::RunEventsUntil([&] { return got.size() >= 15; }));
 }

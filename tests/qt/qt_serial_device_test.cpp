@@ -20,7 +20,12 @@
 namespace harmovel {
 namespace {
 
+using platform::BaudRate;
+using platform::DataBits;
+using platform::FlowControl;
 using platform::LineSettings;
+using platform::Parity;
+using platform::StopBits;
 using platform::QtSerialDevice;
 
 // A pseudo-terminal: the test holds the master end, the device under test opens the slave.
@@ -86,12 +91,6 @@ std::vector<uint8_t> EveryByteValue() {
     return bytes;
 }
 
-LineSettings OrganLine() {
-    LineSettings s;
-    s.baudRate = 115200;
-    return s;
-}
-
 class QtSerialDeviceTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -101,8 +100,7 @@ class QtSerialDeviceTest : public ::testing::Test {
 
     void OpenOrganLine() {
         ASSERT_TRUE(dev.open(pty.path())) << dev.lastError();
-        ASSERT_TRUE(dev.applySettings(OrganLine())) << dev.lastError();
-        ASSERT_TRUE(dev.setQueueSizes(16384, 16384));
+        ASSERT_TRUE(dev.applySettings(kOrganLine)) << dev.lastError();
         ASSERT_TRUE(dev.purge());
     }
 
@@ -135,22 +133,16 @@ TEST_F(QtSerialDeviceTest, MapsEachLineSetting) {
         LineSettings settings;
         tcflag_t cflagMask, cflag, iflagMask, iflag;
     };
-    auto line = [](uint8_t bits, uint8_t parity, uint8_t stop, int flow) {
-        LineSettings s;
-        s.baudRate = 38400;
-        s.byteSize = bits;
-        s.parity = parity;
-        s.stopBits = stop;
-        s.flowControl = flow;
-        return s;
+    auto line = [](StopBits stop, FlowControl flow) {
+        return LineSettings{BaudRate::k38400, DataBits::k8, Parity::kNone, stop, flow};
     };
     // A pseudo-terminal carries 8 bits without parity only; data bits and parity need a UART.
     const Case cases[] = {
-        {"two stop bits, XON/XOFF", line(8, 0, 2, 2), CSIZE | PARENB | CSTOPB | CRTSCTS,
+        {"two stop bits, XON/XOFF", line(StopBits::kTwo, FlowControl::kXonXoff), CSIZE | PARENB | CSTOPB | CRTSCTS,
          CS8 | CSTOPB, IXON | IXOFF, IXON | IXOFF},
-        {"hardware handshake", line(8, 0, 0, 1), CSIZE | PARENB | CSTOPB | CRTSCTS, CS8 | CRTSCTS,
+        {"hardware handshake", line(StopBits::kOne, FlowControl::kHardware), CSIZE | PARENB | CSTOPB | CRTSCTS, CS8 | CRTSCTS,
          IXON | IXOFF, 0},
-        {"back to none", line(8, 0, 0, 0), CSIZE | PARENB | CSTOPB | CRTSCTS, CS8, IXON | IXOFF, 0},
+        {"back to none", line(StopBits::kOne, FlowControl::kNone), CSIZE | PARENB | CSTOPB | CRTSCTS, CS8, IXON | IXOFF, 0},
     };
     ASSERT_TRUE(dev.open(pty.path())) << dev.lastError();
     for (const auto& c : cases) {
@@ -169,9 +161,9 @@ TEST_F(QtSerialDeviceTest, RefusesSettingsItCannotExpress) {
         const char* name;
         LineSettings settings;
     } cases[] = {{"9 data bits", {}}, {"parity code 5", {}}, {"stop code 3", {}}};
-    cases[0].settings.byteSize = 9;
-    cases[1].settings.parity = 5;
-    cases[2].settings.stopBits = 3;
+    cases[0].settings.dataBits = static_cast<DataBits>(9);
+    cases[1].settings.parity = static_cast<Parity>(5);
+    cases[2].settings.stopBits = static_cast<StopBits>(3);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(dev.applySettings(c.settings));
@@ -335,7 +327,7 @@ TEST_F(QtSerialDeviceTest, ClosedDeviceMovesNothing) {
     EXPECT_EQ(dev.write(b, 4), 0u);
     EXPECT_EQ(dev.read(b, 4), 0u);
     EXPECT_EQ(dev.bytesWaiting(), 0u);
-    EXPECT_FALSE(dev.applySettings(OrganLine()));
+    EXPECT_FALSE(dev.applySettings(kOrganLine));
     EXPECT_FALSE(dev.purge());
 }
 
@@ -348,7 +340,7 @@ TEST_F(QtSerialDeviceTest, PortNotifiesOnceAndTheReaderDrainsInOrder) {
         uint8_t b = 0;
         while (port.Read(&b, 1) == 1) got.push_back(b);
     });
-    ASSERT_TRUE(OpenSerialPort(port, pty.path(), kOrganBaudRate, 8, 0, 0, 0)) << port.LastError();
+    ASSERT_TRUE(OpenSerialPort(port, pty.path())) << port.LastError();
     std::vector<uint8_t> bytes(300);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i % 251);
     ASSERT_TRUE(pty.Send(bytes));
@@ -441,7 +433,7 @@ TEST_F(QtSerialDeviceHangUpTest, OpensAgainWhenTheDeviceIsBack) {
     Pty back;
     ASSERT_TRUE(back.ok());
     ASSERT_TRUE(dev.open(back.path())) << dev.lastError();
-    ASSERT_TRUE(dev.applySettings(OrganLine()));
+    ASSERT_TRUE(dev.applySettings(kOrganLine));
     ASSERT_TRUE(back.Send({9, 8, 7}));
     ASSERT_TRUE(test::RunEventsUntil([&] { return got.size() == 3; }));
     EXPECT_EQ(got, (std::vector<uint8_t>{9, 8, 7}));
@@ -470,7 +462,7 @@ TEST_F(QtSerialDeviceHangUpTest, ThePortHearsOfItAndMarksItselfClosed) {
         while (port.Read(&b, 1) == 1) got.push_back(b);
     });
     port.SetDisconnectNotify([&](const std::string& reason) { told.push_back(reason); });
-    ASSERT_TRUE(OpenSerialPort(port, pty.path(), kOrganBaudRate, 8, 0, 0, 0)) << port.LastError();
+    ASSERT_TRUE(OpenSerialPort(port, pty.path())) << port.LastError();
     ASSERT_TRUE(pty.Send({0xF0, 0x7E, 0xF7}));
     ASSERT_TRUE(test::RunEventsUntil([&] { return got.size() == 3; }));
     pty.CloseMaster();
@@ -482,7 +474,7 @@ TEST_F(QtSerialDeviceHangUpTest, ThePortHearsOfItAndMarksItselfClosed) {
     // Back again under the same port object.
     Pty back;
     ASSERT_TRUE(back.ok());
-    ASSERT_TRUE(OpenSerialPort(port, back.path(), kOrganBaudRate, 8, 0, 0, 0)) << port.LastError();
+    ASSERT_TRUE(OpenSerialPort(port, back.path())) << port.LastError();
     ASSERT_TRUE(back.Send({0x01}));
     ASSERT_TRUE(test::RunEventsUntil([&] { return got.size() == 4; }));
 }

@@ -73,7 +73,7 @@ Description Read(const std::vector<Bytes>& msgs) {
             switch (m[4]) {
                 case 0x01:
                     EXPECT_EQ(m.size(), 11u);
-                    d.code.assign(m.begin() + 5, m.begin() + 10);
+                    d.code.assign(m.begin() + 5, m.begin() + 5 + kOrganCodeBytes);
                     break;
                 case 0x02:
                 case 0x03:
@@ -252,9 +252,9 @@ TEST_P(SimDescribeTest, DescribesItselfAsTheModelsConsole) {
     EXPECT_EQ(std::count_if(d.all.begin(), d.all.end(),
                             [](const Bytes& m) { return IsReport(m, M, 0x7F); }),
               1);
-    ASSERT_EQ(d.code.size(), 5u);
-    EXPECT_GE(d.code[3], 1);
-    EXPECT_LE(d.code[3], 6);
+    ASSERT_EQ(d.code.size(), static_cast<size_t>(kOrganCodeBytes));
+    EXPECT_GE(d.code[OrganInfo::kLanguageByte], 1);
+    EXPECT_LE(d.code[OrganInfo::kLanguageByte], 6);
 
     // Texts: one each, fitting their fields apart from the cut the editor makes.
     for (int code : {0x02, 0x03, 0x10, 0x11}) ASSERT_EQ(d.texts[code].size(), 1u) << code;
@@ -265,7 +265,7 @@ TEST_P(SimDescribeTest, DescribesItselfAsTheModelsConsole) {
     EXPECT_LE(d.texts[0x11][0].size(), 39u);
 
     // Sections: as many as the organ code says, distinct numbers, layout names in layout order.
-    EXPECT_EQ(d.sections.size(), static_cast<size_t>(d.code[4]));
+    EXPECT_EQ(d.sections.size(), static_cast<size_t>(d.code[OrganInfo::kSectionCountByte]));
     std::set<int> numbers;
     for (const auto& s : d.sections) {
         EXPECT_LE(s.number, 14);

@@ -29,7 +29,7 @@ TEST(SimFaults, SilentOrganAnswersNothingButStillListens) {
     EXPECT_EQ(organ.pending(), 0u);
     EXPECT_EQ(organ.bytesTransmitted, 0u);
     EXPECT_EQ(organ.received.size(), 3u);
-    EXPECT_EQ(organ.setup.at(sim::kSetupReverbType), 3);
+    EXPECT_EQ(organ.setup.at({SetupMessage::ReverbType}), 3);
 }
 
 TEST(SimFaults, GarbageLiesOnlyBetweenMessages) {

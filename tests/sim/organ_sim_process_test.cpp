@@ -121,11 +121,11 @@ TEST(SimProgram, ConsoleSetupChangesArriveOnceLinked) {
     std::vector<Bytes> msgs = ReadMessages(fd, described + 3);
     ASSERT_EQ(msgs.size(), described + 3);
     EXPECT_TRUE(IsReport(msgs[described - 1], 0x7D, 0x7F));
-    // The organ's settings in tag order: the first three the program steps through.
+    // The organ's settings in their order: the first three the program steps through.
     for (size_t i = 0; i < 3; ++i) {
-        const int tag = local.stepSetupAtConsole();
-        ASSERT_NE(tag, -1);
-        EXPECT_EQ(msgs[described + i], SplitMessages(local.takeAll()).at(0)) << "tag " << tag;
+        const std::optional<SetupParameter> setting = local.stepSetupAtConsole();
+        ASSERT_TRUE(setting);
+        EXPECT_EQ(msgs[described + i], SplitMessages(local.takeAll()).at(0)) << SetupParameterName(*setting);
     }
     close(fd);
     EXPECT_EQ(c.Stop(), 0);

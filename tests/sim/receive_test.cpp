@@ -110,12 +110,12 @@ TEST_F(SimReceiveTest, SectionSettingsGoToTheSectionTheNumberNames) {
         const uint8_t a = static_cast<uint8_t>(0x20 + organ.sections[k].number);
         const int idx = static_cast<int>(k);
         set({0xF0, M, a, 0x40, static_cast<uint8_t>(10 + k), 0xF7});
-        EXPECT_EQ(organ.setup.at(sim::kSetupRanksDistance + idx), 10 + idx);
+        EXPECT_EQ(organ.setup.at({SetupMessage::RanksDistance, 0, 0, idx}), 10 + idx);
         if (k == 0) continue;
         set({0xF0, M, a, 0x5A, static_cast<uint8_t>(20 + k), 0xF7});
         set({0xF0, M, a, 0x5C, static_cast<uint8_t>(25 + k), 0xF7});
-        EXPECT_EQ(organ.setup.at(sim::kSetupTremulantSpeed + idx), 20 + idx);
-        EXPECT_EQ(organ.setup.at(sim::kSetupTremulantDepth + idx), 25 + idx);
+        EXPECT_EQ(organ.setup.at({SetupMessage::TremulantSpeed, 0, 0, idx}), 20 + idx);
+        EXPECT_EQ(organ.setup.at({SetupMessage::TremulantDepth, 0, 0, idx}), 25 + idx);
     }
     auto before = organ.setup;
     set({0xF0, M, 0x2E, 0x40, 3, 0xF7});  // section number 14 is not on this organ
@@ -130,29 +130,29 @@ TEST(SimReceive, SharedTremulantTakesEverySectionsValue) {
     for (size_t k = 1; k < 4; ++k) {
         Send(organ, {0xF0, M, static_cast<uint8_t>(0x20 + organ.sections[k].number), 0x5C,
                      static_cast<uint8_t>(5 + k), 0xF7});
-        EXPECT_EQ(organ.setup.at(sim::kSetupTremulantDepth + 2), static_cast<int>(5 + k));
+        EXPECT_EQ(organ.setup.at({SetupMessage::TremulantDepth, 0, 0, 2}), static_cast<int>(5 + k));
     }
-    EXPECT_EQ(organ.setup.count(sim::kSetupTremulantDepth + 1), 0u);
+    EXPECT_EQ(organ.setup.count({SetupMessage::TremulantDepth, 0, 0, 1}), 0u);
 }
 
 TEST_F(SimReceiveTest, GlobalSetupSettings) {
     const struct {
         Bytes msg;
-        int tag;
+        SetupParameter setting;
         int value;
     } cases[] = {
-        {{0xF0, M, 0x2F, 0x3A, 0x00, 17, 0xF7}, sim::kSetupExtOutAllVolume, 17},
-        {{0xF0, M, 0x2F, 0x3A, 0x0C, 18, 0xF7}, sim::kSetupExtOutVolume + 11, 18},
-        {{0xF0, M, 0x2F, 0x3C, 0x00, 1, 0xF7}, sim::kSetupExtOutAllDelay, 1},
-        {{0xF0, M, 0x2F, 0x3C, 0x03, 19, 0xF7}, sim::kSetupExtOutDelay + 2, 19},
-        {{0xF0, M, 0x2F, 0x3B, 0x02, 0x04, 70, 0xF7}, sim::kSetupExtOutBand + 5 + 4, 70},
-        {{0xF0, M, 0x2F, 0x68, 0x06, 0xF7}, sim::kSetupReverbType, 6},
-        {{0xF0, M, 0x2F, 0x75, 0x01, 59, 0xF7}, sim::kSetupIntAmpBand + 1, 59},
-        {{0xF0, M, 0x2F, 0x7A, 0x04, 0xF7}, sim::kSetupAntiphonal, 4},
+        {{0xF0, M, 0x2F, 0x3A, 0x00, 17, 0xF7}, {SetupMessage::ExtOutVolume, 0}, 17},
+        {{0xF0, M, 0x2F, 0x3A, 0x0C, 18, 0xF7}, {SetupMessage::ExtOutVolume, 12}, 18},
+        {{0xF0, M, 0x2F, 0x3C, 0x00, 1, 0xF7}, {SetupMessage::ExtOutDelay, 0}, 1},
+        {{0xF0, M, 0x2F, 0x3C, 0x03, 19, 0xF7}, {SetupMessage::ExtOutDelay, 3}, 19},
+        {{0xF0, M, 0x2F, 0x3B, 0x02, 0x04, 70, 0xF7}, {SetupMessage::ExtOutEqBand, 2, 4}, 70},
+        {{0xF0, M, 0x2F, 0x68, 0x06, 0xF7}, {SetupMessage::ReverbType}, 6},
+        {{0xF0, M, 0x2F, 0x75, 0x01, 59, 0xF7}, {SetupMessage::IntAmpEqBand, 0, 1}, 59},
+        {{0xF0, M, 0x2F, 0x7A, 0x04, 0xF7}, {SetupMessage::Antiphonal}, 4},
     };
     for (const auto& c : cases) {
         set(c.msg);
-        EXPECT_EQ(organ.setup.at(c.tag), c.value) << c.tag;
+        EXPECT_EQ(organ.setup.at(c.setting), c.value) << SetupParameterName(c.setting);
     }
     // Indexes that name nothing are dropped.
     auto before = organ.setup;
@@ -167,8 +167,8 @@ TEST(SimReceive, SettingsAModelLacksAreNotInvented) {
     sim::OrganSimulator organ(ConfigFor(0x6B, 0x00));  // layout 23: no antiphonal, no delays
     Send(organ, {0xF0, M, 0x2F, 0x7A, 0x04, 0xF7});
     Send(organ, {0xF0, M, 0x2F, 0x3C, 0x01, 0x04, 0xF7});
-    EXPECT_EQ(organ.setup.count(sim::kSetupAntiphonal), 0u);
-    EXPECT_EQ(organ.setup.count(sim::kSetupExtOutDelay), 0u);
+    EXPECT_EQ(organ.setup.count({SetupMessage::Antiphonal}), 0u);
+    EXPECT_EQ(organ.setup.count({SetupMessage::ExtOutDelay, 1}), 0u);
     EXPECT_EQ(organ.received.size(), 2u);
 }
 
@@ -232,14 +232,14 @@ TEST_F(SimReceiveTest, FinishingsStoreAndRecall) {
     VoiceEntry& e = voice().entry;
     const uint8_t a = static_cast<uint8_t>(0x20 + e.channel);
     const uint8_t original = e.volume;
-    const int reverb = organ.setup.at(sim::kSetupReverbType);
+    const int reverb = organ.setup.at({SetupMessage::ReverbType});
     set({0xF0, M, a, 0x76, e.voiceIdHigh, e.voiceIdLow, 69, 0xF7});
     set({0xF0, M, 0x2F, 0x56, 0x02, 0xF7});  // store to location 3
     set({0xF0, M, a, 0x76, e.voiceIdHigh, e.voiceIdLow, 57, 0xF7});
     set({0xF0, M, 0x2F, 0x68, static_cast<uint8_t>((reverb + 1) % 8), 0xF7});
     set({0xF0, M, 0x2F, 0x57, 0x02, 0xF7});  // recall it
     EXPECT_EQ(voice().entry.volume, 69);
-    EXPECT_EQ(organ.setup.at(sim::kSetupReverbType), reverb);
+    EXPECT_EQ(organ.setup.at({SetupMessage::ReverbType}), reverb);
     set({0xF0, M, 0x2F, 0x57, 0x00, 0xF7});  // an empty location changes nothing
     EXPECT_EQ(voice().entry.volume, 69);
     set({0xF0, M, 0x2F, 0x59, 0xF7});  // factory settings: as built
@@ -248,7 +248,7 @@ TEST_F(SimReceiveTest, FinishingsStoreAndRecall) {
     set({0xF0, M, 0x2F, 0x58, 0xF7});
     set({0xF0, M, 0x2F, 0x68, 0x07, 0xF7});
     set({0xF0, M, 0x2F, 0x59, 0xF7});
-    EXPECT_EQ(organ.setup.at(sim::kSetupReverbType), 0);
+    EXPECT_EQ(organ.setup.at({SetupMessage::ReverbType}), 0);
 }
 
 TEST_F(SimReceiveTest, StoreEraseAndCaptureAreAnswered) {

@@ -42,23 +42,6 @@ struct LinkRig {
     COrganLink link;
 };
 
-// The simulated organ keeps its setup settings under keys of its own; this is the key of a setting.
-inline int SimSetupKey(const SetupParameter& p) {
-    using M = SetupMessage;
-    switch (p.message) {
-        case M::ReverbType: return sim::kSetupReverbType;
-        case M::Antiphonal: return sim::kSetupAntiphonal;
-        case M::IntAmpEqBand: return sim::kSetupIntAmpBand + p.band;
-        case M::TremulantDepth: return sim::kSetupTremulantDepth + p.section;
-        case M::TremulantSpeed: return sim::kSetupTremulantSpeed + p.section;
-        case M::RanksDistance: return sim::kSetupRanksDistance + p.section;
-        case M::ExtOutVolume: return p.output == 0 ? sim::kSetupExtOutAllVolume : sim::kSetupExtOutVolume + p.output - 1;
-        case M::ExtOutDelay: return p.output == 0 ? sim::kSetupExtOutAllDelay : sim::kSetupExtOutDelay + p.output - 1;
-        case M::ExtOutEqBand: return sim::kSetupExtOutBand + 5 * (p.output - 1) + p.band;
-        case M::None: break;
-    }
-    return -1;
-}
 
 inline sim::SimConfig ModelConfig(uint8_t high, uint8_t low) {
     sim::SimConfig c;

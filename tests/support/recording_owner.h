@@ -22,7 +22,7 @@ class RecordingOwner : public CPanelOwner {
     std::vector<CPanel*> pages;
     CWidget* focus = nullptr;
     platform::Host* host = nullptr;
-    gfx::Surface screen{800, 600};
+    gfx::Surface screen{platform::kClientWidth, platform::kClientHeight};
 
     void Clear() {
         reports.clear();

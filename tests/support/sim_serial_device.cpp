@@ -113,16 +113,6 @@ bool SimSerialDevice::applySettings(const platform::LineSettings& s) {
     return true;
 }
 
-bool SimSerialDevice::setQueueSizes(size_t input, size_t output) {
-    if (!open_ || failQueueSizes) {
-        error_ = open_ ? "Invalid argument" : "Bad file descriptor";
-        return false;
-    }
-    inputQueueSize = input;
-    outputQueueSize = output;
-    return true;
-}
-
 bool SimSerialDevice::purge() {
     ++purgeCount;
     if (!open_) return false;

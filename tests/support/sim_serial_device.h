@@ -63,7 +63,6 @@ class SimSerialDevice : public platform::SerialDevice {
     // Failure switches.
     bool failOpen = false;
     bool failApplySettings = false;
-    bool failQueueSizes = false;
     bool failClose = false;
     std::string openError = "No such file or directory";
 
@@ -75,14 +74,11 @@ class SimSerialDevice : public platform::SerialDevice {
     int flushCount = 0;
     std::string openedName;
     platform::LineSettings settings;
-    size_t inputQueueSize = 0;
-    size_t outputQueueSize = 0;
 
     bool open(const std::string& name) override;
     bool close() override;
     bool isOpen() const override { return open_; }
     bool applySettings(const platform::LineSettings& settings) override;
-    bool setQueueSizes(size_t input, size_t output) override;
     bool purge() override;
     bool flush() override;
     size_t read(uint8_t* buffer, size_t n) override;

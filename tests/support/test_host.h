@@ -52,7 +52,7 @@ class TestHost : public platform::Host {
     int modalRuns = 0;
 
     // --- what the platform would answer
-    platform::Rect client{0, 0, 800, 600};
+    platform::Rect client{0, 0, platform::kClientWidth, platform::kClientHeight};
     bool firstInstance = true;
     std::map<std::string, int, std::less<>> intSettings;
     std::map<std::string, std::string, std::less<>> stringSettings;

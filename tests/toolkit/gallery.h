@@ -1,6 +1,6 @@
 #pragma once
 // Every widget of the toolkit in its states, drawn from the program's own pictures, on one
-// 800 x 600 page of a recording window: the picture a person looks over, and the golden one
+// client-sized page of a recording window: the picture a person looks over, and the golden one
 // that catches a drawing change in any widget or picture. The states are reached the way the
 // program reaches them (presses, drags, program values, timer ticks), not by poking fields.
 //
@@ -43,8 +43,8 @@ namespace harmovel::test {
 
 class Gallery {
   public:
-    static constexpr int kWidth = 800;
-    static constexpr int kHeight = 600;
+    static constexpr int kWidth = platform::kClientWidth;
+    static constexpr int kHeight = platform::kClientHeight;
     static constexpr int32_t kZ = 50;
     static constexpr int32_t kCaptionZ = 40;
     static constexpr gfx::Colour kPageColour = 0x2e2e2e;

@@ -215,7 +215,7 @@ TEST_F(PanelTest, ComposesBackgroundThenChildrenBackToFront) {
 
 TEST_F(PanelTest, DirtyRectangleRedrawsOnlyTheChildrenItTouches) {
     owner.AddPage(&page);
-    owner.screen.Resize(800, 600, 0x777777);
+    owner.screen.Resize(platform::kClientWidth, platform::kClientHeight, 0x777777);
     page.InvalidateRect({0, 0, 30, 30});  // touches a only
     EXPECT_TRUE(b.draws.empty());
     EXPECT_EQ(a.draws, (std::vector<gfx::Rect>{{20, 20, 30, 30}}));
@@ -233,7 +233,7 @@ TEST_F(PanelTest, DirtyRectangleRedrawsOnlyTheChildrenItTouches) {
 }
 
 TEST_F(PanelTest, WindowClipOutsideThePageIsCutToIt) {
-    owner.screen.Resize(800, 600, 0x777777);
+    owner.screen.Resize(platform::kClientWidth, platform::kClientHeight, 0x777777);
     page.Draw(owner.screen, {0, 0, 130, 80});
     EXPECT_EQ(a.draws, (std::vector<gfx::Rect>{{20, 20, 30, 30}}));
     EXPECT_EQ(owner.screen.GetPixel(99, 49), 0x777777u);
