@@ -181,7 +181,9 @@ const char* OrganSimUsage() {
            "                         acknowledging the packets of an upload it no longer reads\n"
            "  --console-change-ms N once linked, change a voice parameter every N ms\n"
            "  --console-setup-ms N  once linked, change a setup value every N ms\n"
-           "  --record FILE         append every byte received from the editor to FILE\n";
+           "  --record FILE         append every byte received from the editor to FILE\n"
+           "  --version             print the version and end\n"
+           "  --help                print this help and end\n";
 }
 
 std::vector<std::string> OrganSimKnownOptions() {

@@ -171,7 +171,7 @@ bool CConsole::Create() {
     SwitchView(mainPage_->SelectedView());
     RepaintRect({0, 0, cx, cy});
 
-    about_->ShowFor(kSplashMs);
+    if (!splashSkipped_) about_->ShowFor(kSplashMs);
     // The status glass is not left empty before the first link: it says what the Link switch does.
     StatusText(CMainPage::kTagLink);
 
