@@ -97,7 +97,15 @@ bool ParseStartOptions(int argc, const char* const* argv, StartOptions& options,
             error = "unknown option \"" + AsWritten(parser.unknownOptionNames().front(), arguments) + "\"";
             return false;
         }
-        // Qt refuses only a missing value otherwise, and that only after the last argument.
+        // Otherwise Qt refuses a switch given a value ("--demo=1", an option the editor does
+        // not know in that form) or a missing value, which can only follow the last argument.
+        for (const StartOption& option : kStartOptions)
+            if (!option.needs)
+                for (const QString& a : arguments)
+                    if (a.startsWith(QLatin1String("--") + QLatin1String(option.name) + QLatin1Char('='))) {
+                        error = "unknown option \"" + a.toStdString() + "\"";
+                        return false;
+                    }
         for (const StartOption& option : kStartOptions)
             if (option.needs && AsWritten(QString::fromLatin1(option.name), arguments) == arguments.back().toStdString()) {
                 error = std::string("--") + option.name + " needs " + option.needs;

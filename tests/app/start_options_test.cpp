@@ -59,6 +59,8 @@ TEST(StartOptions, WrongArgumentsAreRefusedWithAReason) {
     const Case cases[] = {
         {{"--bogus"}, "unknown option \"--bogus\""},
         {{"-x"}, "unknown option \"-x\""},
+        {{"--demo=1"}, "unknown option \"--demo=1\""},
+        {{"--view"}, "--view needs a view (param, lp, stops or setup)"},
         {{"--port"}, "--port needs a device"},
         {{"--port", ""}, "--port needs a device"},
         {{"--screenshot"}, "--screenshot needs a file name"},
