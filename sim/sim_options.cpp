@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -197,6 +198,12 @@ std::vector<std::string> OrganSimKnownOptions() {
 
 bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* options,
                        std::string* error) {
+    // A switch given a value, even the one it stands for ("--paced=true").
+    if (auto given = std::find_if(args.begin(), args.end(), [](const std::string& a) { return a.rfind("--paced=", 0) == 0; });
+        given != args.end()) {
+        *error = "option --paced takes no value";
+        return false;
+    }
     CLI::App app;
     AddOrganSimOptions(app);
     std::vector<std::string> reversed(args.rbegin(), args.rend());   // as CLI11 takes them

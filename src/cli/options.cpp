@@ -59,7 +59,7 @@ struct OptionParser {
         app.allow_extras();    // unknown options are refused in the tool's own words
         for (const OptionHelp& h : kOptionHelp) {
             if (h.value) app.add_option(h.name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-            else app.add_flag(h.name);
+            else app.add_flag(h.name)->disable_flag_override();   // "--yes=false" is no --yes
         }
         app.add_option("operands", operands);
     }
@@ -85,6 +85,13 @@ std::vector<std::string> KnownOptions() {
 
 bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, CommonOptions& o,
                         std::string& error) {
+    // A switch given a value ("--yes=false", "--yes=true") is no option the tool knows.
+    for (const std::string& a : args)
+        if (const OptionHelp* h = FindOption(std::string_view(a).substr(0, a.find('=')));
+            h && !h->value && a.find('=') != std::string::npos) {
+            error = "unknown option \"" + a + "\"";
+            return false;
+        }
     OptionParser parser;
     std::vector<std::string> reversed(args.rbegin(), args.rend());   // as CLI11 takes them
     try {

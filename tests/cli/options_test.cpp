@@ -33,6 +33,9 @@ TEST(CliOptions, RefusesWhatNoCommandCouldUse) {
         {{"--port", "demo", "--yes"}, kTakesJson, false, "does not take --yes"},
         {{"--port", "demo", "--force"}, kTakesJson | kTakesYes, false, "does not take --force"},
         {{"--port", "demo", "--wibble"}, kTakesJson | kTakesYes, false, "unknown option \"--wibble\""},
+        // A switch takes no value: "--yes=false" must not stand for --yes.
+        {{"--port", "demo", "--yes=false"}, kTakesYes, false, "unknown option \"--yes=false\""},
+        {{"--port", "demo", "--yes=true"}, kTakesYes, false, "unknown option \"--yes=true\""},
         {{"--port", "demo", "--force"}, kTakesForce, true, ""},
         {{"--port", "demo", "--encoding", "utf-8"}, kTakesForce, false, "does not take --encoding"},
         {{"--port", "demo", "--encoding"}, kTakesEncoding, false, "--encoding needs an encoding"},
