@@ -85,6 +85,11 @@ TEST(CliOptions, KeepsValuesAndOperandsInOrder) {
         << error;
     EXPECT_EQ(o.port, "/dev/ttyUSB0");
     EXPECT_DOUBLE_EQ(o.timeout, 2.5);
+    // A value may follow an equals sign as well.
+    CommonOptions joined;
+    ASSERT_TRUE(ParseCommonOptions({"--port=demo", "--timeout=3"}, 0, joined, error)) << error;
+    EXPECT_EQ(joined.port, "demo");
+    EXPECT_DOUBLE_EQ(joined.timeout, 3.0);
     EXPECT_EQ(o.manufacturer, 0x3A);
     EXPECT_TRUE(o.json);
     EXPECT_FALSE(o.yes);
