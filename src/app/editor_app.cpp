@@ -17,6 +17,7 @@
 #include "views/about_panel.h"
 #include "views/main_page.h"
 #include "qt/termination_signals.h"
+#include "resources/pictures_install.h"
 
 namespace harmovel {
 
@@ -37,6 +38,8 @@ CEditorApp::~CEditorApp() {
 }
 
 bool CEditorApp::InitInstance(const StartOptions& options) {
+    // The window's icon is the one built into the program, not painted at start.
+    resources::InstallAllPictures();
     host_ = std::make_unique<platform::QtHost>();
     // Nobody answers a message box in a screenshot run either: it goes to standard error.
     if (options.OneShot()) host_->SetUnattended("harmovel-editor");

@@ -2,6 +2,7 @@
 // The options every subcommand shares, parsed in one place. A subcommand says which of the
 // optional ones it takes; everything that is not an option is an operand (a file name, a number).
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct CommonOptions {
     bool resetCurves = false;      // --reset-curves: send the curves and key ranges a file does not know
     bool otherOrgan = false;       // --other-organ: restore a file of another model or layout
     std::vector<std::string> operands;
+    // No option sets this: the pace of a configuration upload in milliseconds a tick, for tests
+    // that run a restore in-process against an organ that takes voices as fast as they come.
+    // Empty: the pace the organ absorbs (TransferLimits).
+    std::optional<int> configTickMs;
 
     CommonOptions();
 };

@@ -21,10 +21,20 @@ TransferLimits TransferLimitsFor(double timeoutSeconds) {
     return l;
 }
 
+namespace {
+
+TransferLimits LimitsFor(const CommonOptions& options) {
+    TransferLimits l = TransferLimitsFor(options.timeout);
+    if (options.configTickMs) l.configTickMs = *options.configTickMs;
+    return l;
+}
+
+}  // namespace
+
 OrganJob::OrganJob(const CommonOptions& options)
     : session_(options),
       progress_(stderr, platform::IsTerminal(stderr), [this] { return CutShort(); }),
-      engine_(session_.link(), host_, progress_, TransferLimitsFor(options.timeout)),
+      engine_(session_.link(), host_, progress_, LimitsFor(options)),
       maintenance_(session_.link(), progress_, host_) {
     host_.SetCutShort([this] { return CutShort(); });
     CMaintenance::Timeouts t;

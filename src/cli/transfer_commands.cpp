@@ -23,13 +23,27 @@ namespace {
 
 constexpr uint8_t kVoiceStopKind = 1;
 
-// The file to send, or the exit code of its refusal (told).
+// The refusal of a file that could not be read or opened for sending (told): its exit code.
+int RefuseRead(const std::string& path, files::ReadStatus read) {
+    if (read == files::ReadStatus::kTooLarge)
+        return RefuseFile(path, files::kFileTooLarge, FormatText(text::kTransferLimit, files::kMaxTransferFileSize));
+    return RefuseFile(path, files::kFileNotFound);
+}
+
+// The file to send, read whole, or the exit code of its refusal (told).
 int LoadFile(const std::string& path, files::TransferFile* out) {
     files::ReadStatus read = files::ReadStatus::kOk;
     auto f = files::LoadTransferFile(path, &read);
-    if (read == files::ReadStatus::kTooLarge)
-        return RefuseFile(path, files::kFileTooLarge, FormatText(text::kTransferLimit, files::kMaxTransferFileSize));
-    if (!f) return RefuseFile(path, files::kFileNotFound);
+    if (!f) return RefuseRead(path, read);
+    *out = std::move(*f);
+    return kExitOk;
+}
+
+// The file to send with the File Dump, open and read as it goes, or the exit code of its refusal.
+int OpenFile(const std::string& path, files::TransferFileSource* out) {
+    files::ReadStatus read = files::ReadStatus::kOk;
+    auto f = files::OpenTransferFile(path, &read);
+    if (!f) return RefuseRead(path, read);
     *out = std::move(*f);
     return kExitOk;
 }
@@ -92,8 +106,8 @@ int RunUpload(const CommonOptions& options) {
     const std::string& path = options.operands.at(0);
     const auto area = files::DumpAreaOfPath(path);
     if (!area) return RefuseFile(path, files::kWrongDumpFormat, text::kDumpNameRule);
-    files::TransferFile file;
-    if (int rc = LoadFile(path, &file); rc != kExitOk) return rc;
+    files::TransferFileSource file;
+    if (int rc = OpenFile(path, &file); rc != kExitOk) return rc;
     const files::DumpAreaInfo& info = files::InfoOf(*area);
     if (int rc = NeedYes(options, FormatText(text::kUploadLoses, "upload", info.word, UserText(file.name).c_str(),
                                              info.word));
@@ -102,28 +116,31 @@ int RunUpload(const CommonOptions& options) {
 
     OrganJob job(options);
     if (int rc = job.Link(); rc != kExitOk) return rc;
-    const TransferResult r = job.engine().RunDumpUpload(file.data, file.type, file.name, DumpUploadStart::kAskReady);
+    const TransferResult r = job.engine().RunDumpUpload(*file.source, file.type, file.name, DumpUploadStart::kAskReady);
     if (int rc = job.ExitFor(r); rc != kExitOk) return rc;
-    Result(text::kUploaded, UserText(path).c_str(), file.data.size());
+    Result(text::kUploaded, UserText(path).c_str(), file.source->size());
     return kExitOk;
 }
 
 int RunFirmware(const CommonOptions& options) {
     const std::string& path = options.operands.at(0);
-    files::TransferFile file;
-    if (int rc = LoadFile(path, &file); rc != kExitOk) return rc;
-    const bool raw = files::IsRawFirmwareType(file.type);
-    if (raw && !files::IsSysExSequence(file.data)) return RefuseFile(path, files::kWrongDumpFormat, text::kSysExRule);
-    if (int rc = NeedYes(options, FormatText(text::kFirmwareLoses, "firmware", UserText(file.name).c_str()));
-        rc != kExitOk)
+    // A SYX file goes out as it is and is checked whole first; any other goes with the File Dump.
+    const bool raw = files::IsRawFirmwareType(files::FileTypeOf(path));
+    files::TransferFile whole;
+    files::TransferFileSource dump;
+    if (int rc = raw ? LoadFile(path, &whole) : OpenFile(path, &dump); rc != kExitOk) return rc;
+    if (raw && !files::IsSysExSequence(whole.data)) return RefuseFile(path, files::kWrongDumpFormat, text::kSysExRule);
+    const std::string& name = raw ? whole.name : dump.name;
+    if (int rc = NeedYes(options, FormatText(text::kFirmwareLoses, "firmware", UserText(name).c_str())); rc != kExitOk)
         return rc;
 
     OrganJob job(options);
     if (int rc = job.Link(); rc != kExitOk) return rc;
-    const TransferResult r = raw ? job.engine().RunRawUpload(file.data)
-                                 : job.engine().RunDumpUpload(file.data, file.type, file.name, DumpUploadStart::kAskReady);
+    const TransferResult r = raw ? job.engine().RunRawUpload(whole.data)
+                                 : job.engine().RunDumpUpload(*dump.source, dump.type, dump.name, DumpUploadStart::kAskReady);
     if (int rc = job.ExitFor(r); rc != kExitOk) return rc;
-    Result(raw ? text::kRawFirmwareSent : text::kFirmwareSent, UserText(path).c_str(), file.data.size());
+    Result(raw ? text::kRawFirmwareSent : text::kFirmwareSent, UserText(path).c_str(),
+           raw ? whole.data.size() : dump.source->size());
     return kExitOk;
 }
 

@@ -150,6 +150,9 @@ void CTransferEngine::Finish(TransferResult result) {
     kind_ = Kind::kNone;
     phase_ = Phase::kIdle;
     result_ = result;
+    // The source is its owner's again (a file is closed by it); the engine's own copy goes.
+    source_ = nullptr;
+    ownSource_.reset();
     // Part of a file is not the file.
     if (fileDump && result != TransferResult::kDone) received_.clear();
     // The organ may still be waiting for the next packet or answer: tell it the transfer is over.
@@ -234,25 +237,25 @@ int CTransferEngine::timeLeftMs() const {
             StepConfig(c);
             ++ticks;
         }
-        return ticks * kConfigTickMs;
+        return ticks * limits_.configTickMs;
     }
     return running() ? -1 : 0;
 }
 
 // ---- File Dump upload -----------------------------------------------------------------------
 
-bool CTransferEngine::StartDumpUpload(ByteSpan data, std::string_view type4, std::string_view name,
+bool CTransferEngine::StartDumpUpload(DumpSource& source, std::string_view type4, std::string_view name,
                                       DumpUploadStart start) {
     if (running()) return false;
-    if (data.size() > kMaxDumpLength) {
-        view_.ShowTransferError(FormatText(tt::kTooLargeFormat, data.size()));
+    if (source.size() > kMaxDumpLength) {
+        view_.ShowTransferError(FormatText(tt::kTooLargeFormat, source.size()));
         return false;
     }
     if (!Begin(Kind::kDumpUpload, tt::kWaitingTitle)) return false;
-    data_.assign(data.begin(), data.end());
+    source_ = &source;
     type_ = FourCharacters(type4);
     name_ = std::string(name);
-    total_ = data_.size();
+    total_ = source_->size();
     view_.SetProgressRange(0, 100);
     view_.SetProgressPosition(0);
     ArmOverallDeadline(total_);
@@ -266,6 +269,20 @@ bool CTransferEngine::StartDumpUpload(ByteSpan data, std::string_view type4, std
     return true;
 }
 
+bool CTransferEngine::StartDumpUpload(ByteSpan data, std::string_view type4, std::string_view name,
+                                      DumpUploadStart start) {
+    if (running()) return false;
+    ownSource_ = std::make_unique<MemoryDumpSource>(Bytes(data.begin(), data.end()));
+    if (StartDumpUpload(*ownSource_, type4, name, start)) return true;
+    ownSource_.reset();
+    return false;
+}
+
+TransferResult CTransferEngine::RunDumpUpload(DumpSource& source, std::string_view type4, std::string_view name,
+                                              DumpUploadStart start) {
+    return Wait(StartDumpUpload(source, type4, name, start));
+}
+
 TransferResult CTransferEngine::RunDumpUpload(ByteSpan data, std::string_view type4, std::string_view name,
                                               DumpUploadStart start) {
     return Wait(StartDumpUpload(data, type4, name, start));
@@ -277,14 +294,22 @@ void CTransferEngine::SendHeader() {
     cursor_ = 0;
     packet_ = 0;
     phase_ = Phase::kAwaitHeaderAck;
-    Send(BuildDumpHeader(type_, static_cast<uint32_t>(data_.size()), name_));
+    Send(BuildDumpHeader(type_, static_cast<uint32_t>(source_->size()), name_));
     ArmDeadline(limits_.answerMs);
 }
 
 void CTransferEngine::SendPacket() {
-    chunk_ = std::min(kMaxPacketData, data_.size() - cursor_);
+    chunk_ = std::min(kMaxPacketData, source_->size() - cursor_);
+    if (!source_->ReadAt(cursor_, std::span(packetData_.data(), chunk_))) {
+        Fail(FormatText(tt::kReadFailedFormat, source_->failure().c_str()));
+        return;
+    }
+    SendPacketAgain();
+}
+
+void CTransferEngine::SendPacketAgain() {
     phase_ = Phase::kAwaitPacketAck;
-    Send(BuildDumpPacket(packet_, data_.data() + cursor_, chunk_));
+    Send(BuildDumpPacket(packet_, packetData_.data(), chunk_));
     ArmDeadline(cursor_ == 0 ? limits_.firstPacketMs : limits_.answerMs);
 }
 
@@ -302,7 +327,7 @@ void CTransferEngine::OnUploadHandshake(const Handshake& h) {
             tries_ = 0;
             view_.SetProgressTitle(tt::kErasingTitle);
             view_.SetStatus(FormatText(tt::kFileCaptionFormat, name_.c_str()), tt::kErasingValue);
-            if (data_.empty())
+            if (source_->size() == 0)
                 SendEndOfFile();
             else
                 SendPacket();
@@ -321,7 +346,7 @@ void CTransferEngine::OnUploadHandshake(const Handshake& h) {
             done_ = cursor_;
             view_.SetProgressBytes(done_, total_);
             ShowSendingProgress();
-            if (cursor_ >= data_.size()) {
+            if (cursor_ >= source_->size()) {
                 SendEndOfFile();
                 return;
             }
@@ -333,7 +358,7 @@ void CTransferEngine::OnUploadHandshake(const Handshake& h) {
                 return;
             }
             ++retransmissions_;
-            SendPacket();
+            SendPacketAgain();
         }
     }
 }
@@ -582,7 +607,7 @@ bool CTransferEngine::StartConfigUpload(ConfigUpload config) {
     total_ = static_cast<size_t>(configVoices_);
     view_.SetProgressRange(0, configVoices_);
     view_.SetProgressPosition(0);
-    StartPaceTimer(kConfigTickMs);
+    StartPaceTimer(limits_.configTickMs);
     view_.SetTimeLeft(timeLeftMs());
     return true;
 }

@@ -11,14 +11,17 @@
 // Dump has an overall deadline from its size at the line rate and the waits it may take, so a
 // transfer always ends: done, failed (with a message saying why) or closed by the user. A failed or closed File Dump is cancelled towards the organ (CANCEL, packet 0).
 // Raw and configuration uploads keep the pace the organ absorbs without handshakes.
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "model/dump_source.h"
 #include "comm/messages.h"
 #include "comm/organ_link.h"
 #include "comm/transfer_view.h"
@@ -36,6 +39,9 @@ struct TransferLimits {
     int statusMs = 60000;       // after End of File, until the next status report (installing)
     int retries = 3;            // a refused or damaged message is tried again this often
     int maxWaits = 8;           // WAITs the organ may send in one File Dump
+    // The pace of a configuration upload, which has no handshake: one tick of its table, as
+    // often as the organ absorbs them (a voice every second tick). Tests may run it faster.
+    int configTickMs = 600;
 };
 
 // The longest a File Dump of `bytes` may take with these limits: its packets and answers at the
@@ -46,7 +52,6 @@ int OverallDeadlineMs(const TransferLimits& limits, size_t bytes, bool upload);
 // Pace of the uploads that have no handshake.
 inline constexpr int kRawChunkBytes = 128;
 inline constexpr int kRawTickMs = 300;
-inline constexpr int kConfigTickMs = 600;
 inline constexpr int kConfigSettleTicks = 4;  // after the setup, before the re-link
 
 enum class DumpUploadStart : uint8_t {
@@ -98,17 +103,24 @@ class CTransferEngine {
 
     // ---- Running a transfer: each opens the progress box, waits in a modal run until the
     // transfer has ended and returns how it ended.
+    // A File Dump upload reads its source packet by packet as the organ takes them; a source
+    // that fails to read fails the transfer with its reason. Bytes given as they are are sent
+    // from a copy of the engine's own.
+    TransferResult RunDumpUpload(DumpSource& source, std::string_view type4, std::string_view name,
+                                 DumpUploadStart start);
     TransferResult RunDumpUpload(ByteSpan data, std::string_view type4, std::string_view name, DumpUploadStart start);
     // Asks the organ for a File Dump of this type; the file is in receivedData() when done.
     TransferResult RunDumpDownload(std::string_view type4, std::string_view name = {});
     // The bytes as they are, kRawChunkBytes every kRawTickMs (a SYX firmware file; the caller
     // has checked that it is made of whole SysEx messages).
     TransferResult RunRawUpload(ByteSpan data);
-    // One voice every second kConfigTickMs tick, then the setup, then TransferView::Relink.
+    // One voice every second TransferLimits::configTickMs tick, then the setup, then TransferView::Relink.
     TransferResult RunConfigUpload(ConfigUpload config);
 
     // ---- The same without waiting, for owners that run their own loop: false when refused
-    // (another transfer runs, or the file cannot be sent). End is seen through running().
+    // (another transfer runs, or the file cannot be sent). End is seen through running(); a
+    // source given stays with its owner, who keeps it until then.
+    bool StartDumpUpload(DumpSource& source, std::string_view type4, std::string_view name, DumpUploadStart start);
     bool StartDumpUpload(ByteSpan data, std::string_view type4, std::string_view name, DumpUploadStart start);
     bool StartDumpDownload(std::string_view type4, std::string_view name = {});
     bool StartRawUpload(ByteSpan data);
@@ -166,7 +178,8 @@ class CTransferEngine {
 
     // File Dump upload.
     void SendHeader();
-    void SendPacket();
+    void SendPacket();       // reads the next packet's bytes from the source and sends them
+    void SendPacketAgain();  // the packet in flight, as it was read
     void SendEndOfFile();
     void OnReady();
     void OnUploadHandshake(const Handshake& h);
@@ -208,7 +221,10 @@ class CTransferEngine {
     int overallMs_ = 0;
     int waits_ = 0;  // WAITs of this File Dump
 
-    // Upload.
+    // Upload. A File Dump holds only the packet in flight; a raw upload holds its bytes.
+    DumpSource* source_ = nullptr;
+    std::unique_ptr<MemoryDumpSource> ownSource_;  // the copy of bytes given as they are
+    std::array<uint8_t, kMaxPacketData> packetData_{};
     Bytes data_;
     std::string type_;
     std::string name_;

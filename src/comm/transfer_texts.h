@@ -54,6 +54,8 @@ inline constexpr char kPastLengthFormat[] =
     "The organ sent more than the %zu bytes it announced. \nThe download was stopped and nothing was saved. ";
 inline constexpr char kRepeatedFormat[] =
     "The organ sent part %d of the file %d times. \nThe download was stopped and nothing was saved. ";
+inline constexpr char kReadFailedFormat[] =  // the reason the file's source gives
+    "The file could not be read: %s. \nThe transfer was stopped. ";
 inline constexpr char kTooLargeFormat[] =
     "The file is too large to be sent to the organ (%zu bytes). \nNothing was sent. ";
 

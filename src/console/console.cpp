@@ -157,6 +157,9 @@ bool CConsole::Create() {
     // Pictures are installed once per process; a second console (tests) reuses them.
     static const bool painted = (resources::InstallAllPictures(), true);
     (void)painted;
+    // The pages are built, laid out and given their first state unseen, then composed and
+    // presented once, as the first frame.
+    SetPaintEnabled(false);
     for (PageEntry& e : pageTable_) {
         CMaskedBitmap* picture = nullptr;
         if (e.picture) {
@@ -169,11 +172,11 @@ bool CConsole::Create() {
     }
     LayoutPages(cx, cy);
     SwitchView(mainPage_->SelectedView());
-    RepaintRect({0, 0, cx, cy});
-
     if (!splashSkipped_) about_->ShowFor(kSplashMs);
     // The status glass is not left empty before the first link: it says what the Link switch does.
     StatusText(CMainPage::kTagLink);
+    SetPaintEnabled(true);
+    RepaintRect({0, 0, cx, cy});
 
     if (!OpenSerialPort()) RunConfiguration();
     if (settings_.autoConnect && !autoLinkSuppressed_) mainPage_->LinkSwitch().SetValue(1);
@@ -322,7 +325,8 @@ void CConsole::OnSize(int width, int height) {
     if (width <= 0 || height <= 0) return;
     surface_.Resize(width, height);
     LayoutPages(width, height);
-    RepaintRect({0, 0, width, height});
+    // Before Create there is no page to show: its end presents the first frame.
+    if (!pages_.empty()) RepaintRect({0, 0, width, height});
 }
 
 void CConsole::SetPagesEnabled(bool enable) {

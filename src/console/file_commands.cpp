@@ -273,13 +273,13 @@ void CFileCommands::UploadDump(files::DumpArea area) {
         if (!chosen) Notice(files::kWrongDumpFormat);
     }
     files::ReadStatus read = files::ReadStatus::kOk;
-    auto file = files::LoadTransferFile(path, &read);
+    auto file = files::OpenTransferFile(path, &read);
     if (!file) {
         Notice(files::ReadFailureText(read == files::ReadStatus::kTooLarge));
         return;
     }
     if (!Ask(FormatText(files::kAskDumpUploadFormat, file->name.c_str(), files::InfoOf(*chosen).word))) return;
-    engine_.RunDumpUpload(file->data, file->type, file->name, DumpUploadStart::kAskReady);
+    engine_.RunDumpUpload(*file->source, file->type, file->name, DumpUploadStart::kAskReady);
 }
 
 void CFileCommands::UpdateFirmware() {
@@ -289,25 +289,31 @@ void CFileCommands::UpdateFirmware() {
     o.hideReadOnly = true;
     auto path = host_.OpenFileDialog(o);
     if (!path) return;
+    // Raw bytes go on the line as they are: only whole SysEx messages may, or the organ would
+    // read the rest of the file as whatever it happens to look like. So a SYX file is read and
+    // checked whole; any other is read as its packets go out.
     files::ReadStatus read = files::ReadStatus::kOk;
-    auto file = files::LoadTransferFile(*path, &read);
+    if (files::IsRawFirmwareType(files::FileTypeOf(*path))) {
+        auto file = files::LoadTransferFile(*path, &read);
+        if (!file) {
+            Notice(files::ReadFailureText(read == files::ReadStatus::kTooLarge));
+            return;
+        }
+        if (!files::IsSysExSequence(file->data)) {
+            Notice(files::kWrongDumpFormat);
+            return;
+        }
+        if (!Ask(files::kAskFirmwareUpdate)) return;
+        engine_.RunRawUpload(file->data);
+        return;
+    }
+    auto file = files::OpenTransferFile(*path, &read);
     if (!file) {
         Notice(files::ReadFailureText(read == files::ReadStatus::kTooLarge));
         return;
     }
-    const bool raw = files::IsRawFirmwareType(file->type);
-    // Raw bytes go on the line as they are: only whole SysEx messages may, or the organ would
-    // read the rest of the file as whatever it happens to look like.
-    if (raw && !files::IsSysExSequence(file->data)) {
-        Notice(files::kWrongDumpFormat);
-        return;
-    }
     if (!Ask(files::kAskFirmwareUpdate)) return;
-    if (raw) {
-        engine_.RunRawUpload(file->data);
-        return;
-    }
-    const TransferResult r = engine_.RunDumpUpload(file->data, file->type, file->name, DumpUploadStart::kAskReady);
+    const TransferResult r = engine_.RunDumpUpload(*file->source, file->type, file->name, DumpUploadStart::kAskReady);
     // The organ restarts with its new firmware; the user links again once it is back.
     window_.SetLinkSwitch(0);
     if (r == TransferResult::kDone) host_.ShowMessage(Box::kInformation, files::kFirmwareSentNotice);

@@ -1,6 +1,7 @@
 #include "files/dump_file.h"
 
 #include "files/file_names.h"
+#include "files/file_texts.h"
 
 namespace harmovel::files {
 
@@ -57,6 +58,26 @@ std::optional<TransferFile> LoadTransferFile(const std::string& path, ReadStatus
     f.name = FileNameOf(path);
     f.type = FileTypeOf(path);
     return f;
+}
+
+bool DumpFileSource::ReadAt(size_t offset, std::span<uint8_t> out) {
+    if (file_->currentSize() != file_->openedSize()) {
+        failure_ = kFileChangedSize;
+        return false;
+    }
+    return file_->ReadAt(offset, out, &failure_);
+}
+
+std::optional<TransferFileSource> OpenTransferFile(const std::string& path, ReadStatus* status) {
+    auto file = RegularFile::Open(path);
+    ReadStatus open = ReadStatus::kOk;
+    if (!file)
+        open = ReadStatus::kCannotOpen;
+    else if (file->openedSize() > kMaxTransferFileSize)
+        open = ReadStatus::kTooLarge;
+    if (status) *status = open;
+    if (open != ReadStatus::kOk) return std::nullopt;
+    return TransferFileSource{FileNameOf(path), FileTypeOf(path), std::make_unique<DumpFileSource>(std::move(file))};
 }
 
 SaveResult SaveDumpFile(const std::string& path, std::span<const uint8_t> data) {

@@ -1,7 +1,9 @@
 #include "files/file_io.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 
 #ifdef _WIN32
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 #include <unistd.h>
 #endif
 
+#include "files/file_texts.h"
 #include "files/replace_file.h"
 
 namespace harmovel::files {
@@ -70,6 +73,38 @@ ReadStatus ReadWholeFile(const std::string& path, Bytes* out, size_t maxBytes) {
     std::fclose(f);
     if (status == ReadStatus::kOk) *out = std::move(data);
     return status;
+}
+
+std::unique_ptr<RegularFile> RegularFile::Open(const std::string& path) {
+    size_t size = 0;
+    std::FILE* f = OpenRegularFile(path, &size);
+    if (!f) return nullptr;
+    return std::unique_ptr<RegularFile>(new RegularFile(f, size));
+}
+
+RegularFile::~RegularFile() { std::fclose(f_); }
+
+std::optional<size_t> RegularFile::currentSize() const {
+#ifdef _WIN32
+    struct _stat64 st;
+    if (_fstat64(_fileno(f_), &st) != 0) return std::nullopt;
+#else
+    struct stat st;
+    if (::fstat(::fileno(f_), &st) != 0) return std::nullopt;
+#endif
+    return static_cast<size_t>(st.st_size);
+}
+
+bool RegularFile::ReadAt(size_t offset, std::span<uint8_t> out, std::string* why) {
+    if (offset > static_cast<size_t>(LONG_MAX) || std::fseek(f_, static_cast<long>(offset), SEEK_SET) != 0) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    errno = 0;
+    if (std::fread(out.data(), 1, out.size(), f_) == out.size()) return true;
+    *why = std::ferror(f_) && errno != 0 ? std::strerror(errno) : kFileEndedEarly;
+    std::clearerr(f_);
+    return false;
 }
 
 SaveResult WriteFileAtomically(const std::string& path, std::span<const uint8_t> data) {

@@ -15,6 +15,9 @@ inline constexpr char kWrongVoiceFormat[] = "Wrong voice format! ";
 inline constexpr char kWrongGroupFormat[] = "Wrong group file format! ";
 // The reason a save gives for a configuration its file could not hold: the rule it breaks.
 inline constexpr char kBrokenFileRuleFormat[] = "The organ's description breaks a rule of the file: %s";
+// Why a file being sent could not be read further (the system gives its own reasons too).
+inline constexpr char kFileEndedEarly[] = "it ended before its length";
+inline constexpr char kFileChangedSize[] = "it changed size while it was sent";
 // What a failed save adds to kFileNotSaved, after the system's reason.
 inline constexpr char kOldFileKept[] = "The file on disk was left as it was.";
 

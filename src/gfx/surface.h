@@ -1,7 +1,9 @@
 #pragma once
 // A drawing surface: 32-bit pixels in rows, top row first, with one clip rectangle.
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <span>
 
 #include "gfx/geometry.h"
 
@@ -11,9 +13,22 @@ class Surface {
   public:
     Surface() = default;
     Surface(int width, int height, Colour fill = kBlack);
+    // A surface that shows `pixels` (width x height, rows top first) where they are: read-only
+    // pixels that outlive it, such as the pictures built into the program. Nothing is copied,
+    // so the pages stay shared, until the surface is first written to: then it takes a copy of
+    // its own.
+    static Surface View(int width, int height, const uint32_t* pixels);
+
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(Surface&& other) noexcept;
+    ~Surface() = default;
 
     // Reallocates the pixels (all set to fill) and resets the clip; false for a size that is
-    // negative or too large, which leaves an empty surface.
+    // negative or too large, which leaves an empty surface. Black pixels are zero pages the
+    // system hands out, so a surface that is painted over costs no filling and a part never
+    // drawn takes no memory.
     bool Resize(int width, int height, Colour fill = kBlack);
 
     int width() const { return width_; }
@@ -31,22 +46,34 @@ class Surface {
     // Writes honour the clip; kNoColour writes nothing. True when the pixel was written.
     bool SetPixel(int x, int y, Colour colour);
 
-    uint32_t* Row(int y) { return pixels_.data() + size_t(y) * size_t(width_); }
-    const uint32_t* Row(int y) const { return pixels_.data() + size_t(y) * size_t(width_); }
-    const std::vector<uint32_t>& pixels() const { return pixels_; }
+    uint32_t* Row(int y) { return Writable() + size_t(y) * size_t(width_); }
+    const uint32_t* Row(int y) const { return pixels_ + size_t(y) * size_t(width_); }
+    std::span<const uint32_t> pixels() const { return {pixels_, size_t(width_) * size_t(height_)}; }
+    // True while the surface shows pixels it does not own (View, not written to since).
+    bool viewing() const { return pixels_ != nullptr && pixels_ != own_.get(); }
 
-    friend bool operator==(const Surface& a, const Surface& b) {
-        return a.width_ == b.width_ && a.height_ == b.height_ && a.pixels_ == b.pixels_;
-    }
+    friend bool operator==(const Surface& a, const Surface& b);
 
     // Large enough for any window or picture sheet this program makes.
     static constexpr int kMaxSide = 16384;
 
   private:
+    struct Free {
+        void operator()(uint32_t* p) const { std::free(p); }
+    };
+    // The pixels, to be written: a view takes its copy first.
+    uint32_t* Writable() {
+        if (viewing()) TakeCopy();
+        return own_.get();
+    }
+    void TakeCopy();
+    void Clear();
+
     int width_ = 0;
     int height_ = 0;
     Rect clip_{};
-    std::vector<uint32_t> pixels_;
+    std::unique_ptr<uint32_t[], Free> own_;  // null for an empty surface or a view
+    const uint32_t* pixels_ = nullptr;       // own_, or the pixels viewed
 };
 
 }  // namespace harmovel::gfx

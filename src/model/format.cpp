@@ -99,7 +99,9 @@ std::array<std::string, N> BuildZoneRows(const std::array<Gaps, N>& gaps) {
 
 }  // namespace
 
-int ShownVoiceValue(VoiceField field, int raw) {
+namespace {
+// The parameters stored centred on 64 and shown as signed numbers.
+bool CentredOn64(VoiceField field) {
     switch (field) {
         case kVolume:
         case kColorGain:
@@ -107,25 +109,22 @@ int ShownVoiceValue(VoiceField field, int raw) {
         case kDetune:
         case kHighRescale:
         case kLowRescale:
-            return raw - 64;
+            return true;
         default:
-            return raw;
+            return false;
     }
 }
+}  // namespace
+
+int ShownVoiceValue(VoiceField field, int raw) { return CentredOn64(field) ? raw - 64 : raw; }
 
 std::string VoiceValueText(VoiceField field, int raw) {
     auto trimmed = [raw](std::string_view label) {
         const size_t start = label.find_first_not_of(' ');
         return start == std::string_view::npos ? std::to_string(raw) : std::string(label.substr(start));
     };
+    if (CentredOn64(field)) return raw == 64 ? std::string("0") : FormatText("%+d", ShownVoiceValue(field, raw));
     switch (field) {
-        case kVolume:
-        case kColorGain:
-        case kNoise:
-        case kDetune:
-        case kHighRescale:
-        case kLowRescale:
-            return raw == 64 ? std::string("0") : FormatText("%+d", ShownVoiceValue(field, raw));
         case kPan:
             return trimmed(PanLabel(raw));
         case kHarmonicBase:

@@ -9,7 +9,9 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <cmath>
+#include <cstring>
 
+#include "qt/first_frame.h"
 #include "qt/qt_keys.h"
 
 namespace harmovel::platform {
@@ -34,14 +36,24 @@ QPoint ClientPoint(const QMouseEvent& event) {
     return {int(std::floor(p.x())), int(std::floor(p.y()))};
 }
 
-// 0x00BBGGRR as the backing image holds it: R, G, B and an opaque X byte in memory, which on
-// a little-endian machine is the surface's own layout with the top byte set.
+// 0x00BBGGRR as the backing image holds it: 0xFFRRGGBB, the format of the window's own
+// backing store, so that painting the backing image into it is a plain copy.
 inline uint32_t BackingPixel(uint32_t c) {
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    return c | 0xFF000000u;
-#else
-    return ((c & 0xFFu) << 24) | ((c & 0xFF00u) << 8) | ((c >> 8) & 0xFF00u) | 0xFFu;
-#endif
+    return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}
+
+// The same for a row, two pixels at a time: the same operation on each 32-bit half, whatever
+// the byte order.
+void ToBacking(const uint32_t* from, uint32_t* to, int count) {
+    int x = 0;
+    for (; x + 1 < count; x += 2) {
+        uint64_t two;
+        std::memcpy(&two, from + x, sizeof two);
+        two = 0xFF000000FF000000u | ((two & 0x000000FF000000FFu) << 16) | (two & 0x0000FF000000FF00u) |
+              ((two >> 16) & 0x000000FF000000FFu);
+        std::memcpy(to + x, &two, sizeof two);
+    }
+    if (x < count) to[x] = BackingPixel(from[x]);
 }
 
 }  // namespace
@@ -54,7 +66,7 @@ QPoint CentredOrigin(const QRect& screen, const QSize& size) {
 // --- ClientArea
 
 ClientArea::ClientArea(QWidget* parent)
-    : QWidget(parent), backing_(kClientWidth, kClientHeight, QImage::Format_RGBX8888) {
+    : QWidget(parent), backing_(kClientWidth, kClientHeight, QImage::Format_RGB32) {
     backing_.fill(Qt::black);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -71,7 +83,7 @@ void ClientArea::Present(const PixelSource& surface, const Rect& area) {
     for (int y = r.top(); y <= r.bottom(); ++y) {
         const uint32_t* from = surface.pixels + size_t(y) * size_t(surface.width) + r.left();
         auto* to = reinterpret_cast<uint32_t*>(backing_.scanLine(y)) + r.left();
-        for (int x = 0; x < r.width(); ++x) to[x] = BackingPixel(from[x]);
+        ToBacking(from, to, r.width());
     }
     if (inPaintEvent_) return;
     presenting_ = true;
@@ -91,12 +103,13 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.drawImage(r.topLeft(), backing_, r);
     painted_ = true;
+    NoteFramePainted();
 }
 
 void ClientArea::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (backing_.size() != size()) {
-        QImage grown(size(), QImage::Format_RGBX8888);
+        QImage grown(size(), QImage::Format_RGB32);
         grown.fill(Qt::black);
         QPainter(&grown).drawImage(0, 0, backing_);
         backing_ = std::move(grown);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "resources/art.h"
@@ -239,14 +240,25 @@ std::vector<uint8_t> PaintProgramIconRgba(int size) {
     return rgba;
 }
 
+gfx::Surface PaintIconPicture(int number) {
+    const IconSpec* spec = FindIconSpec(number);
+    return spec == nullptr ? gfx::Surface() : PaintIcon(spec->size);
+}
+
+namespace {
+std::map<int, gfx::Surface>& InstalledIcons() {
+    static std::map<int, gfx::Surface> icons;
+    return icons;
+}
+}  // namespace
+
+void InstallIcon(int number, gfx::Surface icon) { InstalledIcons()[number] = std::move(icon); }
+
 const gfx::Surface* FindIcon(int number) {
-    static const std::map<int, gfx::Surface> icons = [] {
-        std::map<int, gfx::Surface> m;
-        for (const IconSpec& sheetSpec : IconTable()) m.emplace(sheetSpec.number, PaintIcon(sheetSpec.size));
-        return m;
-    }();
-    auto it = icons.find(number);
-    return it == icons.end() ? nullptr : &it->second;
+    if (auto it = InstalledIcons().find(number); it != InstalledIcons().end()) return &it->second;
+    if (FindIconSpec(number) == nullptr) return nullptr;
+    InstallIcon(number, PaintIconPicture(number));
+    return &InstalledIcons().at(number);
 }
 
 }  // namespace harmovel::resources

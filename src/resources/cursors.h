@@ -20,7 +20,12 @@ struct CursorPicture {
 const CursorPicture* FindCursor(int number);
 
 // The icon resource `number` (128, the program icon), or nullptr; its top-left pixel is the key.
+// The program's own is the one built into it (InstallIcon); without one it is painted here.
 const gfx::Surface* FindIcon(int number);
+// Icon `number` painted afresh (empty for a number that is not an icon).
+gfx::Surface PaintIconPicture(int number);
+// Puts an icon under `number`, replacing the painted one; FindIcon answers it from then on.
+void InstallIcon(int number, gfx::Surface icon);
 
 // The program icon painted at `size` pixels square with its soft edges kept as coverage, for
 // the desktop's icon themes: R, G, B, A bytes a pixel, top row first (empty for a size below 1).

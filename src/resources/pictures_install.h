@@ -10,9 +10,10 @@ namespace harmovel::resources {
 // Paints every control picture (knobs, keyboards, tabs, switches, strips) and installs it.
 void InstallControlPictures();
 
-// Everything, as embedded at build time: the control pictures and the page backdrops, each
-// decoded when first looked up. Called once by the window before the pages load their
-// pictures; calling it again puts the embedded pixels back into sheets handed out.
+// Everything, as embedded at build time: the control pictures, the page backdrops and the
+// icons, each shown in place from the program's read-only data. Called by the program before
+// its window takes its icon and by the window before the pages load their pictures; calling
+// it again puts the embedded pixels back into sheets handed out.
 void InstallAllPictures();
 
 // One control picture painted afresh (empty for a number that is not a control picture), and

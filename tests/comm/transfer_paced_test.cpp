@@ -76,17 +76,22 @@ ConfigUpload SmallConfig(const TransferRig& rig, bool freeSlots = false) {
 
 TEST(ConfigUpload, OneVoiceEverySecondTickThenTheSetupThenFourTicksThenTheRelink) {
     struct Case {
+        int tickMs;
         bool freeSlots;
         std::vector<int64_t> voiceTimes;
         int64_t end;
     } cases[] = {
-        {false, {600, 1800, 3000, 5400, 6600}, 12000},
+        {600, false, {600, 1800, 3000, 5400, 6600}, 12000},
         // The search for the next named voice crosses free slots and empty sections in one tick.
-        {true, {600, 1800, 3000, 4800, 6000}, 11400},
+        {600, true, {600, 1800, 3000, 4800, 6000}, 11400},
+        // The pace is the limits': the same table at a test's pace.
+        {50, false, {50, 150, 250, 450, 550}, 1000},
     };
     for (const auto& k : cases) {
-        SCOPED_TRACE(k.freeSlots);
-        TransferRig rig;
+        SCOPED_TRACE(testing::Message() << k.tickMs << " ms, free slots " << k.freeSlots);
+        TransferLimits limits;
+        limits.configTickMs = k.tickMs;
+        TransferRig rig(ModelConfig(0x61, 0x00), limits);
         rig.Link();
         const ConfigUpload c = SmallConfig(rig, k.freeSlots);
         rig.Written();
@@ -100,9 +105,9 @@ TEST(ConfigUpload, OneVoiceEverySecondTickThenTheSetupThenFourTicksThenTheRelink
         EXPECT_EQ(rig.view.Of("relink").at(0).at, k.end);
         EXPECT_EQ(rig.view.Of("close").at(0).at, k.end);
         EXPECT_EQ(rig.view.timeLeft.front(), k.end) << "known from the start: the pace is fixed";
-        EXPECT_EQ(rig.view.timeLeft.back(), 600);
+        EXPECT_EQ(rig.view.timeLeft.back(), k.tickMs);
         for (size_t i = 1; i < rig.view.timeLeft.size(); ++i)
-            EXPECT_EQ(rig.view.timeLeft[i], rig.view.timeLeft[i - 1] - 600);
+            EXPECT_EQ(rig.view.timeLeft[i], rig.view.timeLeft[i - 1] - k.tickMs);
         // The setup goes out after the last voice, four ticks before the end.
         const auto written = rig.Written();
         size_t lastVoice = 0, firstSetup = 0;

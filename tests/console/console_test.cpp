@@ -447,20 +447,27 @@ TEST(ConsoleVoice, KeyboardNotesGoOutOnlyWhileLinkedAndIncomingNotesLightKeys) {
     EXPECT_TRUE(kb.keySurface == before);
 }
 
+// Selects a manual voice with the whole compass, so that every column of the graphs can be
+// edited; nullptr when the organ has none.
+VoiceEntry* SelectManualVoice(Rig& rig) {
+    OrganModel& organ = *rig.console->link().organ();
+    for (size_t k = 1; k < organ.sections.size(); ++k)
+        for (auto& v : organ.sections[k].voices)
+            if (!v.isFree() && v.compass >= 72) {
+                rig.console->SelectStopIndex(rig.console->stopsMapPage().IndexOfStopTab(
+                    rig.console->stopsMapPage().FindStopTab(v.stopNumber)));
+                return rig.console->link().selectedVoice() == &v ? &v : nullptr;
+            }
+    return nullptr;
+}
+
 TEST(ConsoleLpEdit, LineFromColumn40BackTo10SendsThirtyOneValuesFromNote40) {
     Rig rig;
     rig.Link();
     rig.console->OnCommand(cmd::kViewLpEdit);
     // A manual voice so that every column can be edited.
-    OrganModel& organ = *rig.console->link().organ();
-    VoiceEntry* manual = nullptr;
-    for (size_t k = 1; k < organ.sections.size() && !manual; ++k)
-        for (auto& v : organ.sections[k].voices)
-            if (!v.isFree() && v.compass >= 72) { manual = &v; break; }
+    VoiceEntry* manual = SelectManualVoice(rig);
     ASSERT_NE(manual, nullptr);
-    rig.console->SelectStopIndex(rig.console->stopsMapPage().IndexOfStopTab(
-        rig.console->stopsMapPage().FindStopTab(manual->stopNumber)));
-    ASSERT_EQ(rig.console->link().selectedVoice(), manual);
 
     rig.main().ToolStrip().SetValue(CNoteGraph::kToolLine);
     CNoteGraph& g = rig.main().LevelGraph();
@@ -492,15 +499,8 @@ TEST(ConsoleLpEdit, AFastFreehandDragSetsEveryColumnBetweenInOneMessage) {
     Rig rig;
     rig.Link();
     rig.console->OnCommand(cmd::kViewLpEdit);
-    OrganModel& organ = *rig.console->link().organ();
-    VoiceEntry* manual = nullptr;
-    for (size_t k = 1; k < organ.sections.size() && !manual; ++k)
-        for (auto& v : organ.sections[k].voices)
-            if (!v.isFree() && v.compass >= 72) { manual = &v; break; }
+    VoiceEntry* manual = SelectManualVoice(rig);
     ASSERT_NE(manual, nullptr);
-    rig.console->SelectStopIndex(rig.console->stopsMapPage().IndexOfStopTab(
-        rig.console->stopsMapPage().FindStopTab(manual->stopNumber)));
-    ASSERT_EQ(rig.console->link().selectedVoice(), manual);
 
     rig.main().ToolStrip().SetValue(CNoteGraph::kToolDraw);
     CNoteGraph& g = rig.main().LevelGraph();

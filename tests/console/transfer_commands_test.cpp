@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "console/file_commands.h"
 #include "files/file_texts.h"
@@ -303,6 +305,45 @@ TEST(ConsoleUpload, APortThatHangsUpEndsTheTransferAtOnceWithTheNoticeOnly) {
     EXPECT_EQ(rig.dialogs.progressCloses, 1);
     EXPECT_FALSE(rig.c().transferEngine().running());
     EXPECT_EQ(rig.main().LinkSwitch().GetValue(), 0);
+}
+
+// The file is read as its packets go out: one that changes size meanwhile is not the file that
+// was announced, and the upload stops there with the reason.
+TEST(ConsoleUpload, AFileThatChangesSizeWhileSentStopsTheUploadWithTheReason) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> change;
+    } cases[] = {
+        {"grows", [](const std::string& p) { std::ofstream(p, std::ios::binary | std::ios::app) << "more"; }},
+        {"shrinks", [](const std::string& p) { std::filesystem::resize_file(p, 200); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DumpRig rig;
+        rig.organ().faults().waitAtPacket = 1;  // a pause after the first packet, to change the file in
+        rig.organ().faults().waitMs = 200;
+        const std::string path = rig.folder / "organ.all";
+        WriteBytes(path, rig.Area("ALL "));
+        ASSERT_GT(rig.Area("ALL ").size(), 3 * kMaxPacketData);
+        rig.host.ScriptFile(path);
+        rig.host.ScriptAnswer(MessageAnswer::kYes);
+        bool changed = false;
+        const auto pump = rig.host.modalPump;
+        rig.host.modalPump = [&] {
+            pump();
+            if (!changed && rig.organ().fileDump().packetsReceived >= 1) {
+                c.change(path);
+                changed = true;
+            }
+        };
+        rig.Command(cmd::kUploadAll);
+        ASSERT_TRUE(changed);
+        EXPECT_EQ(rig.MessageTexts().back(),
+                  "The file could not be read: it changed size while it was sent. \nThe transfer was stopped. ");
+        EXPECT_TRUE(IsCancel(rig.SentMessages().back()));
+        EXPECT_TRUE(rig.organ().fileDump().filesReceived.empty());
+        EXPECT_FALSE(rig.c().transferEngine().running());
+    }
 }
 
 // ---- Firmware -------------------------------------------------------------------------------------

@@ -95,7 +95,7 @@ TEST(CliDescribe, GivesUpOnAnOrganThatKeepsSendingWithoutFinishing) {
         const char* fault;
         const char* timeout;
     };
-    for (const Case& c : {Case{"babble", "0.5"}, Case{"trickle=4", "1"}}) {
+    for (const Case& c : {Case{"babble", "0.5"}, Case{"trickle=4", "0.5"}}) {
         ServedOrgan organ({"--model", "6200", "--fault", c.fault});
         ASSERT_TRUE(organ.started) << organ.sim.err();
         std::string out, err;

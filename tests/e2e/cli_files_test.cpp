@@ -1,5 +1,6 @@
 // harmovel-cli's configuration, dump, firmware and voice commands against organ-sim over a real
 // pseudo-terminal: each command's main path, and its refusals and failures with their exit codes.
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -10,9 +11,10 @@
 #include <fstream>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "cli/commands.h"
+#include "cli/options.h"
 #include "files/config_file.h"
 #include "files/file_io.h"
 #include "files/organ_fixture.h"  // TempFolder
@@ -38,6 +40,36 @@ struct Outcome {
 Outcome Cli(const std::vector<std::string>& args, int boundMs = ChildProcess::kBoundMs) {
     Outcome r;
     r.code = RunProgram(kCli, args, &r.out, &r.err, boundMs);
+    return r;
+}
+
+// A restore through the tool's own command, in this process and at a test's pace: organ-sim
+// takes voices as fast as they come, where an organ needs 1.2 s for each. Everything else is
+// the tool's: the port, the links, the check and what it prints.
+struct RestoreChoices {
+    bool resetCurves = false;
+    bool otherOrgan = false;
+};
+Outcome RestoreHere(const std::string& device, const std::string& kyl, RestoreChoices choices = {}) {
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "test_e2e";
+        static char* argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv);  // lives as long as the test program
+    }
+    cli::CommonOptions options;
+    options.port = device;
+    options.operands = {kyl};
+    options.yes = true;
+    options.resetCurves = choices.resetCurves;
+    options.otherOrgan = choices.otherOrgan;
+    options.configTickMs = 10;
+    Outcome r;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    r.code = cli::RunRestore(options);
+    r.err = testing::internal::GetCapturedStderr();
+    r.out = testing::internal::GetCapturedStdout();
     return r;
 }
 
@@ -219,8 +251,7 @@ TEST(CliConfiguration, ExportWritesLatin1OrUtf8) {
 
 // ---- restore ----------------------------------------------------------------------------------
 
-// A configuration edited on disk goes into the organ, which then reports the edits. About 20 s:
-// one voice every 1.2 s, as the organ absorbs them.
+// A configuration edited on disk goes into the organ, which then reports the edits.
 TEST(CliRestore, TheOrganTakesTheFileAndIsCheckedAfterLinkingAgain) {
     ServedOrgan organ({"--model", "6B00"});
     ASSERT_TRUE(organ.started) << organ.sim.err();
@@ -246,7 +277,7 @@ TEST(CliRestore, TheOrganTakesTheFileAndIsCheckedAfterLinkingAgain) {
     config.config->info.machineId = 43;
     ASSERT_TRUE(files::SaveConfigurationFile(kyl, *config.config));
 
-    Outcome restore = Cli({"restore", "--port", organ.device, kyl, "--yes"}, 60000);
+    Outcome restore = RestoreHere(organ.device, kyl);
     ASSERT_EQ(restore.code, 0) << restore.err << restore.out;
     EXPECT_TRUE(Has(restore.out, "edited.kyl: the organ holds it (12 voices")) << restore.out;
     // The file, saved from the organ, knows none of its curves and key ranges: the organ keeps its own.
@@ -272,7 +303,7 @@ TEST(CliRestore, AnOrganThatDoesNotHoldTheFileAfterwardsIsListedWithExitSix) {
     // as asked, so none are left to it.
     ServedOrgan other({"--model", "6B00", "--seed", "5"});
     ASSERT_TRUE(other.started);
-    Outcome r = Cli({"restore", "--port", other.device, kyl, "--yes", "--reset-curves"}, 60000);
+    Outcome r = RestoreHere(other.device, kyl, {.resetCurves = true});
     EXPECT_EQ(r.code, 6) << r.err;
     EXPECT_FALSE(Has(r.out, "kept the organ's own")) << r.out;
     EXPECT_TRUE(Has(r.out, "\nnot restored:\n")) << r.out;
@@ -304,7 +335,7 @@ TEST(CliRestore, AFileOfAnotherModelIsRefusedBeforeAnythingIsSentUnlessAskedFor)
 
     // An expert goes ahead: the voices that share channel and ID take the file's values, and
     // the check says what the organ still holds of its own.
-    r = Cli({"restore", "--port", other.device, kyl, "--yes", "--other-organ"}, 90000);
+    r = RestoreHere(other.device, kyl, {.otherOrgan = true});
     EXPECT_EQ(r.code, 6) << r.err << r.out;
     EXPECT_TRUE(Has(r.err, "the file is for \"")) << r.err;
     EXPECT_TRUE(Has(r.err, "Uploading configuration...")) << r.err;
@@ -312,16 +343,22 @@ TEST(CliRestore, AFileOfAnotherModelIsRefusedBeforeAnythingIsSentUnlessAskedFor)
         << r.out;
 }
 
+// The tool itself at the organ's pace, ended by a signal once the first voice has reached the
+// organ: some voices are in the organ, not all 12.
 TEST(CliRestore, AnInterruptedRestoreSaysHowFarItGot) {
-    ServedOrgan organ({"--model", "6B00"});
-    ASSERT_TRUE(organ.started);
     TempFolder dir;
+    const std::string heard = dir / "heard.bin";
+    ServedOrgan organ({"--model", "6B00", "--record", heard});
+    ASSERT_TRUE(organ.started);
     const std::string kyl = dir / "backup.kyl";
     ASSERT_EQ(Cli({"save", "--port", organ.device, kyl}).code, 0);
     ChildProcess cli;
     ASSERT_TRUE(cli.Start(kCli, {"restore", "--port", organ.device, kyl, "--yes"}));
-    // A voice goes out every 1.2 s once linked: by now some are in the organ, not all 12.
-    std::this_thread::sleep_for(std::chrono::milliseconds(6000));
+    // Linked, the tool sends nothing until the upload's first voice: the next bytes the organ
+    // hears after the phase is shown are that voice.
+    ASSERT_TRUE(cli.WaitForError("Uploading configuration...\n", 30000)) << cli.err();
+    const auto linked = fs::file_size(heard);
+    ASSERT_TRUE(cli.WaitUntil([&] { return fs::file_size(heard) > linked; }, 30000)) << cli.err();
     EXPECT_EQ(cli.Stop(), 128 + SIGTERM) << cli.err();
     EXPECT_TRUE(Has(cli.err(), "harmovel-cli: interrupted.\n")) << cli.err();
     EXPECT_TRUE(std::regex_search(cli.err(), std::regex("harmovel-cli: [1-9][0-9]* of 12 voices sent: the organ now "
@@ -704,13 +741,15 @@ TEST(CliDemo, EveryCommandButRestoreRunsOnTheDemoOrgan) {
 // The organ stops reading in the middle of a firmware upload, and the tool would wait a minute
 // for the line: a signal still ends it at once, and the port is let go.
 TEST(CliSignals, ASignalEndsAnUploadWhoseOrganStoppedReading) {
-    ServedOrgan organ({"--model", "6100", "--fault", "stop-reading=3000"});
-    ASSERT_TRUE(organ.started);
     TempFolder dir;
+    const std::string heard = dir / "heard.bin";
+    ServedOrgan organ({"--model", "6100", "--fault", "stop-reading=3000", "--record", heard});
+    ASSERT_TRUE(organ.started);
     Write(dir / "big.sys", Filler(1 << 20, 6));
     ChildProcess cli;
     ASSERT_TRUE(cli.Start(kCli, {"firmware", "--port", organ.device, "--timeout", "60", dir / "big.sys", "--yes"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The organ has heard the 3000 bytes it reads: from now on the tool waits for the line.
+    ASSERT_TRUE(cli.WaitUntil([&] { return fs::exists(heard) && fs::file_size(heard) >= 3000; }, 30000)) << cli.err();
     EXPECT_EQ(cli.Stop(), 128 + SIGTERM) << cli.err();
     EXPECT_TRUE(Has(cli.err(), "harmovel-cli: interrupted.")) << cli.err();
 }
@@ -722,11 +761,11 @@ TEST(CliSignals, AnInterruptedUploadCancelsAndEndsAsTheSignalAsks) {
     Write(dir / "organ.mem", Filler(5000, 2));
     ChildProcess cli;
     ASSERT_TRUE(cli.Start(kCli, {"upload", "--port", organ.device, dir / "organ.mem", "--yes"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The first packet is out and the organ erases (and then asks to wait a minute).
+    ASSERT_TRUE(cli.WaitForError("Erasing...\n", 30000)) << cli.err();
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(cli.Stop(), 128 + SIGTERM) << cli.err();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
-    EXPECT_TRUE(Has(cli.err(), "Erasing...\n")) << cli.err();
     EXPECT_TRUE(Has(cli.err(), "harmovel-cli: interrupted.")) << cli.err();
     // The port is free again at once: the tool let go of it before it ended.
     Outcome again = Cli({"describe", "--port", organ.device});

@@ -233,5 +233,56 @@ TEST(Surface, PixelsClipAndSize) {
     EXPECT_EQ(KeyColour(Surface()), kNoColour);
 }
 
+// A view shows read-only pixels where they are, for reading and as the source of a copy; the
+// first write makes a copy of its own, so the pixels viewed never change.
+TEST(Surface, AViewReadsInPlaceAndCopiesOnTheFirstWrite) {
+    static const uint32_t kPixels[] = {0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112};
+    Surface view = Surface::View(3, 2, kPixels);
+    ASSERT_EQ(view.width(), 3);
+    ASSERT_EQ(view.height(), 2);
+    EXPECT_TRUE(view.viewing());
+    EXPECT_EQ(view.pixels().data(), kPixels);
+    EXPECT_EQ(view.GetPixel(2, 1), 0x101112u);
+    Surface target(3, 2);
+    EXPECT_TRUE(CopyOpaque(target, {0, 0}, view, view.bounds()));
+    EXPECT_EQ(target, view);
+    // Copies share the pixels viewed; a moved-from surface is empty.
+    Surface copy = view;
+    EXPECT_EQ(copy.pixels().data(), kPixels);
+    Surface moved = std::move(copy);
+    EXPECT_EQ(moved.pixels().data(), kPixels);
+    EXPECT_TRUE(copy.empty());
+    // Written to: a copy of its own, the rest of the pixels kept.
+    EXPECT_TRUE(view.SetPixel(0, 0, 0xFFFFFF));
+    EXPECT_FALSE(view.viewing());
+    EXPECT_NE(view.pixels().data(), kPixels);
+    EXPECT_EQ(view.GetPixel(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(view.GetPixel(1, 0), 0x040506u);
+    EXPECT_EQ(kPixels[0], 0x010203u);
+    EXPECT_EQ(moved.GetPixel(0, 0), 0x010203u);
+    EXPECT_TRUE(Surface::View(-1, 2, kPixels).empty());
+    EXPECT_TRUE(Surface::View(3, 2, nullptr).empty());
+}
+
+// A surface owns a copy of another's pixels; resized, it starts in its fill colour, black
+// unless told otherwise, whatever it held before.
+TEST(Surface, CopiesOwnTheirPixelsAndResizingFillsAfresh) {
+    Surface a(5, 4, 0x123456);
+    Surface b = a;
+    EXPECT_NE(b.pixels().data(), a.pixels().data());
+    EXPECT_TRUE(b.SetPixel(1, 1, 0x000001));
+    EXPECT_EQ(a.GetPixel(1, 1), 0x123456u);
+    EXPECT_FALSE(a == b);
+    a = b;
+    EXPECT_TRUE(a == b);
+    EXPECT_TRUE(b.Resize(300, 300));  // large enough for pages of its own
+    for (Colour p : b.pixels()) ASSERT_EQ(p, kBlack);
+    EXPECT_TRUE(b.Resize(2, 1, 0x00FF00));
+    EXPECT_EQ(b.GetPixel(1, 0), 0x00FF00u);
+    EXPECT_TRUE(b.Resize(0, 7));
+    EXPECT_TRUE(b.empty());
+    EXPECT_TRUE(b.pixels().empty());
+}
+
 }  // namespace
 }  // namespace harmovel::gfx

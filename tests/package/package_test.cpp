@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -68,15 +69,27 @@ class Package : public ::testing::Test {
         fs::remove_all(work_);
         fs::create_directories(work_ / "root");
         std::string out, err;
-        const int code = RunProgram(std::string(HV_SOURCE_DIR) + "/scripts/package.sh",
-                                    {"--no-build", "--build-dir", HV_BUILD_DIR, "--output",
-                                     (work_ / "out").string()},
-                                    &out, &err, 120000);
-        if (code != 0) {
-            problem_ = "package.sh failed (" + std::to_string(code) + "): " + err;
-            return;
+        if (const char* made = std::getenv("HV_TEST_PACKAGE_DIR")) {
+            // Made once for the run (ctest's fixture): the one package in that folder.
+            std::error_code missing;
+            for (const auto& entry : fs::directory_iterator(made, fs::directory_options::none, missing))
+                if (entry.path().extension() == ".deb") {
+                    if (!deb_.empty()) problem_ = std::string("more than one package in ") + made;
+                    deb_ = entry.path().string();
+                }
+            if (deb_.empty()) problem_ = std::string("no package in ") + made + " (made by Package.MadeOnceForTheRun)";
+            if (!problem_.empty()) return;
+        } else {
+            const int code = RunProgram(std::string(HV_SOURCE_DIR) + "/scripts/package.sh",
+                                        {"--no-build", "--build-dir", HV_BUILD_DIR, "--output",
+                                         (work_ / "out").string()},
+                                        &out, &err, 120000);
+            if (code != 0) {
+                problem_ = "package.sh failed (" + std::to_string(code) + "): " + err;
+                return;
+            }
+            deb_ = out.substr(0, out.find('\n'));
         }
-        deb_ = out.substr(0, out.find('\n'));
         if (RunProgram("/usr/bin/dpkg", {"-x", deb_, (work_ / "root").string()}, &out, &err) != 0)
             problem_ = "dpkg -x failed: " + err;
     }

@@ -1,6 +1,6 @@
 // The pictures the program carries: one for every entry of the picture table, each exactly what
-// its painter paints now (so a painter changed without a rebuild of the pictures, or a PNG that
-// loses a bit, shows here), installed so that a sheet is made when first looked up.
+// its painter paints now (so a painter changed without a rebuild of the pictures shows here),
+// installed so that each sheet shows its embedded pixels in place.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,8 +8,8 @@
 #include <span>
 #include <string>
 
-#include "gfx/png.h"
 #include "resources/backgrounds.h"
+#include "resources/cursors.h"
 #include "resources/fonts.h"
 #include "resources/picture_data.h"
 #include "resources/picture_table.h"
@@ -49,8 +49,7 @@ TEST_P(EmbeddedSheet, IsWhatItsPainterPaints) {
     const int number = GetParam();
     const resources::EmbeddedPicture* e = FindEmbedded(number);
     ASSERT_NE(e, nullptr);
-    gfx::Surface embedded;
-    ASSERT_TRUE(gfx::DecodePng({e->png, e->size}, embedded));
+    const gfx::Surface embedded = gfx::Surface::View(e->width, e->height, e->pixels);
     const PictureSpec& sheet = *FindPictureSpec(number);
     EXPECT_EQ(embedded.width(), sheet.width);
     EXPECT_EQ(embedded.height(), sheet.height);
@@ -101,10 +100,42 @@ TEST(EmbeddedPictures, InstallingPutsTheEmbeddedPixelsIntoSheetsHandedOut) {
     EXPECT_EQ(FindPicture(kStopsMap), sheet);
     for (const resources::EmbeddedPicture& e : Embedded()) {
         SCOPED_TRACE(e.number);
-        gfx::Surface expected;
-        ASSERT_TRUE(gfx::DecodePng({e.png, e.size}, expected));
         ASSERT_NE(FindPicture(e.number), nullptr);
-        EXPECT_TRUE(*FindPicture(e.number) == expected);
+        EXPECT_TRUE(*FindPicture(e.number) == gfx::Surface::View(e.width, e.height, e.pixels));
+    }
+}
+
+// Installed, every sheet is the embedded pixels where they lie in the program: nothing is
+// decoded or copied at start-up, and a look-up makes nothing either.
+TEST(EmbeddedPictures, SheetsShowTheEmbeddedPixelsInPlace) {
+    InstallAllPictures();
+    for (const resources::EmbeddedPicture& e : Embedded()) {
+        SCOPED_TRACE(e.number);
+        const gfx::Surface* sheet = PaintedPicture(e.number);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(sheet->viewing());
+        EXPECT_EQ(sheet->pixels().data(), e.pixels);
+        EXPECT_EQ(sheet->width(), e.width);
+        EXPECT_EQ(sheet->height(), e.height);
+    }
+}
+
+// The icons likewise: each embedded one is what its painter paints, and once installed the
+// window's icon is the embedded pixels in place, not painted at start.
+TEST(EmbeddedIcons, AreWhatTheirPainterPaintsAndAreShownInPlace) {
+    const std::span<const EmbeddedPicture> icons(kEmbeddedIcons, kEmbeddedIconCount);
+    ASSERT_EQ(icons.size(), IconTable().size());
+    InstallAllPictures();
+    for (const EmbeddedPicture& e : icons) {
+        SCOPED_TRACE(e.number);
+        const IconSpec* spec = FindIconSpec(e.number);
+        ASSERT_NE(spec, nullptr);
+        EXPECT_EQ(e.width, spec->size);
+        EXPECT_EQ(e.height, spec->size);
+        EXPECT_TRUE(gfx::Surface::View(e.width, e.height, e.pixels) == PaintIconPicture(e.number));
+        const gfx::Surface* icon = FindIcon(e.number);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->pixels().data(), e.pixels);
     }
 }
 

@@ -103,6 +103,19 @@ bool ChildProcess::ReadLine(std::string* line, int boundMs) {
     }
 }
 
+bool ChildProcess::WaitUntil(const std::function<bool()>& done, int boundMs) {
+    auto end = Clock::now() + std::chrono::milliseconds(boundMs);
+    for (;;) {
+        if (done()) return true;
+        if ((outFd_ < 0 && errFd_ < 0) || MsLeft(end) <= 0) return false;
+        Drain(static_cast<int>(std::min<long>(MsLeft(end), 100)));
+    }
+}
+
+bool ChildProcess::WaitForError(const std::string& part, int boundMs) {
+    return WaitUntil([&] { return err_.find(part) != std::string::npos; }, boundMs);
+}
+
 int ChildProcess::Wait(int boundMs) {
     if (pid_ <= 0) return -1;
     auto end = Clock::now() + std::chrono::milliseconds(boundMs);

@@ -3,6 +3,7 @@
 // test failure, never a hang.
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,12 @@ public:
                const std::vector<std::string>& env = {});
     // One line of standard output, without its newline; false at its end or when the bound runs out.
     bool ReadLine(std::string* line, int boundMs = kBoundMs);
+    // Collects its output until `done` holds (checked after each piece and every 100 ms), it
+    // has closed its output or the bound runs out; returns whether `done` held. For waiting on
+    // what the program prints, or on what it did, in place of a fixed sleep.
+    bool WaitUntil(const std::function<bool()>& done, int boundMs = kBoundMs);
+    // The same until its standard error holds `part`.
+    bool WaitForError(const std::string& part, int boundMs = kBoundMs);
     // Waits for the end, collecting all output; returns the exit code, or -1 when it had to be killed.
     int Wait(int boundMs = kBoundMs);
     // Asks it to stop (SIGTERM) and waits.

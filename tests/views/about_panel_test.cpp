@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "gfx/text.h"
-#include "resources/backgrounds.h"
 #include "resources/fonts.h"
 #include "resources/pictures.h"
 #include "resources/pictures_install.h"
@@ -272,7 +271,7 @@ TEST_F(AboutPanelTest, DestroyingThePanelCancelsAPendingSplash) {
 // The painted About picture under the real children, as the window shows the splash and the
 // About screen, compared exactly with tests/golden/about_splash.png and about_screen.png.
 TEST(AboutPanelPicture, SplashOverThePaintedPicture) {
-    resources::InstallBackgroundPictures();
+    resources::InstallAllPictures();
     const gfx::Surface* sheet = resources::FindPicture(CAboutPanel::kPicture);
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->width(), 457);

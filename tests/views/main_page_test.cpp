@@ -10,7 +10,6 @@
 #include "gfx/draw.h"
 #include "console/status_text.h"
 #include "platform/host.h"
-#include "resources/backgrounds.h"
 #include "resources/pictures.h"
 #include "resources/pictures_install.h"
 #include "support/recording_owner.h"
@@ -614,8 +613,7 @@ TEST_F(MainPageTest, GraphsFillFromStoredBytesAndLimitToTheCompass) {
 // --- the composed page with the program's own pictures
 
 TEST(MainPagePicture, ComposesTheConsoleFromThePaintedPictures) {
-    resources::InstallBackgroundPictures();
-    resources::InstallControlPictures();
+    resources::InstallAllPictures();
     test::RecordingOwner window;
     CMaskedBitmap console;
     ASSERT_TRUE(console.Load(Page::kPictureNumber, 0, 0));

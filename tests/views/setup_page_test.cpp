@@ -15,7 +15,6 @@
 #include "model/layouts.h"
 #include "model/setup_params.h"
 #include "platform/host.h"
-#include "resources/backgrounds.h"
 #include "resources/pictures.h"
 #include "resources/pictures_install.h"
 #include "support/golden.h"
@@ -52,13 +51,12 @@ LayoutOptions Options(std::initializer_list<std::pair<int, uint8_t>> bytes) {
     return o;
 }
 
-// The page over the painted pictures in a recording window with a virtual clock.
+// The page over the program's pictures in a recording window with a virtual clock. Here and in
+// the other view suites the pictures are those the build painted into the program, each decoded
+// when first looked up (the resources suite holds them equal to what the painters paint now).
 class SetupPageTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        resources::InstallBackgroundPictures();
-        resources::InstallControlPictures();
-    }
+    static void SetUpTestSuite() { resources::InstallAllPictures(); }
     void SetUp() override {
         window.host = &host;
         ASSERT_TRUE(standard.Load(Page::kPicture, 0, 0));
@@ -572,8 +570,7 @@ TEST_F(SetupPageTest, NamesStayWholeInTheirLabels) {
 // Each golden picture shows a model's page with values of an organ: the controls stand on the
 // seats, slots and windows painted for them.
 void ComposeGolden(int layout, const char* golden, void (*fill)(CSetupPage&)) {
-    resources::InstallBackgroundPictures();
-    resources::InstallControlPictures();
+    resources::InstallAllPictures();
     test::TestHost host;
     test::RecordingOwner window;
     window.host = &host;

@@ -9,7 +9,6 @@
 #include "gfx/draw.h"
 #include "model/layouts.h"
 #include "support/golden.h"
-#include "resources/backgrounds.h"
 #include "resources/pictures.h"
 #include "resources/pictures_install.h"
 #include "support/recording_owner.h"
@@ -356,8 +355,7 @@ TEST_F(StopsMapPageTest, TabsReportUpwardByTag) {
 // compared exactly with tests/golden/stops_map_layout*.png; the one-manual layout 23 is in the
 // linked console's goldens (console_stops_6b00).
 TEST(StopsMapPicture, LayoutZeroOverThePaintedPictures) {
-    resources::InstallBackgroundPictures();
-    resources::InstallControlPictures();
+    resources::InstallAllPictures();
     const gfx::Surface* sheet = resources::FindPicture(CStopsMapPage::kPicture);
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->width(), 699);

@@ -1,14 +1,15 @@
-// bake-pictures OUT.cpp: paints every picture of the program's picture table with the
-// program's own painters and writes them, as PNG files in byte arrays, into a C++ source that
-// the build compiles into the program. The build runs it whenever a painter changes, so the
-// embedded pictures always are the painters' own; the program only decodes them.
+// bake-pictures OUT.cpp: paints every picture (and icon) of the program's tables with the
+// program's own painters and writes their pixels, as arrays of the surface's own 32-bit pixels,
+// into a C++ source that the build compiles into the program. The build runs it whenever a
+// painter changes, so the embedded pictures always are the painters' own; the program shows
+// them where they are, in its read-only data, without decoding or copying them.
 #include <cstdio>
 #include <map>
+#include <span>
 #include <string>
-#include <vector>
 
-#include "gfx/png.h"
 #include "resources/backgrounds.h"
+#include "resources/cursors.h"
 #include "resources/fonts.h"
 #include "resources/picture_table.h"
 #include "resources/pictures_install.h"
@@ -17,23 +18,42 @@ namespace {
 
 using namespace harmovel;
 
-bool WriteSource(const std::string& path, const std::map<int, std::vector<uint8_t>>& pngs) {
+using Sheets = std::map<int, gfx::Surface>;
+
+// The pixels of each sheet as an array named after `kind` and its number.
+void WritePixels(std::FILE* out, const char* kind, const Sheets& sheets) {
+    for (const auto& [number, sheet] : sheets) {
+        // Page-aligned, so a sheet shares no page with its neighbour and the pages a frame
+        // does not show are never read.
+        std::fprintf(out, "alignas(4096) const uint32_t k%s%d[] = {", kind, number);
+        const std::span<const uint32_t> pixels = sheet.pixels();
+        for (size_t i = 0; i < pixels.size(); ++i)
+            std::fprintf(out, "%s0x%x,", i % 16 == 0 ? "\n" : "", unsigned(pixels[i]));
+        std::fprintf(out, "\n};\n\n");
+    }
+}
+
+// The table kEmbedded`kind`s of the sheets, with its count kEmbedded`kind`Count.
+void WriteTable(std::FILE* out, const char* kind, const Sheets& sheets) {
+    std::fprintf(out, "const EmbeddedPicture kEmbedded%ss[] = {\n", kind);
+    for (const auto& [number, sheet] : sheets)
+        std::fprintf(out, "    {%d, %d, %d, k%s%d},\n", number, sheet.width(), sheet.height(), kind, number);
+    std::fprintf(out, "};\nconst size_t kEmbedded%sCount = %zu;\n\n", kind, sheets.size());
+}
+
+bool WriteSource(const std::string& path, const Sheets& pictures, const Sheets& icons) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (out == nullptr) return false;
     std::fprintf(out,
                  "// Generated at build time by bake-pictures from the picture painters; do not edit.\n"
                  "#include \"resources/picture_data.h\"\n\n"
                  "namespace harmovel::resources {\nnamespace {\n\n");
-    for (const auto& [number, png] : pngs) {
-        std::fprintf(out, "const unsigned char k%d[] = {", number);
-        for (size_t i = 0; i < png.size(); ++i)
-            std::fprintf(out, "%s%u,", i % 32 == 0 ? "\n" : "", unsigned(png[i]));
-        std::fprintf(out, "\n};\n\n");
-    }
-    std::fprintf(out, "}  // namespace\n\nconst EmbeddedPicture kEmbeddedPictures[] = {\n");
-    for (const auto& [number, png] : pngs) std::fprintf(out, "    {%d, k%d, sizeof k%d},\n", number, number, number);
-    std::fprintf(out, "};\nconst size_t kEmbeddedPictureCount = %zu;\n\n}  // namespace harmovel::resources\n",
-                 pngs.size());
+    WritePixels(out, "Picture", pictures);
+    WritePixels(out, "Icon", icons);
+    std::fprintf(out, "}  // namespace\n\n");
+    WriteTable(out, "Picture", pictures);
+    WriteTable(out, "Icon", icons);
+    std::fprintf(out, "}  // namespace harmovel::resources\n");
     return std::fclose(out) == 0;
 }
 
@@ -49,11 +69,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bake-pictures: the embedded fonts cannot be read\n");
         return 1;
     }
-    std::map<int, gfx::Surface> sheets;
+    Sheets sheets;
     for (auto& [number, paint] : resources::BackgroundPictureJobs()) sheets[number] = paint();
     for (int number : resources::ControlPictureNumbers()) sheets[number] = resources::PaintControlPicture(number);
 
-    std::map<int, std::vector<uint8_t>> pngs;
     bool ok = true;
     for (const resources::PictureSpec& sheet : resources::PictureTable()) {
         auto it = sheets.find(sheet.number);
@@ -61,22 +80,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bake-pictures: picture %d is not painted at %d x %d\n", sheet.number, sheet.width,
                          sheet.height);
             ok = false;
-            continue;
-        }
-        pngs[sheet.number] = gfx::EncodePng(it->second);
-        // The PNG keeps 8 bits of red, green and blue: a sheet must come back exactly.
-        gfx::Surface back;
-        if (!gfx::DecodePng(pngs[sheet.number], back) || !(back == it->second)) {
-            std::fprintf(stderr, "bake-pictures: picture %d does not survive its PNG\n", sheet.number);
-            ok = false;
         }
     }
-    if (sheets.size() != pngs.size()) {
+    if (sheets.size() != resources::PictureTable().size()) {
         std::fprintf(stderr, "bake-pictures: a painter paints a picture the table does not have\n");
         ok = false;
     }
+    Sheets icons;
+    for (const resources::IconSpec& icon : resources::IconTable()) icons[icon.number] = resources::PaintIconPicture(icon.number);
     if (!ok) return 1;
-    if (!WriteSource(argv[1], pngs)) {
+    if (!WriteSource(argv[1], sheets, icons)) {
         std::fprintf(stderr, "bake-pictures: cannot write %s\n", argv[1]);
         return 1;
     }
