@@ -20,3 +20,11 @@ hv_layer(console   src/console   views dialogs toolkit resources gfx comm files 
 hv_layer(qt        src/qt        dialogs resources gfx sim comm files model platform)
 hv_layer(cli       src/cli       qt dialogs resources gfx sim comm files model platform)
 hv_layer(app       src/app       console qt views dialogs toolkit resources gfx sim comm files model platform)
+# The third-party libraries a layer may use besides the standard library, each named by its
+# header folder (`#include <fmt/format.h>`); the layers above it may use them too, as they use
+# the layer. The build links the library's target, scripts/check-layering.sh allows its headers.
+#   hv_layer_library(LAYER HEADER-FOLDER CMAKE-TARGET)
+hv_layer_library(model     fmt       fmt::fmt)
+hv_layer_library(sim       CLI       CLI11::CLI11)
+hv_layer_library(cli       nlohmann  nlohmann_json::nlohmann_json)
+hv_layer_library(cli       CLI       CLI11::CLI11)

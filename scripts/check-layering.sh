@@ -5,7 +5,9 @@
 #   - every include of a project header names it from its layer ("comm/organ_link.h"), never by
 #     a relative path ("../comm/organ_link.h") or from the repository root ("src/comm/..."),
 #     which would reach past the include roots;
-#   - the layers below the user interface use nothing but the standard library (no Qt, no POSIX);
+#   - the layers below the user interface use nothing but the standard library (no Qt, no POSIX)
+#     and the third-party libraries cmake/layers.cmake gives them (hv_layer_library: fmt, and
+#     CLI11 for the simulated organ's options), which the layers above them may use too;
 #   - doc/architecture.md shows the table of cmake/layers.cmake as it stands.
 # Usage: scripts/check-layering.sh [TREE]   checks TREE (default: this repository)
 #        scripts/check-layering.sh --table  prints the table the document shows
@@ -17,11 +19,23 @@ layers_table() {
   sed -nE 's/^[[:space:]]*hv_layer\(([^)]*)\).*/\1/p' "$repo/cmake/layers.cmake" | tr -s ' \t' ' '
 }
 
-declare -A folder_of=() uses_of=()
+declare -A folder_of=() uses_of=() libraries_of=()
 order=()
 while read -r name folder uses; do
   folder_of[$name]=$folder; uses_of[$name]=$uses; order+=("$name")
 done < <(layers_table)
+# The third-party header folders each layer is given: "layer folder target" lines.
+while read -r name header _; do
+  libraries_of[$name]="${libraries_of[$name]:-} $header"
+done < <(sed -nE 's/^[[:space:]]*hv_layer_library\(([^)]*)\).*/\1/p' "$repo/cmake/layers.cmake" | tr -s ' \t' ' ')
+
+all_libraries=" ${libraries_of[*]} "
+# The third-party header folders a layer may include: its own and those of the layers it uses.
+libraries_for() {
+  local layer=$1 u out="${libraries_of[$1]:-}"
+  for u in ${uses_of[$layer]}; do out="$out ${libraries_of[$u]:-}"; done
+  echo "$out"
+}
 
 markdown_table() {
   echo "| layer | folder | may use the layers |"
@@ -85,8 +99,14 @@ while IFS= read -r file; do
       echo "$file: includes \"$inc\", which is no header of a layer"; status=1
       continue
     fi
+    if [[ "$inc" == */* && "$all_libraries" == *" $first "* && " $(libraries_for "$layer") " != *" $first "* ]]; then
+      echo "$file: $layer is not given the library of <$inc> (cmake/layers.cmake)"; status=1
+      continue
+    fi
     if [[ " $std_only " == *" $layer "* ]] && ! grep -qxF "$file" <<<"$posix_allowed"; then
-      if [[ "$inc" =~ $posix_re ]]; then
+      if [[ "$inc" == */* && " $(libraries_for "$layer") " == *" $first "* ]]; then
+        continue   # a third-party library the layer is given
+      elif [[ "$inc" =~ $posix_re ]]; then
         echo "$file: $layer uses only the standard library, not the POSIX header <$inc>"; status=1
       elif [[ "$inc" == *.* || "$inc" == */* || "$inc" == Q* ]]; then
         echo "$file: $layer uses only the standard library, not <$inc>"; status=1

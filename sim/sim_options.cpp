@@ -1,8 +1,12 @@
 #include "sim/sim_options.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 
 namespace harmovel::sim {
 
@@ -100,6 +104,41 @@ bool ParseTransferFault(const std::string& value, SimFaults* f) {
     return true;
 }
 
+// A fault of the organ's own or of the line.
+bool ParseFault(const std::string& value, OrganSimOptions& o) {
+    unsigned long long n;
+    if (value == "silent") return o.config.faults.silent = true;
+    if (value == "ignore-identity") return o.config.faults.ignoreIdentity = true;
+    if (value == "garbage") return o.config.faults.garbage = true;
+    if (value == "babble") return o.config.faults.babble = true;
+    if (value.rfind("cut=", 0) == 0 && ParseDecimal(value.substr(4), 0x7FFFFFFFull, &n)) {
+        o.config.faults.cutAfterBytes = static_cast<long>(n);
+        return true;
+    }
+    if (value.rfind("trickle=", 0) == 0 && ParseDecimal(value.substr(8), 11520, &n) && n > 0) {
+        o.trickleBytesPerSecond = static_cast<long>(n);
+        return true;
+    }
+    if (value.rfind("hangup=", 0) == 0 && ParseDecimal(value.substr(7), 0x7FFFFFFFull, &n)) {
+        o.hangUpAfterBytes = static_cast<long>(n);
+        return true;
+    }
+    return ParseTransferFault(value, &o.config.faults);
+}
+
+// The options the program knows; their values are checked after parsing, in the order given,
+// in the program's own words. Every option with a value may be repeated (the last one counts,
+// and each --fault adds one).
+void AddOrganSimOptions(CLI::App& app) {
+    app.set_help_flag();
+    app.allow_extras();   // an unknown argument is refused in the program's own words
+    app.add_flag("-h,--help");
+    app.add_flag("--paced")->disable_flag_override();
+    for (const char* name : {"--model", "--manufacturer", "--seed", "--fault", "--console-change-ms",
+                             "--console-setup-ms", "--record"})
+        app.add_option(name)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+}
+
 }  // namespace
 
 const char* OrganSimUsage() {
@@ -143,44 +182,59 @@ const char* OrganSimUsage() {
            "                         acknowledging the packets of an upload it no longer reads\n"
            "  --console-change-ms N once linked, change a voice parameter every N ms\n"
            "  --console-setup-ms N  once linked, change a setup value every N ms\n"
-           "  --record FILE         append every byte received from the editor to FILE\n";
+           "  --record FILE         append every byte received from the editor to FILE\n"
+           "  --version             print the version and end\n"
+           "  --help                print this help and end\n";
+}
+
+std::vector<std::string> OrganSimKnownOptions() {
+    CLI::App app;
+    AddOrganSimOptions(app);
+    std::vector<std::string> names;
+    for (const CLI::Option* option : app.get_options())
+        for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+    return names;
 }
 
 bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* options,
                        std::string* error) {
+    // A switch given a value, even the one it stands for ("--paced=true").
+    if (auto given = std::find_if(args.begin(), args.end(), [](const std::string& a) { return a.rfind("--paced=", 0) == 0; });
+        given != args.end()) {
+        *error = "option --paced takes no value";
+        return false;
+    }
+    CLI::App app;
+    AddOrganSimOptions(app);
+    std::vector<std::string> reversed(args.rbegin(), args.rend());   // as CLI11 takes them
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ArgumentMismatch& e) {
+        // "--model: 1 required TEXT missing", or "paced was given a disallowed flag override".
+        const std::string what = e.what();
+        const std::string name = what.substr(0, what.find_first_of(": "));
+        *error = name.rfind("--", 0) == 0 ? "option " + name + " needs a value" : "option --" + name + " takes no value";
+        return false;
+    } catch (const CLI::ParseError& e) {
+        *error = e.what();
+        return false;
+    }
+    if (!app.remaining().empty()) {
+        *error = "unknown argument '" + app.remaining().front() + "'";
+        return false;
+    }
     OrganSimOptions o;
     bool haveModel = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string arg = args[i];
-        std::string value;
-        bool inlineValue = false;
-        if (arg.rfind("--", 0) == 0) {
-            size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                inlineValue = true;
-            }
-        }
-        auto needValue = [&]() {
-            if (inlineValue) return true;
-            if (i + 1 >= args.size()) {
-                *error = "option " + arg + " needs a value";
-                return false;
-            }
-            value = args[++i];
-            return true;
-        };
-        if (arg == "--help" || arg == "-h") {
+    // The options as they were given, each occurrence checked as it comes.
+    std::map<const CLI::Option*, size_t> seen;
+    for (const CLI::Option* option : app.parse_order()) {
+        const std::string arg = "--" + option->get_lnames().front();
+        const std::string value = option->results()[std::min(seen[option]++, option->results().size() - 1)];
+        if (arg == "--help") {
             o.help = true;
         } else if (arg == "--paced") {
-            if (inlineValue) {
-                *error = "option --paced takes no value";
-                return false;
-            }
             o.paced = true;
         } else if (arg == "--model") {
-            if (!needValue()) return false;
             unsigned long code;
             if (value.size() != 4 || !ParseHex(value, 4, &code) || (code & 0x8080) != 0) {
                 *error = "bad model code '" + value +
@@ -191,7 +245,6 @@ bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* op
             o.config.modelLow = static_cast<uint8_t>(code & 0xFF);
             haveModel = true;
         } else if (arg == "--manufacturer") {
-            if (!needValue()) return false;
             unsigned long id;
             if (!ParseHex(value, 2, &id) || id > 0x7F) {
                 *error = "bad manufacturer ID '" + value + "': one or two hex digits, 00..7F";
@@ -199,7 +252,6 @@ bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* op
             }
             o.config.manufacturerId = static_cast<uint8_t>(id);
         } else if (arg == "--seed") {
-            if (!needValue()) return false;
             unsigned long long seed;
             if (!ParseDecimal(value, 0xFFFFFFFFull, &seed)) {
                 *error = "bad seed '" + value + "': a decimal number 0..4294967295";
@@ -207,26 +259,7 @@ bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* op
             }
             o.config.seed = static_cast<uint32_t>(seed);
         } else if (arg == "--fault") {
-            if (!needValue()) return false;
-            unsigned long long n;
-            if (value == "silent") {
-                o.config.faults.silent = true;
-            } else if (value == "ignore-identity") {
-                o.config.faults.ignoreIdentity = true;
-            } else if (value == "garbage") {
-                o.config.faults.garbage = true;
-            } else if (value == "babble") {
-                o.config.faults.babble = true;
-            } else if (value.rfind("cut=", 0) == 0 &&
-                       ParseDecimal(value.substr(4), 0x7FFFFFFFull, &n)) {
-                o.config.faults.cutAfterBytes = static_cast<long>(n);
-            } else if (value.rfind("trickle=", 0) == 0 &&
-                       ParseDecimal(value.substr(8), 11520, &n) && n > 0) {
-                o.trickleBytesPerSecond = static_cast<long>(n);
-            } else if (value.rfind("hangup=", 0) == 0 &&
-                       ParseDecimal(value.substr(7), 0x7FFFFFFFull, &n)) {
-                o.hangUpAfterBytes = static_cast<long>(n);
-            } else if (!ParseTransferFault(value, &o.config.faults)) {
+            if (!ParseFault(value, o)) {
                 *error = "bad fault '" + value +
                          "': one of silent, ignore-identity, garbage, babble, cut=N, trickle=N (1..11520), "
                          "hangup=N, nak[=K[:N]], checksum[=K[:N]], packet-number=K, cancel=CODE[@K], "
@@ -235,7 +268,6 @@ bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* op
                 return false;
             }
         } else if (arg == "--console-change-ms" || arg == "--console-setup-ms") {
-            if (!needValue()) return false;
             unsigned long long ms;
             if (!ParseDecimal(value, 3'600'000, &ms) || ms == 0) {
                 *error = "bad " + arg + " '" + value + "': milliseconds 1..3600000";
@@ -244,15 +276,7 @@ bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* op
             (arg == "--console-change-ms" ? o.consoleChangeMs : o.consoleSetupMs) =
                 static_cast<long>(ms);
         } else if (arg == "--record") {
-            if (!needValue()) return false;
-            if (value.empty()) {
-                *error = "option --record needs a file name";
-                return false;
-            }
             o.recordPath = value;
-        } else {
-            *error = "unknown argument '" + args[i] + "'";
-            return false;
         }
     }
     if (!haveModel && !o.help) {

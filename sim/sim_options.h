@@ -26,5 +26,8 @@ struct OrganSimOptions {
 bool ParseOrganSimArgs(const std::vector<std::string>& args, OrganSimOptions* options,
                        std::string* error);
 const char* OrganSimUsage();
+// The long names of every option the parser knows ("--model", "--fault", ...), for the check
+// that the usage and the manual page name them all.
+std::vector<std::string> OrganSimKnownOptions();
 
 }  // namespace harmovel::sim

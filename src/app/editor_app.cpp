@@ -65,6 +65,7 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
     if (!options.OneShot()) dialogs_ = std::make_unique<platform::QtDialogHost>(&host_->window());
     console_ = std::make_unique<CConsole>(*host_, *ports_, dialogs_.get());
     if (options.demo) console_->UseDemoOrganForThisRun();
+    if (options.noSplash) console_->SkipSplashForThisRun();
     if (!options.port.empty()) console_->UsePortForThisRun(options.port);
     // The file given opens without an organ: no automatic link in this run. A screenshot run
     // with a file shows the file's configuration offline; without one, the linked console.

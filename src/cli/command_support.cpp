@@ -1,6 +1,5 @@
 #include "cli/command_support.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <filesystem>
 
@@ -42,11 +41,8 @@ int CheckWritable(const std::string& path, const CommonOptions& options) {
     return kExitOk;
 }
 
-void Result(const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    std::vfprintf(stdout, format, args);
-    va_end(args);
+void PrintResult(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli/options.h"
+#include "model/format.h"
 
 namespace harmovel::cli {
 
@@ -17,7 +18,11 @@ int NeedYes(const CommonOptions& options, const std::string& whatIsLost);
 // (kExitFileRefused after saying why); a file already there is replaced only with --force
 // (kExitUsage after naming it). kExitOk when the command may go ahead.
 int CheckWritable(const std::string& path, const CommonOptions& options);
-// Prints a result line (printf format) on standard output.
-void Result(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Prints a result line (a printf format, as FormatText takes it) on standard output.
+void PrintResult(const std::string& text);
+template <typename... Args>
+void Result(std::string_view format, const Args&... args) {
+    PrintResult(FormatText(format, args...));
+}
 
 }  // namespace harmovel::cli

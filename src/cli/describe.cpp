@@ -127,13 +127,16 @@ std::string NotKnownLine(const OrganModel& organ) {
 }
 
 // A voice's values the editor does not know, as the JSON names their fields.
-std::string NotKnownJson(const VoiceUnknowns& u) {
-    std::string j;
-    for (const auto& [unknown, name] : {std::pair{u.levelComp, "\"levelComp\""}, std::pair{u.pitchComp, "\"pitchComp\""},
-                                        std::pair{u.keyRange, "\"keyRange\""}})
-        if (unknown) j += (j.empty() ? "" : ",") + std::string(name);
-    return "[" + j + "]";
+JsonDocument NotKnownJson(const VoiceUnknowns& u) {
+    JsonDocument names = JsonDocument::array();
+    for (const auto& [unknown, name] : {std::pair{u.levelComp, "levelComp"}, std::pair{u.pitchComp, "pitchComp"},
+                                        std::pair{u.keyRange, "keyRange"}})
+        if (unknown) names.push_back(name);
+    return names;
 }
+
+// An organ text for the JSON document, whose strings are UTF-8.
+std::string JsonField(const std::string& latin1) { return Latin1ToUtf8(latin1); }
 
 }  // namespace
 
@@ -209,53 +212,54 @@ std::string DescribeText(const OrganModel* organ, const std::vector<VoiceSubmenu
 std::string DescribeJson(const OrganModel* organ, const std::vector<VoiceSubmenu>& menu, const SetupValues& setup) {
     if (!organ) return "{}\n";
     const OrganInfo& info = organ->info;
-    std::string j = "{";
-    j += "\"code\":[" + FormatText("%d,%d,%d,%d,%d", info.code[0], info.code[1], info.code[2], info.code[3],
-                                   info.code[4]) + "]";
-    j += ",\"model\":" + JsonString(FieldText(info.model));
-    j += ",\"version\":" + JsonString(FieldText(info.version));
-    j += ",\"releaseText\":" + JsonString(FieldText(info.releaseText));
-    j += ",\"notepad\":" + JsonString(FieldText(info.notepad));
-    j += FormatText(",\"layoutIndex\":%d,\"layoutId\":%d,\"machineId\":%d", info.layoutIndex, info.layoutId,
-                    info.machineId);
-    j += ",\"sections\":[";
-    for (size_t k = 0; k < organ->sections.size(); ++k) {
-        const Section& s = organ->sections[k];
-        if (k) j += ",";
-        j += "{\"name\":" + JsonString(FieldText(s.entry.name));
-        j += FormatText(",\"number\":%d,\"voiceCount\":%d,\"voices\":[", s.entry.number, s.entry.voiceCount);
-        bool first = true;
+    // The members in the order scripts read them.
+    JsonDocument j;
+    j["code"] = {info.code[0], info.code[1], info.code[2], info.code[3], info.code[4]};
+    j["model"] = JsonField(FieldText(info.model));
+    j["version"] = JsonField(FieldText(info.version));
+    j["releaseText"] = JsonField(FieldText(info.releaseText));
+    j["notepad"] = JsonField(FieldText(info.notepad));
+    j["layoutIndex"] = info.layoutIndex;
+    j["layoutId"] = info.layoutId;
+    j["machineId"] = info.machineId;
+    JsonDocument& sections = j["sections"] = JsonDocument::array();
+    for (const Section& s : organ->sections) {
+        JsonDocument section;
+        section["name"] = JsonField(FieldText(s.entry.name));
+        section["number"] = s.entry.number;
+        section["voiceCount"] = s.entry.voiceCount;
+        JsonDocument& voices = section["voices"] = JsonDocument::array();
         for (const VoiceEntry& v : s.voices) {
             if (v.isFree()) continue;
-            if (!first) j += ",";
-            first = false;
-            j += "{\"name\":" + JsonString(FieldText(v.name));
-            j += FormatText(",\"voiceIdHigh\":%d,\"voiceIdLow\":%d,\"sectionNumber\":%d,\"channel\":%d,"
-                            "\"stopNumber\":%d,\"voiceType\":%d,\"active\":%d,\"compass\":%d",
-                            v.voiceIdHigh, v.voiceIdLow, v.sectionNumber, v.channel, v.stopNumber, v.voiceType,
-                            v.active, v.compass);
-            for (const auto& f : kParameterFields) j += FormatText(",\"%s\":%d", f.name, v.*f.field);
-            j += ",\"notKnown\":" + NotKnownJson(UnknownValuesOf(v));
-            j += "}";
+            JsonDocument voice;
+            voice["name"] = JsonField(FieldText(v.name));
+            voice["voiceIdHigh"] = v.voiceIdHigh;
+            voice["voiceIdLow"] = v.voiceIdLow;
+            voice["sectionNumber"] = v.sectionNumber;
+            voice["channel"] = v.channel;
+            voice["stopNumber"] = v.stopNumber;
+            voice["voiceType"] = v.voiceType;
+            voice["active"] = static_cast<int>(v.active);
+            voice["compass"] = v.compass;
+            for (const auto& f : kParameterFields) voice[f.name] = v.*f.field;
+            voice["notKnown"] = NotKnownJson(UnknownValuesOf(v));
+            voices.push_back(std::move(voice));
         }
-        j += "]}";
+        sections.push_back(std::move(section));
     }
-    j += "],\"voiceMenu\":[";
-    for (size_t i = 0; i < menu.size(); ++i) {
-        if (i) j += ",";
-        j += "{\"title\":" + JsonString(menu[i].title) + ",\"items\":[";
-        for (size_t n = 0; n < menu[i].items.size(); ++n) j += (n ? "," : "") + JsonString(menu[i].items[n].text);
-        j += "]}";
+    JsonDocument& voiceMenu = j["voiceMenu"] = JsonDocument::array();
+    for (const VoiceSubmenu& sub : menu) {
+        JsonDocument items = JsonDocument::array();
+        for (const auto& item : sub.items) items.push_back(JsonField(item.text));
+        JsonDocument submenu;
+        submenu["title"] = JsonField(sub.title);
+        submenu["items"] = std::move(items);
+        voiceMenu.push_back(std::move(submenu));
     }
     // Keyed by the setting's name, the same for every model.
-    j += "],\"setup\":{";
-    bool first = true;
-    for (const auto& [setting, value] : setup.values) {
-        j += FormatText("%s%s:%d", first ? "" : ",", JsonString(SetupParameterName(setting)).c_str(), value);
-        first = false;
-    }
-    j += "}}\n";
-    return j;
+    JsonDocument& setupValues = j["setup"] = JsonDocument::object();
+    for (const auto& [setting, value] : setup.values) setupValues[JsonField(SetupParameterName(setting))] = value;
+    return JsonText(j) + "\n";
 }
 
 int RunDescribe(const CommonOptions& options) {

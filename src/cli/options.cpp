@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cstdlib>
 
 #include "comm/messages.h"
@@ -9,27 +11,58 @@ namespace harmovel::cli {
 
 namespace {
 
+// Every option of the subcommands: the parser knows these and the help lists them.
 struct OptionHelp {
-    const char* synopsis;
+    const char* name;
+    const char* value;   // what follows the name in the synopsis; null for a switch
+    const char* needs;   // the refusal when the value is missing: "--port needs a device"
     const char* help;
     unsigned flag;   // 0: every subcommand takes it
 };
 
 constexpr OptionHelp kOptionHelp[] = {
-    {"--port DEVICE", "the organ's serial device (/dev/ttyUSB0 ...), or \"demo\" for the built-in demo organ", 0},
-    {"--timeout SECONDS", "how long the organ may stay silent (%s; default %g); a whole answer\n"
+    {"--port", "DEVICE", "a device",
+     "the organ's serial device (/dev/ttyUSB0 ...), or \"demo\" for the built-in demo organ", 0},
+    {"--timeout", "SECONDS", "a number of seconds",
+     "how long the organ may stay silent (%s; default %g); a whole answer\n"
      "                      may take this long and twice its time on the line", 0},
-    {"--manufacturer HEX", "the organ's manufacturer ID (default 7D)", 0},
-    {"--json", "print one JSON object instead of text", kTakesJson},
-    {"--yes", "allow overwriting what is in the organ", kTakesYes},
-    {"--stop N", "the stop number (0 to 127) that receives the voice", kTakesStop},
-    {"--force", "replace the file if it exists", kTakesForce},
-    {"--encoding ENC", "the table's text: latin-1 (the default) or utf-8", kTakesEncoding},
-    {"--reset-curves", "restore: also send the compensation curves and key ranges the file does not\n"
+    {"--manufacturer", "HEX", "a hexadecimal byte", "the organ's manufacturer ID (default 7D)", 0},
+    {"--json", nullptr, nullptr, "print one JSON object instead of text", kTakesJson},
+    {"--yes", nullptr, nullptr, "allow overwriting what is in the organ", kTakesYes},
+    {"--stop", "N", "a stop number", "the stop number (0 to 127) that receives the voice", kTakesStop},
+    {"--force", nullptr, nullptr, "replace the file if it exists", kTakesForce},
+    {"--encoding", "ENC", "an encoding", "the table's text: latin-1 (the default) or utf-8", kTakesEncoding},
+    {"--reset-curves", nullptr, nullptr,
+     "restore: also send the compensation curves and key ranges the file does not\n"
      "                      know (neutral, the whole compass); without it the organ keeps its own",
      kTakesRestoreChoices},
-    {"--other-organ", "restore: go ahead when the file is for another organ model or layout",
+    {"--other-organ", nullptr, nullptr, "restore: go ahead when the file is for another organ model or layout",
      kTakesRestoreChoices},
+};
+
+std::string Synopsis(const OptionHelp& h) { return h.value ? std::string(h.name) + " " + h.value : h.name; }
+
+const OptionHelp* FindOption(std::string_view name) {
+    for (const OptionHelp& h : kOptionHelp)
+        if (name == h.name) return &h;
+    return nullptr;
+}
+
+// The parser of the options after a subcommand's name: every option of the table (a subcommand
+// that does not take one refuses it after parsing, naming it), the rest as operands in order.
+struct OptionParser {
+    CLI::App app;
+    std::vector<std::string> operands;
+
+    OptionParser() {
+        app.set_help_flag();   // --help is the program's, answered before a subcommand is parsed
+        app.allow_extras();    // unknown options are refused in the tool's own words
+        for (const OptionHelp& h : kOptionHelp) {
+            if (h.value) app.add_option(h.name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+            else app.add_flag(h.name)->disable_flag_override();   // "--yes=false" is no --yes
+        }
+        app.add_option("operands", operands);
+    }
 };
 
 // "seconds, 0 < t ≤ 3600": what --timeout takes, in its help and its refusal.
@@ -42,93 +75,107 @@ bool TalksToOrgan(unsigned flag, unsigned takes) { return flag != 0 || !(takes &
 
 CommonOptions::CommonOptions() : manufacturer(kDefaultManufacturerId) {}
 
+std::vector<std::string> KnownOptions() {
+    OptionParser parser;
+    std::vector<std::string> names;
+    for (const CLI::Option* option : parser.app.get_options())
+        if (!option->get_lnames().empty()) names.push_back("--" + option->get_lnames().front());
+    return names;
+}
+
 bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, CommonOptions& o,
                         std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](const char* what) -> const std::string* {
-            if (i + 1 >= args.size()) {
-                error = a + " needs " + what;
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        auto refuseUnless = [&](unsigned flag) {
-            if (takes & flag) return false;
-            error = "this command does not take " + a;
-            return true;
-        };
-        if (a == "--json") {
-            if (refuseUnless(kTakesJson)) return false;
+    // A switch given a value ("--yes=false", "--yes=true") is no option the tool knows.
+    for (const std::string& a : args)
+        if (const OptionHelp* h = FindOption(std::string_view(a).substr(0, a.find('=')));
+            h && !h->value && a.find('=') != std::string::npos) {
+            error = "unknown option \"" + a + "\"";
+            return false;
+        }
+    OptionParser parser;
+    std::vector<std::string> reversed(args.rbegin(), args.rend());   // as CLI11 takes them
+    try {
+        parser.app.parse(reversed);
+    } catch (const CLI::ArgumentMismatch& e) {
+        // "--port: 1 required TEXT missing": the option whose value is missing comes first.
+        const std::string what = e.what();
+        const OptionHelp* h = FindOption(std::string_view(what).substr(0, what.find(':')));
+        error = h && h->needs ? std::string(h->name) + " needs " + h->needs : what;
+        return false;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        return false;
+    }
+    for (const std::string& extra : parser.app.remaining())
+        if (extra.size() > 1 && extra[0] == '-') {
+            error = "unknown option \"" + extra + "\"";
+            return false;
+        }
+    // The options as they were given, each checked as it comes.
+    for (const CLI::Option* option : parser.app.parse_order()) {
+        if (option->get_lnames().empty()) continue;   // an operand
+        const std::string name = "--" + option->get_lnames().front();
+        const OptionHelp& h = *FindOption(name);
+        if (h.flag == 0 && (takes & kOffline)) {
+            error = "this command reads a file and does not take " + name;
+            return false;
+        }
+        if (h.flag != 0 && !(takes & h.flag)) {
+            error = "this command does not take " + name;
+            return false;
+        }
+        const std::string v = h.value ? option->as<std::string>() : std::string();
+        if (name == "--json") {
             o.json = true;
-        } else if (a == "--yes") {
-            if (refuseUnless(kTakesYes)) return false;
+        } else if (name == "--yes") {
             o.yes = true;
-        } else if (a == "--force") {
-            if (refuseUnless(kTakesForce)) return false;
+        } else if (name == "--force") {
             o.force = true;
-        } else if (a == "--encoding") {
-            if (refuseUnless(kTakesEncoding)) return false;
-            const std::string* v = value("an encoding");
-            if (!v) return false;
+        } else if (name == "--reset-curves") {
+            o.resetCurves = true;
+        } else if (name == "--other-organ") {
+            o.otherOrgan = true;
+        } else if (name == "--encoding") {
             const files::ExportEncodingName* found = nullptr;
             std::string names;
             for (const auto& e : files::kExportEncodings) {
-                if (*v == e.name) found = &e;
+                if (v == e.name) found = &e;
                 names += std::string(names.empty() ? "" : " or ") + e.name;
             }
             if (!found) {
-                error = "bad encoding \"" + *v + "\" (" + names + ")";
+                error = "bad encoding \"" + v + "\" (" + names + ")";
                 return false;
             }
             o.encoding = found->encoding;
-        } else if (a == "--reset-curves" || a == "--other-organ") {
-            if (refuseUnless(kTakesRestoreChoices)) return false;
-            (a == "--reset-curves" ? o.resetCurves : o.otherOrgan) = true;
-        } else if (a == "--stop") {
-            if (refuseUnless(kTakesStop)) return false;
-            const std::string* v = value("a stop number");
-            if (!v) return false;
+        } else if (name == "--stop") {
             char* end = nullptr;
-            long n = std::strtol(v->c_str(), &end, 10);
-            if (v->empty() || !end || *end || n < 0 || n > 0x7F) {
-                error = "bad stop number \"" + *v + "\" (0 to 127)";
+            long n = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || !end || *end || n < 0 || n > 0x7F) {
+                error = "bad stop number \"" + v + "\" (0 to 127)";
                 return false;
             }
             o.stop = static_cast<int>(n);
-        } else if ((a == "--port" || a == "--timeout" || a == "--manufacturer") && (takes & kOffline)) {
-            error = "this command reads a file and does not take " + a;
-            return false;
-        } else if (a == "--port") {
-            const std::string* v = value("a device");
-            if (!v) return false;
-            o.port = *v;
-        } else if (a == "--timeout") {
-            const std::string* v = value("a number of seconds");
-            if (!v) return false;
+        } else if (name == "--port") {
+            o.port = v;
+        } else if (name == "--timeout") {
             char* end = nullptr;
-            o.timeout = std::strtod(v->c_str(), &end);
-            if (v->empty() || !end || *end || !(o.timeout > 0) || o.timeout > kMaxTimeoutSeconds) {
-                error = "bad time-out \"" + *v + "\" (" + TimeoutRange() + ")";
+            o.timeout = std::strtod(v.c_str(), &end);
+            if (v.empty() || !end || *end || !(o.timeout > 0) || o.timeout > kMaxTimeoutSeconds) {
+                error = "bad time-out \"" + v + "\" (" + TimeoutRange() + ")";
                 return false;
             }
-        } else if (a == "--manufacturer") {
-            const std::string* v = value("a hexadecimal byte");
-            if (!v) return false;
+        } else if (name == "--manufacturer") {
             char* end = nullptr;
-            long m = std::strtol(v->c_str(), &end, 16);
-            if (v->empty() || !end || *end || m < 0 || m > 0x7F) {
-                error = "bad manufacturer ID \"" + *v + "\" (hexadecimal, 00 to 7F)";
+            long m = std::strtol(v.c_str(), &end, 16);
+            if (v.empty() || !end || *end || m < 0 || m > 0x7F) {
+                error = "bad manufacturer ID \"" + v + "\" (hexadecimal, 00 to 7F)";
                 return false;
             }
             o.manufacturer = static_cast<uint8_t>(m);
-        } else if (a.size() > 1 && a[0] == '-') {
-            error = "unknown option \"" + a + "\"";
-            return false;
-        } else {
-            o.operands.push_back(a);
         }
     }
+    // What is left are the operands, in order ("-" among them: standard input or output).
+    o.operands = parser.operands;
     if (o.port.empty() && !(takes & (kPortOptional | kOffline))) {
         error = "--port DEVICE is required";
         return false;
@@ -145,11 +192,10 @@ std::string OptionsHelp(unsigned takes) {
     for (const OptionHelp& h : kOptionHelp) {
         if (h.flag != 0 && !(takes & h.flag)) continue;
         if (!TalksToOrgan(h.flag, takes)) continue;
-        std::string line = "  ";
-        line += h.synopsis;
+        std::string line = "  " + Synopsis(h);
         line.resize(std::max<size_t>(line.size() + 2, 22), ' ');
         // The time-out's help names its limits from the constants.
-        out += line + (h.flag == 0 && std::string_view(h.synopsis).starts_with("--timeout")
+        out += line + (h.flag == 0 && std::string_view(h.name) == "--timeout"
                            ? FormatText(h.help, TimeoutRange().c_str(), kDefaultTimeoutSeconds)
                            : std::string(h.help)) + "\n";
     }
@@ -162,7 +208,7 @@ std::string OptionsSynopsis(unsigned takes) {
     std::string out;
     for (const OptionHelp& h : kOptionHelp) {
         if (h.flag == 0 || h.flag == kTakesStop || !(takes & h.flag)) continue;
-        out += std::string(out.empty() ? "" : " ") + "[" + h.synopsis + "]";
+        out += std::string(out.empty() ? "" : " ") + "[" + Synopsis(h) + "]";
     }
     return out;
 }

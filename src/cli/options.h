@@ -52,6 +52,10 @@ struct CommonOptions {
 bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, CommonOptions& options,
                         std::string& error);
 
+// The long names of every option the parser knows ("--port", "--json", ...), for the check that
+// the help and the manual page name them all.
+std::vector<std::string> KnownOptions();
+
 // The options' part of the help, one line per option; only those in `takes` among the optional.
 std::string OptionsHelp(unsigned takes);
 // The message of an argument error: the error, and where the help is.

@@ -81,10 +81,13 @@ std::string UserText(std::string_view text) {
     return out;
 }
 
-std::string JsonString(std::string_view latin1) {
-    std::string out = "\"";
-    for (char ch : latin1) {
-        const auto c = static_cast<unsigned char>(ch);
+namespace {
+
+// A JSON string literal of a UTF-8 text, control characters escaped (C1 as \u0080..\u009f).
+void AppendJsonString(std::string& out, std::string_view utf8) {
+    out += '"';
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;
@@ -92,16 +95,55 @@ std::string JsonString(std::string_view latin1) {
             case '\r': out += "\\r"; break;
             case '\t': out += "\\t"; break;
             default:
-                if (IsControl(c)) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
+                if (c < 0x20 || c == 0x7F) {
+                    out += FormatText("\\u%04x", c);
+                } else if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+                    out += FormatText("\\u%04x", static_cast<unsigned char>(utf8[++i]));
                 } else {
-                    AppendUtf8(out, c);
+                    out.push_back(static_cast<char>(c));
                 }
         }
     }
-    out += "\"";
+    out += '"';
+}
+
+void AppendJson(std::string& out, const JsonDocument& j) {
+    if (j.is_object()) {
+        out += '{';
+        bool first = true;
+        for (auto member = j.begin(); member != j.end(); ++member) {
+            if (!first) out += ',';
+            first = false;
+            AppendJsonString(out, member.key());
+            out += ':';
+            AppendJson(out, member.value());
+        }
+        out += '}';
+    } else if (j.is_array()) {
+        out += '[';
+        for (size_t n = 0; n < j.size(); ++n) {
+            if (n) out += ',';
+            AppendJson(out, j[n]);
+        }
+        out += ']';
+    } else if (j.is_string()) {
+        AppendJsonString(out, j.get_ref<const std::string&>());
+    } else {
+        out += j.dump();  // numbers, true, false, null
+    }
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view latin1) {
+    std::string out;
+    AppendJsonString(out, Latin1ToUtf8(latin1));
+    return out;
+}
+
+std::string JsonText(const JsonDocument& document) {
+    std::string out;
+    AppendJson(out, document);
     return out;
 }
 

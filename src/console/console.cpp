@@ -172,7 +172,7 @@ bool CConsole::Create() {
     }
     LayoutPages(cx, cy);
     SwitchView(mainPage_->SelectedView());
-    about_->ShowFor(kSplashMs);
+    if (!splashSkipped_) about_->ShowFor(kSplashMs);
     // The status glass is not left empty before the first link: it says what the Link switch does.
     StatusText(CMainPage::kTagLink);
     SetPaintEnabled(true);

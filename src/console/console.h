@@ -85,6 +85,8 @@ public:
     // A configuration file is to be opened at start: the Auto-Link setting is not acted on in
     // this run (it stays stored as it is), so that the file opens without an organ.
     void SuppressAutoLinkForThisRun() { autoLinkSuppressed_ = true; }
+    // Starts without the About splash (tests and scripts): Create shows the console at once.
+    void SkipSplashForThisRun() { splashSkipped_ = true; }
     // A configuration file handed to the editor from outside (command line, a second start):
     // opened without an organ, after asking while the Link switch is on. False when it was not
     // opened (declined, refused, or the window is busy: see CanOpenHandedOverFile).
@@ -255,6 +257,7 @@ private:
     std::string runPortName_;
     bool runAutoConnect_ = false;
     bool autoLinkSuppressed_ = false;
+    bool splashSkipped_ = false;
     bool keepModelOnUnlink_ = false;   // the Link switch goes off, the file's model stays
 
     gfx::Surface surface_;

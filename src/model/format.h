@@ -2,6 +2,8 @@
 // Value tables and small formatters behind every text the editor derives from organ values.
 // Lookups out of their table's range give an empty text (or 0) rather than reading past the
 // table: organ reports are stored as received, so out-of-range bytes do reach these functions.
+#include <fmt/printf.h>
+
 #include <string>
 #include <string_view>
 
@@ -57,8 +59,13 @@ std::string VoiceValueText(VoiceField field, int raw);
 // What is shown for a value the editor does not know (UnknownValuesOf): the organ has its own.
 inline constexpr char kNotKnownText[] = "not known";
 
-// printf into a std::string; formats are literals throughout the model.
-std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A printf format ("%s: %2d", "%2.2d", "%+2.1f dB") into a std::string, with printf's output,
+// through fmt::sprintf: the arguments are checked by type at run time, not by a compiler's
+// format attribute, and a std::string may stand for a %s argument.
+template <typename... Args>
+std::string FormatText(std::string_view format, const Args&... args) {
+    return fmt::sprintf(format, args...);
+}
 
 // The organ's texts are Latin-1. A control character is one of C0, DEL or C1: the bytes that
 // can start a terminal's command.

@@ -41,6 +41,11 @@ TEST(StartOptions, RunOptionsAndAConfigurationFile) {
     ASSERT_TRUE(Parse({"/tmp/a/../b.kyl", "--demo"}, o, error)) << error;
     EXPECT_EQ(o.configuration, "/tmp/b.kyl");
     // After "--" a name that looks like an option is a file.
+    ASSERT_TRUE(Parse({"--no-splash", "--demo"}, o, error)) << error;
+    EXPECT_TRUE(o.noSplash);
+    ASSERT_TRUE(Parse({"--demo"}, o, error)) << error;
+    EXPECT_FALSE(o.noSplash) << "the splash shows unless the run asks otherwise";
+
     ASSERT_TRUE(Parse({"--", "--demo"}, o, error)) << error;
     EXPECT_FALSE(o.demo);
     EXPECT_EQ(fs::path(o.configuration).filename(), "--demo");
@@ -54,6 +59,8 @@ TEST(StartOptions, WrongArgumentsAreRefusedWithAReason) {
     const Case cases[] = {
         {{"--bogus"}, "unknown option \"--bogus\""},
         {{"-x"}, "unknown option \"-x\""},
+        {{"--demo=1"}, "unknown option \"--demo=1\""},
+        {{"--view"}, "--view needs a view (param, lp, stops or setup)"},
         {{"--port"}, "--port needs a device"},
         {{"--port", ""}, "--port needs a device"},
         {{"--screenshot"}, "--screenshot needs a file name"},
@@ -71,7 +78,7 @@ TEST(StartOptions, WrongArgumentsAreRefusedWithAReason) {
 }
 
 TEST(StartOptions, HelpNamesEveryOption) {
-    for (const char* option : {"--demo", "--port", "--screenshot", "--version", "--help", "FILE.kyl"})
+    for (const char* option : {"--demo", "--port", "--screenshot", "--no-splash", "--version", "--help", "FILE.kyl"})
         EXPECT_NE(std::string(kEditorUsage).find(option), std::string::npos) << option;
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <regex>
 #include <set>
 #include <string>
@@ -11,6 +13,7 @@
 #include "model/format.h"
 #include "model/setup_params.h"
 #include "sim/organ_simulator.h"
+#include "cli/text_out.h"
 #include "support/recording_screen.h"
 
 namespace harmovel::cli {
@@ -169,6 +172,53 @@ TEST(CliDescribe, WhatTheEditorDoesNotKnowIsSaidSo) {
     json = DescribeJson(&model, {}, d.setup);
     EXPECT_EQ(json.find("\"notKnown\":[\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"notKnown\":[]"), std::string::npos) << json;
+}
+
+// Scripts read the JSON by its member names and in its order: the names and their order are
+// part of the tool's interface.
+std::vector<std::string> KeysOf(const nlohmann::ordered_json& object) {
+    std::vector<std::string> keys;
+    for (auto member = object.begin(); member != object.end(); ++member) keys.push_back(member.key());
+    return keys;
+}
+
+TEST(CliDescribe, TheJsonKeepsItsMembersAndTheirOrder) {
+    sim::OrganSimulator organ(Model(0x61, 0x00));
+    Described d(organ);
+    ASSERT_TRUE(d.link.linked());
+    const std::string text = DescribeJson(d.link, d.setup);
+    ASSERT_EQ(text.back(), '\n');
+    const auto json = nlohmann::ordered_json::parse(text);
+    EXPECT_EQ(KeysOf(json), (std::vector<std::string>{"code", "model", "version", "releaseText", "notepad",
+                                                       "layoutIndex", "layoutId", "machineId", "sections",
+                                                       "voiceMenu", "setup"}));
+    ASSERT_FALSE(json["sections"].empty());
+    const auto& section = json["sections"][0];
+    EXPECT_EQ(KeysOf(section), (std::vector<std::string>{"name", "number", "voiceCount", "voices"}));
+    ASSERT_FALSE(section["voices"].empty());
+    EXPECT_EQ(KeysOf(section["voices"][0]),
+              (std::vector<std::string>{"name", "voiceIdHigh", "voiceIdLow", "sectionNumber", "channel", "stopNumber",
+                                        "voiceType", "active", "compass", "volume", "attack", "release", "pan",
+                                        "windchest", "routerWidth", "routerCenter", "highRescale", "lowRescale",
+                                        "colorGain", "colorCutOff", "noise", "detune", "harmonicBase", "ranks",
+                                        "frequencySkew", "keyRangeLow", "keyRangeUp", "notKnown"}));
+    ASSERT_FALSE(json["voiceMenu"].empty());
+    EXPECT_EQ(KeysOf(json["voiceMenu"][0]), (std::vector<std::string>{"title", "items"}));
+    EXPECT_FALSE(json["setup"].empty());
+    // One line of compact JSON: no blanks between the members.
+    EXPECT_EQ(text.find("\n"), text.size() - 1);
+    EXPECT_EQ(text.rfind("{\"code\":[", 0), 0u) << text.substr(0, 40);
+}
+
+// The document's strings are written as JsonString writes an organ text, whatever bytes it holds.
+TEST(CliDescribe, TheJsonDocumentsStringsAreEscapedAsTheOrgansTexts) {
+    std::string all;
+    for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
+    JsonDocument document;
+    document["text"] = Latin1ToUtf8(all);
+    EXPECT_EQ(JsonText(document), "{\"text\":" + JsonString(all) + "}");
+    EXPECT_EQ(JsonText(JsonDocument::array({1, 255, -3})), "[1,255,-3]");
+    EXPECT_EQ(JsonText(JsonDocument::object()), "{}");
 }
 
 }  // namespace

@@ -33,6 +33,9 @@ TEST(CliOptions, RefusesWhatNoCommandCouldUse) {
         {{"--port", "demo", "--yes"}, kTakesJson, false, "does not take --yes"},
         {{"--port", "demo", "--force"}, kTakesJson | kTakesYes, false, "does not take --force"},
         {{"--port", "demo", "--wibble"}, kTakesJson | kTakesYes, false, "unknown option \"--wibble\""},
+        // A switch takes no value: "--yes=false" must not stand for --yes.
+        {{"--port", "demo", "--yes=false"}, kTakesYes, false, "unknown option \"--yes=false\""},
+        {{"--port", "demo", "--yes=true"}, kTakesYes, false, "unknown option \"--yes=true\""},
         {{"--port", "demo", "--force"}, kTakesForce, true, ""},
         {{"--port", "demo", "--encoding", "utf-8"}, kTakesForce, false, "does not take --encoding"},
         {{"--port", "demo", "--encoding"}, kTakesEncoding, false, "--encoding needs an encoding"},
@@ -82,6 +85,11 @@ TEST(CliOptions, KeepsValuesAndOperandsInOrder) {
         << error;
     EXPECT_EQ(o.port, "/dev/ttyUSB0");
     EXPECT_DOUBLE_EQ(o.timeout, 2.5);
+    // A value may follow an equals sign as well.
+    CommonOptions joined;
+    ASSERT_TRUE(ParseCommonOptions({"--port=demo", "--timeout=3"}, 0, joined, error)) << error;
+    EXPECT_EQ(joined.port, "demo");
+    EXPECT_DOUBLE_EQ(joined.timeout, 3.0);
     EXPECT_EQ(o.manufacturer, 0x3A);
     EXPECT_TRUE(o.json);
     EXPECT_FALSE(o.yes);

@@ -739,6 +739,21 @@ TEST(ConsoleAbout, PanelDisablesThePagesUntilClicked) {
     EXPECT_TRUE(rig.host.menuBarEnables.back());
 }
 
+TEST(ConsoleStart, ARunWithoutTheSplashShowsTheConsoleAtOnce) {
+    TestHost host;
+    SimPorts ports(Model(0x62, 0x00));
+    host.stringSettings["SerialPortName"] = "sim";
+    CConsole console(host, ports);
+    host.SetWindowEvents(&console);
+    console.SkipSplashForThisRun();
+    ASSERT_TRUE(console.Create());
+    EXPECT_FALSE(console.aboutPanel().shown);
+    EXPECT_TRUE(console.mainPage().enabled);
+    // The About screen is still there when asked for.
+    console.OnCommand(cmd::kAbout);
+    EXPECT_TRUE(console.aboutPanel().shown);
+}
+
 TEST(ConsoleStart, SplashAtStartAndSettingsReadAndWritten) {
     TestHost host;
     SimPorts ports(Model(0x62, 0x00));

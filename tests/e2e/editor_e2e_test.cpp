@@ -130,7 +130,7 @@ class EditorOnDisplay : public ::testing::Test {
         }
         env.push_back("DISPLAY=" + display);
         env.push_back("QT_QPA_PLATFORM=xcb");
-        ASSERT_TRUE(editor.Start(kEditor, {}, env));
+        ASSERT_TRUE(editor.Start(kEditor, {"--no-splash"}, env));
 
         // Linked when the title names the organ.
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -211,8 +211,6 @@ class EditorOnDisplay : public ::testing::Test {
 
 TEST_F(EditorOnDisplay, LinksToTheOrganOnAPseudoTerminalAndShowsIt) {
     EXPECT_EQ(window.title, rig->console->title());
-    // The splash closes 2.5 s after start.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     int all = DumpUntilItShowsTheRig();
 
     CMainPage& page = rig->main();
@@ -256,7 +254,7 @@ TEST(EditorEndToEnd, AnOrganThatHangsUpUnlinksTheWindowAndTellsTheUser) {
     env.push_back("DISPLAY=" + display);
     env.push_back("QT_QPA_PLATFORM=xcb");
     ChildProcess editor;
-    ASSERT_TRUE(editor.Start(kEditor, {}, env));
+    ASSERT_TRUE(editor.Start(kEditor, {"--no-splash"}, env));
     auto titled = [&](const std::string& prefix) {
         int n = 0;
         for (const auto& w : ListWindows(display)) n += w.title.rfind(prefix, 0) == 0 ? 1 : 0;
@@ -320,7 +318,7 @@ TEST(EditorEndToEnd, AnOrganRepeatingItselfOpensNoBoxInsideAnother) {
             std::ofstream conf(tmp / ".config" / "Harmovel" / "Harmovel Organ Editor.conf");
             conf << "[Settings]\nSerialPortName=" << device << "\nAutoConnect=1\nSerialPort=0\n";
         }
-        ASSERT_TRUE(editor.Start(kEditor, {}, env));
+        ASSERT_TRUE(editor.Start(kEditor, {"--no-splash"}, env));
         bool reached = false;
         for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
              !reached && std::chrono::steady_clock::now() < deadline;) {
@@ -454,7 +452,7 @@ TEST(EditorEndToEnd, AConfigurationFileGivenAtStartOpensWithoutLinking) {
     ChildProcess editor;
     env.push_back("DISPLAY=" + display);
     env.push_back("QT_QPA_PLATFORM=xcb");
-    ASSERT_TRUE(editor.Start(kEditor, {file}, env));
+    ASSERT_TRUE(editor.Start(kEditor, {"--no-splash", file}, env));
     XWindow window;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline && window.id.empty()) {
@@ -512,7 +510,7 @@ TEST(EditorEndToEnd, ScreenshotOfAChosenView) {
         std::string png = (tmp / (std::string(c.name) + ".png")).string();
         std::string out, err;
         ChildProcess editor;
-        ASSERT_TRUE(editor.Start(kEditor, {"--port", device, "--screenshot", png, "--view", c.name},
+        ASSERT_TRUE(editor.Start(kEditor, {"--no-splash", "--port", device, "--screenshot", png, "--view", c.name},
                                  {"XDG_CONFIG_HOME=" + (tmp / "config").string(), "TMPDIR=" + tmp.string(),
                                   "QT_QPA_PLATFORM=offscreen"}));
         ASSERT_EQ(editor.Wait(), 0) << editor.err();
@@ -527,7 +525,7 @@ TEST(EditorEndToEnd, ScreenshotOfAChosenView) {
     }
     // An unknown view is refused with the usage.
     ChildProcess refused;
-    ASSERT_TRUE(refused.Start(kEditor, {"--screenshot", (tmp / "x.png").string(), "--view", "keys"},
+    ASSERT_TRUE(refused.Start(kEditor, {"--no-splash", "--screenshot", (tmp / "x.png").string(), "--view", "keys"},
                               {"XDG_CONFIG_HOME=" + (tmp / "config").string(), "QT_QPA_PLATFORM=offscreen"}));
     EXPECT_EQ(refused.Wait(), 1);
     EXPECT_NE(refused.err().find("--view VIEW"), std::string::npos);
@@ -554,7 +552,7 @@ TEST(EditorEndToEnd, AScreenshotWithAFileShowsTheFileOffline) {
     }
     const std::string png = (tmp / "file.png").string();
     ChildProcess editor;
-    ASSERT_TRUE(editor.Start(kEditor, {"--demo", "--screenshot", png, "--view", "stops", file}, env));
+    ASSERT_TRUE(editor.Start(kEditor, {"--no-splash", "--demo", "--screenshot", png, "--view", "stops", file}, env));
     ASSERT_EQ(editor.Wait(), 0) << editor.err();
     gfx::Surface actual;
     ASSERT_TRUE(gfx::ReadPng(png, actual));
@@ -568,7 +566,7 @@ TEST(EditorEndToEnd, AScreenshotWithAFileShowsTheFileOffline) {
     const std::string broken = (tmp / "broken.kyl").string();
     std::ofstream(broken) << "not a configuration";
     ChildProcess refused;
-    ASSERT_TRUE(refused.Start(kEditor, {"--demo", "--screenshot", (tmp / "x.png").string(), broken}, env));
+    ASSERT_TRUE(refused.Start(kEditor, {"--no-splash", "--demo", "--screenshot", (tmp / "x.png").string(), broken}, env));
     EXPECT_EQ(refused.Wait(), 2) << refused.err();
     EXPECT_FALSE(refused.err().empty());
     EXPECT_FALSE(fs::exists(tmp / "x.png"));

@@ -60,7 +60,7 @@ TEST(EditorSignals, EndsCleanlyOnATerminationSignalAndRemovesItsPortLock) {
         std::vector<std::string> env = PrivateHomeEnvironment(tmp);
         env.push_back("QT_QPA_PLATFORM=offscreen");
         ChildProcess editor;
-        ASSERT_TRUE(editor.Start(kEditor, {"--port", device}, env));
+        ASSERT_TRUE(editor.Start(kEditor, {"--no-splash", "--port", device}, env));
         // The editor holds the port once its lock is there.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!HeldBy(locks, editor.pid()) && std::chrono::steady_clock::now() < deadline)

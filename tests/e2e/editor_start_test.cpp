@@ -80,7 +80,7 @@ TEST(ProgramStart, AScreenshotRunLinksWhateverTheAutoLinkSetting) {
 
     const fs::path shot = scratch.dir / "linked.png";
     std::string out, err;
-    ASSERT_EQ(RunBuilt("harmovel-editor", {"--port", device, "--screenshot", shot.string()}, scratch.Env(),
+    ASSERT_EQ(RunBuilt("harmovel-editor", {"--no-splash", "--port", device, "--screenshot", shot.string()}, scratch.Env(),
                   &out, &err),
               0)
         << err;
@@ -99,7 +99,7 @@ TEST(ProgramStart, AScreenshotRunWhosePortWillNotOpenSaysWhichAndWhyAndEnds) {
     Scratch scratch;
     std::string out, err;
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(RunBuilt("harmovel-editor", {"--port", "/dev/hv-no-such-tty", "--screenshot",
+    EXPECT_EQ(RunBuilt("harmovel-editor", {"--no-splash", "--port", "/dev/hv-no-such-tty", "--screenshot",
                                       (scratch.dir / "x.png").string()},
                   scratch.Env(), &out, &err),
               2);
@@ -119,7 +119,7 @@ TEST(ProgramStart, AScreenshotRunWhoseOrganStaysSilentEndsWhenTheLinkTimesOut) {
         << organ.err();
     std::string out, err;
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(RunBuilt("harmovel-editor", {"--port", device, "--screenshot", (scratch.dir / "x.png").string()},
+    EXPECT_EQ(RunBuilt("harmovel-editor", {"--no-splash", "--port", device, "--screenshot", (scratch.dir / "x.png").string()},
                        scratch.Env(), &out, &err),
               2);
     // The link's own time-out (8 s) ends it, not the screenshot's longer wait.
@@ -140,7 +140,7 @@ TEST(ProgramStart, AScreenshotRunWhoseOrganHangsUpSaysSoAndEnds) {
         << organ.err();
     std::string out, err;
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(RunBuilt("harmovel-editor", {"--port", device, "--screenshot", (scratch.dir / "x.png").string()},
+    EXPECT_EQ(RunBuilt("harmovel-editor", {"--no-splash", "--port", device, "--screenshot", (scratch.dir / "x.png").string()},
                        scratch.Env(), &out, &err, 20000),
               2);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8)) << "not the link's time-out";
@@ -167,13 +167,13 @@ bool WaitForInstanceSocket(const Scratch& scratch, size_t count = 1) {
 TEST(ProgramStart, BesideARunningEditorAScreenshotRunsOnItsOwnAndAPlainStartSaysSo) {
     Scratch scratch;
     ChildProcess first;
-    ASSERT_TRUE(first.Start(kBin + "/harmovel-editor", {"--demo"}, scratch.Env()));
+    ASSERT_TRUE(first.Start(kBin + "/harmovel-editor", {"--no-splash", "--demo"}, scratch.Env()));
     // Running once it answers later starts on its socket.
     ASSERT_TRUE(WaitForInstanceSocket(scratch)) << first.err();
 
     const fs::path shot = scratch.dir / "beside.png";
     std::string out, err;
-    EXPECT_EQ(RunBuilt("harmovel-editor", {"--demo", "--screenshot", shot.string()}, scratch.Env(), &out,
+    EXPECT_EQ(RunBuilt("harmovel-editor", {"--no-splash", "--demo", "--screenshot", shot.string()}, scratch.Env(), &out,
                   &err),
               0)
         << err;
@@ -200,15 +200,15 @@ TEST(ProgramStart, EachDisplayHasAnEditorOfItsOwn) {
         return env;
     };
     ChildProcess first;
-    ASSERT_TRUE(first.Start(kBin + "/harmovel-editor", {"--demo"}, on(":71")));
+    ASSERT_TRUE(first.Start(kBin + "/harmovel-editor", {"--no-splash", "--demo"}, on(":71")));
     ASSERT_TRUE(WaitForInstanceSocket(scratch)) << first.err();
     ChildProcess second;
-    ASSERT_TRUE(second.Start(kBin + "/harmovel-editor", {"--demo"}, on(":72")));
+    ASSERT_TRUE(second.Start(kBin + "/harmovel-editor", {"--no-splash", "--demo"}, on(":72")));
     ASSERT_TRUE(WaitForInstanceSocket(scratch, 2)) << second.err();
 
     std::string out, err;
     for (const char* display : {":71", ":72.0"}) {
-        EXPECT_EQ(RunBuilt("harmovel-editor", {}, on(display), &out, &err, 15000), 0) << err;
+        EXPECT_EQ(RunBuilt("harmovel-editor", {"--no-splash"}, on(display), &out, &err, 15000), 0) << err;
         EXPECT_NE(err.find("the editor is already running"), std::string::npos) << display << ": " << err;
     }
     first.Stop();

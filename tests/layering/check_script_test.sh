@@ -38,5 +38,27 @@ runs=$((runs + 1))
 if "$repo/scripts/check-layering.sh" "$scratch/tree" >/dev/null 2>&1; then
   echo "FAIL: a POSIX header in the model passed"; failures=$((failures + 1))
 fi
+# Third-party headers: each layer only those cmake/layers.cmake gives it (or a layer it uses).
+library_check() {  # library_check EXPECTED-STATUS LAYER-FOLDER LINE
+  local expected=$1 folder=$2; shift 2
+  runs=$((runs + 1))
+  rm -rf "$scratch/tree"; mkdir -p "$scratch/tree/$folder"
+  printf '%s\n' "$@" > "$scratch/tree/$folder/x.cpp"
+  local status=0
+  "$repo/scripts/check-layering.sh" "$scratch/tree" >/dev/null 2>&1 || status=$?
+  if [ $(( status != 0 )) -ne "$expected" ]; then
+    echo "FAIL: expected status $expected for $folder: $*"; failures=$((failures + 1))
+  fi
+}
+library_check 0 src/model '#include <fmt/printf.h>'
+library_check 0 src/comm '#include <fmt/format.h>'
+library_check 1 src/model '#include <nlohmann/json.hpp>'
+library_check 1 src/model '#include <CLI/CLI.hpp>'
+library_check 1 src/files '#include <boost/format.hpp>'
+library_check 1 src/views '#include <nlohmann/json.hpp>'
+library_check 1 src/toolkit '#include <CLI/CLI.hpp>'
+library_check 0 src/cli '#include <nlohmann/json.hpp>'
+library_check 0 src/cli '#include <CLI/CLI.hpp>'
+library_check 0 sim '#include <CLI/CLI.hpp>'
 echo "$(( runs - failures )) passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -200,7 +200,7 @@ TEST_F(Package, TheDesktopEntryOpensConfigurationFiles) {
     fs::copy_file(std::string(HV_SOURCE_DIR) + "/tests/corpus/kyl/valid-four-sections-layout-0.kyl", file);
     ChildProcess editor;
     ASSERT_TRUE(editor.Start((Usr() / "bin" / "harmovel-editor").string(),
-                             {"--demo", "--screenshot", (work_ / "opened.png").string(), file.string()},
+                             {"--no-splash", "--demo", "--screenshot", (work_ / "opened.png").string(), file.string()},
                              Env("opened")));
     EXPECT_EQ(editor.Wait(60000), 0) << editor.err();
 }
@@ -210,7 +210,7 @@ TEST_F(Package, TheInstalledProgramsRunAgainstTheDemoOrgan) {
     const fs::path shot = work_ / "installed.png";
     ChildProcess editor;
     ASSERT_TRUE(editor.Start((Usr() / "bin" / "harmovel-editor").string(),
-                             {"--demo", "--screenshot", shot.string()}, Env("editor")));
+                             {"--no-splash", "--demo", "--screenshot", shot.string()}, Env("editor")));
     ASSERT_EQ(editor.Wait(60000), 0) << editor.err();
     EXPECT_EQ(editor.out(), shot.string() + "\n");
     gfx::Surface picture, golden;

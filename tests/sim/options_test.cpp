@@ -86,6 +86,7 @@ TEST(SimOptions, BadCommandLinesAreRefusedWithAReason) {
         {"--model", "6B00", "--console-setup-ms", "3600001"},
         {"--model", "6B00", "--console-setup-ms"},
         {"--model", "6B00", "--paced=1"},
+        {"--model", "6B00", "--paced=true"},
         {"--model", "6B00", "extra"},
         {"--model", "6B00", "--record"},
         {"--model", "6B00", "--record="},
