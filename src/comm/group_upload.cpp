@@ -1,36 +1,7 @@
 #include "comm/group_upload.h"
 
-#include "files/file_names.h"
-#include "files/voice_file.h"
 
 namespace harmovel {
-
-std::vector<GroupUploadStep> PlanGroupUpload(const files::GroupFile& group) {
-    std::vector<GroupUploadStep> steps;
-    steps.reserve(group.steps.size());
-    for (const files::GroupStep& s : group.steps) {
-        GroupUploadStep step;
-        switch (s.kind) {
-            case files::GroupStep::Kind::kErase:
-                step.kind = GroupUploadStep::Kind::kErase;
-                step.eraseArgument = s.eraseArgument;
-                break;
-            case files::GroupStep::Kind::kNotVoiceStop:
-                step.kind = GroupUploadStep::Kind::kLeaveOut;
-                step.fileName = s.fileName;
-                step.note = files::GroupSkipNote(s);
-                break;
-            case files::GroupStep::Kind::kVoice:
-                step.kind = GroupUploadStep::Kind::kVoice;
-                step.fileName = s.fileName;
-                step.type = files::VoiceTransferType(files::FileTypeOf(s.fileName), s.stopNumber).value_or(std::string());
-                step.displayName = files::GroupVoiceDisplayName(s);
-                break;
-        }
-        steps.push_back(std::move(step));
-    }
-    return steps;
-}
 
 GroupUploadResult RunGroupUpload(CTransferEngine& engine, COrganLink& link, const std::vector<GroupUploadStep>& steps,
                                  GroupUploadHooks& hooks) {

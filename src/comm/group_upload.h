@@ -7,24 +7,9 @@
 #include <vector>
 
 #include "comm/transfer_engine.h"
-#include "files/group_file.h"
+#include "model/group_upload_step.h"
 
 namespace harmovel {
-
-struct GroupUploadStep {
-    enum class Kind : uint8_t { kErase, kVoice, kLeaveOut };
-    Kind kind = Kind::kVoice;
-    int eraseArgument = 0;    // kErase: 3, 2, 1 or 0
-    std::string fileName;     // kVoice, kLeaveOut: as the group names it
-    std::string type;         // kVoice: the type it travels with (fourth character: the stop)
-    std::string displayName;  // kVoice: "name (k/T)"
-    std::string note;         // kLeaveOut: why it is not sent, as the user is told
-};
-
-// The steps that load a group file's records, in its order: the erase steps, each voice with the
-// type it travels with and the name it is shown by, and each voice the organ cannot take with
-// the note that says so.
-std::vector<GroupUploadStep> PlanGroupUpload(const files::GroupFile& group);
 
 class GroupUploadHooks {
   public:

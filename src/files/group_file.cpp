@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "files/file_names.h"
+#include "files/voice_file.h"
 #include "model/format.h"
 #include "model/layouts.h"
 
@@ -88,5 +90,32 @@ std::string GroupVoiceDisplayName(const GroupStep& voice) {
 }
 
 std::string GroupSkipNote(const GroupStep& voice) { return FormatText(kNotVoiceStopFormat, voice.stopNumber); }
+
+std::vector<GroupUploadStep> PlanGroupUpload(const GroupFile& group) {
+    std::vector<GroupUploadStep> steps;
+    steps.reserve(group.steps.size());
+    for (const GroupStep& s : group.steps) {
+        GroupUploadStep step;
+        switch (s.kind) {
+            case GroupStep::Kind::kErase:
+                step.kind = GroupUploadStep::Kind::kErase;
+                step.eraseArgument = s.eraseArgument;
+                break;
+            case GroupStep::Kind::kNotVoiceStop:
+                step.kind = GroupUploadStep::Kind::kLeaveOut;
+                step.fileName = s.fileName;
+                step.note = GroupSkipNote(s);
+                break;
+            case GroupStep::Kind::kVoice:
+                step.kind = GroupUploadStep::Kind::kVoice;
+                step.fileName = s.fileName;
+                step.type = VoiceTransferType(FileTypeOf(s.fileName), s.stopNumber).value_or(std::string());
+                step.displayName = GroupVoiceDisplayName(s);
+                break;
+        }
+        steps.push_back(std::move(step));
+    }
+    return steps;
+}
 
 }  // namespace harmovel::files

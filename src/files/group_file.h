@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "model/group_upload_step.h"
+
 namespace harmovel::files {
 
 inline constexpr size_t kGroupHeaderSize = 4;
@@ -48,6 +50,11 @@ bool IsPlainFileName(std::string_view name);
 
 // What a voice of a group is called while it travels: "name (k/T)".
 std::string GroupVoiceDisplayName(const GroupStep& voice);
+// The steps that load a group file's records, in its order: the erase steps, each voice with the
+// type it travels with and the name it is shown by, and each voice the organ cannot take with
+// the note that says so.
+std::vector<GroupUploadStep> PlanGroupUpload(const GroupFile& group);
+
 // What is said of a voice left out: "stop 17: not a voice stop of this organ, skipped".
 std::string GroupSkipNote(const GroupStep& voice);
 

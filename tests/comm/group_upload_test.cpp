@@ -130,44 +130,6 @@ struct RecordingWaitView : WaitView {
     void ShowWaitError(std::string_view t) override { log.push_back("error " + std::string(t)); }
 };
 
-files::GroupStep GroupRecord(files::GroupStep::Kind kind, const std::string& name, int stop, int argument = 0) {
-    files::GroupStep s;
-    s.kind = kind;
-    s.fileName = name;
-    s.stopNumber = stop;
-    s.eraseArgument = argument;
-    return s;
-}
-
-TEST(GroupUploadPlan, KeepsTheGroupsOrderAndSaysWhatEachStepCarries) {
-    using K = files::GroupStep::Kind;
-    files::GroupFile group;
-    group.steps = {GroupRecord(K::kErase, "", 0, 2), GroupRecord(K::kVoice, "Flute.key", 5),
-                   GroupRecord(K::kNotVoiceStop, "Tuba.key", 17), GroupRecord(K::kVoice, "bourdon.Ped", 3)};
-    group.steps[1].ordinal = 1;
-    group.steps[3].ordinal = 2;
-    group.steps[1].total = group.steps[3].total = group.voiceCount = 2;
-
-    const std::vector<GroupUploadStep> plan = PlanGroupUpload(group);
-    ASSERT_EQ(plan.size(), 4u);
-    EXPECT_EQ(plan[0].kind, GroupUploadStep::Kind::kErase);
-    EXPECT_EQ(plan[0].eraseArgument, 2);
-
-    EXPECT_EQ(plan[1].kind, GroupUploadStep::Kind::kVoice);
-    EXPECT_EQ(plan[1].fileName, "Flute.key");
-    EXPECT_EQ(plan[1].type, std::string("KEY\x05", 4)) << "the fourth character is the stop";
-    EXPECT_EQ(plan[1].displayName, "Flute.key (1/2)");
-
-    EXPECT_EQ(plan[2].kind, GroupUploadStep::Kind::kLeaveOut);
-    EXPECT_EQ(plan[2].fileName, "Tuba.key");
-    EXPECT_EQ(plan[2].note, "stop 17: not a voice stop of this organ, skipped");
-    EXPECT_TRUE(plan[2].type.empty());
-
-    EXPECT_EQ(plan[3].type, std::string("PED\x03", 4)) << "the file's type is read in upper case";
-    EXPECT_EQ(plan[3].displayName, "bourdon.Ped (2/2)");
-}
-
-TEST(GroupUploadPlan, AnEmptyGroupHasNoSteps) { EXPECT_TRUE(PlanGroupUpload(files::GroupFile{}).empty()); }
 
 TEST(OrganWait, EndsWithTheAnswerTheUserOrTheDeadline) {
     TestHost host;

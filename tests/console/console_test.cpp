@@ -747,11 +747,11 @@ TEST(ConsoleStart, ARunWithoutTheSplashShowsTheConsoleAtOnce) {
     host.SetWindowEvents(&console);
     console.SkipSplashForThisRun();
     ASSERT_TRUE(console.Create());
-    EXPECT_FALSE(console.aboutPanel().shown);
-    EXPECT_TRUE(console.mainPage().enabled);
+    EXPECT_FALSE(console.aboutPanel().IsShown());
+    EXPECT_TRUE(console.mainPage().IsEnabled());
     // The About screen is still there when asked for.
     console.OnCommand(cmd::kAbout);
-    EXPECT_TRUE(console.aboutPanel().shown);
+    EXPECT_TRUE(console.aboutPanel().IsShown());
 }
 
 TEST(ConsoleStart, SplashAtStartAndSettingsReadAndWritten) {
