@@ -9,12 +9,7 @@ namespace harmovel {
 
 void CTabButton::Setup(CPanel* ownerPage, CMaskedBitmap* picture, int x, int y, int32_t stackKey,
                        const TextStyle& style, int32_t controlTag) {
-    face = style.face;
-    pointSize = style.pointSize;
-    charExtra = style.charExtra;
-    format = style.format;
-    background = style.background;
-    textColour = style.textColour;
+    TakeTextStyle(*this, style);
     SetupFromImage(ownerPage, picture, x, y, stackKey, controlTag);
 }
 

@@ -9,12 +9,7 @@ namespace harmovel {
 
 void CTextLabel::Setup(CPanel* ownerPage, const gfx::Rect& r, int32_t stackKey,
                        const TextStyle& style, int32_t controlTag) {
-    face = style.face;
-    pointSize = style.pointSize;
-    charExtra = style.charExtra;
-    format = style.format;
-    background = style.background;
-    textColour = style.textColour;
+    TakeTextStyle(*this, style);
     Create(ownerPage, nullptr, r, stackKey, controlTag);
 }
 

@@ -17,4 +17,15 @@ struct TextStyle {
     gfx::Colour textColour = gfx::kBlack;
 };
 
+// Puts a style into the fields of a text control that keeps them under these names.
+template <class TextControl>
+void TakeTextStyle(TextControl& control, const TextStyle& style) {
+    control.face = style.face;
+    control.pointSize = style.pointSize;
+    control.charExtra = style.charExtra;
+    control.format = style.format;
+    control.background = style.background;
+    control.textColour = style.textColour;
+}
+
 }  // namespace harmovel
