@@ -24,8 +24,9 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--port", "DEVICE", "a device",
      "the organ's serial device (/dev/ttyUSB0 ...), or \"demo\" for the built-in demo organ", 0},
     {"--timeout", "SECONDS", "a number of seconds",
-     "how long the organ may stay silent (%s; default %g); a whole answer\n"
-     "                      may take this long and twice its time on the line", 0},
+     "how long the organ may stay silent, or leave unread what is sent to it\n"
+     "                      (%s; default %g); a whole answer may take this long\n"
+     "                      and twice its time on the line", 0},
     {"--manufacturer", "HEX", "a hexadecimal byte", "the organ's manufacturer ID (default 7D)", 0},
     {"--json", nullptr, nullptr, "print one JSON object instead of text", kTakesJson},
     {"--yes", nullptr, nullptr, "allow overwriting what is in the organ", kTakesYes},
