@@ -70,14 +70,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     Sheets sheets;
-    for (auto& [number, paint] : resources::BackgroundPictureJobs()) sheets[number] = paint();
+    for (auto& [picture, paint] : resources::BackgroundPictureJobs()) sheets[resources::Number(picture)] = paint();
     for (int number : resources::ControlPictureNumbers()) sheets[number] = resources::PaintControlPicture(number);
 
     bool ok = true;
     for (const resources::PictureSpec& sheet : resources::PictureTable()) {
-        auto it = sheets.find(sheet.number);
+        auto it = sheets.find(sheet.number());
         if (it == sheets.end() || it->second.width() != sheet.width || it->second.height() != sheet.height) {
-            std::fprintf(stderr, "bake-pictures: picture %d is not painted at %d x %d\n", sheet.number, sheet.width,
+            std::fprintf(stderr, "bake-pictures: picture %d is not painted at %d x %d\n", sheet.number(), sheet.width,
                          sheet.height);
             ok = false;
         }

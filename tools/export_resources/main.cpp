@@ -100,14 +100,14 @@ int main(int argc, char** argv) {
     bool ok = true;
     char name[64];
     for (const resources::PictureSpec& sheetSpec : resources::PictureTable()) {
-        const gfx::Surface* sheet = resources::FindPicture(sheetSpec.number);
+        const gfx::Surface* sheet = resources::FindPicture(sheetSpec.number());
         if (!sheet || sheet->width() != sheetSpec.width || sheet->height() != sheetSpec.height) {
             std::fprintf(stderr, "export-resources: picture %d is missing or not %d x %d\n",
-                         sheetSpec.number, sheetSpec.width, sheetSpec.height);
+                         sheetSpec.number(), sheetSpec.width, sheetSpec.height);
             ok = false;
             continue;
         }
-        std::snprintf(name, sizeof name, "%03d.png", sheetSpec.number);
+        std::snprintf(name, sizeof name, "%03d.png", sheetSpec.number());
         char what[64];
         std::snprintf(what, sizeof what, "%d frame%s of %d x %d, ", sheetSpec.frameCount,
                       sheetSpec.frameCount == 1 ? "" : "s", sheetSpec.frameWidth, sheetSpec.frameHeight);
