@@ -105,7 +105,8 @@ void CConsole::WriteSettings() {
 // The pages, front to back by z. The console page is always shown; a view page shows when the
 // view selector picks its view; the About panel shows itself.
 void CConsole::BuildPageTable() {
-    auto row = [this](CPanel& page, std::optional<resources::Picture> picture, const gfx::Rect& rect, int32_t z, int view, PagePlacement placement,
+    auto row = [this](CPanel& page, std::optional<resources::Picture> picture,
+                      const gfx::Rect& rect, int32_t z, int view, PagePlacement placement,
                       bool userPage, bool shownAtStart) {
         PageEntry e;
         e.page = &page;

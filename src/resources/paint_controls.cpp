@@ -37,13 +37,20 @@ struct Painter {
 
 using P = Picture;
 constexpr Painter kPainters[] = {
-    {P::kLargeKnob, PaintLargeKnob},       {P::kSmallKnob, PaintSmallKnob},
-    {P::kFaderKnob, PaintFaderKnob},       {P::kSpinButton, PaintSpinButton},
-    {P::kDelaySwitch, PaintDelaySwitch},   {P::kLinkSwitch, PaintLinkSwitch},
-    {P::kActiveSwitch, PaintActiveSwitch}, {P::kStoreButton, PaintStoreButton},
-    {P::kStopTab, PaintStopTab},           {P::kSectionTab, PaintSectionTab},
-    {P::kSectionSelector, PaintSectionSelector}, {P::kViewSelector, PaintViewSelector},
-    {P::kToolStrip, PaintToolStrip},       {P::kManualKeyboard, PaintManualKeyboard},
+    {P::kLargeKnob, PaintLargeKnob},
+    {P::kSmallKnob, PaintSmallKnob},
+    {P::kFaderKnob, PaintFaderKnob},
+    {P::kSpinButton, PaintSpinButton},
+    {P::kDelaySwitch, PaintDelaySwitch},
+    {P::kLinkSwitch, PaintLinkSwitch},
+    {P::kActiveSwitch, PaintActiveSwitch},
+    {P::kStoreButton, PaintStoreButton},
+    {P::kStopTab, PaintStopTab},
+    {P::kSectionTab, PaintSectionTab},
+    {P::kSectionSelector, PaintSectionSelector},
+    {P::kViewSelector, PaintViewSelector},
+    {P::kToolStrip, PaintToolStrip},
+    {P::kManualKeyboard, PaintManualKeyboard},
     {P::kPedalKeyboard, PaintPedalKeyboard},
 };
 

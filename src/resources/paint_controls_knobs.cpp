@@ -358,7 +358,11 @@ float KnobAngle(int frame) {
     return 1.25f * kPi - f * 1.5f * kPi;
 }
 
-gfx::Surface PaintLargeKnob() { return PaintKnobSheet(Picture::kLargeKnob, {16.3f, 10.0f, 28, 1.7f, 193}); }
-gfx::Surface PaintSmallKnob() { return PaintKnobSheet(Picture::kSmallKnob, {11.6f, 7.0f, 20, 1.4f, 213}); }
+gfx::Surface PaintLargeKnob() {
+    return PaintKnobSheet(Picture::kLargeKnob, {16.3f, 10.0f, 28, 1.7f, 193});
+}
+gfx::Surface PaintSmallKnob() {
+    return PaintKnobSheet(Picture::kSmallKnob, {11.6f, 7.0f, 20, 1.4f, 213});
+}
 
 }  // namespace harmovel::resources::controls

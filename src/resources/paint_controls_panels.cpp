@@ -294,13 +294,15 @@ Canvas ToolStrip(bool lit, float glow) {
 gfx::Surface PaintStopTab() {
     gfx::Surface sheet = NewSheet(Picture::kStopTab);
     // Frame = 1 + (selected ? 1 : 0) + (on ? 2 : 0).
-    for (int f = 1; f <= 4; ++f) PutFrame(sheet, Picture::kStopTab, f, StopTab((f - 1) & 1, (f - 1) & 2));
+    for (int f = 1; f <= 4; ++f)
+        PutFrame(sheet, Picture::kStopTab, f, StopTab((f - 1) & 1, (f - 1) & 2));
     return sheet;
 }
 
 gfx::Surface PaintSectionTab() {
     gfx::Surface sheet = NewSheet(Picture::kSectionTab);
-    for (int f = 1; f <= 4; ++f) PutFrame(sheet, Picture::kSectionTab, f, SectionTab((f - 1) & 1, (f - 1) & 2));
+    for (int f = 1; f <= 4; ++f)
+        PutFrame(sheet, Picture::kSectionTab, f, SectionTab((f - 1) & 1, (f - 1) & 2));
     return sheet;
 }
 

@@ -40,7 +40,27 @@ enum class Picture : int {
     kLogo = 242,
 };
 
+// The note-graph tools' cursor shapes by what they show; the value is the resource number.
+enum class Cursor : int {
+    kCrossHair = 172,    // line and curve tools
+    kPencil = 173,       // freehand tool
+    kColumnArrow = 174,  // single-column tool
+    kScale = 178,
+    kShift = 179,
+    kMirror = 180,
+    kNegate = 181,
+    kEraser = 182,  // clear tool
+    kCopy = 243,
+    kPaste = 244,
+};
+
+enum class Icon : int {
+    kProgram = 128,
+};
+
 constexpr int Number(Picture picture) { return static_cast<int>(picture); }
+constexpr int Number(Cursor cursor) { return static_cast<int>(cursor); }
+constexpr int Number(Icon icon) { return static_cast<int>(icon); }
 
 enum class PictureKind {
     kControl,     // a control's frames, drawn transparently with the top-left pixel as key
@@ -63,18 +83,22 @@ struct PictureSpec {
 };
 
 struct CursorSpec {
-    int number;
+    Cursor id;
     int width;
     int height;
     int hotX;
     int hotY;
     std::string_view role;
+
+    int number() const { return Number(id); }
 };
 
 struct IconSpec {
-    int number;
+    Icon id;
     int size;  // square
     std::string_view role;
+
+    int number() const { return Number(id); }
 };
 
 std::span<const PictureSpec> PictureTable();

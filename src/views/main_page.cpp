@@ -78,10 +78,14 @@ CMainPage::~CMainPage() = default;
 
 void CMainPage::BuildChildren() {
     static constexpr PictureUse kPictures[] = {
-        {&CMainPage::manualKeys_, P::kManualKeyboard},     {&CMainPage::pedalKeys_, P::kPedalKeyboard},
-        {&CMainPage::sectionPicture_, P::kSectionSelector}, {&CMainPage::viewPicture_, P::kViewSelector},
-        {&CMainPage::toolPicture_, P::kToolStrip},          {&CMainPage::activePicture_, P::kActiveSwitch},
-        {&CMainPage::linkPicture_, P::kLinkSwitch},         {&CMainPage::storePicture_, P::kStoreButton},
+        {&CMainPage::manualKeys_, P::kManualKeyboard},
+        {&CMainPage::pedalKeys_, P::kPedalKeyboard},
+        {&CMainPage::sectionPicture_, P::kSectionSelector},
+        {&CMainPage::viewPicture_, P::kViewSelector},
+        {&CMainPage::toolPicture_, P::kToolStrip},
+        {&CMainPage::activePicture_, P::kActiveSwitch},
+        {&CMainPage::linkPicture_, P::kLinkSwitch},
+        {&CMainPage::storePicture_, P::kStoreButton},
     };
     for (const PictureUse& p : kPictures) (this->*p.bitmap).Load(p.picture);
 

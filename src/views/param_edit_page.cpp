@@ -19,9 +19,11 @@ constexpr float kScalingStep = 0.1f;
 // By voice type 0..8: types 1..4 share one group.
 using P = resources::Picture;
 constexpr CParamEditPage::VoiceTypeLook kLooks[] = {
-    {P::kParamLeftType0, 56, 72},     {P::kParamLeftTypes1To4, 60, 68}, {P::kParamLeftTypes1To4, 60, 68},
-    {P::kParamLeftTypes1To4, 60, 68}, {P::kParamLeftTypes1To4, 60, 68}, {P::kParamLeftType5, 60, 68},
-    {P::kParamLeftType6, 60, 68},     {P::kParamLeftType7, 60, 68},     {P::kParamLeftType8, 60, 68},
+    {P::kParamLeftType0, 56, 72},     {P::kParamLeftTypes1To4, 60, 68},
+    {P::kParamLeftTypes1To4, 60, 68}, {P::kParamLeftTypes1To4, 60, 68},
+    {P::kParamLeftTypes1To4, 60, 68}, {P::kParamLeftType5, 60, 68},
+    {P::kParamLeftType6, 60, 68},     {P::kParamLeftType7, 60, 68},
+    {P::kParamLeftType8, 60, 68},
 };
 static_assert(std::size(kLooks) == kLastVoiceType + 1);
 

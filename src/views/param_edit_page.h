@@ -38,7 +38,8 @@ class CParamEditPage : public CPanel {
 
     static constexpr resources::Picture kLargeKnobPicture = resources::Picture::kLargeKnob;
     static constexpr resources::Picture kSmallKnobPicture = resources::Picture::kSmallKnob;
-    static constexpr resources::Picture kRightPictureAntiphonal = resources::Picture::kParamRightAntiphonal;
+    static constexpr resources::Picture kRightPictureAntiphonal =
+        resources::Picture::kParamRightAntiphonal;
     static constexpr resources::Picture kRightPicturePlain = resources::Picture::kParamRightPlain;
     // The left picture shown before any voice: type 0's.
     static constexpr resources::Picture kFirstLeftPicture = resources::Picture::kParamLeftType0;
@@ -121,10 +122,11 @@ class CParamEditPage : public CPanel {
 
   private:
     static constexpr std::array<resources::Picture, 6> kLeftPictures{
-        resources::Picture::kParamLeftType5, resources::Picture::kParamLeftType6,
-        resources::Picture::kParamLeftType7, resources::Picture::kParamLeftType8,
+        resources::Picture::kParamLeftType5,     resources::Picture::kParamLeftType6,
+        resources::Picture::kParamLeftType7,     resources::Picture::kParamLeftType8,
         resources::Picture::kParamLeftTypes1To4, resources::Picture::kParamLeftType0};
-    static constexpr std::array<resources::Picture, 2> kRightPictures{kRightPictureAntiphonal, kRightPicturePlain};
+    static constexpr std::array<resources::Picture, 2> kRightPictures{kRightPictureAntiphonal,
+                                                                      kRightPicturePlain};
 
     int RowOf(int32_t tag) const;
     float KnobValue(int32_t tag) const;

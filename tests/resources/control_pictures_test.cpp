@@ -61,7 +61,8 @@ TEST_F(ControlPictures, EveryControlPictureOfTheTableIsPaintedAtItsSize) {
         EXPECT_EQ(Sheet(sheetSpec.number()).width(), sheetSpec.width);
         EXPECT_EQ(Sheet(sheetSpec.number()).height(), sheetSpec.height);
     }
-    EXPECT_TRUE(PaintControlPicture(Number(Picture::kMainConsole)).empty());  // a backdrop: not painted here
+    EXPECT_TRUE(PaintControlPicture(Number(Picture::kMainConsole))
+                    .empty());  // a backdrop: not painted here
 }
 
 TEST_F(ControlPictures, KeyAtTheTopLeftAndOpaqueContentInEveryFrame) {

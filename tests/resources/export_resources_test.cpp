@@ -48,7 +48,7 @@ TEST_F(ExportResources, WritesEveryPictureCursorAndFont) {
     }
     for (const CursorSpec& sheetSpec : CursorTable()) {
         gfx::Surface s;
-        ASSERT_TRUE(gfx::ReadPng((o / Name("cursor-%03d.png", sheetSpec.number)).string(), s));
+        ASSERT_TRUE(gfx::ReadPng((o / Name("cursor-%03d.png", sheetSpec.number())).string(), s));
         EXPECT_EQ(s.width(), sheetSpec.width);
         EXPECT_EQ(s.height(), sheetSpec.height);
     }

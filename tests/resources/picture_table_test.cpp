@@ -16,14 +16,35 @@ using P = Picture;
 // default, so an enumerator added without a case here does not build (-Wswitch).
 bool IsPicture(int number) {
     switch (static_cast<Picture>(number)) {
-        case P::kManualKeyboard: case P::kMainConsole: case P::kToolStrip: case P::kSectionSelector:
-        case P::kActiveSwitch: case P::kLinkSwitch: case P::kLargeKnob: case P::kStopsMap:
-        case P::kViewSelector: case P::kStopTab: case P::kSectionTab: case P::kAbout:
-        case P::kStoreButton: case P::kSetup: case P::kFaderKnob: case P::kPedalKeyboard:
-        case P::kSmallKnob: case P::kDelaySwitch: case P::kSpinButton: case P::kParamLeftType8:
-        case P::kParamLeftType5: case P::kParamLeftType6: case P::kParamLeftType7:
-        case P::kSetupAlternative: case P::kParamLeftType0: case P::kParamRightPlain:
-        case P::kParamRightAntiphonal: case P::kParamLeftTypes1To4: case P::kLogo:
+        case P::kManualKeyboard:
+        case P::kMainConsole:
+        case P::kToolStrip:
+        case P::kSectionSelector:
+        case P::kActiveSwitch:
+        case P::kLinkSwitch:
+        case P::kLargeKnob:
+        case P::kStopsMap:
+        case P::kViewSelector:
+        case P::kStopTab:
+        case P::kSectionTab:
+        case P::kAbout:
+        case P::kStoreButton:
+        case P::kSetup:
+        case P::kFaderKnob:
+        case P::kPedalKeyboard:
+        case P::kSmallKnob:
+        case P::kDelaySwitch:
+        case P::kSpinButton:
+        case P::kParamLeftType8:
+        case P::kParamLeftType5:
+        case P::kParamLeftType6:
+        case P::kParamLeftType7:
+        case P::kSetupAlternative:
+        case P::kParamLeftType0:
+        case P::kParamRightPlain:
+        case P::kParamRightAntiphonal:
+        case P::kParamLeftTypes1To4:
+        case P::kLogo:
             return true;
     }
     return false;
@@ -32,14 +53,15 @@ bool IsPicture(int number) {
 TEST(PictureTable, EveryPictureHasExactlyOneEntryAndNothingElseHasOne) {
     for (int number = 0; number < 1024; ++number) {
         SCOPED_TRACE(number);
-        const auto entries = std::count_if(PictureTable().begin(), PictureTable().end(),
-                                           [number](const PictureSpec& e) { return e.number() == number; });
+        const auto entries =
+            std::count_if(PictureTable().begin(), PictureTable().end(),
+                          [number](const PictureSpec& e) { return e.number() == number; });
         EXPECT_EQ(entries, IsPicture(number) ? 1 : 0);
         if (IsPicture(number)) {
             EXPECT_EQ(Spec(static_cast<Picture>(number)).number(), number);
         }
     }
-    EXPECT_EQ(FindPictureSpec(172), nullptr);  // a cursor, not a picture
+    EXPECT_EQ(FindPictureSpec(Number(Cursor::kCrossHair)), nullptr);  // a cursor, not a picture
     EXPECT_EQ(FindPictureSpec(0), nullptr);
 }
 
@@ -60,23 +82,42 @@ TEST(PictureTable, EveryEntryIsCutIntoWholeFrames) {
     }
 }
 
-TEST(PictureTable, EveryGraphToolCursorExistsWithItsHotSpotInside) {
-    // Cursor by tool 0..14 as the window picks it; 0 is the standard arrow.
-    const int kByTool[15] = {0, 174, 173, 172, 172, 172, 0, 179, 178, 180, 181, 182, 0, 243, 244};
-    std::set<int> needed;
-    for (int n : kByTool)
-        if (n) needed.insert(n);
-    std::set<int> seen;
+// Whether `number` is one of the Cursor enumerators (built only with a case for each, as above).
+bool IsCursor(int number) {
+    switch (static_cast<Cursor>(number)) {
+        case Cursor::kCrossHair:
+        case Cursor::kPencil:
+        case Cursor::kColumnArrow:
+        case Cursor::kScale:
+        case Cursor::kShift:
+        case Cursor::kMirror:
+        case Cursor::kNegate:
+        case Cursor::kEraser:
+        case Cursor::kCopy:
+        case Cursor::kPaste:
+            return true;
+    }
+    return false;
+}
+
+TEST(PictureTable, EveryCursorHasExactlyOneEntryWithItsHotSpotInside) {
+    for (int number = 0; number < 1024; ++number) {
+        SCOPED_TRACE(number);
+        const auto entries =
+            std::count_if(CursorTable().begin(), CursorTable().end(),
+                          [number](const CursorSpec& e) { return e.number() == number; });
+        EXPECT_EQ(entries, IsCursor(number) ? 1 : 0);
+    }
     for (const CursorSpec& sheetSpec : CursorTable()) {
-        seen.insert(sheetSpec.number);
+        SCOPED_TRACE(sheetSpec.number());
         EXPECT_GT(sheetSpec.width, 0);
         EXPECT_GE(sheetSpec.hotX, 0);
         EXPECT_LT(sheetSpec.hotX, sheetSpec.width);
         EXPECT_GE(sheetSpec.hotY, 0);
         EXPECT_LT(sheetSpec.hotY, sheetSpec.height);
     }
-    EXPECT_EQ(seen, needed);
-    ASSERT_NE(FindIconSpec(128), nullptr);
+    ASSERT_NE(FindIconSpec(Number(Icon::kProgram)), nullptr);
+    EXPECT_EQ(IconTable().size(), 1u);
     EXPECT_EQ(FindCursorSpec(0), nullptr);
 }
 

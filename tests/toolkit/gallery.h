@@ -161,14 +161,14 @@ class Gallery {
             P picture;
         };
         const Use uses[] = {
-            {&manualKeys, P::kManualKeyboard},      {&pedalKeys, P::kPedalKeyboard},
-            {&viewPicture, P::kViewSelector},       {&toolPicture, P::kToolStrip},
-            {&storePicture, P::kStoreButton},       {&linkPicture, P::kLinkSwitch},
-            {&activePicture, P::kActiveSwitch},     {&delayPicture, P::kDelaySwitch},
-            {&spinPicture, P::kSpinButton},         {&sectionPicture, P::kSectionSelector},
-            {&stopTabPicture, P::kStopTab},         {&sectionTabPicture, P::kSectionTab},
-            {&largeKnobPicture, P::kLargeKnob},     {&smallKnobPicture, P::kSmallKnob},
-            {&faderKnobPicture, P::kFaderKnob},     {&logoPicture, P::kLogo},
+            {&manualKeys, P::kManualKeyboard},  {&pedalKeys, P::kPedalKeyboard},
+            {&viewPicture, P::kViewSelector},   {&toolPicture, P::kToolStrip},
+            {&storePicture, P::kStoreButton},   {&linkPicture, P::kLinkSwitch},
+            {&activePicture, P::kActiveSwitch}, {&delayPicture, P::kDelaySwitch},
+            {&spinPicture, P::kSpinButton},     {&sectionPicture, P::kSectionSelector},
+            {&stopTabPicture, P::kStopTab},     {&sectionTabPicture, P::kSectionTab},
+            {&largeKnobPicture, P::kLargeKnob}, {&smallKnobPicture, P::kSmallKnob},
+            {&faderKnobPicture, P::kFaderKnob}, {&logoPicture, P::kLogo},
         };
         for (const Use& u : uses) u.bitmap->Load(u.picture);
     }

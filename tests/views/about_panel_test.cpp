@@ -88,8 +88,10 @@ TEST_F(AboutPanelTest, CreatedHiddenWithCreditsLineAndReleaseLabel) {
     EXPECT_FALSE(Listed());
     EXPECT_FALSE(panel->IsShown());
     EXPECT_EQ(panel->background, &pictureBitmap);
-    EXPECT_EQ(panel->logoImage.GetFrameWidth(), resources::Spec(resources::Picture::kLogo).frameWidth);
-    EXPECT_EQ(panel->logoImage.GetFrameHeight(), resources::Spec(resources::Picture::kLogo).frameHeight);
+    EXPECT_EQ(panel->logoImage.GetFrameWidth(),
+              resources::Spec(resources::Picture::kLogo).frameWidth);
+    EXPECT_EQ(panel->logoImage.GetFrameHeight(),
+              resources::Spec(resources::Picture::kLogo).frameHeight);
 
     const CScrollingText& credits = panel->creditsLine;
     EXPECT_EQ(credits.GetRect(), (gfx::Rect{12, 245, 357, 260}));
@@ -285,7 +287,8 @@ TEST(AboutPanelPicture, SplashOverThePaintedPicture) {
     picture.Attach(sheet, 0, 0);
     CAboutPanel panel;
     panel.Create(&window, &picture, kPanel, CAboutPanel::kZ);
-    EXPECT_EQ(panel.logoImage.GetFrameWidth(), resources::Spec(resources::Picture::kLogo).frameWidth);
+    EXPECT_EQ(panel.logoImage.GetFrameWidth(),
+              resources::Spec(resources::Picture::kLogo).frameWidth);
     // The pictures show release 1.0.0 whatever the version block says, so a new version number
     // leaves them as they are.
     const auto atRelease100 = [](std::string text) {

@@ -266,7 +266,8 @@ TEST_F(MainPageTest, SectionSelectorIsMadeAtItsPlaceWithItsTag) {
         EXPECT_EQ(s->GetRect(), gfx::RectOfSize(38 + 86 * i, 4, 81, 17));
         EXPECT_EQ(s->GetTag(), 6 + i);
         EXPECT_EQ(s->GetZ(), 50);
-        EXPECT_EQ(s->GetImage()->Sheet(), resources::FindPicture(resources::Picture::kSectionSelector));
+        EXPECT_EQ(s->GetImage()->Sheet(),
+                  resources::FindPicture(resources::Picture::kSectionSelector));
         EXPECT_EQ(s->face, "KYL13");
         EXPECT_EQ(s->pointSize, 13);
         EXPECT_EQ(s->textColour, 0x11171bu);

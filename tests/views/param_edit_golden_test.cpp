@@ -23,9 +23,9 @@ using Page = CParamEditPage;
 
 using P = resources::Picture;
 constexpr P kPageKnobs[] = {P::kLargeKnob, P::kSmallKnob};
-constexpr P kPagePictures[] = {P::kLargeKnob,       P::kSmallKnob,           P::kParamLeftType8,
-                               P::kParamLeftType5,  P::kParamLeftType6,      P::kParamLeftType7,
-                               P::kParamLeftType0,  P::kParamRightPlain,     P::kParamRightAntiphonal,
+constexpr P kPagePictures[] = {P::kLargeKnob,         P::kSmallKnob,       P::kParamLeftType8,
+                               P::kParamLeftType5,    P::kParamLeftType6,  P::kParamLeftType7,
+                               P::kParamLeftType0,    P::kParamRightPlain, P::kParamRightAntiphonal,
                                P::kParamLeftTypes1To4};
 
 // Painted once per run; installed again for every test, as other suites of this program put
@@ -33,7 +33,8 @@ constexpr P kPagePictures[] = {P::kLargeKnob,       P::kSmallKnob,           P::
 const std::map<int, gfx::Surface>& PaintedSheets() {
     static const std::map<int, gfx::Surface> sheets = [] {
         std::map<int, gfx::Surface> s;
-        for (P knob : kPageKnobs) s[resources::Number(knob)] = resources::PaintControlPicture(resources::Number(knob));
+        for (P knob : kPageKnobs)
+            s[resources::Number(knob)] = resources::PaintControlPicture(resources::Number(knob));
         for (auto& [picture, paint] : resources::BackgroundPictureJobs())
             if (std::find(std::begin(kPagePictures), std::end(kPagePictures), picture) !=
                 std::end(kPagePictures))

@@ -27,12 +27,16 @@ using Page = CParamEditPage;
 constexpr gfx::Colour kKey = 0xFF00FF;
 // One flat colour per picture, so that a pixel tells which picture is shown.
 using P = resources::Picture;
-constexpr gfx::Colour PictureColour(P picture) { return 0x000020u | (unsigned(resources::Number(picture)) << 8); }
+constexpr gfx::Colour PictureColour(P picture) {
+    return 0x000020u | (unsigned(resources::Number(picture)) << 8);
+}
 
 // The page's pictures, each a flat sheet of its table size.
 constexpr P kSheets[] = {
-    P::kLargeKnob,       P::kSmallKnob,           P::kParamLeftType8,  P::kParamLeftType5,
-    P::kParamLeftType6,  P::kParamLeftType7,      P::kParamLeftType0,  P::kParamLeftTypes1To4,
+    P::kLargeKnob,       P::kSmallKnob,
+    P::kParamLeftType8,  P::kParamLeftType5,
+    P::kParamLeftType6,  P::kParamLeftType7,
+    P::kParamLeftType0,  P::kParamLeftTypes1To4,
     P::kParamRightPlain, P::kParamRightAntiphonal,
 };
 
@@ -203,9 +207,9 @@ TEST_F(ParamEditPageTest, EveryWidgetHasItsPlaceTagAndStackingKey) {
 
 TEST_F(ParamEditPageTest, LoadsTenBitmapsCutIntoTheirTableFrames) {
     using P = resources::Picture;
-    for (P picture : {P::kLargeKnob, P::kSmallKnob, P::kParamLeftType8, P::kParamLeftType5, P::kParamLeftType6,
-                      P::kParamLeftType7, P::kParamLeftType0, P::kParamLeftTypes1To4, P::kParamRightPlain,
-                      P::kParamRightAntiphonal}) {
+    for (P picture : {P::kLargeKnob, P::kSmallKnob, P::kParamLeftType8, P::kParamLeftType5,
+                      P::kParamLeftType6, P::kParamLeftType7, P::kParamLeftType0,
+                      P::kParamLeftTypes1To4, P::kParamRightPlain, P::kParamRightAntiphonal}) {
         const resources::PictureSpec& spec = resources::Spec(picture);
         SCOPED_TRACE(spec.number());
         CMaskedBitmap* b = page.PictureBitmap(picture);
@@ -293,10 +297,14 @@ TEST_F(ParamEditPageTest, EachVoiceTypeShowsItsKnobsPictureAndColourGainRange) {
         P leftPicture;
         float gainMin, gainMax;
     } cases[] = {
-        {0, {41, 43, 44}, P::kParamLeftType0, 56, 72},         {1, {38, 39, 41, 45}, P::kParamLeftTypes1To4, 60, 68},
-        {2, {38, 39, 41, 45}, P::kParamLeftTypes1To4, 60, 68},     {3, {38, 39, 41, 45}, P::kParamLeftTypes1To4, 60, 68},
-        {4, {38, 39, 41, 45}, P::kParamLeftTypes1To4, 60, 68},     {5, {38, 39, 45, 49}, P::kParamLeftType5, 60, 68},
-        {6, {38, 39, 41, 47, 48}, P::kParamLeftType6, 60, 68}, {7, {38, 39, 41, 48}, P::kParamLeftType7, 60, 68},
+        {0, {41, 43, 44}, P::kParamLeftType0, 56, 72},
+        {1, {38, 39, 41, 45}, P::kParamLeftTypes1To4, 60, 68},
+        {2, {38, 39, 41, 45}, P::kParamLeftTypes1To4, 60, 68},
+        {3, {38, 39, 41, 45}, P::kParamLeftTypes1To4, 60, 68},
+        {4, {38, 39, 41, 45}, P::kParamLeftTypes1To4, 60, 68},
+        {5, {38, 39, 45, 49}, P::kParamLeftType5, 60, 68},
+        {6, {38, 39, 41, 47, 48}, P::kParamLeftType6, 60, 68},
+        {7, {38, 39, 41, 48}, P::kParamLeftType7, 60, 68},
         {8, {38, 39, 41, 45, 46}, P::kParamLeftType8, 60, 68},
     };
     for (const Case& c : cases) {
@@ -491,7 +499,8 @@ TEST_F(ParamEditPageTest, SpikesAtTheEdgeOutputsStayInsideTheDisplay) {
         // And the display draws them: a bar in each lit column, none in the others.
         const gfx::Rect d = Page::kWindchestRect;
         for (int column : {0, 1, 2, 110, 111, 112}) {
-            const bool drawn = ScreenAt(d.left + 3 * column, d.top + 40) != PictureColour(P::kParamRightAntiphonal);
+            const bool drawn = ScreenAt(d.left + 3 * column, d.top + 40) !=
+                               PictureColour(P::kParamRightAntiphonal);
             EXPECT_EQ(drawn, expected[size_t(column)] > 0) << column;
         }
     }
