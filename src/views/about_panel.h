@@ -18,7 +18,7 @@ namespace harmovel {
 
 class CAboutPanel : public CPanel {
   public:
-    // Where the window creates it: over picture 203 (457 x 261), the front-most page.
+    // Where the window creates it: over its picture, the front-most page.
     static constexpr resources::Picture kPicture = resources::Picture::kAbout;
     static constexpr gfx::Rect kRect{161, 152, 618, 413};
     static constexpr int32_t kZ = 40;

@@ -49,8 +49,8 @@ class SetupControlTable {
 
 class CSetupPage : public CPanel {
   public:
-    // Where the window creates it: over picture 210 (699 x 306); models whose options ask for
-    // it show picture 229 instead.
+    // Where the window creates it: over its picture; models whose options ask for it show the
+    // alternative picture instead.
     static constexpr resources::Picture kPicture = resources::Picture::kSetup;
     static constexpr resources::Picture kAlternativePicture = resources::Picture::kSetupAlternative;
     static constexpr gfx::Rect kRect{53, 135, 752, 441};

@@ -21,7 +21,7 @@ namespace harmovel {
 
 class CStopsMapPage : public CPanel {
   public:
-    // Where the window creates it: over picture 195 (699 x 306).
+    // Where the window creates it: over its picture.
     static constexpr resources::Picture kPicture = resources::Picture::kStopsMap;
     static constexpr gfx::Rect kRect{53, 135, 752, 441};
     static constexpr int32_t kZ = 48;
