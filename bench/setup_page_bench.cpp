@@ -30,7 +30,7 @@ struct SetupRig {
 
     SetupRig() {
         resources::InstallAllPictures();
-        picture.Load(CSetupPage::kPicture, 0, 0);
+        picture.Load(CSetupPage::kPicture);
         page.Create(&window, &picture, CSetupPage::kRect, CSetupPage::kZ);
         window.AddPage(&page);
     }

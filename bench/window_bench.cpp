@@ -98,7 +98,7 @@ struct KnobOnSetupPage {
     CPanel& page;
 
     explicit KnobOnSetupPage(test::Rig& r) : rig(r), page(r.console->setupPage()) {
-        picture.Load(213, 27, 28);
+        picture.Load(resources::Picture::kSmallKnob);
         knob.Setup(&page, &picture, kKnobAt, kKnobAt, 10, 13, {0, 0}, 1000);
         knob.SetMax(127);
         knob.SetMin(0);

@@ -105,7 +105,8 @@ void CConsole::WriteSettings() {
 // The pages, front to back by z. The console page is always shown; a view page shows when the
 // view selector picks its view; the About panel shows itself.
 void CConsole::BuildPageTable() {
-    auto row = [this](CPanel& page, int picture, const gfx::Rect& rect, int32_t z, int view, PagePlacement placement,
+    auto row = [this](CPanel& page, std::optional<resources::Picture> picture,
+                      const gfx::Rect& rect, int32_t z, int view, PagePlacement placement,
                       bool userPage, bool shownAtStart) {
         PageEntry e;
         e.page = &page;
@@ -164,7 +165,7 @@ bool CConsole::Create() {
         CMaskedBitmap* picture = nullptr;
         if (e.picture) {
             e.background = std::make_unique<CMaskedBitmap>();
-            e.background->Load(e.picture, 0, 0);
+            e.background->Load(*e.picture);
             picture = e.background.get();
         }
         e.page->Create(this, picture, e.rect, e.z);

@@ -4,6 +4,7 @@
 // dispatches the controls' reports by tag.
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "platform/dialogs.h"
 #include "platform/host.h"
 #include "platform/serial_device.h"
+#include "resources/picture_table.h"
 #include "toolkit/masked_bitmap.h"
 #include "toolkit/panel.h"
 #include "views/param_edit_page.h"
@@ -44,7 +46,7 @@ enum class PagePlacement {
 // page class's own constants (kPicture, kRect, kZ).
 struct PageEntry {
     CPanel* page = nullptr;
-    int picture = 0;            // background picture number; 0 for none
+    std::optional<resources::Picture> picture;  // the background picture, if any
     gfx::Rect rect;             // where it is created (window client coordinates)
     int32_t z = 0;
     int view = 0;               // CMainPage::View that shows it; kNoView for the others

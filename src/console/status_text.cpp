@@ -6,6 +6,7 @@
 #include "model/format.h"
 #include "model/records.h"
 #include "model/setup_params.h"
+#include "resources/picture_table.h"
 
 namespace harmovel {
 
@@ -182,8 +183,14 @@ std::optional<std::string> BuildHoverText(int tag, const HoverInput& in) {
 }
 
 int GraphToolCursor(int tool) {
-    static constexpr int kCursors[15] = {0,   174, 173, 172, 172, 172, 0,  179,
-                                         178, 180, 181, 182, 0,   243, 244};
+    using C = resources::Cursor;
+    static constexpr int kArrow = 0;
+    static constexpr int kCursors[15] = {
+        kArrow,                 Number(C::kColumnArrow), Number(C::kPencil), Number(C::kCrossHair),
+        Number(C::kCrossHair),  Number(C::kCrossHair),   kArrow,             Number(C::kShift),
+        Number(C::kScale),      Number(C::kMirror),      Number(C::kNegate), Number(C::kEraser),
+        kArrow,                 Number(C::kCopy),        Number(C::kPaste),
+    };
     if (tool < 0 || tool >= 15) return 0;
     return kCursors[tool];
 }

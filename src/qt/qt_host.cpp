@@ -77,7 +77,6 @@ bool LoadCursor(int cursorId, QCursor& cursor) {
     return true;
 }
 
-constexpr int kProgramIcon = 128;
 
 // Desktops of the freedesktop kind open addresses through xdg-open; the platform only starts it
 // and cannot tell whether a browser came up, so the editor runs it itself and reads its answer.
@@ -139,7 +138,7 @@ QtHost::QtHost(std::string applicationTitle, QString instanceName)
       browserCommand_(DefaultBrowserCommand()) {
     window_->setWindowTitle(FromLatin1Text(title_));
     window_->client().setCursor(Qt::ArrowCursor);
-    if (const gfx::Surface* icon = resources::FindIcon(kProgramIcon); icon && !icon->empty()) {
+    if (const gfx::Surface* icon = resources::FindIcon(resources::Icon::kProgram); icon && !icon->empty()) {
         window_->setWindowIcon(QPixmap::fromImage(KeyedImage(*icon, icon->Row(0)[0])));
     }
     // A modal run ends as soon as the loop has nothing left to do after ended() came true.

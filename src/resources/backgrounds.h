@@ -1,19 +1,20 @@
 #pragma once
-// The large backdrops of the editor, painted at build time: the main console (131), the Stops
-// MAP jamb (195), the About panel (203) and its logo (242), the Setup panels (210, and 229 for
-// the one-manual model), and the Param EDIT pictures (left 225..228, 236, 239 by voice-type
-// group; right 237 without and 238 with antiphonal outputs).
+// The large backdrops of the editor, painted at build time: the main console, the Stops MAP
+// jamb, the About panel and its logo, the Setup panels (and the alternative for the one-manual
+// model), and the Param EDIT pictures (left by voice-type group; right without and with
+// antiphonal outputs); each is a Picture of the table.
 #include <functional>
 #include <utility>
 #include <vector>
 
 #include "gfx/surface.h"
+#include "resources/picture_table.h"
 
 namespace harmovel::resources {
 
-// One backdrop: its number and the painter that makes it. Painters share no state, so they
+// One backdrop: its picture and the painter that makes it. Painters share no state, so they
 // may run side by side.
-using PictureJob = std::pair<int, std::function<gfx::Surface()>>;
+using PictureJob = std::pair<Picture, std::function<gfx::Surface()>>;
 std::vector<PictureJob> BackgroundPictureJobs();
 
 

@@ -70,9 +70,9 @@ void Arrow(const Ink& k) {
             {13.5f, 12.2f}});
 }
 
-Glyph GlyphOf(int number) {
-    switch (number) {
-        case 172:  // cross-hair
+Glyph GlyphOf(Cursor cursor) {
+    switch (cursor) {
+        case Cursor::kCrossHair:  // cross-hair
             return [](const Ink& k) {
                 k.Line(15.5f, 3, 15.5f, 12, 1.2f);
                 k.Line(15.5f, 19, 15.5f, 28, 1.2f);
@@ -80,7 +80,7 @@ Glyph GlyphOf(int number) {
                 k.Line(19, 15.5f, 28, 15.5f, 1.2f);
                 k.Box(15, 15, 16, 16);
             };
-        case 173:  // pencil, tip at the lower left
+        case Cursor::kPencil:  // pencil, tip at the lower left
             return [](const Ink& k) {
                 // Body, ferrule and sharpened point.
                 k.Poly({{2.5f, 29.5f}, {4.0f, 23.0f}, {22.5f, 4.5f}, {27.5f, 9.5f}, {9.0f, 28.0f}});
@@ -89,14 +89,14 @@ Glyph GlyphOf(int number) {
                     art::DrawLine(k.c, 19.0f, 8.0f, 24.0f, 13.0f, 1.2f, Hex(0xffffff));
                 }
             };
-        case 174:  // a bar with an up-down arrow
+        case Cursor::kColumnArrow:  // a bar with an up-down arrow
             return [](const Ink& k) {
                 k.Line(15.5f, 6, 15.5f, 25, 1.5f);
                 Up(k, 15.5f, 2.5f);
                 Down(k, 15.5f, 28.5f);
                 k.Line(10, 15.5f, 21, 15.5f, 2.0f);
             };
-        case 178:  // arrows apart from a line
+        case Cursor::kScale:  // arrows apart from a line
             return [](const Ink& k) {
                 k.Line(5, 15.5f, 26, 15.5f, 1.5f);
                 k.Line(15.5f, 6, 15.5f, 12, 1.5f);
@@ -104,7 +104,7 @@ Glyph GlyphOf(int number) {
                 Up(k, 15.5f, 2.5f);
                 Down(k, 15.5f, 28.5f);
             };
-        case 179:  // four-way move
+        case Cursor::kShift:  // four-way move
             return [](const Ink& k) {
                 k.Line(15.5f, 6, 15.5f, 25, 1.5f);
                 k.Line(6, 15.5f, 25, 15.5f, 1.5f);
@@ -113,7 +113,7 @@ Glyph GlyphOf(int number) {
                 Left(k, 2.5f, 15.5f);
                 Right(k, 28.5f, 15.5f);
             };
-        case 180:  // mirror about a line
+        case Cursor::kMirror:  // mirror about a line
             return [](const Ink& k) {
                 for (float y = 4; y < 28; y += 4) k.Line(15.5f, y, 15.5f, y + 2, 1.2f);
                 k.Line(6, 15.5f, 12, 15.5f, 1.5f);
@@ -121,13 +121,13 @@ Glyph GlyphOf(int number) {
                 Left(k, 2.5f, 15.5f);
                 Right(k, 28.5f, 15.5f);
             };
-        case 181:  // plus over minus
+        case Cursor::kNegate:  // plus over minus
             return [](const Ink& k) {
                 k.Line(9, 10, 22, 10, 2.0f);
                 k.Line(15.5f, 3.5f, 15.5f, 16.5f, 2.0f);
                 k.Line(9, 23, 22, 23, 2.0f);
             };
-        case 182:  // eraser, working corner at the lower left
+        case Cursor::kEraser:  // eraser, working corner at the lower left
             return [](const Ink& k) {
                 // A block eraser: a white rubber end on a black sleeve.
                 k.Poly({{5.5f, 26.5f}, {19, 6}, {28, 12}, {14.5f, 31}});
@@ -137,13 +137,13 @@ Glyph GlyphOf(int number) {
                                   {{6.8f, 26.3f}, {11.6f, 19.0f}, {19.6f, 24.4f}, {14.8f, 29.6f}}),
                               art::Solid(Hex(0xffffff)));
             };
-        case 243:  // arrow with a sheet
+        case Cursor::kCopy:  // arrow with a sheet
             return [](const Ink& k) {
                 Arrow(k);
                 k.Box(16, 17, 29, 30);
                 k.Ring(12, 13, 25, 26, 1.2f);
             };
-        case 244:  // arrow with a clipboard
+        case Cursor::kPaste:  // arrow with a clipboard
             return [](const Ink& k) {
                 Arrow(k);
                 k.Ring(14, 15, 29, 31, 1.4f);
@@ -152,18 +152,17 @@ Glyph GlyphOf(int number) {
                 k.Line(17.5f, 24.5f, 25.5f, 24.5f, 1.0f);
                 k.Line(17.5f, 28, 23, 28, 1.0f);
             };
-        default:
-            return {};
     }
+    return {};
 }
 
 CursorPicture PaintCursor(const CursorSpec& sheetSpec) {
     CursorPicture out;
-    out.number = sheetSpec.number;
+    out.number = sheetSpec.number();
     out.hotSpot = {sheetSpec.hotX, sheetSpec.hotY};
     out.key = controls::kKey;
     out.image = gfx::Surface(sheetSpec.width, sheetSpec.height, out.key);
-    const Glyph glyph = GlyphOf(sheetSpec.number);
+    const Glyph glyph = GlyphOf(sheetSpec.id);
     if (!glyph) return out;
     Canvas c(sheetSpec.width, sheetSpec.height);
     glyph(Ink{c, 1.0f, Hex(0xffffff)});  // outline
@@ -217,7 +216,7 @@ gfx::Surface PaintIcon(int size) {
 const CursorPicture* FindCursor(int number) {
     static const std::map<int, CursorPicture> cursors = [] {
         std::map<int, CursorPicture> m;
-        for (const CursorSpec& sheetSpec : CursorTable()) m.emplace(sheetSpec.number, PaintCursor(sheetSpec));
+        for (const CursorSpec& sheetSpec : CursorTable()) m.emplace(sheetSpec.number(), PaintCursor(sheetSpec));
         return m;
     }();
     auto it = cursors.find(number);

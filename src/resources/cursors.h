@@ -6,6 +6,7 @@
 
 #include "gfx/geometry.h"
 #include "gfx/surface.h"
+#include "resources/picture_table.h"
 
 namespace harmovel::resources {
 
@@ -18,10 +19,12 @@ struct CursorPicture {
 
 // The cursor resource `number`, or nullptr (0, the standard arrow, is not one of ours).
 const CursorPicture* FindCursor(int number);
+inline const CursorPicture* FindCursor(Cursor cursor) { return FindCursor(Number(cursor)); }
 
-// The icon resource `number` (128, the program icon), or nullptr; its top-left pixel is the key.
+// The icon resource `number` (Icon::kProgram), or nullptr; its top-left pixel is the key.
 // The program's own is the one built into it (InstallIcon); without one it is painted here.
 const gfx::Surface* FindIcon(int number);
+inline const gfx::Surface* FindIcon(Icon icon) { return FindIcon(Number(icon)); }
 // Icon `number` painted afresh (empty for a number that is not an icon).
 gfx::Surface PaintIconPicture(int number);
 // Puts an icon under `number`, replacing the painted one; FindIcon answers it from then on.

@@ -7,27 +7,28 @@ namespace harmovel::resources {
 
 std::vector<PictureJob> BackgroundPictureJobs() {
     using namespace backdrop;
+    using P = Picture;
     return {
-        {131, [] { return PaintMainConsole(); }},
+        {P::kMainConsole, [] { return PaintMainConsole(); }},
         // Param EDIT left pictures by voice-type group, then the two right pictures.
-        {236, [] { return PaintParamLeft(0); }},
-        {239, [] { return PaintParamLeft(1); }},
-        {226, [] { return PaintParamLeft(5); }},
-        {227, [] { return PaintParamLeft(6); }},
-        {228, [] { return PaintParamLeft(7); }},
-        {225, [] { return PaintParamLeft(8); }},
-        {237, [] { return PaintParamRight(false); }},
-        {238, [] { return PaintParamRight(true); }},
-        {195, [] { return PaintStopsMap(); }},
-        {210, [] { return PaintSetup(false); }},
-        {229, [] { return PaintSetup(true); }},
-        {203, [] { return PaintAbout(); }},
-        {242, [] { return PaintLogo(); }},
+        {P::kParamLeftType0, [] { return PaintParamLeft(0); }},
+        {P::kParamLeftTypes1To4, [] { return PaintParamLeft(1); }},
+        {P::kParamLeftType5, [] { return PaintParamLeft(5); }},
+        {P::kParamLeftType6, [] { return PaintParamLeft(6); }},
+        {P::kParamLeftType7, [] { return PaintParamLeft(7); }},
+        {P::kParamLeftType8, [] { return PaintParamLeft(8); }},
+        {P::kParamRightPlain, [] { return PaintParamRight(false); }},
+        {P::kParamRightAntiphonal, [] { return PaintParamRight(true); }},
+        {P::kStopsMap, [] { return PaintStopsMap(); }},
+        {P::kSetup, [] { return PaintSetup(false); }},
+        {P::kSetupAlternative, [] { return PaintSetup(true); }},
+        {P::kAbout, [] { return PaintAbout(); }},
+        {P::kLogo, [] { return PaintLogo(); }},
     };
 }
 
 void InstallBackgroundPictures() {
-    for (auto& [number, paint] : BackgroundPictureJobs()) InstallPicture(number, paint());
+    for (auto& [picture, paint] : BackgroundPictureJobs()) InstallPicture(Number(picture), paint());
 }
 
 }  // namespace harmovel::resources

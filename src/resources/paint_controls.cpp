@@ -9,38 +9,49 @@
 namespace harmovel::resources {
 namespace controls {
 
-gfx::Surface NewSheet(int number) {
-    const PictureSpec* sheetSpec = FindPictureSpec(number);
-    return sheetSpec ? gfx::Surface(sheetSpec->width, sheetSpec->height, kKey) : gfx::Surface();
+gfx::Surface NewSheet(Picture picture) {
+    const PictureSpec& sheetSpec = Spec(picture);
+    return gfx::Surface(sheetSpec.width, sheetSpec.height, kKey);
 }
 
-gfx::Point FrameOrigin(int number, int frame) {
-    const PictureSpec* sheetSpec = FindPictureSpec(number);
-    if (!sheetSpec || frame < 1) return {};
-    const int columns = sheetSpec->columns();
-    return {((frame - 1) % columns) * sheetSpec->frameWidth,
-            ((frame - 1) / columns) * sheetSpec->frameHeight};
+gfx::Point FrameOrigin(Picture picture, int frame) {
+    const PictureSpec& sheetSpec = Spec(picture);
+    if (frame < 1) return {};
+    const int columns = sheetSpec.columns();
+    return {((frame - 1) % columns) * sheetSpec.frameWidth,
+            ((frame - 1) / columns) * sheetSpec.frameHeight};
 }
 
-void PutFrame(gfx::Surface& sheet, int number, int frame, const art::Canvas& canvas,
+void PutFrame(gfx::Surface& sheet, Picture picture, int frame, const art::Canvas& canvas,
               art::Rgb matte) {
-    const gfx::Point at = FrameOrigin(number, frame);
+    const gfx::Point at = FrameOrigin(picture, frame);
     canvas.PasteKeyed(sheet, at.x, at.y, kKey, matte);
 }
 
 namespace {
 
 struct Painter {
-    int number;
+    Picture picture;
     gfx::Surface (*paint)();
 };
 
+using P = Picture;
 constexpr Painter kPainters[] = {
-    {193, PaintLargeKnob},    {213, PaintSmallKnob},       {211, PaintFaderKnob},
-    {219, PaintSpinButton},   {217, PaintDelaySwitch},     {154, PaintLinkSwitch},
-    {153, PaintActiveSwitch}, {207, PaintStoreButton},     {197, PaintStopTab},
-    {200, PaintSectionTab},   {151, PaintSectionSelector}, {196, PaintViewSelector},
-    {150, PaintToolStrip},    {130, PaintManualKeyboard},  {212, PaintPedalKeyboard},
+    {P::kLargeKnob, PaintLargeKnob},
+    {P::kSmallKnob, PaintSmallKnob},
+    {P::kFaderKnob, PaintFaderKnob},
+    {P::kSpinButton, PaintSpinButton},
+    {P::kDelaySwitch, PaintDelaySwitch},
+    {P::kLinkSwitch, PaintLinkSwitch},
+    {P::kActiveSwitch, PaintActiveSwitch},
+    {P::kStoreButton, PaintStoreButton},
+    {P::kStopTab, PaintStopTab},
+    {P::kSectionTab, PaintSectionTab},
+    {P::kSectionSelector, PaintSectionSelector},
+    {P::kViewSelector, PaintViewSelector},
+    {P::kToolStrip, PaintToolStrip},
+    {P::kManualKeyboard, PaintManualKeyboard},
+    {P::kPedalKeyboard, PaintPedalKeyboard},
 };
 
 }  // namespace
@@ -48,18 +59,18 @@ constexpr Painter kPainters[] = {
 
 gfx::Surface PaintControlPicture(int number) {
     for (const auto& p : controls::kPainters)
-        if (p.number == number) return p.paint();
+        if (Number(p.picture) == number) return p.paint();
     return {};
 }
 
 std::vector<int> ControlPictureNumbers() {
     std::vector<int> out;
-    for (const auto& p : controls::kPainters) out.push_back(p.number);
+    for (const auto& p : controls::kPainters) out.push_back(Number(p.picture));
     return out;
 }
 
 void InstallControlPictures() {
-    for (const auto& p : controls::kPainters) InstallPicture(p.number, p.paint());
+    for (const auto& p : controls::kPainters) InstallPicture(Number(p.picture), p.paint());
 }
 
 }  // namespace harmovel::resources

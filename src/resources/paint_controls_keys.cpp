@@ -142,23 +142,23 @@ void PedalHalf(Canvas& c, int top, bool pressed) {
 }  // namespace
 
 gfx::Surface PaintManualKeyboard() {
-    gfx::Surface sheet = NewSheet(130);
+    gfx::Surface sheet = NewSheet(Picture::kManualKeyboard);
     Canvas c(kManualWidth, 2 * kManualHalf);
     ManualHalf(c, 0, false);
     ManualHalf(c, kManualHalf, true);
     // The keyboard is drawn opaque, but its top-left pixel still names the sheet's key.
     c.Set(0, 0, {}, 0);
-    PutFrame(sheet, 130, 1, c);
+    PutFrame(sheet, Picture::kManualKeyboard, 1, c);
     return sheet;
 }
 
 gfx::Surface PaintPedalKeyboard() {
-    gfx::Surface sheet = NewSheet(212);
+    gfx::Surface sheet = NewSheet(Picture::kPedalKeyboard);
     Canvas c(kPedalWidth, 2 * kPedalHalf);
     PedalHalf(c, 0, false);
     PedalHalf(c, kPedalHalf, true);
     c.Set(0, 0, {}, 0);
-    PutFrame(sheet, 212, 1, c);
+    PutFrame(sheet, Picture::kPedalKeyboard, 1, c);
     return sheet;
 }
 

@@ -94,11 +94,11 @@ Canvas KnobFrame(int w, int h, const KnobLook& k, float angle) {
     return c;
 }
 
-gfx::Surface PaintKnobSheet(int number, const KnobLook& look) {
-    gfx::Surface sheet = NewSheet(number);
-    const PictureSpec& sheetSpec = *FindPictureSpec(number);
+gfx::Surface PaintKnobSheet(Picture picture, const KnobLook& look) {
+    gfx::Surface sheet = NewSheet(picture);
+    const PictureSpec& sheetSpec = Spec(picture);
     for (int f = 1; f <= sheetSpec.frameCount; ++f)
-        PutFrame(sheet, number, f,
+        PutFrame(sheet, picture, f,
                  KnobFrame(sheetSpec.frameWidth, sheetSpec.frameHeight, look, KnobAngle(f)));
     return sheet;
 }
@@ -178,7 +178,7 @@ void BatToggle(Canvas& c, float cx, float cy, float scale, int lever) {
 }  // namespace
 
 gfx::Surface PaintFaderKnob() {
-    gfx::Surface sheet = NewSheet(211);
+    gfx::Surface sheet = NewSheet(Picture::kFaderKnob);
     Canvas c(22, 29);
     const art::Distance body = art::RoundedRectShape(1.5f, 0.5f, 20.5f, 27.5f, 3.0f);
     art::DropShadow(c, body, 0.8f, 1.2f, 1.0f, 0.7f);
@@ -201,12 +201,12 @@ gfx::Surface PaintFaderKnob() {
     art::FillRect(c, {2, 13, 20, 16}, art::Solid(Hex(0x0a0a0a)), 0.7f);
     art::FillRect(c, {2, 14, 20, 15}, art::Solid(Hex(0xf4f0e4)));
     art::Stroke(c, body, Hex(0x050505), 1.0f, 0.5f, 0.9f);
-    PutFrame(sheet, 211, 1, c);
+    PutFrame(sheet, Picture::kFaderKnob, 1, c);
     return sheet;
 }
 
 gfx::Surface PaintSpinButton() {
-    gfx::Surface sheet = NewSheet(219);
+    gfx::Surface sheet = NewSheet(Picture::kSpinButton);
     // 1 normal, 2 lower pressed, 3 upper pressed, 4 lower pressed at the minimum, 5 upper
     // pressed at the maximum (the arrow turns red: no further step).
     for (int f = 1; f <= 5; ++f) {
@@ -236,13 +236,13 @@ gfx::Surface PaintSpinButton() {
         half(1);
         half(-1);
         art::Stroke(c, body, Hex(0x050505), 1.0f, 0.5f, 0.9f);
-        PutFrame(sheet, 219, f, c);
+        PutFrame(sheet, Picture::kSpinButton, f, c);
     }
     return sheet;
 }
 
 gfx::Surface PaintDelaySwitch() {
-    gfx::Surface sheet = NewSheet(217);
+    gfx::Surface sheet = NewSheet(Picture::kDelaySwitch);
     // A small slide switch: off with the slider at the left, on at the right with the green
     // lamp in the slot lit, pressed with the slider half-way.
     for (int f = 1; f <= 3; ++f) {
@@ -267,26 +267,26 @@ gfx::Surface PaintDelaySwitch() {
             art::DrawLine(c, sx + 2.5f + float(k) * 1.5f, 5.0f, sx + 2.5f + float(k) * 1.5f, 11.0f,
                           0.6f, Hex(0x404246), 0.7f);
         art::Stroke(c, slider, Hex(0x1a1a1a), 0.7f, 0.35f, 0.8f);
-        PutFrame(sheet, 217, f, c);
+        PutFrame(sheet, Picture::kDelaySwitch, f, c);
     }
     return sheet;
 }
 
 gfx::Surface PaintLinkSwitch() {
-    gfx::Surface sheet = NewSheet(154);
+    gfx::Surface sheet = NewSheet(Picture::kLinkSwitch);
     for (int f = 1; f <= 3; ++f) {
         Canvas c(54, 44);
         Plate(c, 4.0f, 154);
         Lamp(c, 46.5f, 7.5f, 3.0f, Hex(0x48ff6a), f == 2);
         EngravedLabel(c, "LINK", {2, 30, 52, 43});
         BatToggle(c, 27.0f, 16.0f, 1.0f, f == 1 ? -1 : f == 2 ? 1 : 0);
-        PutFrame(sheet, 154, f, c);
+        PutFrame(sheet, Picture::kLinkSwitch, f, c);
     }
     return sheet;
 }
 
 gfx::Surface PaintActiveSwitch() {
-    gfx::Surface sheet = NewSheet(153);
+    gfx::Surface sheet = NewSheet(Picture::kActiveSwitch);
     // An illuminated push switch: a lens in a chrome bezel, dark when the stop is off, amber
     // when it is on; held down the bezel sinks and the lens shows half light.
     for (int f = 1; f <= 3; ++f) {
@@ -316,13 +316,13 @@ gfx::Surface PaintActiveSwitch() {
         // The lens's glass catches a line of light along its top.
         art::FillRect(c, {6, int(inset) + 1, 30, int(inset) + 2}, art::Solid(Hex(0xffffff)),
                       f == 2 ? 0.5f : 0.25f);
-        PutFrame(sheet, 153, f, c);
+        PutFrame(sheet, Picture::kActiveSwitch, f, c);
     }
     return sheet;
 }
 
 gfx::Surface PaintStoreButton() {
-    gfx::Surface sheet = NewSheet(207);
+    gfx::Surface sheet = NewSheet(Picture::kStoreButton);
     // 1 released, 2 pressed, 3 lit (while the organ stores).
     for (int f = 1; f <= 3; ++f) {
         Canvas c(54, 44);
@@ -346,7 +346,7 @@ gfx::Surface PaintStoreButton() {
                                            {1, art::Darken(red, down ? 0.75f : 0.6f)}}));
         art::FillDisc(c, cx - r * 0.35f, cy + oy - r * 0.45f, r * 0.32f, art::Solid(Hex(0xffffff)),
                       down ? 0.25f : 0.55f);
-        PutFrame(sheet, 207, f, c);
+        PutFrame(sheet, Picture::kStoreButton, f, c);
     }
     return sheet;
 }
@@ -358,7 +358,11 @@ float KnobAngle(int frame) {
     return 1.25f * kPi - f * 1.5f * kPi;
 }
 
-gfx::Surface PaintLargeKnob() { return PaintKnobSheet(193, {16.3f, 10.0f, 28, 1.7f, 193}); }
-gfx::Surface PaintSmallKnob() { return PaintKnobSheet(213, {11.6f, 7.0f, 20, 1.4f, 213}); }
+gfx::Surface PaintLargeKnob() {
+    return PaintKnobSheet(Picture::kLargeKnob, {16.3f, 10.0f, 28, 1.7f, 193});
+}
+gfx::Surface PaintSmallKnob() {
+    return PaintKnobSheet(Picture::kSmallKnob, {11.6f, 7.0f, 20, 1.4f, 213});
+}
 
 }  // namespace harmovel::resources::controls

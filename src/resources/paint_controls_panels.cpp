@@ -292,40 +292,42 @@ Canvas ToolStrip(bool lit, float glow) {
 }  // namespace
 
 gfx::Surface PaintStopTab() {
-    gfx::Surface sheet = NewSheet(197);
+    gfx::Surface sheet = NewSheet(Picture::kStopTab);
     // Frame = 1 + (selected ? 1 : 0) + (on ? 2 : 0).
-    for (int f = 1; f <= 4; ++f) PutFrame(sheet, 197, f, StopTab((f - 1) & 1, (f - 1) & 2));
+    for (int f = 1; f <= 4; ++f)
+        PutFrame(sheet, Picture::kStopTab, f, StopTab((f - 1) & 1, (f - 1) & 2));
     return sheet;
 }
 
 gfx::Surface PaintSectionTab() {
-    gfx::Surface sheet = NewSheet(200);
-    for (int f = 1; f <= 4; ++f) PutFrame(sheet, 200, f, SectionTab((f - 1) & 1, (f - 1) & 2));
+    gfx::Surface sheet = NewSheet(Picture::kSectionTab);
+    for (int f = 1; f <= 4; ++f)
+        PutFrame(sheet, Picture::kSectionTab, f, SectionTab((f - 1) & 1, (f - 1) & 2));
     return sheet;
 }
 
 gfx::Surface PaintSectionSelector() {
-    gfx::Surface sheet = NewSheet(151);
-    PutFrame(sheet, 151, 1, SectionSelector(false));
-    PutFrame(sheet, 151, 2, SectionSelector(true));
+    gfx::Surface sheet = NewSheet(Picture::kSectionSelector);
+    PutFrame(sheet, Picture::kSectionSelector, 1, SectionSelector(false));
+    PutFrame(sheet, Picture::kSectionSelector, 2, SectionSelector(true));
     return sheet;
 }
 
 gfx::Surface PaintViewSelector() {
-    gfx::Surface sheet = NewSheet(196);
+    gfx::Surface sheet = NewSheet(Picture::kViewSelector);
     // Frame 1 nothing lit, frame 3 every view lit (the strip copies one segment of it);
     // frame 2 is not shown by the strip and holds a half-lit look.
-    PutFrame(sheet, 196, 1, ViewSelector(false, 0));
-    PutFrame(sheet, 196, 2, ViewSelector(true, 0.4f));
-    PutFrame(sheet, 196, 3, ViewSelector(true, 1));
+    PutFrame(sheet, Picture::kViewSelector, 1, ViewSelector(false, 0));
+    PutFrame(sheet, Picture::kViewSelector, 2, ViewSelector(true, 0.4f));
+    PutFrame(sheet, Picture::kViewSelector, 3, ViewSelector(true, 1));
     return sheet;
 }
 
 gfx::Surface PaintToolStrip() {
-    gfx::Surface sheet = NewSheet(150);
-    PutFrame(sheet, 150, 1, ToolStrip(false, 0));
-    PutFrame(sheet, 150, 2, ToolStrip(true, 0.4f));
-    PutFrame(sheet, 150, 3, ToolStrip(true, 1));
+    gfx::Surface sheet = NewSheet(Picture::kToolStrip);
+    PutFrame(sheet, Picture::kToolStrip, 1, ToolStrip(false, 0));
+    PutFrame(sheet, Picture::kToolStrip, 2, ToolStrip(true, 0.4f));
+    PutFrame(sheet, Picture::kToolStrip, 3, ToolStrip(true, 1));
     return sheet;
 }
 

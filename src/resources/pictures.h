@@ -8,12 +8,14 @@
 #include <utility>
 
 #include "gfx/surface.h"
+#include "resources/picture_table.h"
 
 namespace harmovel::resources {
 
 // The sheet of picture `number`, or nullptr when there is none. A picture made on first use is
 // made here.
 const gfx::Surface* FindPicture(int number);
+inline const gfx::Surface* FindPicture(Picture picture) { return FindPicture(Number(picture)); }
 bool HasPicture(int number);
 // The sheet only if it has been painted already (nullptr otherwise, never paints).
 const gfx::Surface* PaintedPicture(int number);
@@ -30,5 +32,8 @@ void InstallPicturePainter(int number, std::function<gfx::Surface()> paint);
 
 // For tests that need sheets of their own: the same as InstallPicture.
 void RegisterPictureForTest(int number, gfx::Surface sheet);
+inline void RegisterPictureForTest(Picture picture, gfx::Surface sheet) {
+    RegisterPictureForTest(Number(picture), std::move(sheet));
+}
 
 }  // namespace harmovel::resources

@@ -41,6 +41,11 @@ bool CMaskedBitmap::Load(int resourceNumber, int frameW, int frameH) {
     return true;
 }
 
+bool CMaskedBitmap::Load(resources::Picture picture) {
+    const resources::PictureSpec& sheet = resources::Spec(picture);
+    return Load(sheet.number(), sheet.frameWidth, sheet.frameHeight);
+}
+
 const gfx::Surface* CMaskedBitmap::Sheet() const {
     if (handle == nullptr && pendingPicture != 0) handle = resources::FindPicture(pendingPicture);
     return handle;

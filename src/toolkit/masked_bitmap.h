@@ -6,6 +6,7 @@
 
 #include "gfx/geometry.h"
 #include "gfx/surface.h"
+#include "resources/picture_table.h"
 
 namespace harmovel {
 
@@ -31,6 +32,8 @@ class CMaskedBitmap {
     // Picture `resourceNumber` with frames of the given size; 0 takes the sheet's width or
     // height. False, with no picture and all sizes 0, when there is no such picture.
     virtual bool Load(int resourceNumber, int frameW, int frameH);
+    // A picture of the program, cut into the frames its table entry gives.
+    bool Load(resources::Picture picture);
     // Opaque copy of `src` (sheet coordinates) to (x, y) of the target.
     virtual bool DrawPart(gfx::Surface& target, const gfx::Rect& src, int x, int y) const;
     // Transparent copy of `src` (coordinates inside frame `frame`) to (x, y). The part is cut

@@ -34,7 +34,7 @@ std::string CAboutPanel::ReleaseText() {
 }
 
 void CAboutPanel::BuildChildren() {
-    logoImage.Load(kLogoPicture, 196, 48);
+    logoImage.Load(resources::Picture::kLogo);
     creditsLine.Setup(this, kCreditsRect, kChildZ,
                       {.face = "Sans",
                        .pointSize = kTextSize,

@@ -8,6 +8,7 @@
 
 #include "gfx/geometry.h"
 #include "platform/host.h"
+#include "resources/picture_table.h"
 #include "toolkit/masked_bitmap.h"
 #include "toolkit/panel.h"
 #include "toolkit/scrolling_text.h"
@@ -17,11 +18,10 @@ namespace harmovel {
 
 class CAboutPanel : public CPanel {
   public:
-    // Where the window creates it: over picture 203 (457 x 261), the front-most page.
-    static constexpr int kPicture = 203;
+    // Where the window creates it: over its picture, the front-most page.
+    static constexpr resources::Picture kPicture = resources::Picture::kAbout;
     static constexpr gfx::Rect kRect{161, 152, 618, 413};
     static constexpr int32_t kZ = 40;
-    static constexpr int kLogoPicture = 242;
     static constexpr int kSplashMs = 2500;
     // Tags: the panel itself (shown or hidden), the credits line, the release label.
     static constexpr int32_t kPanelTag = 0;

@@ -11,13 +11,12 @@
 namespace harmovel {
 namespace {
 
-// Picture numbers and frame sizes of the page's controls.
+// The pictures of the page's controls; their frames are the picture table's.
 struct PictureUse {
     CMaskedBitmap CMainPage::*bitmap;
-    int number;
-    int frameWidth;
-    int frameHeight;
+    resources::Picture picture;
 };
+using P = resources::Picture;
 
 // Places, in page coordinates, and the set-up values of the widgets.
 constexpr int kSelectorLeft = 38;  // selector i at (38 + 86 i, 4)
@@ -79,13 +78,16 @@ CMainPage::~CMainPage() = default;
 
 void CMainPage::BuildChildren() {
     static constexpr PictureUse kPictures[] = {
-        {&CMainPage::manualKeys_, 130, 698, 172},   {&CMainPage::pedalKeys_, 212, 398, 180},
-        {&CMainPage::sectionPicture_, 151, 81, 17}, {&CMainPage::viewPicture_, 196, 160, 36},
-        {&CMainPage::toolPicture_, 150, 324, 23},   {&CMainPage::activePicture_, 153, 36, 19},
-        {&CMainPage::linkPicture_, 154, 54, 44},    {&CMainPage::storePicture_, 207, 54, 44},
+        {&CMainPage::manualKeys_, P::kManualKeyboard},
+        {&CMainPage::pedalKeys_, P::kPedalKeyboard},
+        {&CMainPage::sectionPicture_, P::kSectionSelector},
+        {&CMainPage::viewPicture_, P::kViewSelector},
+        {&CMainPage::toolPicture_, P::kToolStrip},
+        {&CMainPage::activePicture_, P::kActiveSwitch},
+        {&CMainPage::linkPicture_, P::kLinkSwitch},
+        {&CMainPage::storePicture_, P::kStoreButton},
     };
-    for (const PictureUse& p : kPictures)
-        (this->*p.bitmap).Load(p.number, p.frameWidth, p.frameHeight);
+    for (const PictureUse& p : kPictures) (this->*p.bitmap).Load(p.picture);
 
     const int32_t z = kWidgetZ;
     manualKeyboard_.Setup(this, &manualKeys_, kLowNote, kManualHighNote, kManualAt.x, kManualAt.y,

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "gfx/geometry.h"
+#include "resources/picture_table.h"
 #include "toolkit/digit_display.h"
 #include "toolkit/keyboard.h"
 #include "toolkit/masked_bitmap.h"
@@ -33,11 +34,11 @@ namespace harmovel {
 class CMainPage : public CPanel {
   public:
     // Where the window creates the page, and with which picture: the rearmost page.
-    static constexpr int kPictureNumber = 131;
+    static constexpr resources::Picture kPictureNumber = resources::Picture::kMainConsole;
     static constexpr gfx::Rect kWindowRect{26, 17, 780, 548};
     static constexpr int32_t kPageZ = 50;
     // The same under the names every page uses.
-    static constexpr int kPicture = kPictureNumber;
+    static constexpr resources::Picture kPicture = kPictureNumber;
     static constexpr gfx::Rect kRect = kWindowRect;
     static constexpr int32_t kZ = kPageZ;
     static constexpr int32_t kWidgetZ = 50;

@@ -17,9 +17,13 @@ constexpr int kDisplayGap = 1;
 constexpr float kScalingStep = 0.1f;
 
 // By voice type 0..8: types 1..4 share one group.
+using P = resources::Picture;
 constexpr CParamEditPage::VoiceTypeLook kLooks[] = {
-    {236, 56, 72}, {239, 60, 68}, {239, 60, 68}, {239, 60, 68}, {239, 60, 68},
-    {226, 60, 68}, {227, 60, 68}, {228, 60, 68}, {225, 60, 68},
+    {P::kParamLeftType0, 56, 72},     {P::kParamLeftTypes1To4, 60, 68},
+    {P::kParamLeftTypes1To4, 60, 68}, {P::kParamLeftTypes1To4, 60, 68},
+    {P::kParamLeftTypes1To4, 60, 68}, {P::kParamLeftType5, 60, 68},
+    {P::kParamLeftType6, 60, 68},     {P::kParamLeftType7, 60, 68},
+    {P::kParamLeftType8, 60, 68},
 };
 static_assert(std::size(kLooks) == kLastVoiceType + 1);
 
@@ -77,24 +81,23 @@ float CParamEditPage::KnobValue(int32_t tag) const {
     return k ? k->GetValue() : 0.0f;
 }
 
-CMaskedBitmap* CParamEditPage::PictureBitmap(int number) {
+CMaskedBitmap* CParamEditPage::PictureBitmap(resources::Picture picture) {
     for (size_t i = 0; i < kLeftPictures.size(); ++i)
-        if (kLeftPictures[i] == number) return &leftBitmaps_[i];
+        if (kLeftPictures[i] == picture) return &leftBitmaps_[i];
     for (size_t i = 0; i < kRightPictures.size(); ++i)
-        if (kRightPictures[i] == number) return &rightBitmaps_[i];
-    if (number == kLargeKnobPicture) return &largeKnob_;
-    if (number == kSmallKnobPicture) return &smallKnob_;
+        if (kRightPictures[i] == picture) return &rightBitmaps_[i];
+    if (picture == kLargeKnobPicture) return &largeKnob_;
+    if (picture == kSmallKnobPicture) return &smallKnob_;
     return nullptr;
 }
 
 // ---- hooks
 
 void CParamEditPage::BuildChildren() {
-    largeKnob_.Load(kLargeKnobPicture, kLargeKnobFrame, kLargeKnobFrame);
-    smallKnob_.Load(kSmallKnobPicture, kSmallKnobFrameWidth, kSmallKnobFrameHeight);
-    for (size_t i = 0; i < kLeftPictures.size(); ++i) leftBitmaps_[i].Load(kLeftPictures[i], 0, 0);
-    for (size_t i = 0; i < kRightPictures.size(); ++i)
-        rightBitmaps_[i].Load(kRightPictures[i], 0, 0);
+    largeKnob_.Load(kLargeKnobPicture);
+    smallKnob_.Load(kSmallKnobPicture);
+    for (size_t i = 0; i < kLeftPictures.size(); ++i) leftBitmaps_[i].Load(kLeftPictures[i]);
+    for (size_t i = 0; i < kRightPictures.size(); ++i) rightBitmaps_[i].Load(kRightPictures[i]);
 
     const int w = GetWidth();
     const int h = GetHeight();

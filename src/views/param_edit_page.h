@@ -11,10 +11,12 @@
 // as the organ or a file may hold, is never replaced by the knob's nearest value unasked.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "gfx/geometry.h"
 #include "model/records.h"
+#include "resources/picture_table.h"
 #include "toolkit/knob.h"
 #include "toolkit/masked_bitmap.h"
 #include "toolkit/note_graph.h"
@@ -28,18 +30,19 @@ namespace harmovel {
 class CParamEditPage : public CPanel {
   public:
     // Where the window creates it: no background of its own, its two pictures cover it.
-    static constexpr int kPicture = 0;
+    static constexpr std::optional<resources::Picture> kPicture = std::nullopt;
     static constexpr gfx::Rect kRect{53, 135, 752, 441};
     static constexpr int32_t kZ = 49;
     static constexpr int32_t kWidgetZ = 50;
     static constexpr int32_t kPictureZ = 60;  // behind every knob and display
 
-    static constexpr int kLargeKnobPicture = 193;
-    static constexpr int kSmallKnobPicture = 213;
-    static constexpr int kRightPictureAntiphonal = 238;
-    static constexpr int kRightPicturePlain = 237;
+    static constexpr resources::Picture kLargeKnobPicture = resources::Picture::kLargeKnob;
+    static constexpr resources::Picture kSmallKnobPicture = resources::Picture::kSmallKnob;
+    static constexpr resources::Picture kRightPictureAntiphonal =
+        resources::Picture::kParamRightAntiphonal;
+    static constexpr resources::Picture kRightPicturePlain = resources::Picture::kParamRightPlain;
     // The left picture shown before any voice: type 0's.
-    static constexpr int kFirstLeftPicture = 236;
+    static constexpr resources::Picture kFirstLeftPicture = resources::Picture::kParamLeftType0;
     static constexpr int kLeftPictureWidth = 288;
 
     // Windchest modes on a model with antiphonal outputs, and without.
@@ -57,7 +60,7 @@ class CParamEditPage : public CPanel {
 
     // Left picture and colour-gain range of voice types 0..8; types above 8 keep both.
     struct VoiceTypeLook {
-        int leftPicture;
+        resources::Picture leftPicture;
         float gainMin;
         float gainMax;
     };
@@ -115,11 +118,15 @@ class CParamEditPage : public CPanel {
     CNoteGraph& WindchestDisplay() { return windchest_; }
     CTextLabel& SplitLine() { return splitLine_; }
     // The picture bitmap loaded for a picture number of the page, or null.
-    CMaskedBitmap* PictureBitmap(int number);
+    CMaskedBitmap* PictureBitmap(resources::Picture picture);
 
   private:
-    static constexpr std::array<int, 6> kLeftPictures{226, 227, 228, 225, 239, 236};
-    static constexpr std::array<int, 2> kRightPictures{kRightPictureAntiphonal, kRightPicturePlain};
+    static constexpr std::array<resources::Picture, 6> kLeftPictures{
+        resources::Picture::kParamLeftType5,     resources::Picture::kParamLeftType6,
+        resources::Picture::kParamLeftType7,     resources::Picture::kParamLeftType8,
+        resources::Picture::kParamLeftTypes1To4, resources::Picture::kParamLeftType0};
+    static constexpr std::array<resources::Picture, 2> kRightPictures{kRightPictureAntiphonal,
+                                                                      kRightPicturePlain};
 
     int RowOf(int32_t tag) const;
     float KnobValue(int32_t tag) const;

@@ -45,12 +45,6 @@ constexpr int kOutputFaderInset = 2;  // the faders stand 2 pixels right of the 
 constexpr int kOutputDelayTop = 125;
 constexpr int kBandBottom = 49, kBandPitch = 15, kBarHeight = 7;  // bar k ends at 49 + 15k
 
-// A control picture cut into the frames the picture table gives it.
-void LoadFrames(CMaskedBitmap& bitmap, int number) {
-    const resources::PictureSpec* sheet = resources::FindPictureSpec(number);
-    bitmap.Load(number, sheet ? sheet->frameWidth : 0, sheet ? sheet->frameHeight : 0);
-}
-
 gfx::Rect BandBar(int left, int right, int band) {
     const int bottom = kBandBottom + kBandPitch * band;
     return {left, bottom - kBarHeight, right, bottom};
@@ -82,11 +76,11 @@ void SetupLabel(CSetupPage* page, CTextLabel& label, const gfx::Rect& r, gfx::Co
 
 void CSetupPage::BuildChildren() {
     standardBackground_ = background;
-    LoadFrames(faderKnobImage, kFaderKnobPicture);
-    LoadFrames(knobImage, kKnobPicture);
-    LoadFrames(delaySwitchImage, kDelaySwitchPicture);
-    LoadFrames(spinImage, kSpinPicture);
-    alternativeBackground.Load(kAlternativePicture, 0, 0);
+    faderKnobImage.Load(resources::Picture::kFaderKnob);
+    knobImage.Load(resources::Picture::kSmallKnob);
+    delaySwitchImage.Load(resources::Picture::kDelaySwitch);
+    spinImage.Load(resources::Picture::kSpinButton);
+    alternativeBackground.Load(kAlternativePicture);
 
     masterDelay.Setup(this, &delaySwitchImage, kMasterDelayAt.x, kMasterDelayAt.y, kControlZ,
                       kTagExtOutAllDelay);

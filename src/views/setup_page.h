@@ -19,6 +19,7 @@
 
 #include "gfx/geometry.h"
 #include "model/layouts.h"
+#include "resources/picture_table.h"
 #include "toolkit/fader.h"
 #include "toolkit/knob.h"
 #include "toolkit/level_bar.h"
@@ -48,17 +49,13 @@ class SetupControlTable {
 
 class CSetupPage : public CPanel {
   public:
-    // Where the window creates it: over picture 210 (699 x 306); models whose options ask for
-    // it show picture 229 instead.
-    static constexpr int kPicture = 210;
-    static constexpr int kAlternativePicture = 229;
+    // Where the window creates it: over its picture; models whose options ask for it show the
+    // alternative picture instead.
+    static constexpr resources::Picture kPicture = resources::Picture::kSetup;
+    static constexpr resources::Picture kAlternativePicture = resources::Picture::kSetupAlternative;
     static constexpr gfx::Rect kRect{53, 135, 752, 441};
     static constexpr int32_t kZ = 48;
     static constexpr int32_t kControlZ = 50;
-    static constexpr int kFaderKnobPicture = 211;
-    static constexpr int kKnobPicture = 213;
-    static constexpr int kDelaySwitchPicture = 217;
-    static constexpr int kSpinPicture = 219;
     // Layout index meaning "no organ".
     static constexpr int kNoLayout = 255;
 

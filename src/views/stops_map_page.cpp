@@ -17,8 +17,8 @@ std::string FieldText(const char (&field)[22]) {
 }  // namespace
 
 void CStopsMapPage::BuildChildren() {
-    stopTabImage.Load(kStopTabPicture, kStopTabWidth, kStopTabHeight);
-    sectionTabImage.Load(kSectionTabPicture, kStopTabWidth, kStopTabHeight);
+    stopTabImage.Load(resources::Picture::kStopTab);
+    sectionTabImage.Load(resources::Picture::kSectionTab);
 }
 
 bool CStopsMapPage::BuildFromLayout(int layoutIndex) {

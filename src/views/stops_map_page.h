@@ -12,6 +12,7 @@
 
 #include "gfx/geometry.h"
 #include "model/layouts.h"
+#include "resources/picture_table.h"
 #include "toolkit/masked_bitmap.h"
 #include "toolkit/panel.h"
 #include "toolkit/tab_button.h"
@@ -20,12 +21,10 @@ namespace harmovel {
 
 class CStopsMapPage : public CPanel {
   public:
-    // Where the window creates it: over picture 195 (699 x 306).
-    static constexpr int kPicture = 195;
+    // Where the window creates it: over its picture.
+    static constexpr resources::Picture kPicture = resources::Picture::kStopsMap;
     static constexpr gfx::Rect kRect{53, 135, 752, 441};
     static constexpr int32_t kZ = 48;
-    static constexpr int kStopTabPicture = 197;
-    static constexpr int kSectionTabPicture = 200;
     static constexpr int32_t kTabZ = 50;
     // The tags the tabs report with: header i reports 187 + i, stop tab i 203 + i.
     static constexpr int32_t kTagFirstSectionTab = 187;

@@ -153,7 +153,7 @@ TEST(ConsolePages, EveryPageComesFromTheTableWithItsOwnConstants) {
     ASSERT_EQ(table.size(), 5u);
     for (const PageEntry& e : table) {
         EXPECT_EQ(e.page->GetZ(), e.z);
-        EXPECT_EQ(e.page->background != nullptr, e.picture != 0);
+        EXPECT_EQ(e.page->background != nullptr, e.picture.has_value());
         EXPECT_EQ(e.page->GetWidth(), e.rect.width());
         EXPECT_EQ(e.page->GetHeight(), e.rect.height());
     }

@@ -290,9 +290,11 @@ TEST(ConsoleParamEdit, TheStatusLineDrawsTheWindchestSymbols) {
 TEST(ConsoleParamEdit, TheModelsOutputsChooseTheRouterPictureAndModes) {
     struct Case {
         uint8_t high, low;
-        int picture;
+        resources::Picture picture;
         float lastMode;
-    } cases[] = {{0x61, 0x00, 238, 7}, {0x70, 0x00, 237, 5}, {0x6B, 0x00, 237, 5}};
+    } cases[] = {{0x61, 0x00, resources::Picture::kParamRightAntiphonal, 7},
+                 {0x70, 0x00, resources::Picture::kParamRightPlain, 5},
+                 {0x6B, 0x00, resources::Picture::kParamRightPlain, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.high) << int(c.low));
         LinkedRig rig(Model(c.high, c.low));

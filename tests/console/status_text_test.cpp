@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "resources/picture_table.h"
+
 namespace harmovel {
 namespace {
 
@@ -208,7 +210,23 @@ TEST(HoverText, KeyboardsAndGraphs) {
 }
 
 TEST(GraphToolCursor, ResourcePerTool) {
-    const int expected[15] = {0, 174, 173, 172, 172, 172, 0, 179, 178, 180, 181, 182, 0, 243, 244};
+    using C = resources::Cursor;
+    constexpr int kArrow = 0;
+    const int expected[15] = {kArrow,
+                              Number(C::kColumnArrow),
+                              Number(C::kPencil),
+                              Number(C::kCrossHair),
+                              Number(C::kCrossHair),
+                              Number(C::kCrossHair),
+                              kArrow,
+                              Number(C::kShift),
+                              Number(C::kScale),
+                              Number(C::kMirror),
+                              Number(C::kNegate),
+                              Number(C::kEraser),
+                              kArrow,
+                              Number(C::kCopy),
+                              Number(C::kPaste)};
     for (int tool = 0; tool < 15; ++tool) EXPECT_EQ(GraphToolCursor(tool), expected[tool]) << tool;
     EXPECT_EQ(GraphToolCursor(15), 0);
     EXPECT_EQ(GraphToolCursor(-1), 0);

@@ -387,9 +387,9 @@ TEST_F(QtHostTest, CaptureWithoutAButtonHeldGrabsTheMouseUntilReleased) {
 
 TEST_F(QtHostTest, CursorsAreThePaintedShapesWithTheirHotSpots) {
     Show();
-    const resources::CursorPicture* pencil = resources::FindCursor(173);
+    const resources::CursorPicture* pencil = resources::FindCursor(resources::Cursor::kPencil);
     ASSERT_NE(pencil, nullptr);
-    host->SetCursor(173);
+    host->SetCursor(resources::Number(resources::Cursor::kPencil));
     const QCursor shown = client().cursor();
     EXPECT_EQ(shown.shape(), Qt::BitmapCursor);
     EXPECT_EQ(shown.hotSpot(), QPoint(pencil->hotSpot.x, pencil->hotSpot.y));
@@ -414,7 +414,7 @@ TEST_F(QtHostTest, CursorsAreThePaintedShapesWithTheirHotSpots) {
     host->SetCursor(99999);  // no such cursor: the arrow
     EXPECT_EQ(host->cursorId(), 99999);
     EXPECT_EQ(client().cursor().shape(), Qt::ArrowCursor);
-    EXPECT_FALSE(host->window().windowIcon().isNull()) << "icon resource 128";
+    EXPECT_FALSE(host->window().windowIcon().isNull()) << "the program icon";
 }
 
 // --- keys

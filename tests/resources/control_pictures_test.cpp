@@ -56,12 +56,13 @@ TEST_F(ControlPictures, EveryControlPictureOfTheTableIsPaintedAtItsSize) {
     const std::set<int> painted(numbers.begin(), numbers.end());
     for (const PictureSpec& sheetSpec : PictureTable()) {
         if (sheetSpec.kind != PictureKind::kControl) continue;
-        SCOPED_TRACE(sheetSpec.number);
-        ASSERT_TRUE(painted.count(sheetSpec.number));
-        EXPECT_EQ(Sheet(sheetSpec.number).width(), sheetSpec.width);
-        EXPECT_EQ(Sheet(sheetSpec.number).height(), sheetSpec.height);
+        SCOPED_TRACE(sheetSpec.number());
+        ASSERT_TRUE(painted.count(sheetSpec.number()));
+        EXPECT_EQ(Sheet(sheetSpec.number()).width(), sheetSpec.width);
+        EXPECT_EQ(Sheet(sheetSpec.number()).height(), sheetSpec.height);
     }
-    EXPECT_TRUE(PaintControlPicture(131).empty());  // a backdrop: not painted here
+    EXPECT_TRUE(PaintControlPicture(Number(Picture::kMainConsole))
+                    .empty());  // a backdrop: not painted here
 }
 
 TEST_F(ControlPictures, KeyAtTheTopLeftAndOpaqueContentInEveryFrame) {
@@ -235,8 +236,8 @@ TEST_F(ControlPictures, StripsLightEverySegmentInTheirLitFrame) {
 TEST(InstalledPictures, EveryTableEntryIsInstalledAtItsSize) {
     InstallAllPictures();
     for (const PictureSpec& sheetSpec : PictureTable()) {
-        SCOPED_TRACE(sheetSpec.number);
-        const Surface* sheet = FindPicture(sheetSpec.number);
+        SCOPED_TRACE(sheetSpec.number());
+        const Surface* sheet = FindPicture(sheetSpec.number());
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->width(), sheetSpec.width);
         EXPECT_EQ(sheet->height(), sheetSpec.height);

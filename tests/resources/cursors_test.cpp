@@ -11,10 +11,10 @@ namespace {
 
 TEST(Cursors, EachHasItsSizeHotSpotAndInkAtTheHotSpot) {
     for (const CursorSpec& sheetSpec : CursorTable()) {
-        SCOPED_TRACE(sheetSpec.number);
-        const CursorPicture* c = FindCursor(sheetSpec.number);
+        SCOPED_TRACE(sheetSpec.number());
+        const CursorPicture* c = FindCursor(sheetSpec.number());
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->number, sheetSpec.number);
+        EXPECT_EQ(c->number, sheetSpec.number());
         EXPECT_EQ(c->image.width(), sheetSpec.width);
         EXPECT_EQ(c->image.height(), sheetSpec.height);
         EXPECT_EQ(c->hotSpot, (gfx::Point{sheetSpec.hotX, sheetSpec.hotY}));
@@ -41,7 +41,7 @@ TEST(Cursors, EachHasItsSizeHotSpotAndInkAtTheHotSpot) {
 }
 
 TEST(Cursors, ProgramIcon) {
-    const gfx::Surface* icon = FindIcon(128);
+    const gfx::Surface* icon = FindIcon(Icon::kProgram);
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->width(), 32);
     EXPECT_EQ(icon->height(), 32);

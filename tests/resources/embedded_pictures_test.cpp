@@ -29,7 +29,7 @@ const EmbeddedPicture* FindEmbedded(int number) {
 
 gfx::Surface PaintAfresh(int number) {
     for (auto& [n, paint] : BackgroundPictureJobs())
-        if (n == number) return paint();
+        if (Number(n) == number) return paint();
     return PaintControlPicture(number);
 }
 
@@ -58,7 +58,7 @@ TEST_P(EmbeddedSheet, IsWhatItsPainterPaints) {
 
 std::vector<int> TableNumbers() {
     std::vector<int> out;
-    for (const PictureSpec& sheet : PictureTable()) out.push_back(sheet.number);
+    for (const PictureSpec& sheet : PictureTable()) out.push_back(sheet.number());
     return out;
 }
 
@@ -92,7 +92,7 @@ TEST(PicturesMadeOnFirstUse, AreMadeWhenFirstLookedUpAndOnlyOnce) {
 // Installed over a sheet of a test's own, the embedded pixels come back into the sheet handed
 // out; installed afresh, each sheet is the embedded one.
 TEST(EmbeddedPictures, InstallingPutsTheEmbeddedPixelsIntoSheetsHandedOut) {
-    constexpr int kStopsMap = 195;
+    constexpr Picture kStopsMap = Picture::kStopsMap;
     RegisterPictureForTest(kStopsMap, gfx::Surface(699, 306, 0x00123456));
     const gfx::Surface* sheet = FindPicture(kStopsMap);
     ASSERT_NE(sheet, nullptr);

@@ -38,7 +38,7 @@ TEST_F(ExportResources, WritesEveryPictureCursorAndFont) {
     ASSERT_EQ(test::RunProgram(kProgram, {(dir_ / "out").string()}, &out, &err, 120000), 0) << err;
     const fs::path o = dir_ / "out";
     for (const PictureSpec& sheetSpec : PictureTable()) {
-        const std::string file = Name("%03d.png", sheetSpec.number);
+        const std::string file = Name("%03d.png", sheetSpec.number());
         SCOPED_TRACE(file);
         gfx::Surface s;
         ASSERT_TRUE(gfx::ReadPng((o / file).string(), s));
@@ -48,7 +48,7 @@ TEST_F(ExportResources, WritesEveryPictureCursorAndFont) {
     }
     for (const CursorSpec& sheetSpec : CursorTable()) {
         gfx::Surface s;
-        ASSERT_TRUE(gfx::ReadPng((o / Name("cursor-%03d.png", sheetSpec.number)).string(), s));
+        ASSERT_TRUE(gfx::ReadPng((o / Name("cursor-%03d.png", sheetSpec.number())).string(), s));
         EXPECT_EQ(s.width(), sheetSpec.width);
         EXPECT_EQ(s.height(), sheetSpec.height);
     }

@@ -155,21 +155,22 @@ class Gallery {
     }
 
     void LoadPictures() {
+        using P = resources::Picture;
         struct Use {
             CMaskedBitmap* bitmap;
-            int number, frameWidth, frameHeight;
+            P picture;
         };
         const Use uses[] = {
-            {&manualKeys, 130, 698, 172},     {&pedalKeys, 212, 398, 180},
-            {&viewPicture, 196, 160, 36},     {&toolPicture, 150, 324, 23},
-            {&storePicture, 207, 54, 44},     {&linkPicture, 154, 54, 44},
-            {&activePicture, 153, 36, 19},    {&delayPicture, 217, 22, 16},
-            {&spinPicture, 219, 21, 36},      {&sectionPicture, 151, 81, 17},
-            {&stopTabPicture, 197, 78, 19},   {&sectionTabPicture, 200, 78, 19},
-            {&largeKnobPicture, 193, 37, 37}, {&smallKnobPicture, 213, 27, 28},
-            {&faderKnobPicture, 211, 22, 29}, {&logoPicture, 242, 196, 48},
+            {&manualKeys, P::kManualKeyboard},  {&pedalKeys, P::kPedalKeyboard},
+            {&viewPicture, P::kViewSelector},   {&toolPicture, P::kToolStrip},
+            {&storePicture, P::kStoreButton},   {&linkPicture, P::kLinkSwitch},
+            {&activePicture, P::kActiveSwitch}, {&delayPicture, P::kDelaySwitch},
+            {&spinPicture, P::kSpinButton},     {&sectionPicture, P::kSectionSelector},
+            {&stopTabPicture, P::kStopTab},     {&sectionTabPicture, P::kSectionTab},
+            {&largeKnobPicture, P::kLargeKnob}, {&smallKnobPicture, P::kSmallKnob},
+            {&faderKnobPicture, P::kFaderKnob}, {&logoPicture, P::kLogo},
         };
-        for (const Use& u : uses) u.bitmap->Load(u.number, u.frameWidth, u.frameHeight);
+        for (const Use& u : uses) u.bitmap->Load(u.picture);
     }
 
     // The page: flat, with black screens under the graphs and grooves for the faders, which

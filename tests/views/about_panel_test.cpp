@@ -39,7 +39,7 @@ int CreditsInk(const gfx::Surface& screen) {
 // The panel in front of a page that stands for the console, as the window creates them.
 struct Scene {
     Scene() {
-        resources::RegisterPictureForTest(CAboutPanel::kLogoPicture, gfx::Surface(196, 48));
+        resources::RegisterPictureForTest(resources::Picture::kLogo, gfx::Surface(196, 48));
         window.host = &host;
         pictureBitmap.Attach(&pictureSheet, 0, 0);
         behindBitmap.Attach(&behindSheet, 0, 0);
@@ -88,8 +88,10 @@ TEST_F(AboutPanelTest, CreatedHiddenWithCreditsLineAndReleaseLabel) {
     EXPECT_FALSE(Listed());
     EXPECT_FALSE(panel->IsShown());
     EXPECT_EQ(panel->background, &pictureBitmap);
-    EXPECT_EQ(panel->logoImage.GetFrameWidth(), 196);
-    EXPECT_EQ(panel->logoImage.GetFrameHeight(), 48);
+    EXPECT_EQ(panel->logoImage.GetFrameWidth(),
+              resources::Spec(resources::Picture::kLogo).frameWidth);
+    EXPECT_EQ(panel->logoImage.GetFrameHeight(),
+              resources::Spec(resources::Picture::kLogo).frameHeight);
 
     const CScrollingText& credits = panel->creditsLine;
     EXPECT_EQ(credits.GetRect(), (gfx::Rect{12, 245, 357, 260}));
@@ -276,7 +278,7 @@ TEST(AboutPanelPicture, SplashOverThePaintedPicture) {
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(sheet->width(), 457);
     ASSERT_EQ(sheet->height(), 261);
-    ASSERT_NE(resources::FindPicture(CAboutPanel::kLogoPicture), nullptr);
+    ASSERT_NE(resources::FindPicture(resources::Picture::kLogo), nullptr);
 
     test::TestHost host;
     test::RecordingOwner window;
@@ -285,7 +287,8 @@ TEST(AboutPanelPicture, SplashOverThePaintedPicture) {
     picture.Attach(sheet, 0, 0);
     CAboutPanel panel;
     panel.Create(&window, &picture, kPanel, CAboutPanel::kZ);
-    EXPECT_EQ(panel.logoImage.GetFrameWidth(), 196);
+    EXPECT_EQ(panel.logoImage.GetFrameWidth(),
+              resources::Spec(resources::Picture::kLogo).frameWidth);
     // The pictures show release 1.0.0 whatever the version block says, so a new version number
     // leaves them as they are.
     const auto atRelease100 = [](std::string text) {

@@ -64,7 +64,7 @@ class MainPageTest : public ::testing::Test {
         Build();
     }
     void Build() {
-        console.Load(Page::kPictureNumber, 0, 0);
+        console.Load(Page::kPictureNumber);
         page.Create(&window, &console, Page::kWindowRect, Page::kPageZ);
         window.AddPage(&page);
     }
@@ -266,7 +266,8 @@ TEST_F(MainPageTest, SectionSelectorIsMadeAtItsPlaceWithItsTag) {
         EXPECT_EQ(s->GetRect(), gfx::RectOfSize(38 + 86 * i, 4, 81, 17));
         EXPECT_EQ(s->GetTag(), 6 + i);
         EXPECT_EQ(s->GetZ(), 50);
-        EXPECT_EQ(s->GetImage()->Sheet(), resources::FindPicture(151));
+        EXPECT_EQ(s->GetImage()->Sheet(),
+                  resources::FindPicture(resources::Picture::kSectionSelector));
         EXPECT_EQ(s->face, "KYL13");
         EXPECT_EQ(s->pointSize, 13);
         EXPECT_EQ(s->textColour, 0x11171bu);
@@ -616,7 +617,7 @@ TEST(MainPagePicture, ComposesTheConsoleFromThePaintedPictures) {
     resources::InstallAllPictures();
     test::RecordingOwner window;
     CMaskedBitmap console;
-    ASSERT_TRUE(console.Load(Page::kPictureNumber, 0, 0));
+    ASSERT_TRUE(console.Load(Page::kPictureNumber));
     CMainPage page;
     page.Create(&window, &console, Page::kWindowRect, Page::kPageZ);
     window.AddPage(&page);

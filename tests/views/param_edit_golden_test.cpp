@@ -21,18 +21,24 @@ namespace {
 
 using Page = CParamEditPage;
 
-constexpr int kPagePictures[] = {193, 213, 225, 226, 227, 228, 236, 237, 238, 239};
+using P = resources::Picture;
+constexpr P kPageKnobs[] = {P::kLargeKnob, P::kSmallKnob};
+constexpr P kPagePictures[] = {P::kLargeKnob,         P::kSmallKnob,       P::kParamLeftType8,
+                               P::kParamLeftType5,    P::kParamLeftType6,  P::kParamLeftType7,
+                               P::kParamLeftType0,    P::kParamRightPlain, P::kParamRightAntiphonal,
+                               P::kParamLeftTypes1To4};
 
 // Painted once per run; installed again for every test, as other suites of this program put
 // sheets of their own under the same numbers.
 const std::map<int, gfx::Surface>& PaintedSheets() {
     static const std::map<int, gfx::Surface> sheets = [] {
         std::map<int, gfx::Surface> s;
-        for (int n : {193, 213}) s[n] = resources::PaintControlPicture(n);
-        for (auto& [number, paint] : resources::BackgroundPictureJobs())
-            if (std::find(std::begin(kPagePictures), std::end(kPagePictures), number) !=
+        for (P knob : kPageKnobs)
+            s[resources::Number(knob)] = resources::PaintControlPicture(resources::Number(knob));
+        for (auto& [picture, paint] : resources::BackgroundPictureJobs())
+            if (std::find(std::begin(kPagePictures), std::end(kPagePictures), picture) !=
                 std::end(kPagePictures))
-                s[number] = paint();
+                s[resources::Number(picture)] = paint();
         return s;
     }();
     return sheets;

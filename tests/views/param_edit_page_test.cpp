@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -25,14 +26,18 @@ using Page = CParamEditPage;
 
 constexpr gfx::Colour kKey = 0xFF00FF;
 // One flat colour per picture, so that a pixel tells which picture is shown.
-constexpr gfx::Colour PictureColour(int number) { return 0x000020u | (unsigned(number) << 8); }
+using P = resources::Picture;
+constexpr gfx::Colour PictureColour(P picture) {
+    return 0x000020u | (unsigned(resources::Number(picture)) << 8);
+}
 
-struct Sheet {
-    int number, width, height;
-};
-constexpr Sheet kSheets[] = {
-    {193, 296, 296}, {213, 216, 224}, {225, 288, 306}, {226, 288, 306}, {227, 288, 306},
-    {228, 288, 306}, {236, 288, 306}, {239, 288, 306}, {237, 411, 306}, {238, 411, 306},
+// The page's pictures, each a flat sheet of its table size.
+constexpr P kSheets[] = {
+    P::kLargeKnob,       P::kSmallKnob,
+    P::kParamLeftType8,  P::kParamLeftType5,
+    P::kParamLeftType6,  P::kParamLeftType7,
+    P::kParamLeftType0,  P::kParamLeftTypes1To4,
+    P::kParamRightPlain, P::kParamRightAntiphonal,
 };
 
 const std::set<int> kCommon = {34, 35, 37, 40, 42, 50, 51, 52, 53, 54, 55, 56, 57};
@@ -41,10 +46,11 @@ class ParamEditPageTest : public ::testing::Test {
   protected:
     void SetUp() override {
         resources::RegisterFonts();
-        for (const Sheet& s : kSheets) {
-            gfx::Surface sheet(s.width, s.height, PictureColour(s.number));
+        for (P picture : kSheets) {
+            const resources::PictureSpec& spec = resources::Spec(picture);
+            gfx::Surface sheet(spec.width, spec.height, PictureColour(picture));
             sheet.SetPixel(0, 0, kKey);
-            resources::RegisterPictureForTest(s.number, std::move(sheet));
+            resources::RegisterPictureForTest(picture, std::move(sheet));
         }
         page.Create(&window, nullptr, Page::kRect, Page::kZ);
         window.AddPage(&page);
@@ -145,32 +151,32 @@ TEST_F(ParamEditPageTest, EveryWidgetHasItsPlaceTagAndStackingKey) {
     struct Row {
         int tag;
         gfx::Rect rect;
-        int picture;  // 0: drawn without one
+        std::optional<P> picture;  // none: drawn without one
         int radius;   // knobs only
     } rows[] = {
-        {34, {0, 0, 288, 306}, 236, 0},
-        {35, {288, 0, 699, 306}, 238, 0},
-        {37, gfx::RectOfSize(58, 31, 37, 37), 193, 18},
-        {38, gfx::RectOfSize(168, 36, 27, 28), 213, 13},
-        {39, gfx::RectOfSize(218, 36, 27, 28), 213, 13},
-        {40, gfx::RectOfSize(58, 103, 37, 37), 193, 18},
-        {41, gfx::RectOfSize(188, 103, 37, 37), 193, 18},
-        {42, gfx::RectOfSize(58, 175, 37, 37), 193, 18},
-        {43, gfx::RectOfSize(188, 175, 37, 37), 193, 18},
-        {44, gfx::RectOfSize(58, 247, 37, 37), 193, 18},
-        {45, gfx::RectOfSize(188, 175, 37, 37), 193, 18},
-        {46, gfx::RectOfSize(58, 247, 37, 37), 193, 18},
-        {47, gfx::RectOfSize(58, 247, 37, 37), 193, 18},
-        {48, gfx::RectOfSize(188, 247, 37, 37), 193, 18},
-        {49, gfx::RectOfSize(58, 247, 37, 37), 193, 18},
-        {50, gfx::RectOfSize(607, 31, 37, 37), 193, 18},
-        {51, gfx::RectOfSize(347, 31, 37, 37), 193, 18},
-        {52, {405, 30, 585, 64}, 0, 0},
-        {53, {324, 133, 663, 213}, 0, 0},
-        {54, gfx::RectOfSize(347, 247, 37, 37), 193, 18},
-        {55, gfx::RectOfSize(477, 247, 37, 37), 193, 18},
-        {56, gfx::RectOfSize(607, 247, 37, 37), 193, 18},
-        {57, {320, 118, 664, 130}, 0, 0},
+        {34, {0, 0, 288, 306}, P::kParamLeftType0, 0},
+        {35, {288, 0, 699, 306}, P::kParamRightAntiphonal, 0},
+        {37, gfx::RectOfSize(58, 31, 37, 37), P::kLargeKnob, 18},
+        {38, gfx::RectOfSize(168, 36, 27, 28), P::kSmallKnob, 13},
+        {39, gfx::RectOfSize(218, 36, 27, 28), P::kSmallKnob, 13},
+        {40, gfx::RectOfSize(58, 103, 37, 37), P::kLargeKnob, 18},
+        {41, gfx::RectOfSize(188, 103, 37, 37), P::kLargeKnob, 18},
+        {42, gfx::RectOfSize(58, 175, 37, 37), P::kLargeKnob, 18},
+        {43, gfx::RectOfSize(188, 175, 37, 37), P::kLargeKnob, 18},
+        {44, gfx::RectOfSize(58, 247, 37, 37), P::kLargeKnob, 18},
+        {45, gfx::RectOfSize(188, 175, 37, 37), P::kLargeKnob, 18},
+        {46, gfx::RectOfSize(58, 247, 37, 37), P::kLargeKnob, 18},
+        {47, gfx::RectOfSize(58, 247, 37, 37), P::kLargeKnob, 18},
+        {48, gfx::RectOfSize(188, 247, 37, 37), P::kLargeKnob, 18},
+        {49, gfx::RectOfSize(58, 247, 37, 37), P::kLargeKnob, 18},
+        {50, gfx::RectOfSize(607, 31, 37, 37), P::kLargeKnob, 18},
+        {51, gfx::RectOfSize(347, 31, 37, 37), P::kLargeKnob, 18},
+        {52, {405, 30, 585, 64}, {}, 0},
+        {53, {324, 133, 663, 213}, {}, 0},
+        {54, gfx::RectOfSize(347, 247, 37, 37), P::kLargeKnob, 18},
+        {55, gfx::RectOfSize(477, 247, 37, 37), P::kLargeKnob, 18},
+        {56, gfx::RectOfSize(607, 247, 37, 37), P::kLargeKnob, 18},
+        {57, {320, 118, 664, 130}, {}, 0},
     };
     std::set<const CControl*> seen;
     for (const Row& r : rows) {
@@ -182,11 +188,11 @@ TEST_F(ParamEditPageTest, EveryWidgetHasItsPlaceTagAndStackingKey) {
         EXPECT_EQ(c->GetRect(), r.rect);
         EXPECT_EQ(c->GetZ(), r.tag == 34 || r.tag == 35 ? 60 : 50);
         EXPECT_EQ(c->GetOwner(), &page);
-        if (r.picture == 0) {
+        if (!r.picture) {
             EXPECT_EQ(c->GetImage(), nullptr);
         } else {
             ASSERT_NE(c->GetImage(), nullptr);
-            EXPECT_EQ(c->GetImage()->Sheet(), resources::FindPicture(r.picture));
+            EXPECT_EQ(c->GetImage()->Sheet(), resources::FindPicture(*r.picture));
         }
         if (r.radius != 0) {
             EXPECT_EQ(K(r.tag).radius, r.radius);
@@ -199,24 +205,21 @@ TEST_F(ParamEditPageTest, EveryWidgetHasItsPlaceTagAndStackingKey) {
     EXPECT_EQ(page.GetZ(), 49);
 }
 
-TEST_F(ParamEditPageTest, LoadsTenBitmapsCutIntoTheirFrames) {
-    struct Row {
-        int number, frameWidth, frameHeight, frames;
-    } rows[] = {
-        {193, 37, 37, 64},  {213, 27, 28, 64},  {225, 288, 306, 1}, {226, 288, 306, 1},
-        {227, 288, 306, 1}, {228, 288, 306, 1}, {236, 288, 306, 1}, {239, 288, 306, 1},
-        {237, 411, 306, 1}, {238, 411, 306, 1},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.number);
-        CMaskedBitmap* b = page.PictureBitmap(r.number);
+TEST_F(ParamEditPageTest, LoadsTenBitmapsCutIntoTheirTableFrames) {
+    using P = resources::Picture;
+    for (P picture : {P::kLargeKnob, P::kSmallKnob, P::kParamLeftType8, P::kParamLeftType5,
+                      P::kParamLeftType6, P::kParamLeftType7, P::kParamLeftType0,
+                      P::kParamLeftTypes1To4, P::kParamRightPlain, P::kParamRightAntiphonal}) {
+        const resources::PictureSpec& spec = resources::Spec(picture);
+        SCOPED_TRACE(spec.number());
+        CMaskedBitmap* b = page.PictureBitmap(picture);
         ASSERT_NE(b, nullptr);
-        EXPECT_EQ(b->Sheet(), resources::FindPicture(r.number));
-        EXPECT_EQ(b->GetFrameWidth(), r.frameWidth);
-        EXPECT_EQ(b->GetFrameHeight(), r.frameHeight);
-        EXPECT_EQ(b->GetFrameCount(), r.frames);
+        EXPECT_EQ(b->Sheet(), resources::FindPicture(picture));
+        EXPECT_EQ(b->GetFrameWidth(), spec.frameWidth);
+        EXPECT_EQ(b->GetFrameHeight(), spec.frameHeight);
+        EXPECT_EQ(b->GetFrameCount(), spec.frameCount);
     }
-    EXPECT_EQ(page.PictureBitmap(195), nullptr);
+    EXPECT_EQ(page.PictureBitmap(P::kStopsMap), nullptr);
 }
 
 TEST_F(ParamEditPageTest, DisplaysAndSplitLineAreSetUpAsDrawnOnThePanel) {
@@ -258,8 +261,8 @@ TEST_F(ParamEditPageTest, StartsWithTheTypeZeroSetAndTheStartValues) {
     EXPECT_EQ(page.voiceType, 0);
     EXPECT_EQ(ShownTags(),
               (std::set<int>{34, 35, 37, 40, 41, 42, 43, 44, 50, 51, 52, 53, 54, 55, 56, 57}));
-    EXPECT_EQ(ScreenAt(5, 5), PictureColour(236));
-    EXPECT_EQ(ScreenAt(300, 5), PictureColour(238));
+    EXPECT_EQ(ScreenAt(5, 5), PictureColour(P::kParamLeftType0));
+    EXPECT_EQ(ScreenAt(300, 5), PictureColour(P::kParamRightAntiphonal));
     struct Start {
         int tag;
         float min, max, value;
@@ -291,14 +294,18 @@ TEST_F(ParamEditPageTest, EachVoiceTypeShowsItsKnobsPictureAndColourGainRange) {
     struct Case {
         int type;
         std::set<int> knobs;  // besides the common widgets
-        int leftPicture;
+        P leftPicture;
         float gainMin, gainMax;
     } cases[] = {
-        {0, {41, 43, 44}, 236, 56, 72},         {1, {38, 39, 41, 45}, 239, 60, 68},
-        {2, {38, 39, 41, 45}, 239, 60, 68},     {3, {38, 39, 41, 45}, 239, 60, 68},
-        {4, {38, 39, 41, 45}, 239, 60, 68},     {5, {38, 39, 45, 49}, 226, 60, 68},
-        {6, {38, 39, 41, 47, 48}, 227, 60, 68}, {7, {38, 39, 41, 48}, 228, 60, 68},
-        {8, {38, 39, 41, 45, 46}, 225, 60, 68},
+        {0, {41, 43, 44}, P::kParamLeftType0, 56, 72},
+        {1, {38, 39, 41, 45}, P::kParamLeftTypes1To4, 60, 68},
+        {2, {38, 39, 41, 45}, P::kParamLeftTypes1To4, 60, 68},
+        {3, {38, 39, 41, 45}, P::kParamLeftTypes1To4, 60, 68},
+        {4, {38, 39, 41, 45}, P::kParamLeftTypes1To4, 60, 68},
+        {5, {38, 39, 45, 49}, P::kParamLeftType5, 60, 68},
+        {6, {38, 39, 41, 47, 48}, P::kParamLeftType6, 60, 68},
+        {7, {38, 39, 41, 48}, P::kParamLeftType7, 60, 68},
+        {8, {38, 39, 41, 45, 46}, P::kParamLeftType8, 60, 68},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -308,7 +315,7 @@ TEST_F(ParamEditPageTest, EachVoiceTypeShowsItsKnobsPictureAndColourGainRange) {
         expected.insert(c.knobs.begin(), c.knobs.end());
         EXPECT_EQ(ShownTags(), expected);
         EXPECT_EQ(ScreenAt(5, 5), PictureColour(c.leftPicture));
-        EXPECT_EQ(ScreenAt(300, 5), PictureColour(238));
+        EXPECT_EQ(ScreenAt(300, 5), PictureColour(P::kParamRightAntiphonal));
         EXPECT_EQ(K(42).GetMin(), c.gainMin);
         EXPECT_EQ(K(42).GetMax(), c.gainMax);
     }
@@ -337,11 +344,11 @@ TEST_F(ParamEditPageTest, TypeAboveEightShowsOnlyTheCommonSetOverThePictureAsItW
     page.SetVoiceType(6);
     page.SetVoiceType(9);
     EXPECT_EQ(ShownTags(), kCommon);
-    EXPECT_EQ(ScreenAt(5, 5), PictureColour(227));
+    EXPECT_EQ(ScreenAt(5, 5), PictureColour(P::kParamLeftType6));
     EXPECT_EQ(K(42).GetMax(), 68.0f);
     page.SetVoiceType(200);
     EXPECT_EQ(ShownTags(), kCommon);
-    EXPECT_EQ(ScreenAt(5, 5), PictureColour(227));
+    EXPECT_EQ(ScreenAt(5, 5), PictureColour(P::kParamLeftType6));
 }
 
 TEST_F(ParamEditPageTest, ColourGainIsNarrowedForTheOtherTypesAndWidenedAgainForTypeZero) {
@@ -492,7 +499,8 @@ TEST_F(ParamEditPageTest, SpikesAtTheEdgeOutputsStayInsideTheDisplay) {
         // And the display draws them: a bar in each lit column, none in the others.
         const gfx::Rect d = Page::kWindchestRect;
         for (int column : {0, 1, 2, 110, 111, 112}) {
-            const bool drawn = ScreenAt(d.left + 3 * column, d.top + 40) != PictureColour(238);
+            const bool drawn = ScreenAt(d.left + 3 * column, d.top + 40) !=
+                               PictureColour(P::kParamRightAntiphonal);
             EXPECT_EQ(drawn, expected[size_t(column)] > 0) << column;
         }
     }
@@ -544,14 +552,14 @@ TEST_F(ParamEditPageTest, DraggingTheVolumeKnobReportsChangeThenCommitAndRepaint
 TEST_F(ParamEditPageTest, ModelOutputsChooseTheRightPictureAndWindchestRange) {
     K(54).SetValue(7);
     page.SetAntiphonalOutputs(false);
-    EXPECT_EQ(ScreenAt(300, 5), PictureColour(237));
+    EXPECT_EQ(ScreenAt(300, 5), PictureColour(P::kParamRightPlain));
     EXPECT_EQ(K(54).GetMax(), 5.0f);
     EXPECT_EQ(V(54), 5.0f);
     TurnTo(54, 5);
     Turn(54, -40);
     EXPECT_EQ(V(54), 5.0f);
     page.SetAntiphonalOutputs(true);
-    EXPECT_EQ(ScreenAt(300, 5), PictureColour(238));
+    EXPECT_EQ(ScreenAt(300, 5), PictureColour(P::kParamRightAntiphonal));
     EXPECT_EQ(K(54).GetMax(), 7.0f);
 }
 
@@ -582,7 +590,7 @@ TEST_F(ParamEditPageTest, LoadingAVoiceSetsItsTypeAndEveryKnobWithoutACommit) {
     window.Clear();
     page.LoadVoice(v);
     EXPECT_EQ(page.voiceType, 1);
-    EXPECT_EQ(ScreenAt(5, 5), PictureColour(239));
+    EXPECT_EQ(ScreenAt(5, 5), PictureColour(P::kParamLeftTypes1To4));
     EXPECT_EQ(window.Count("commit"), 0);
     for (const ParamKnob& k : ParamKnobs()) {
         SCOPED_TRACE(k.tag);

@@ -59,7 +59,7 @@ class SetupPageTest : public ::testing::Test {
     static void SetUpTestSuite() { resources::InstallAllPictures(); }
     void SetUp() override {
         window.host = &host;
-        ASSERT_TRUE(standard.Load(Page::kPicture, 0, 0));
+        ASSERT_TRUE(standard.Load(Page::kPicture));
         page.Create(&window, &standard, kPage, Page::kZ);
         window.AddPage(&page);
         window.RepaintRect(kPage);
@@ -575,7 +575,7 @@ void ComposeGolden(int layout, const char* golden, void (*fill)(CSetupPage&)) {
     test::RecordingOwner window;
     window.host = &host;
     CMaskedBitmap standard;
-    ASSERT_TRUE(standard.Load(Page::kPicture, 0, 0));
+    ASSERT_TRUE(standard.Load(Page::kPicture));
     CSetupPage page(SetupControls());
     page.Create(&window, &standard, kPage, Page::kZ);
     window.AddPage(&page);

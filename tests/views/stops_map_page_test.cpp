@@ -40,9 +40,8 @@ std::string Label(const char (&field)[22]) { return std::string(field, strnlen(f
 class StopsMapPageTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        resources::RegisterPictureForTest(CStopsMapPage::kStopTabPicture,
-                                          TabSheet(StopFrameColour));
-        resources::RegisterPictureForTest(CStopsMapPage::kSectionTabPicture,
+        resources::RegisterPictureForTest(resources::Picture::kStopTab, TabSheet(StopFrameColour));
+        resources::RegisterPictureForTest(resources::Picture::kSectionTab,
                                           TabSheet(SectionFrameColour));
         window.host = &host;
         backdrop.Attach(&backdropSheet, 0, 0);

@@ -100,39 +100,39 @@ int main(int argc, char** argv) {
     bool ok = true;
     char name[64];
     for (const resources::PictureSpec& sheetSpec : resources::PictureTable()) {
-        const gfx::Surface* sheet = resources::FindPicture(sheetSpec.number);
+        const gfx::Surface* sheet = resources::FindPicture(sheetSpec.number());
         if (!sheet || sheet->width() != sheetSpec.width || sheet->height() != sheetSpec.height) {
             std::fprintf(stderr, "export-resources: picture %d is missing or not %d x %d\n",
-                         sheetSpec.number, sheetSpec.width, sheetSpec.height);
+                         sheetSpec.number(), sheetSpec.width, sheetSpec.height);
             ok = false;
             continue;
         }
-        std::snprintf(name, sizeof name, "%03d.png", sheetSpec.number);
+        std::snprintf(name, sizeof name, "%03d.png", sheetSpec.number());
         char what[64];
         std::snprintf(what, sizeof what, "%d frame%s of %d x %d, ", sheetSpec.frameCount,
                       sheetSpec.frameCount == 1 ? "" : "s", sheetSpec.frameWidth, sheetSpec.frameHeight);
         ok = Write(*sheet, dir / name, what + std::string(sheetSpec.role)) && ok;
     }
     for (const resources::CursorSpec& sheetSpec : resources::CursorTable()) {
-        const resources::CursorPicture* cursor = resources::FindCursor(sheetSpec.number);
+        const resources::CursorPicture* cursor = resources::FindCursor(sheetSpec.number());
         if (!cursor) {
-            std::fprintf(stderr, "export-resources: cursor %d is missing\n", sheetSpec.number);
+            std::fprintf(stderr, "export-resources: cursor %d is missing\n", sheetSpec.number());
             ok = false;
             continue;
         }
-        std::snprintf(name, sizeof name, "cursor-%03d.png", sheetSpec.number);
+        std::snprintf(name, sizeof name, "cursor-%03d.png", sheetSpec.number());
         char what[64];
         std::snprintf(what, sizeof what, "hot spot %d, %d, ", sheetSpec.hotX, sheetSpec.hotY);
         ok = Write(cursor->image, dir / name, what + std::string(sheetSpec.role)) && ok;
     }
     for (const resources::IconSpec& sheetSpec : resources::IconTable()) {
-        const gfx::Surface* icon = resources::FindIcon(sheetSpec.number);
+        const gfx::Surface* icon = resources::FindIcon(sheetSpec.number());
         if (!icon) {
-            std::fprintf(stderr, "export-resources: icon %d is missing\n", sheetSpec.number);
+            std::fprintf(stderr, "export-resources: icon %d is missing\n", sheetSpec.number());
             ok = false;
             continue;
         }
-        std::snprintf(name, sizeof name, "icon-%03d.png", sheetSpec.number);
+        std::snprintf(name, sizeof name, "icon-%03d.png", sheetSpec.number());
         ok = Write(*icon, dir / name, std::string(sheetSpec.role)) && ok;
     }
     for (std::string_view face :
