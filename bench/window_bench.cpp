@@ -119,8 +119,8 @@ struct KnobOnSetupPage {
     gfx::Point WindowPoint(double degrees) const {
         const double a = degrees * 3.14159265358979323846 / 180.0;
         const int half = picture.GetFrameWidth() / 2;
-        return {page.rect.left + knob.rect.left + half + int(std::lround(10 * std::cos(a))),
-                page.rect.top + knob.rect.top + half - int(std::lround(10 * std::sin(a)))};
+        return {page.GetLeft() + knob.GetLeft() + half + int(std::lround(10 * std::cos(a))),
+                page.GetTop() + knob.GetTop() + half - int(std::lround(10 * std::sin(a)))};
     }
 };
 
@@ -131,7 +131,7 @@ void BM_KnobDragStep(benchmark::State& state) {
         return;
     }
     KnobOnSetupPage k(rig);
-    if (!k.knob.pressed || rig.console->view() != 4) {
+    if (!k.knob.IsPressed() || rig.console->view() != 4) {
         state.SkipWithError("the press did not reach the knob on the Setup page");
         return;
     }
@@ -167,16 +167,16 @@ void BM_ParamEditKnobDragStep(benchmark::State& state) {
     const int32_t tag = int32_t(state.range(0));
     page.SetVoiceType(1);  // every benchmarked knob is on the page
     CKnob& knob = *page.Knob(tag);
-    const int half = knob.image->GetFrameWidth() / 2;
+    const int half = knob.GetImage()->GetFrameWidth() / 2;
     auto at = [&](double degrees) {
         const double a = degrees * 3.14159265358979323846 / 180.0;
-        return gfx::Point{page.rect.left + knob.rect.left + half + int(std::lround(10 * std::cos(a))),
-                          page.rect.top + knob.rect.top + half - int(std::lround(10 * std::sin(a)))};
+        return gfx::Point{page.GetLeft() + knob.GetLeft() + half + int(std::lround(10 * std::cos(a))),
+                          page.GetTop() + knob.GetTop() + half - int(std::lround(10 * std::sin(a)))};
     };
     // Two angles a third of the dial apart: every move changes the value.
     const gfx::Point points[2] = {at(30), at(150)};
     rig.console->OnLButtonDown(platform::kMouseLeft, points[0].x, points[0].y);
-    if (!knob.pressed) {
+    if (!knob.IsPressed()) {
         state.SkipWithError("the press did not reach the knob");
         return;
     }
