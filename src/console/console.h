@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "comm/edit_session.h"
 #include "comm/link_screen.h"
 #include "comm/maintenance.h"
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
 #include "comm/transfer_engine.h"
+#include "console/edit_commands.h"
 #include "console/file_commands.h"
 #include "console/maintenance_dialogs.h"
 #include "console/stop_context_menu.h"
@@ -69,7 +71,8 @@ class CConsole : public platform::WindowEvents,
                  public LinkScreen,
                  public VoiceEditorWindow,
                  public StopMenuActions,
-                 public FileWindow {
+                 public FileWindow,
+                 public EditScreen {
 public:
     static constexpr int kLinkTimeoutMs = 8000;
     static constexpr int kSplashMs = 2500;
@@ -185,6 +188,10 @@ public:
     void ShowStopTabText(int stopNumber, const std::string& text) override;
     void ShowStatus(const std::string& caption, const std::string& value) override;
 
+    // ---- EditScreen
+    void ShowVoiceChange(VoiceEntry& voice, int view) override;
+    void ShowSetupChange(const SetupParameter& setting, int value) override;
+
     // ---- Operations of the window
     void ForgetOrgan();
     void EnableMenuBar(bool enable);
@@ -209,6 +216,9 @@ public:
     CParamEditPage& paramEditPage() { return paramEdit_; }
     CSetupPage& setupPage() { return setup_; }
     CVoiceEditor& voiceEditor() { return voiceEditor_; }
+    // Every edit goes through the session; the edit commands keep the steps for undo.
+    CEditSession& editSession() { return session_; }
+    CEditCommands& editCommands() { return editCommands_; }
     // The organ's maintenance commands; a group upload erases through eraseOrgan.
     CMaintenance& maintenance() { return maintenance_; }
     const CMaintenanceDialogs& maintenanceDialogs() const { return maintenanceDialogs_; }
@@ -253,6 +263,7 @@ private:
     platform::DialogHost* dialogs_;
     CSerialPort port_;
     COrganLink link_;
+    CEditSession session_;
     ConsoleSettings settings_;
     ConsoleSettings stored_;        // as read, written back unless changed on purpose
     bool demoRun_ = false;   // the port (and, for the demo, the automatic link) are this run's only
@@ -284,6 +295,7 @@ private:
     platform::TimerId linkTimer_ = 0;
 
     CVoiceEditor voiceEditor_;
+    CEditCommands editCommands_;
     CVoiceMenuPopup voiceMenu_;
     CMaintenanceDialogs maintenanceDialogs_;
     CMaintenance maintenance_;
