@@ -325,7 +325,15 @@ TEST(EditorEndToEnd, AnOrganRepeatingItselfOpensNoBoxInsideAnother) {
             reached = titled(c.until, false) > 0;
             if (!reached) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        EXPECT_TRUE(reached) << "no window titled " << c.until << "; its output: " << editor.err();
+        if (!reached) {
+            // Say what the display and the editor were doing, so a failure on a busy machine tells why.
+            std::string names;
+            for (const auto& w : ListWindows(display)) names += " \"" + w.title + "\"";
+            const bool running = kill(editor.pid(), 0) == 0;
+            ADD_FAILURE() << "no window titled " << c.until << "; the editor "
+                          << (running ? "is running" : "has ended") << ", the display's windows:"
+                          << (names.empty() ? " none" : names) << "; its output: " << editor.err();
+        }
         // The organ goes on for a while: a box inside a box would show within it.
         int most = 0;
         for (int look = 0; look < 20; ++look) {
