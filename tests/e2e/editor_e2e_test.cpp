@@ -355,7 +355,6 @@ TEST(EditorEndToEnd, AnOrganRepeatingItselfOpensNoBoxInsideAnother) {
 // volume knob from the top of its dial to the far right: the organ receives the volume of the
 // selected voice at each step, and the window shows what the same input shows in-process.
 TEST_F(EditorOnDisplay, TurningTheVolumeKnobSendsTheVolumeToTheOrgan) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     ASSERT_EQ(DumpUntilItShowsTheRig(), 0) << "the linked console is not shown";
     ASSERT_TRUE(Exists("/usr/bin/xdotool")) << "xdotool is installed by ./test";
     CConsole& console = *rig->console;
@@ -473,7 +472,6 @@ TEST(EditorEndToEnd, AConfigurationFileGivenAtStartOpensWithoutLinking) {
     gfx::Surface actual;
     int clientTop = 0, all = -1;
     auto shown = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     for (;;) {
         ASSERT_EQ(RunProgram("/usr/bin/xwd", {"-display", display, "-id", window.id, "-silent", "-out", dump},
                              nullptr, &err), 0)
