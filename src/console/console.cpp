@@ -39,7 +39,7 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
     : host_(host),
       ports_(ports),
       dialogs_(dialogs),
-      link_(*this, [this](const uint8_t* p, size_t n) { return port_.Write(p, n); }),
+      link_([this](const uint8_t* p, size_t n) { return port_.Write(p, n); }),
       session_(link_),
       mainPage_(std::make_unique<CMainPage>()),
       stopsMap_(std::make_unique<CStopsMapPage>()),
@@ -48,13 +48,16 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       voiceEditor_(*this, link_, session_, *mainPage_, paramEdit_, *stopsMap_),
       editCommands_(host_, link_, session_, *this),
       voiceMenu_(host_, link_),
-      maintenanceDialogs_(host_, dialogs_, *this),
+      maintenanceDialogs_(host_, dialogs_,
+                          [this](int stop, std::string_view label) { SetStopTabText(stop, label); }),
       maintenance_(link_, maintenanceDialogs_, host_),
       stopMenu_(host_, link_, *stopsMap_, *mainPage_, voiceEditor_, maintenance_, voiceMenu_, *this),
       transferDialogs_(host_, dialogs_, *this),
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this) {
+    link_.SetObservers({.description = this, .voices = this, .playing = this, .setup = this, .state = this});
+    link_.SetRequester(*this, host_, kLinkTimeoutMs);
     ReadSettings();
     BuildPageTable();
     port_.SetNotify([this](size_t) { link_.OnSerialData(port_); });
@@ -66,7 +69,7 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
 }
 
 CConsole::~CConsole() {
-    if (linkTimer_) host_.StopTimer(linkTimer_);
+    link_.EndLink();
     port_.Close();
 }
 
@@ -577,13 +580,12 @@ void CConsole::OnChildChanged(int32_t tag) {
         case CSetupPage::kTagReverbType:
         case CSetupPage::kTagAntiphonal: break;
         case CMainPage::kTagLink:
-            link_.ClearLinked();
             if (mainPage_->LinkSwitch().GetValue() != 0) {
+                link_.ClearLinked();
                 StartLinkAttempt();
             } else {
                 // A pending time-out would otherwise report a failure the user did not have.
-                if (linkTimer_) host_.StopTimer(linkTimer_);
-                linkTimer_ = 0;
+                link_.EndLink();
                 // Switching off ends an attempt as well (the time-out, a refusal and a hang-up
                 // all switch off): the console is the user's again, and the window paints what
                 // it holds, which the organ's description may have held back.
@@ -677,14 +679,10 @@ void CConsole::StartLinkAttempt() {
     linkAttempt_ = true;
     ApplyInputState();
     mainPage_->SetStatus("Link To Organ", "Please,Wait...");
-    if (linkTimer_) host_.StopTimer(linkTimer_);
-    linkTimer_ = host_.StartTimer(kLinkTimeoutMs, platform::TimerKind::kOneShot, [this] { LinkTimedOut(); });
     link_.StartLink();
 }
 
 void CConsole::LinkTimedOut() {
-    if (linkTimer_) host_.StopTimer(linkTimer_);
-    linkTimer_ = 0;
     SetLinkSwitch(0);
     mainPage_->SetStatus("Please, connect RS-232 ", "to the organ and retry ");
     EnablePagesAndMenus();
@@ -709,19 +707,26 @@ bool CConsole::LinkSwitchOn() const { return mainPage_->LinkSwitch().GetValue() 
 
 void CConsole::SetLinkSwitch(int value) { mainPage_->LinkSwitch().SetValue(static_cast<float>(value)); }
 
-void CConsole::RestartLinkTimeout() {
-    // Only a running attempt has a time-out to restart.
-    if (!linkTimer_) return;
-    host_.StopTimer(linkTimer_);
-    linkTimer_ = host_.StartTimer(kLinkTimeoutMs, platform::TimerKind::kOneShot, [this] { LinkTimedOut(); });
+void CConsole::LinkRefused(std::string_view text) {
+    host_.ShowMessage(platform::MessageKind::kWarning, text);
+    SetLinkSwitch(0);
+    EnablePagesAndMenus();
 }
 
-void CConsole::StopLinkTimeout() {
-    if (linkTimer_) host_.StopTimer(linkTimer_);
-    linkTimer_ = 0;
+// The description is complete: the window shows what it held back while the organ described
+// itself, the first voice, the organ's own menus.
+void CConsole::Linked(std::string_view organ) {
+    std::string title = kTitle;
+    if (!organ.empty()) title += ":     " + std::string(organ);
+    SetTitle(title);
+    SetPaintEnabled(true);
+    statusEnabled_ = true;
+    RepaintMain();
+    voiceEditor_.SelectFirstVoice();
+    ReloadMenuBar(link_.organ() && link_.organ()->info.layoutIndex == 23);
+    mainPage_->SetStatus("Link To Organ", "Successful!!!");
+    EnablePagesAndMenus();
 }
-
-void CConsole::ShowWarning(std::string_view text) { host_.ShowMessage(platform::MessageKind::kWarning, text); }
 
 void CConsole::EnablePagesAndMenus() {
     linkAttempt_ = false;
@@ -732,8 +737,6 @@ void CConsole::SetTitle(std::string_view title) {
     title_ = title;
     host_.SetTitle(title_);
 }
-
-void CConsole::SetStatus(std::string_view caption, std::string_view value) { mainPage_->SetStatus(caption, value); }
 
 void CConsole::ForgetOrgan() { link_.ForgetOrgan(); }
 
@@ -750,28 +753,44 @@ void CConsole::OrganForgotten() {
     UpdateFileCommands();
 }
 
-void CConsole::AddSectionSelector(int index) { mainPage_->AddSectionSelector(index); }
+// While the organ describes itself, the window holds its painting and its status line until
+// the description is complete; a configuration read from a file is shown at once.
+void CConsole::SectionsKnown(int count, int layoutIndex) {
+    for (int k = 0; k < count; ++k) mainPage_->AddSectionSelector(k);
+    if (!link_.modelFromFile()) {
+        SetPaintEnabled(false);
+        statusEnabled_ = false;
+    }
+    stopsMap_->BuildFromLayout(layoutIndex);
+    setup_.BuildFromLayout(layoutIndex);
+    // The model's outputs decide the Param EDIT view's router picture and windchest modes.
+    if (IsValidLayoutIndex(layoutIndex))
+        paramEdit_.SetAntiphonalOutputs(GetModelLayout(layoutIndex).options.antiphonal());
+}
 
-void CConsole::SetSectionName(int index, std::string_view name) {
+void CConsole::SectionNamed(int index, std::string_view name) {
     if (CPopupSelector* sel = mainPage_->SectionSelector(index)) sel->SetText(name);
     stopsMap_->SetSectionHeaderText(index, std::string(name));
     // The Setup view titles its rows with the first four sections.
     setup_.SetSectionName(index, name);
 }
 
-void CConsole::ClearSectionItems() { mainPage_->ClearSectionItems(); }
-
-void CConsole::AppendSectionItem(int index, std::string_view text) {
+void CConsole::VoiceDescribed(int section, VoiceEntry& voice) {
+    const std::string name = FieldText(voice.name);
+    // A record without a name is free: the section's voice list shows the named ones only.
     // Organ names are shown as they are: an "&" in one is no access key.
-    if (CPopupSelector* sel = mainPage_->SectionSelector(index)) sel->AppendItem(platform::MenuLiteral(text));
+    if (!voice.isFree())
+        if (CPopupSelector* sel = mainPage_->SectionSelector(section))
+            sel->AppendItem(platform::MenuLiteral(VoiceMenuItemText(voice.stopNumber, name)));
+    if (!SetStopTabText(voice.stopNumber, StopTabText(voice.stopNumber, name))) return;
+    SetStopTabOn(voice.stopNumber, voice.active != 0);
+    // The organ describing the voice of the selected tab again: its controls show the new record.
+    if (!link_.modelFromFile() && IsStopTabSelected(voice.stopNumber)) SelectVoice(voice);
 }
 
-void CConsole::BuildFromLayout(int layoutIndex) {
-    stopsMap_->BuildFromLayout(layoutIndex);
-    setup_.BuildFromLayout(layoutIndex);
-    // The model's outputs decide the Param EDIT view's router picture and windchest modes.
-    if (IsValidLayoutIndex(layoutIndex))
-        paramEdit_.SetAntiphonalOutputs(GetModelLayout(layoutIndex).options.antiphonal());
+void CConsole::VoicesAskedAgain() {
+    voiceEditor_.StoreVoice(voiceEditor_.selected());
+    mainPage_->ClearSectionItems();
 }
 
 bool CConsole::SetStopTabText(int stopNumber, std::string_view text) {
@@ -789,10 +808,19 @@ bool CConsole::IsStopTabSelected(int stopNumber) const {
     return tab && static_cast<int>(tab->GetValue()) == stopNumber;
 }
 
-void CConsole::VoiceValueChanged(VoiceField field, int value) { voiceEditor_.ShowValue(field, value); }
+// The organ's changes to its voices show where they concern the selected voice; a stop switch
+// shows on its tab whichever voice it is.
+void CConsole::VoiceValueChanged(const VoiceEntry& voice, VoiceField field, int value) {
+    if (&voice == link_.selectedVoice()) voiceEditor_.ShowValue(field, value);
+}
 
-void CConsole::CompensationChanged(CompCurve curve, int firstColumn, int count) {
-    voiceEditor_.ShowCompensation(curve, firstColumn, count);
+void CConsole::CurveChanged(const VoiceEntry& voice, CompCurve curve, int firstColumn, int count) {
+    if (&voice == link_.selectedVoice()) voiceEditor_.ShowCompensation(curve, firstColumn, count);
+}
+
+void CConsole::StopSwitched(const VoiceEntry& voice, bool on) {
+    SetStopTabOn(voice.stopNumber, on);
+    if (&voice == link_.selectedVoice()) mainPage_->ActiveSwitch().SetValue(static_cast<float>(voice.active));
 }
 
 void CConsole::SetupValueChanged(const SetupParameter& setting, int value) {
@@ -812,8 +840,6 @@ void CConsole::SetupValueChanged(const SetupParameter& setting, int value) {
 void CConsole::SplitLineChanged(int n, std::string_view zoneRow) { paramEdit_.ShowSplitLine(n, zoneRow); }
 
 void CConsole::VoiceMenuChanged() { voiceMenu_.Changed(); }
-
-void CConsole::SetActiveSwitch(int value) { mainPage_->ActiveSwitch().SetValue(static_cast<float>(value)); }
 
 void CConsole::NotePlayed(bool manualKeyboard, int note, bool down) {
     CKeyboard& kb = manualKeyboard ? static_cast<CKeyboard&>(mainPage_->ManualKeyboard())
@@ -847,10 +873,6 @@ void CConsole::ShowSetupChange(const SetupParameter& setting, int value) {
     SetupValueChanged(setting, value);
     if (view() != CMainPage::kViewSetup) mainPage_->ViewSelector().SetValue(static_cast<float>(CMainPage::kViewSetup));
 }
-
-void CConsole::SelectFirstVoice() { voiceEditor_.SelectFirstVoice(); }
-
-void CConsole::StoreSelectedVoiceEdits() { voiceEditor_.StoreVoice(voiceEditor_.selected()); }
 
 // ---- Status line ----------------------------------------------------------------------------
 

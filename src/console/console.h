@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "comm/edit_session.h"
-#include "comm/link_screen.h"
+#include "comm/link_observers.h"
 #include "comm/maintenance.h"
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
@@ -68,7 +68,12 @@ struct ConsoleSettings {
 
 class CConsole : public platform::WindowEvents,
                  public CPanelOwner,
-                 public LinkScreen,
+                 public OrganDescriptionObserver,
+                 public VoiceObserver,
+                 public PlayingObserver,
+                 public SetupObserver,
+                 public LinkStateObserver,
+                 public LinkRequester,
                  public VoiceEditorWindow,
                  public StopMenuActions,
                  public FileWindow,
@@ -134,42 +139,34 @@ public:
     void OnNoteOn(int32_t tag, int note) override;
     void OnNoteOff(int32_t tag, int note) override;
 
-    // ---- LinkScreen
+    // ---- The link's observers
+    void OrganForgotten() override;
+    void SectionsKnown(int count, int layoutIndex) override;
+    void SectionNamed(int section, std::string_view name) override;
+    void VoiceDescribed(int section, VoiceEntry& voice) override;
+    void VoicesAskedAgain() override;
+    void VoiceMenuChanged() override;
+    void VoiceValueChanged(const VoiceEntry& voice, VoiceField field, int value) override;
+    void CurveChanged(const VoiceEntry& voice, CompCurve curve, int firstColumn, int count) override;
+    void StopSwitched(const VoiceEntry& voice, bool on) override;
+    void NotePlayed(bool manual, int note, bool down) override;
+    void SplitLineChanged(int n, std::string_view zoneRow) override;
+    void SetupValueChanged(const SetupParameter& setting, int value) override;
+    void Linked(std::string_view organ) override;
+    void LinkRefused(std::string_view text) override;
+    bool LinkWanted() const override { return LinkSwitchOn(); }
+    void OrganAnnounced() override { SetLinkSwitch(1); }
+    void LinkTimedOut() override;
+
+    // ---- The Link switch
     bool LinkSwitchOn() const override;
     void SetLinkSwitch(int value) override;
-    void RestartLinkTimeout() override;
-    void StopLinkTimeout() override;
-    void ShowWarning(std::string_view text) override;
-    void EnablePagesAndMenus() override;
-    void SetPaintEnabled(bool on) override;
-    void SetStatusEnabled(bool on) override { statusEnabled_ = on; }
-    void RepaintMain() override;
-    void SetTitle(std::string_view title) override;
-    void SetStatus(std::string_view caption, std::string_view value) override;
-    void ReloadMenuBar(bool organFinishingEnabled) override;
-    void OrganForgotten() override;
-    void AddSectionSelector(int index) override;
-    void SetSectionName(int index, std::string_view name) override;
-    void ClearSectionItems() override;
-    void AppendSectionItem(int index, std::string_view text) override;
-    void BuildFromLayout(int layoutIndex) override;
-    void VoiceMenuChanged() override;
-    bool SetStopTabText(int stopNumber, std::string_view text) override;
-    bool SetStopTabOn(int stopNumber, bool on) override;
-    bool IsStopTabSelected(int stopNumber) const override;
-    void SelectVoice(VoiceEntry& voice) override;
-    void SelectFirstVoice() override;
-    void StoreSelectedVoiceEdits() override;
-    void VoiceValueChanged(VoiceField field, int value) override;
-    void CompensationChanged(CompCurve curve, int firstColumn, int count) override;
-    void SetActiveSwitch(int value) override;
-    void NotePlayed(bool manual, int note, bool down) override;
-    void SetupValueChanged(const SetupParameter& setting, int value) override;
-    void SplitLineChanged(int n, std::string_view zoneRow) override;
 
     // ---- VoiceEditorWindow
     bool paintEnabled() const override { return paintEnabled_; }
+    void SetPaintEnabled(bool on) override;
     bool statusEnabled() const override { return statusEnabled_; }
+    void SetStatusEnabled(bool on) override { statusEnabled_ = on; }
     int view() const override;
     // The control with this tag on any page of the page table, or nullptr.
     CControl* FindControl(int32_t tag) override;
@@ -235,7 +232,7 @@ public:
     const ConsoleSettings& settings() const { return settings_; }
     ConsoleSettings& settings() { return settings_; }
     std::string title() const { return title_; }
-    bool linkTimerRunning() const { return linkTimer_ != 0; }
+    bool linkTimerRunning() const { return link_.attemptTimerRunning(); }
 
 private:
     void ReadSettings();
@@ -248,7 +245,15 @@ private:
     void SetPagesEnabled(bool enable);
     void ApplyInputState();
     void StartLinkAttempt();
-    void LinkTimedOut();
+    void EnablePagesAndMenus();
+    void RepaintMain();
+    void SetTitle(std::string_view title);
+    void ReloadMenuBar(bool organFinishingEnabled);
+    // The stop tab of this stop, if one shows it; false when none does.
+    bool SetStopTabText(int stopNumber, std::string_view text);
+    bool SetStopTabOn(int stopNumber, bool on);
+    bool IsStopTabSelected(int stopNumber) const;
+    void SelectVoice(VoiceEntry& voice);
     // The device hung up under the open port.
     void PortDisconnected(const std::string& reason);
     void SwitchView(int view);
@@ -292,7 +297,6 @@ private:
     bool linkAttempt_ = false;   // from the Link switch going on until linked, refused or ended
     bool portOpenFailed_ = false;  // the last open failed (rather than the device hanging up)
     bool organFinishing_ = false;
-    platform::TimerId linkTimer_ = 0;
 
     CVoiceEditor voiceEditor_;
     CEditCommands editCommands_;
