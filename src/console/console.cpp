@@ -498,8 +498,13 @@ void CConsole::OnCommand(int command) {
             host_.OpenUrl(host_.GetSettingString("WebAddress", resources::kDefaultWebAddress));
             return;
         case c::kExit: host_.CloseWindow(); return;
-        case c::kUndo: editCommands_.Undo(); return;
-        case c::kRedo: editCommands_.Redo(); return;
+        // Not while the organ describes itself: the model is being replaced.
+        case c::kUndo:
+            if (!linkAttempt_) editCommands_.Undo();
+            return;
+        case c::kRedo:
+            if (!linkAttempt_) editCommands_.Redo();
+            return;
         case c::kConfiguration: RunConfiguration(); return;
         case c::kOpen: fileCommands_.Open(); return;
         case c::kSave: fileCommands_.Save(); return;

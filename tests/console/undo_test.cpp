@@ -196,6 +196,13 @@ TEST(ConsoleUndo, ANewModelClearsTheHistoryAndMaintenanceLeavesIt) {
     EXPECT_FALSE(rig.history().canUndo());
     EXPECT_FALSE(rig.Item(cmd::kUndo).enabled);
     EXPECT_EQ(rig.Item(cmd::kUndo).text, "Undo");
+
+    // A configuration taking the organ's place (Open) likewise. (The organ kept the volume the
+    // first drag ended on: this one ends elsewhere.)
+    rig.DragVolume({{0, -12}, {9, 10}});
+    ASSERT_TRUE(rig.history().canUndo());
+    rig.console->link().AdoptOrgan(*rig.console->link().organ());
+    EXPECT_FALSE(rig.history().canUndo());
 }
 
 // Offline the undo changes the model and nothing goes out.
