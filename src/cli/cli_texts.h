@@ -72,4 +72,20 @@ inline constexpr char kLeftToOrgan[] =
     "%zu voices kept the organ's own compensation curves or key range: the file does not know them "
     "(--reset-curves sends neutral ones)\n";
 
+// diff: the two sides, then each difference as "what: X in A, Y in B", then the count.
+inline constexpr char kDiffSides[] = "A  %s\nB  %s\n";
+inline constexpr char kDiffOrganSide[] = "the organ on %s";
+inline constexpr char kDiffVoice[] = "stop %d \"%s\"";
+inline constexpr char kDiffInBoth[] = "  %s: %s in A, %s in B\n";
+inline constexpr char kDiffOnlyIn[] = "%s: only in %s\n";
+inline constexpr char kDiffMoved[] = "stop";
+inline constexpr char kDiffLevelCurve[] = "level curve %s";
+inline constexpr char kDiffPitchCurve[] = "pitch curve %s";
+inline constexpr char kDiffSetup[] = "setup";
+inline constexpr char kDiffOrgan[] = "organ";
+inline constexpr char kDiffSame[] = "A and B hold the same configuration\n";
+inline constexpr char kDiffCount[] = "A and B differ in %zu places\n";
+inline constexpr char kNoOrganToCompare[] = "the organ described no sections: there is no configuration to compare";
+inline constexpr char kDiffOperands[] = "diff takes A B (each FILE.kyl), or --port DEVICE B";
+
 }  // namespace harmovel::cli::text

@@ -381,6 +381,74 @@ TEST(CliRestore, NothingHappensWithoutYesOrWithABadFile) {
     EXPECT_TRUE(Has(r.err, "Wrong file format! (shorter than the organ record)")) << r.err;
 }
 
+// ---- diff ---------------------------------------------------------------------------------------
+
+TEST(CliDiff, TheOrganAndAFileSavedFromItAreEqualAndAnEditedCopyDiffers) {
+    ServedOrgan organ({"--model", "6B00"});
+    ASSERT_TRUE(organ.started) << organ.sim.err();
+    TempFolder dir;
+    const std::string saved = dir / "saved.kyl";
+    const std::string edited = dir / "edited.kyl";
+    ASSERT_EQ(Cli({"save", "--port", organ.device, saved}).code, 0);
+    Outcome same = Cli({"diff", "--port", organ.device, saved, "--json"});
+    EXPECT_EQ(same.code, 0) << same.err;
+    EXPECT_EQ(same.out, "{\"equal\":true,\"voices\":[],\"setup\":[],\"organ\":[]}\n");
+
+    auto config = files::OpenConfigurationFile(saved);
+    ASSERT_TRUE(config.config);
+    VoiceEntry* voice = nullptr;
+    for (Section& s : config.config->sections)
+        for (VoiceEntry& v : s.voices)
+            if (!voice && !v.isFree()) voice = &v;
+    ASSERT_NE(voice, nullptr);
+    const int volume = voice->volume;
+    voice->volume = static_cast<uint8_t>(volume == 70 ? 71 : 70);
+    SetTextField(config.config->info.notepad, "After the visit");
+    ASSERT_TRUE(files::SaveConfigurationFile(edited, *config.config));
+
+    Outcome json = Cli({"diff", "--port", organ.device, edited, "--json"});
+    EXPECT_EQ(json.code, 1) << json.err;
+    const std::string field = FormatText("\"fields\":[{\"field\":\"volume\",\"a\":%d,\"b\":%d}]", volume - 64,
+                                         voice->volume - 64);
+    EXPECT_TRUE(Has(json.out, FormatText("{\"equal\":false,\"voices\":[{\"stop\":%d,", voice->stopNumber))) << json.out;
+    EXPECT_TRUE(Has(json.out, field)) << json.out;
+    EXPECT_TRUE(Has(json.out, "\"organ\":[{\"field\":\"notepad\",")) << json.out;
+    EXPECT_TRUE(Has(json.out, "\"b\":\"After the visit\"}]}")) << json.out;
+
+    // Two files: no organ needed; the sides are named, then each difference, then the count.
+    Outcome text = Cli({"diff", saved, edited});
+    EXPECT_EQ(text.code, 1) << text.err;
+    EXPECT_TRUE(Has(text.out, "A  " + saved + "\nB  " + edited + "\nstop ")) << text.out;
+    EXPECT_TRUE(Has(text.out, "\norgan\n  notepad: ")) << text.out;
+    EXPECT_TRUE(Has(text.out, " in B\nA and B differ in 2 places\n")) << text.out;
+}
+
+TEST(CliDiff, OperandsAndFilesAreCheckedBeforeTheOrganIsAsked) {
+    const std::string good = std::string(HV_CORPUS_DIR) + "/kyl/valid-one-section-layout-23.kyl";
+    const std::string bad = std::string(HV_CORPUS_DIR) + "/kyl/invalid-empty.kyl";
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"diff", good}, 1, "diff takes A B (each FILE.kyl), or --port DEVICE B"},
+        {{"diff", "--port", "/dev/no-such-organ", good, good}, 1, "diff takes A B"},
+        {{"diff", good, bad}, 4, "Wrong file format! (shorter than the organ record)"},
+        {{"diff", "--port", "/dev/no-such-organ", bad}, 4, "Wrong file format!"},
+        {{"diff", good, good, "--yes"}, 1, "--yes"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = Cli(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.back() << ": " << r.err;
+        EXPECT_TRUE(Has(r.err, c.err)) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    Outcome same = Cli({"diff", good, good});
+    EXPECT_EQ(same.code, 0) << same.err;
+    EXPECT_TRUE(Has(same.out, "A and B hold the same configuration\n")) << same.out;
+}
+
 // ---- download, upload ---------------------------------------------------------------------------
 
 TEST(CliDumps, AnAreaTakenFromTheOrganGoesBackAsItWas) {
