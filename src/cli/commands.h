@@ -16,6 +16,10 @@ int RunSave(const CommonOptions& options);
 int RunShow(const CommonOptions& options);
 int RunExport(const CommonOptions& options);
 int RunRestore(const CommonOptions& options);
+struct RestoreCheck;
+// After a restore or a push: lists where the organ, linked again, differs from the file at
+// `path`, as the result; false (nothing printed) when it holds the file.
+bool ListDifferences(const RestoreCheck& check, const std::string& path);
 // The configuration a command names (a .kyl file), or the exit code of its refusal (told).
 int OpenConfiguration(const std::string& path, files::ConfigurationFile* out);
 // The linked organ's configuration, with its layout's options block and the sections it
@@ -27,6 +31,7 @@ int SaveOrganConfiguration(const std::string& path, const OrganModel* organ, con
 
 // Comparing configurations and sending only the differences (diff_commands.cpp).
 int RunDiff(const CommonOptions& options);
+int RunPush(const CommonOptions& options);
 class OrganJob;
 // Links and takes the organ's configuration (OrganConfiguration); the exit code of a failure
 // (told).

@@ -159,16 +159,19 @@ int RunRestore(const CommonOptions& options) {
     job.session().port().Close();
 
     const RestoreCheck check = CheckRestoredOrgan(config, *job.link().organ(), job.session().setup().values);
-    if (!check.holds()) {
-        Result(text::kRestoreDiffers, UserText(path).c_str(), check.places());
-        for (const std::string& d : check.differences) Result("  %s\n", d.c_str());
-        if (!check.notRestored.empty()) Result("%s", text::kNotRestored);
-        for (const std::string& d : check.notRestored) Result("  %s\n", d.c_str());
-    } else {
+    if (!ListDifferences(check, path))
         Result(text::kRestored, UserText(path).c_str(), check.voicesChecked, check.settingsChecked);
-    }
     if (leftToOrgan > 0) Result(text::kLeftToOrgan, leftToOrgan);
     return check.holds() ? kExitOk : kExitRestoredDiffers;
+}
+
+bool ListDifferences(const RestoreCheck& check, const std::string& path) {
+    if (check.holds()) return false;
+    Result(text::kRestoreDiffers, UserText(path).c_str(), check.places());
+    for (const std::string& d : check.differences) Result("  %s\n", d.c_str());
+    if (!check.notRestored.empty()) Result("%s", text::kNotRestored);
+    for (const std::string& d : check.notRestored) Result("  %s\n", d.c_str());
+    return true;
 }
 
 }  // namespace harmovel::cli

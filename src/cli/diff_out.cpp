@@ -118,7 +118,12 @@ std::string DiffJson(const ConfigDiff& diff) {
 
 std::string DiffText(const ConfigDiff& diff, const std::string& sideA, const std::string& sideB,
                      const OrganModel& organ) {
-    std::string out = FormatText(text::kDiffSides, sideA.c_str(), sideB.c_str());
+    return FormatText(text::kDiffSides, sideA.c_str(), sideB.c_str()) + DiffLines(diff, organ) +
+           (diff.equal() ? std::string(text::kDiffSame) : FormatText(text::kDiffCount, DiffPlaces(diff)));
+}
+
+std::string DiffLines(const ConfigDiff& diff, const OrganModel& organ) {
+    std::string out;
     auto both = [&out](const std::string& what, const std::string& a, const std::string& b) {
         out += FormatText(text::kDiffInBoth, what.c_str(), a.c_str(), b.c_str());
     };
@@ -145,7 +150,6 @@ std::string DiffText(const ConfigDiff& diff, const std::string& sideA, const std
     }
     if (!diff.organ.empty()) out += std::string(text::kDiffOrgan) + "\n";
     for (const OrganFieldDiff& o : diff.organ) both(o.field, ValueText(o.a), ValueText(o.b));
-    out += diff.equal() ? std::string(text::kDiffSame) : FormatText(text::kDiffCount, DiffPlaces(diff));
     return out;
 }
 

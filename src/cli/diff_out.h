@@ -13,6 +13,8 @@ namespace harmovel::cli {
 // names the setup's section rows.
 std::string DiffText(const ConfigDiff& diff, const std::string& sideA, const std::string& sideB,
                      const OrganModel& organ);
+// The differences alone, a line each, without the sides and the count.
+std::string DiffLines(const ConfigDiff& diff, const OrganModel& organ);
 // {"equal": ..., "voices": [{"stop", "name", "fields", "levelCurve", "pitchCurve", "moved"}],
 //  "setup": [{"parameter", "a", "b"}], "organ": [{"field", "a", "b"}]}; a side without the value
 // has null.

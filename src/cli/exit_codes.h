@@ -12,7 +12,7 @@ inline constexpr int kExitDevice = 2;           // no answer from the organ, or 
 inline constexpr int kExitUnsupported = 3;      // the organ's model is not supported
 inline constexpr int kExitFileRefused = 4;      // a file was refused (unreadable, wrong kind, damaged)
 inline constexpr int kExitTransferFailed = 5;   // a transfer failed or was cancelled
-inline constexpr int kExitRestoredDiffers = 6;  // the restored organ differs from the file
+inline constexpr int kExitRestoredDiffers = 6;  // the restored or pushed organ differs from the file
 
 struct ExitCodeMeaning {
     int code;
@@ -26,7 +26,7 @@ inline constexpr ExitCodeMeaning kExitCodeMeanings[] = {
     {kExitUnsupported, "the organ's model is not supported"},
     {kExitFileRefused, "a file was refused"},
     {kExitTransferFailed, "a transfer failed or was cancelled"},
-    {kExitRestoredDiffers, "the restored organ differs from the file"},
+    {kExitRestoredDiffers, "the restored or pushed organ differs from the file"},
 };
 
 }  // namespace harmovel::cli

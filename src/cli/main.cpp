@@ -45,6 +45,8 @@ constexpr CliCommand kCommands[] = {
     {"diff", "(A.kyl | --port DEVICE) B.kyl", 1, 2, kPortOptional | kTakesJson,
      "compares two configurations (or the organ now, as A): every voice, setup value and organ text that differs",
      RunDiff},
+    {"push", "--port DEVICE FILE.kyl --yes", 1, 1, kTakesYes | kTakesOtherOrgan,
+     "reads the organ and sends only what differs from FILE.kyl, then links again and checks", RunPush},
     {"download", "--port DEVICE FILE.all|.set|.mem", 1, 1, kTakesForce,
      "fetches the organ's ALL, SETUP or MEMORY area (after the extension) into FILE", RunDownload},
     {"upload", "--port DEVICE FILE.all|.set|.mem --yes", 1, 1, kTakesYes,
