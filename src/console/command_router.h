@@ -12,11 +12,13 @@ class CPageStack;
 class CLinkController;
 class CFileCommands;
 class CMaintenance;
+class CEditSession;
+class CEditCommands;
 
 class CCommandRouter {
 public:
     CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages, CLinkController& line,
-                   CFileCommands& files, CMaintenance& maintenance);
+                   CEditSession& session, CEditCommands& edits, CFileCommands& files, CMaintenance& maintenance);
 
     // The bar the window starts with.
     void SetStartMenuBar();
@@ -31,7 +33,8 @@ public:
     // Save needs an organ model.
     void UpdateFileCommands();
 
-    // Help, Organ Info: shows the organ's description; OK sends the notepad and the IDs.
+    // Help, Organ Info: shows the organ's description; OK applies the notepad and the IDs as
+    // one edit.
     void RunOrganInfo();
 
 private:
@@ -39,6 +42,8 @@ private:
     platform::DialogHost* dialogs_;
     CPageStack& pages_;
     CLinkController& line_;
+    CEditSession& session_;
+    CEditCommands& edits_;
     CFileCommands& files_;
     CMaintenance& maintenance_;
     bool organFinishing_ = false;
