@@ -144,6 +144,12 @@ CControl* CConsole::FindControl(int32_t tag) {
 }
 
 bool CConsole::Create() {
+    if (!ShowFirstFrame()) return false;
+    ConnectAtStart();
+    return true;
+}
+
+bool CConsole::ShowFirstFrame() {
     platform::Rect client = host_.ClientRect();
     int cx = client.right > client.left ? client.right - client.left : platform::kClientWidth;
     int cy = client.bottom > client.top ? client.bottom - client.top : platform::kClientHeight;
@@ -178,10 +184,12 @@ bool CConsole::Create() {
     StatusText(CMainPage::kTagLink);
     SetPaintEnabled(true);
     RepaintRect({0, 0, cx, cy});
+    return true;
+}
 
+void CConsole::ConnectAtStart() {
     if (!OpenSerialPort()) RunConfiguration();
     if (settings_.autoConnect && !autoLinkSuppressed_) mainPage_->LinkSwitch().SetValue(1);
-    return true;
 }
 
 // ---- Serial port ----------------------------------------------------------------------------
