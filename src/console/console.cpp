@@ -54,6 +54,11 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this),
       commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, maintenance_) {
     link_.SetObservers({.description = this, .voices = this, .playing = this, .setup = this, .state = this});
+    // The pages say what the user committed in the organ's terms; each becomes an edit.
+    paramEdit_.SetFieldCommitted([this](VoiceField field) { voiceEditor_.CommitField(field); });
+    mainPage_->SetCurveCommitted([this](CompCurve curve) { voiceEditor_.CommitCurve(curve); });
+    mainPage_->SetActiveClicked([this] { voiceEditor_.ActiveClicked(); });
+    setup_.SetSettingCommitted([this](const SetupParameter& setting, int value) { CommitSetting(setting, value); });
     port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
     // The transfers hear the File Dump and the organ's transfer reports; the rest goes on to the
     // maintenance commands.
@@ -240,14 +245,7 @@ void CConsole::OnChildChanged(int32_t tag) {
 }
 
 void CConsole::OnChildClicked(int32_t tag) {
-    switch (tag) {
-        case CMainPage::kTagActive: voiceEditor_.ActiveClicked(); break;
-        case CMainPage::kTagStore: maintenance_.storeToOrgan(); break;
-        default:
-            // The master delay switch sends when clicked.
-            if (auto p = FindSetupParam(tag); p && p->sentOnClick) CommitSetupValue(tag);
-            break;
-    }
+    if (tag == CMainPage::kTagStore) maintenance_.storeToOrgan();
 }
 
 void CConsole::OnChildLButtonDown(int32_t tag, unsigned, int, int) {
@@ -276,22 +274,12 @@ void CConsole::ImportVoice(int stopNumber) { fileCommands_.ImportVoice(stopNumbe
 
 void CConsole::ImportGroup() { fileCommands_.ImportGroup(); }
 
-void CConsole::OnChildCommit(int32_t tag) {
-    if (FindVoiceControl(tag)) {
-        voiceEditor_.Commit(tag);
-    } else if (auto p = FindSetupParam(tag); p && !p->sentOnClick) {
-        CommitSetupValue(tag);
-    }
-}
-
-void CConsole::CommitSetupValue(int32_t tag) {
-    auto p = FindSetupParam(tag);
-    CControl* c = FindControl(tag);
+void CConsole::CommitSetting(const SetupParameter& setting, int value) {
     const OrganModel* organ = link_.organ();
-    if (!p || !c || !organ) return;
-    const auto known = organ->setup.find(p->send);
-    const int before = known != organ->setup.end() ? known->second : p->initial;
-    session_.Apply(Edit{{SetupValueChange{p->send, before, static_cast<int>(c->GetValue())}}});
+    if (!organ) return;
+    const auto known = organ->setup.find(setting);
+    const int before = known != organ->setup.end() ? known->second : SetupValueLimits(setting).initial;
+    session_.Apply(Edit{{SetupValueChange{setting, before, value}}});
 }
 
 void CConsole::OnNoteOn(int32_t, int note) {
