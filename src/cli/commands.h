@@ -13,6 +13,7 @@ namespace harmovel::cli {
 int RunSave(const CommonOptions& options);
 int RunShow(const CommonOptions& options);
 int RunExport(const CommonOptions& options);
+int RunReport(const CommonOptions& options);
 int RunRestore(const CommonOptions& options);
 // What save does once linked: the organ's configuration, with its layout's options block, into
 // `path`; kExitFileRefused (told) when there is no organ model or the file cannot be written.

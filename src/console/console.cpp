@@ -52,7 +52,8 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       transferDialogs_(host_, dialogs_, *this),
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
-      fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this) {
+      fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this),
+      reportCommand_(host_, link_, port_, *this) {
     ReadSettings();
     BuildPageTable();
     port_.SetNotify([this](size_t) { link_.OnSerialData(port_); });
@@ -365,7 +366,10 @@ void CConsole::ApplyInputState() {
     UpdateFileCommands();
 }
 
-void CConsole::UpdateFileCommands() { host_.EnableMenuCommand(resources::cmd::kSave, link_.hasOrgan()); }
+void CConsole::UpdateFileCommands() {
+    for (int command : {resources::cmd::kSave, resources::cmd::kExportReport})
+        host_.EnableMenuCommand(command, link_.hasOrgan());
+}
 
 void CConsole::EnableMenuBar(bool enable) {
     host_.EnableMenuBar(enable);
@@ -488,6 +492,7 @@ void CConsole::OnCommand(int command) {
         case c::kOpen: fileCommands_.Open(); return;
         case c::kSave: fileCommands_.Save(); return;
         case c::kExport: fileCommands_.Export(); return;
+        case c::kExportReport: reportCommand_.Export(); return;
         case c::kOrganInfo: RunOrganInfo(); return;
         case c::kUpdateFirmware: fileCommands_.UpdateFirmware(); return;
         case c::kFactoryStore: maintenance_.storeFactorySettings(); return;

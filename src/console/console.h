@@ -15,6 +15,7 @@
 #include "comm/transfer_engine.h"
 #include "console/file_commands.h"
 #include "console/maintenance_dialogs.h"
+#include "console/report_command.h"
 #include "console/stop_context_menu.h"
 #include "console/transfer_dialogs.h"
 #include "console/voice_editor.h"
@@ -292,6 +293,7 @@ private:
     HostTransferHost transferHost_;
     CTransferEngine engine_;
     CFileCommands fileCommands_;
+    CReportCommand reportCommand_;
 };
 
 }  // namespace harmovel

@@ -51,6 +51,8 @@ static_assert(offsetof(SectionEntry, voices) == 16);
 constexpr int kCompColumns = 72;     // compensation column k is MIDI note 30 + k
 constexpr int kFirstCompNote = 30;
 constexpr uint8_t kNeutralComp = 64;       // a compensation byte that changes nothing
+constexpr double kLevelCompStepDb = 0.1;   // a level compensation step above or below neutral
+constexpr double kPitchCompStepCent = 0.5; // a pitch compensation step
 constexpr uint8_t kLowestKey = 30;         // the whole compass a key range can span
 constexpr uint8_t kHighestKey = 101;
 
@@ -108,8 +110,13 @@ enum VoiceField : uint8_t {
     kLowRescale, kColorGain, kColorCutOff, kNoise, kDetune, kHarmonicBase, kRanks, kFrequencySkew,
     kKeyRangeLow, kKeyRangeUp
 };
+constexpr int kVoiceFieldCount = kKeyRangeUp + 1;
 uint8_t& VoiceFieldRef(VoiceEntry& v, VoiceField f);
 uint8_t VoiceFieldValue(const VoiceEntry& v, VoiceField f);
+// A field's name in scripts and records ("volume", "keyRangeUp") and the caption over its
+// column in a table of voices ("Volume", "ScaleHigh"); "?" for no field.
+const char* VoiceFieldName(VoiceField f);
+const char* VoiceFieldCaption(VoiceField f);
 // The fields a voice report of this type carries, in message order (empty for types above 8).
 const std::vector<VoiceField>& VoiceReportFields(int voiceType);
 
