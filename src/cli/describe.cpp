@@ -12,6 +12,7 @@
 #include "model/format.h"
 #include "model/layouts.h"
 #include "model/setup_params.h"
+#include "model/voice_fields.h"
 
 namespace harmovel::cli {
 
@@ -30,7 +31,7 @@ std::string CurvesText(const VoiceUnknowns& u) {
 
 std::vector<std::string> VoiceTable(const Section& s) {
     std::vector<std::string> headers = {"Stop", "Name", "ID", "Channel", "Type", "Active", "Compass"};
-    for (int f = 0; f < kVoiceFieldCount; ++f) headers.push_back(VoiceFieldCaption(static_cast<VoiceField>(f)));
+    for (int f = 0; f <= kKeyRangeUp; ++f) headers.emplace_back(VoiceFieldCaption(static_cast<VoiceField>(f)));
     headers.push_back("Curves");
     std::vector<std::vector<std::string>> rows;
     for (const VoiceEntry& v : s.voices) {
@@ -46,7 +47,7 @@ std::vector<std::string> VoiceTable(const Section& s) {
         // sets and the organ never reports, has its value once the editor knows it, "--" before.
         const std::vector<VoiceField>& carried = VoiceReportFields(v.voiceType);
         const VoiceUnknowns unknown = UnknownValuesOf(v);
-        for (int i = 0; i < kVoiceFieldCount; ++i) {
+        for (int i = 0; i <= kKeyRangeUp; ++i) {
             const auto field = static_cast<VoiceField>(i);
             const bool keyRange = field == kKeyRangeLow || field == kKeyRangeUp;
             const bool reported = keyRange || std::find(carried.begin(), carried.end(), field) != carried.end();
@@ -201,16 +202,7 @@ std::string DescribeJson(const OrganModel* organ, const std::vector<VoiceSubmenu
             if (v.isFree()) continue;
             JsonDocument voice;
             voice["name"] = JsonField(FieldText(v.name));
-            voice["voiceIdHigh"] = v.voiceIdHigh;
-            voice["voiceIdLow"] = v.voiceIdLow;
-            voice["sectionNumber"] = v.sectionNumber;
-            voice["channel"] = v.channel;
-            voice["stopNumber"] = v.stopNumber;
-            voice["voiceType"] = v.voiceType;
-            voice["active"] = static_cast<int>(v.active);
-            voice["compass"] = v.compass;
-            for (int f = 0; f < kVoiceFieldCount; ++f)
-                voice[VoiceFieldName(static_cast<VoiceField>(f))] = VoiceFieldValue(v, static_cast<VoiceField>(f));
+            for (const VoiceByteField& f : VoiceByteFields()) voice[std::string(f.name)] = v.*f.member;
             voice["notKnown"] = NotKnownJson(UnknownValuesOf(v));
             voices.push_back(std::move(voice));
         }

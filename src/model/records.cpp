@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 namespace harmovel {
 
@@ -33,38 +32,6 @@ uint8_t& VoiceFieldRef(VoiceEntry& v, VoiceField f) {
 uint8_t VoiceFieldValue(const VoiceEntry& v, VoiceField f) {
     return VoiceFieldRef(const_cast<VoiceEntry&>(v), f);
 }
-
-namespace {
-struct FieldNames {
-    const char* name;
-    const char* caption;
-};
-// In VoiceField's order, which is the record's.
-constexpr FieldNames kFieldNames[] = {
-    {"volume", "Volume"},
-    {"attack", "Attack"},
-    {"release", "Release"},
-    {"pan", "Panning"},
-    {"windchest", "Windchest"},
-    {"routerWidth", "Width"},
-    {"routerCenter", "Center"},
-    {"highRescale", "ScaleHigh"},
-    {"lowRescale", "ScaleLow"},
-    {"colorGain", "ColorGain"},
-    {"colorCutOff", "ColorFreq"},
-    {"noise", "Noise"},
-    {"detune", "Detune"},
-    {"harmonicBase", "HarmonicBase"},
-    {"ranks", "Ranks"},
-    {"frequencySkew", "Skew"},
-    {"keyRangeLow", "Low"},
-    {"keyRangeUp", "Up"},
-};
-static_assert(std::size(kFieldNames) == kVoiceFieldCount);
-}  // namespace
-
-const char* VoiceFieldName(VoiceField f) { return f < kVoiceFieldCount ? kFieldNames[f].name : "?"; }
-const char* VoiceFieldCaption(VoiceField f) { return f < kVoiceFieldCount ? kFieldNames[f].caption : "?"; }
 
 const std::vector<VoiceField>& VoiceReportFields(int voiceType) {
     static const std::vector<VoiceField> flue = {kVolume,      kAttack,     kRelease,    kPan,

@@ -110,13 +110,8 @@ enum VoiceField : uint8_t {
     kLowRescale, kColorGain, kColorCutOff, kNoise, kDetune, kHarmonicBase, kRanks, kFrequencySkew,
     kKeyRangeLow, kKeyRangeUp
 };
-constexpr int kVoiceFieldCount = kKeyRangeUp + 1;
 uint8_t& VoiceFieldRef(VoiceEntry& v, VoiceField f);
 uint8_t VoiceFieldValue(const VoiceEntry& v, VoiceField f);
-// A field's name in scripts and records ("volume", "keyRangeUp") and the caption over its
-// column in a table of voices ("Volume", "ScaleHigh"); "?" for no field.
-const char* VoiceFieldName(VoiceField f);
-const char* VoiceFieldCaption(VoiceField f);
 // The fields a voice report of this type carries, in message order (empty for types above 8).
 const std::vector<VoiceField>& VoiceReportFields(int voiceType);
 

@@ -4,6 +4,7 @@
 
 #include "model/format.h"
 #include "model/setup_params.h"
+#include "model/voice_fields.h"
 #include "report/curve_plot.h"
 #include "report/html_text.h"
 #include "report/report_style.h"
