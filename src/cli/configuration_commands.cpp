@@ -125,14 +125,20 @@ int RunReport(const CommonOptions& options) {
     }
     const std::string& out = options.output;
     std::error_code ec;
-    if (!fromOrgan && std::filesystem::equivalent(options.operands.front(), out, ec)) {
-        std::fprintf(stderr, "harmovel-cli: %s: %s\n", UserText(out).c_str(), text::kReportOverwritesInput);
-        return kExitUsage;
-    }
+    for (const std::string& in : {fromOrgan ? std::string() : options.operands.front(), options.compare})
+        if (!in.empty() && std::filesystem::equivalent(in, out, ec)) {
+            std::fprintf(stderr, "harmovel-cli: %s: %s\n", UserText(out).c_str(), text::kReportOverwritesInput);
+            return kExitUsage;
+        }
     if (int rc = CheckWritable(out, options); rc != kExitOk) return rc;
-    auto write = [&out](const files::ConfigurationFile& config, std::string origin) {
+    // The configuration beside it is read before the organ is asked for anything.
+    files::ConfigurationFile other;
+    if (!options.compare.empty())
+        if (int rc = OpenConfiguration(options.compare, &other); rc != kExitOk) return rc;
+    auto write = [&out, &options, &other](const files::ConfigurationFile& config, std::string origin) {
         report::ReportInput input;
         input.organ = {&config, std::move(origin)};
+        if (!options.compare.empty()) input.compare = report::ReportedConfiguration{&other, report::FileOrigin(options.compare)};
         input.date = report::ReportDate(std::time(nullptr));
         if (files::SaveResult r = report::SaveVoicingReport(out, input); !r) return SaveFailed(out, r);
         Result(text::kReported, UserText(out).c_str(), TerminalText(FieldText(config.info.model)).c_str(),

@@ -40,7 +40,8 @@ constexpr CliCommand kCommands[] = {
      RunShow},
     {"export", "(FILE.kyl | --port DEVICE) OUT.txt", 1, 2, kPortOptional | kTakesForce | kTakesEncoding,
      "writes the parameter table (tab-separated) of a configuration file or of the linked organ", RunExport},
-    {"report", "(FILE.kyl | --port DEVICE) -o OUT.html", 0, 1, kPortOptional | kTakesForce | kTakesOutput,
+    {"report", "(FILE.kyl | --port DEVICE) -o OUT.html", 0, 1,
+     kPortOptional | kTakesForce | kTakesOutput | kTakesCompare,
      "writes the voicing report (one HTML page, the curves as pictures) of a configuration file or of the linked "
      "organ",
      RunReport},

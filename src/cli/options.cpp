@@ -40,6 +40,10 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--other-organ", nullptr, nullptr, "restore: go ahead when the file is for another organ model or layout",
      kTakesRestoreChoices},
     {"--output", "FILE", "a file name", "the file to write", kTakesOutput},
+    {"--compare", "FILE.kyl", "a configuration file",
+     "report: a second configuration beside the first: what differs is marked with\n"
+     "                      both values, its curves are drawn behind",
+     kTakesCompare},
 };
 
 // The options that have a short name as well: "-o" is "--output".
@@ -194,6 +198,8 @@ bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, Co
             o.port = v;
         } else if (name == "--output") {
             o.output = v;
+        } else if (name == "--compare") {
+            o.compare = v;
         } else if (name == "--timeout") {
             char* end = nullptr;
             o.timeout = std::strtod(v.c_str(), &end);

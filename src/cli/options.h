@@ -25,6 +25,7 @@ enum OptionFlag : unsigned {
     kTakesEncoding = 1u << 6, // writes the parameter table: --encoding latin-1|utf-8
     kTakesRestoreChoices = 1u << 8,  // --reset-curves and --other-organ
     kTakesOutput = 1u << 9,   // writes the file named by -o (required)
+    kTakesCompare = 1u << 10, // --compare: a second configuration beside the first
 };
 
 struct CommonOptions {
@@ -39,6 +40,7 @@ struct CommonOptions {
     bool resetCurves = false;      // --reset-curves: send the curves and key ranges a file does not know
     bool otherOrgan = false;       // --other-organ: restore a file of another model or layout
     std::string output;            // -o: the file a command writes
+    std::string compare;           // --compare: the configuration file shown beside the first
     std::vector<std::string> operands;
     // No option sets this: the pace of a configuration upload in milliseconds a tick, for tests
     // that run a restore in-process against an organ that takes voices as fast as they come.

@@ -46,6 +46,15 @@ inline constexpr char kLevelCurve[] = "Level compensation (dB)";
 inline constexpr char kPitchCurve[] = "Pitch compensation (cent)";
 inline constexpr char kCurveNotKnown[] = "not known: the organ keeps its own";
 
+// Beside a second configuration, B: a value that differs is marked, with B's after it.
+inline constexpr char kOtherValueFormat[] = "(B: %s)";
+inline constexpr char kNotInB[] = "not in B";
+inline constexpr char kOnlyInB[] = "Voices only in B";
+inline constexpr char kCurveDiffers[] = "differs from B";
+inline constexpr char kKeyFront[] = "this configuration";
+inline constexpr char kKeyBehind[] = "B, drawn behind";
+inline constexpr char kNoValue[] = "\u2013";  // a side without the value
+
 // The setup.
 inline constexpr char kSetup[] = "Setup";
 inline constexpr char kSetting[] = "Setting";

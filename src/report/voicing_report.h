@@ -4,6 +4,7 @@
 // of each section's stops with their parameters in the status line's units, every voice's level
 // and pitch curves as plots, and the setup values by name. Every organ text is escaped.
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "files/config_file.h"
@@ -18,6 +19,9 @@ struct ReportedConfiguration {
 
 struct ReportInput {
     ReportedConfiguration organ;
+    // A second configuration, B, beside the first: what differs is marked with both values, and
+    // B's curves are drawn behind the first's. Voices are paired as DiffConfigurations pairs them.
+    std::optional<ReportedConfiguration> compare;
     std::string date;  // when the report was made: ReportDate
 };
 

@@ -167,6 +167,36 @@ TEST_F(ReportRender, ItPrintsOnLetterAndOnA4WithASectionAPage) {
     }
 }
 
+TEST_F(ReportRender, BesideASecondConfigurationItsCurvesShowBehindInASecondColour) {
+    HV_NEEDS(!chromium_.empty(), "chromium is not installed (scripts/setup.sh installs it)");
+    files::ConfigurationFile b = config_;
+    for (Section& s : b.sections)
+        for (VoiceEntry& v : s.voices)
+            for (int c = 0; c < kCompColumns; ++c) v.levelComp[c] = static_cast<uint8_t>(kNeutralComp + 30 - c % 20);
+    b.sections[0].voices[0].volume = b.sections[0].voices[0].volume == 70 ? 60 : 70;  // marked in the table
+    const std::string bKyl = dir_ / "after.kyl";
+    const std::string page = dir_ / "compared.html";
+    ASSERT_TRUE(files::SaveConfigurationFile(bKyl, b));
+    std::string out, err;
+    ASSERT_EQ(RunProgram(kCli, {"report", kyl_, "--compare", bKyl, "-o", page}, &out, &err), 0) << err;
+    fs::copy_file(page, KeptAs("report-compared.html"), fs::copy_options::overwrite_existing);
+    const std::string png = KeptAs("report-compared.png");
+    fs::remove(png);
+    ASSERT_TRUE(Chromium(page, {"--window-size=1000,2400", "--screenshot=" + png}));
+    gfx::Surface shot(1, 1);
+    ASSERT_TRUE(gfx::ReadPng(png, shot)) << png;
+    size_t blue = 0, orange = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const gfx::Colour c = shot.GetPixel(x, y);
+            const int r = gfx::RedOf(c), g = gfx::GreenOf(c), bl = gfx::BlueOf(c);
+            blue += bl > 120 && bl > r + 60 && bl > g + 40;
+            orange += r > 180 && r > bl + 90 && g > bl + 30;
+        }
+    EXPECT_GT(blue, 2000u) << "the first configuration's curves";
+    EXPECT_GT(orange, 1000u) << "B's curves";
+}
+
 struct Outcome {
     int code = -1;
     std::string out, err;
@@ -195,12 +225,17 @@ TEST_F(ReportRender, TheToolWritesTheReportOfAFileOrOfTheLinkedOrganAndRefusesWh
     const std::string other = dir_ / "other.html";
     const std::string text = dir_ / "organ.txt";
     std::ofstream(text) << "not a configuration";
+    const std::string copy = dir_ / "copy.kyl";
+    fs::copy_file(kyl_, copy);
     for (const Refusal& c : std::vector<Refusal>{
              {{"report", kyl_}, 1, "-o FILE is required"},
              {{"report", "-o", other}, 1, "report takes FILE.kyl -o OUT.html"},
              {{"report", kyl_, kyl_, "-o", other}, 1, "report takes"},
              {{"report", kyl_, "-o", html_}, 1, "exists; nothing was written: add --force"},
              {{"report", kyl_, "-o", kyl_, "--force"}, 1, "overwrite the configuration file it is made from"},
+             {{"report", kyl_, "--compare", copy, "-o", copy, "--force"}, 1, "overwrite the configuration file"},
+             {{"report", kyl_, "--compare", text, "-o", other}, 4, ".kyl"},
+             {{"report", kyl_, "--compare", dir_ / "gone.kyl", "-o", other}, 4, "File not found"},
              {{"report", text, "-o", other}, 4, ".kyl"},
              {{"report", kyl_, "-o", dir_ / "missing/r.html"}, 4, "does not exist"},
          }) {
@@ -209,6 +244,7 @@ TEST_F(ReportRender, TheToolWritesTheReportOfAFileOrOfTheLinkedOrganAndRefusesWh
         EXPECT_NE(r.err.find(c.errorPart), std::string::npos) << r.err;
     }
     EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(ReadAll(copy), ReadAll(kyl_));
     EXPECT_EQ(ReadAll(html_), html) << "nothing replaced without --force";
     r = Cli({"report", kyl_, "-o", html_, "--force"});
     EXPECT_EQ(r.code, 0) << r.err;

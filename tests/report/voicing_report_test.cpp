@@ -10,6 +10,7 @@
 #include "files/config_file.h"
 #include "files/organ_fixture.h"  // tests/files
 #include "model/format.h"
+#include "model/setup_params.h"
 #include "report/report_texts.h"
 #include "report/voicing_report.h"
 
@@ -285,6 +286,107 @@ TEST(VoicingReport, SectionsAndTheSetupEachStartAPageAndNoVoiceIsCutAcrossTwo) {
     EXPECT_NE(html.find(".voice{break-inside:avoid"), std::string::npos);
     EXPECT_NE(html.find("@media print"), std::string::npos);
     EXPECT_EQ(All(html, std::regex("<section class=\"part\">")).size(), Organ66().sections.size() + 1);
+}
+
+// ---- Beside a second configuration --------------------------------------------------------------
+
+std::string ComparedPage(const files::ConfigurationFile& a, const files::ConfigurationFile& b) {
+    ReportInput in;
+    in.organ = {&a, "configuration file a.kyl"};
+    in.compare = ReportedConfiguration{&b, "configuration file b.kyl"};
+    in.date = "2027-01-05 14:30";
+    return VoicingReportHtml(in);
+}
+
+// The plotted points of each curve drawn behind, in page order.
+std::vector<std::vector<int>> BehindHeights(const std::string& html) {
+    std::vector<std::vector<int>> curves;
+    static const std::regex line(R"(<polyline class="behind" points="([^"]*)\")");
+    static const std::regex point(R"([0-9.]+,([0-9]+))");
+    for (const auto& l : All(html, line)) {
+        const std::string points = l[1].str();
+        std::vector<int> curve;
+        for (const auto& p : All(points, point)) curve.push_back(std::stoi(p[1].str()));
+        curves.push_back(std::move(curve));
+    }
+    return curves;
+}
+
+TEST(VoicingReportCompared, ValuesThatDifferAreMarkedWithBothAndTheRestAreNot) {
+    const files::ConfigurationFile a = Organ66();
+    files::ConfigurationFile b = a;
+    VoiceEntry& changed = b.sections[1].voices[0];
+    ASSERT_FALSE(changed.isFree());
+    const VoiceEntry& original = a.sections[1].voices[0];
+    changed.volume = original.volume == 70 ? 60 : 70;
+    SetTextField(b.info.notepad, "after the voicing");
+    b.setup[{SetupMessage::ReverbType}] = a.setup.at({SetupMessage::ReverbType}) == 1 ? 2 : 1;
+
+    const std::string same = ComparedPage(a, a);
+    EXPECT_EQ(same.find("<mark>"), std::string::npos) << "nothing differs from itself";
+    const std::string html = ComparedPage(a, b);
+    EXPECT_EQ(All(html, std::regex("<mark>")).size(), 3u);
+    const auto rows = StopRows(html);
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) {
+        return std::stoi(r[0]) == original.stopNumber && Shown(r[1]) == Latin1ToUtf8(FieldText(original.name));
+    });
+    ASSERT_NE(row, rows.end());
+    const std::string volume =
+        FormatText("<b>Volume</b> <mark>%s</mark> <span class=\"was\">(B: %s)</span>",
+                   VoiceValueText(kVolume, original.volume).c_str(), VoiceValueText(kVolume, changed.volume).c_str());
+    EXPECT_NE((*row)[4].find(volume), std::string::npos) << (*row)[4];
+    EXPECT_NE(html.find(FormatText("<mark>%s</mark> <span class=\"was\">(B: after the voicing)</span>",
+                                   FieldText(a.info.notepad).c_str())),
+              std::string::npos);
+    EXPECT_NE(html.find(std::string("<mark>") + std::string(ReverbName(a.setup.at({SetupMessage::ReverbType}))) +
+                        "</mark> <span class=\"was\">(B: " +
+                        std::string(ReverbName(b.setup.at({SetupMessage::ReverbType}))) + ")</span>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<tr><th>Compared with</th><td>configuration file b.kyl</td></tr>"), std::string::npos);
+}
+
+TEST(VoicingReportCompared, BsCurvesAreDrawnBehindEachOfTheFirstsOverTheSameCompass) {
+    const files::ConfigurationFile a = Organ66();
+    files::ConfigurationFile b = a;
+    VoiceEntry& changed = b.sections[2].voices[1];
+    ASSERT_FALSE(changed.isFree());
+    for (int c = 0; c < kCompColumns; ++c) changed.pitchComp[c] = static_cast<uint8_t>(40 + c % 7);
+    const std::string html = ComparedPage(a, b);
+    const auto front = FrontCurves(html);
+    const auto behind = BehindHeights(html);
+    ASSERT_EQ(behind.size(), front.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < front.size(); ++i) {
+        ASSERT_EQ(behind[i].size(), front[i].size()) << i;
+        bool same = true;
+        for (size_t c = 0; c < front[i].size(); ++c) same = same && behind[i][c] == front[i][c].second;
+        if (same) continue;
+        ++differing;
+        // B's bytes, a unit each, from the same baseline as the first's.
+        for (size_t c = 1; c < behind[i].size(); ++c)
+            EXPECT_EQ(behind[i][c - 1] - behind[i][c], changed.pitchComp[c] - changed.pitchComp[c - 1]);
+    }
+    EXPECT_EQ(differing, 1u);
+    EXPECT_EQ(All(html, std::regex(std::string("<mark>") + text::kCurveDiffers)).size(), 1u);
+}
+
+TEST(VoicingReportCompared, VoicesOnlyOnOneSideOrMovedAreSaidSo) {
+    const files::ConfigurationFile a = Organ66();
+    files::ConfigurationFile b = a;
+    VoiceEntry& gone = b.sections[1].voices[0];
+    SetTextField(gone.name, "Vox humana 8'");  // the stop now holds another voice: A's is not in B
+    const int movedFrom = b.sections[2].voices[0].stopNumber;
+    b.sections[2].voices[0].stopNumber = 99;
+    const std::string html = ComparedPage(a, b);
+    EXPECT_NE(html.find("Vox humana 8&#39;"), std::string::npos);
+    EXPECT_NE(html.find(FormatText("<mark>%02d</mark> <span class=\"was\">(B: 99)</span>", movedFrom)),
+              std::string::npos);
+    EXPECT_EQ(html.find("only in B"), std::string::npos);
+    const auto rows = StopRows(html);
+    bool marked = false;
+    for (const auto& r : rows)
+        if (r[1].find("<mark>") != std::string::npos) marked = marked || r[1].find("Vox humana") != std::string::npos;
+    EXPECT_TRUE(marked) << "the voice of the stop differs by name";
 }
 
 }  // namespace
