@@ -23,9 +23,11 @@ enum OptionFlag : unsigned {
     kOffline = 1u << 4,       // never talks to the organ: no --port, --timeout or --manufacturer
     kTakesForce = 1u << 5,    // writes a file, which may replace an existing one with --force
     kTakesEncoding = 1u << 6, // writes the parameter table: --encoding latin-1|utf-8
-    kTakesRestoreChoices = 1u << 8,  // --reset-curves and --other-organ
-    kTakesOutput = 1u << 9,   // writes the file named by -o (required)
-    kTakesCompare = 1u << 10, // --compare: a second configuration beside the first
+    kTakesResetCurves = 1u << 8,     // --reset-curves
+    kTakesOtherOrgan = 1u << 9,      // --other-organ
+    kTakesRestoreChoices = kTakesResetCurves | kTakesOtherOrgan,
+    kTakesOutput = 1u << 10,  // writes the file named by -o (required)
+    kTakesCompare = 1u << 11, // --compare: a second configuration beside the first
 };
 
 struct CommonOptions {
