@@ -12,11 +12,15 @@ class CPageStack;
 class CLinkController;
 class CFileCommands;
 class CMaintenance;
+class CEditSession;
+class CEditCommands;
+class CReportCommand;
 
 class CCommandRouter {
 public:
     CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages, CLinkController& line,
-                   CFileCommands& files, CMaintenance& maintenance);
+                   CEditSession& session, CEditCommands& edits, CFileCommands& files, CReportCommand& report,
+                   CMaintenance& maintenance);
 
     // The bar the window starts with.
     void SetStartMenuBar();
@@ -28,10 +32,11 @@ public:
     // Under the About panel the whole bar is greyed; during a link attempt everything but
     // Tools, Link to Organ, so that the user can end the attempt whatever the organ does.
     void ApplyInputState(bool aboutShown, bool attempting);
-    // Save needs an organ model.
+    // Save and the voicing report need an organ model.
     void UpdateFileCommands();
 
-    // Help, Organ Info: shows the organ's description; OK sends the notepad and the IDs.
+    // Help, Organ Info: shows the organ's description; OK applies the notepad and the IDs as
+    // one edit.
     void RunOrganInfo();
 
 private:
@@ -39,7 +44,10 @@ private:
     platform::DialogHost* dialogs_;
     CPageStack& pages_;
     CLinkController& line_;
+    CEditSession& session_;
+    CEditCommands& edits_;
     CFileCommands& files_;
+    CReportCommand& report_;
     CMaintenance& maintenance_;
     bool organFinishing_ = false;
 };
