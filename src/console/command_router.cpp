@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "comm/maintenance.h"
+#include "console/comparison.h"
 #include "console/file_commands.h"
 #include "console/link_controller.h"
 #include "console/page_stack.h"
@@ -15,8 +16,15 @@
 namespace harmovel {
 
 CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages,
-                               CLinkController& line, CFileCommands& files, CMaintenance& maintenance)
-    : host_(host), dialogs_(dialogs), pages_(pages), line_(line), files_(files), maintenance_(maintenance) {}
+                               CLinkController& line, CFileCommands& files, CMaintenance& maintenance,
+                               CComparison& comparison)
+    : host_(host),
+      dialogs_(dialogs),
+      pages_(pages),
+      line_(line),
+      files_(files),
+      maintenance_(maintenance),
+      comparison_(comparison) {}
 
 void CCommandRouter::SetStartMenuBar() {
     host_.SetMenuBar(resources::MainMenu(false));
@@ -52,6 +60,7 @@ void CCommandRouter::ApplyInputState(bool aboutShown, bool attempting) {
 
 void CCommandRouter::UpdateFileCommands() {
     host_.EnableMenuCommand(resources::cmd::kSave, line_.link().hasOrgan());
+    host_.EnableMenuCommand(resources::cmd::kEndComparison, comparison_.active());
 }
 
 void CCommandRouter::RunOrganInfo() {
@@ -87,6 +96,14 @@ void CCommandRouter::OnCommand(int command) {
         case c::kOpen: files_.Open(); return;
         case c::kSave: files_.Save(); return;
         case c::kExport: files_.Export(); return;
+        case c::kCompareWith:
+            comparison_.CompareWithFile();
+            UpdateFileCommands();
+            return;
+        case c::kEndComparison:
+            comparison_.End();
+            UpdateFileCommands();
+            return;
         case c::kOrganInfo: RunOrganInfo(); return;
         case c::kUpdateFirmware: files_.UpdateFirmware(); return;
         case c::kFactoryStore: maintenance_.storeFactorySettings(); return;

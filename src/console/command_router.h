@@ -12,11 +12,12 @@ class CPageStack;
 class CLinkController;
 class CFileCommands;
 class CMaintenance;
+class CComparison;
 
 class CCommandRouter {
 public:
     CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages, CLinkController& line,
-                   CFileCommands& files, CMaintenance& maintenance);
+                   CFileCommands& files, CMaintenance& maintenance, CComparison& comparison);
 
     // The bar the window starts with.
     void SetStartMenuBar();
@@ -28,7 +29,7 @@ public:
     // Under the About panel the whole bar is greyed; during a link attempt everything but
     // Tools, Link to Organ, so that the user can end the attempt whatever the organ does.
     void ApplyInputState(bool aboutShown, bool attempting);
-    // Save needs an organ model.
+    // Save needs an organ model; End Comparison a comparison.
     void UpdateFileCommands();
 
     // Help, Organ Info: shows the organ's description; OK sends the notepad and the IDs.
@@ -41,6 +42,7 @@ private:
     CLinkController& line_;
     CFileCommands& files_;
     CMaintenance& maintenance_;
+    CComparison& comparison_;
     bool organFinishing_ = false;
 };
 

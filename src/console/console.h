@@ -13,6 +13,7 @@
 #include "comm/serial_port.h"
 #include "comm/transfer_engine.h"
 #include "console/command_router.h"
+#include "console/comparison.h"
 #include "console/file_commands.h"
 #include "console/link_controller.h"
 #include "console/maintenance_dialogs.h"
@@ -178,6 +179,7 @@ public:
     const CMaintenanceDialogs& maintenanceDialogs() const { return maintenanceDialogs_; }
     // The file commands and the transfers they run.
     CFileCommands& fileCommands() { return fileCommands_; }
+    CComparison& comparison() { return comparison_; }
     CTransferEngine& transferEngine() { return engine_; }
     const CTransferDialogs& transferDialogs() const { return transferDialogs_; }
     const std::vector<PageEntry>& pageTable() const { return stack_.table(); }
@@ -235,6 +237,7 @@ private:
     HostTransferHost transferHost_;
     CTransferEngine engine_;
     CFileCommands fileCommands_;
+    CComparison comparison_;
     CCommandRouter commands_;
 };
 

@@ -244,8 +244,10 @@ TEST(ConsoleLink, TheUserCanAlwaysEndAnAttempt) {
         EXPECT_TRUE(top.enabled) << top.text;
         for (const auto& item : top.items)
             if (item.kind == platform::MenuItem::Kind::kCommand) {
-                // Save has nothing to save: the attempt ended without an organ.
-                EXPECT_EQ(item.enabled, item.command != cmd::kSave) << item.text;
+                // Save has nothing to save: the attempt ended without an organ; no comparison
+                // is on to end.
+                EXPECT_EQ(item.enabled, item.command != cmd::kSave && item.command != cmd::kEndComparison)
+                    << item.text;
             }
     }
 }
