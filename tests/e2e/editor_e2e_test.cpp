@@ -439,18 +439,35 @@ TEST_F(EditorOnDisplay, CompareWithAFileMarksTheStopsThatDiffer) {
     const std::string file = (tmp / "St Mary 2026-11-03.kyl").string();
     ASSERT_TRUE(files::SaveConfigurationFile(file, config));
 
-    // The menu: File (the first item of the bar, above the client area), then its fourth command.
+    // The menu: File (the first item of the bar, above the client area), then its fourth command;
+    // again if a busy machine let the click go by before the menu could take it.
     const size_t windowsBefore = ListWindows(display).size();
-    ASSERT_TRUE(Xdotool({"mousemove", "--sync", "--window", window.id, "20", std::to_string(clientTop / 2)}) &&
-                Xdotool({"click", "1"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    ASSERT_TRUE(Xdotool({"key", "Down", "Down", "Down", "Down", "Return"}));
-    // The file dialog: its name field has the focus.
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ListWindows(display).size() <= windowsBefore && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto waitForWindows = [&](auto done, std::chrono::seconds bound) {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        while (!done(ListWindows(display).size()) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return done(ListWindows(display).size());
+    };
+    bool dialogShown = false;
+    for (int attempt = 0; attempt < 3 && !dialogShown; ++attempt) {
+        ASSERT_TRUE(Xdotool({"mousemove", "--sync", "--window", window.id, "20", std::to_string(clientTop / 2)}) &&
+                    Xdotool({"click", "1"}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(Xdotool({"key", "Down", "Down", "Down", "Down", "Return"}));
+        dialogShown = waitForWindows([&](size_t n) { return n > windowsBefore; }, std::chrono::seconds(5));
+        if (!dialogShown) {
+            ASSERT_TRUE(Xdotool({"key", "Escape"}));
+        }
+    }
+    ASSERT_TRUE(dialogShown) << "no file dialog";
+    // Its name field has the focus.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ASSERT_TRUE(Xdotool({"type", "--delay", "5", file}) && Xdotool({"key", "Return"}));
+    ASSERT_TRUE(Xdotool({"type", "--delay", "5", file}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+    ASSERT_TRUE(waitForWindows([&](size_t n) { return n <= windowsBefore; }, std::chrono::seconds(10)))
+        << "the file dialog stays";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the window has its focus back
     ASSERT_TRUE(console.comparison().Start(file));
 
     // The Stops MAP, in the window and in the console.
