@@ -13,11 +13,14 @@ class CLinkController;
 class CFileCommands;
 class CMaintenance;
 class CComparison;
+class CEditSession;
+class CEditCommands;
 
 class CCommandRouter {
 public:
     CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages, CLinkController& line,
-                   CFileCommands& files, CMaintenance& maintenance, CComparison& comparison);
+                   CEditSession& session, CEditCommands& edits, CFileCommands& files, CMaintenance& maintenance,
+                   CComparison& comparison);
 
     // The bar the window starts with.
     void SetStartMenuBar();
@@ -32,7 +35,8 @@ public:
     // Save needs an organ model; End Comparison a comparison.
     void UpdateFileCommands();
 
-    // Help, Organ Info: shows the organ's description; OK sends the notepad and the IDs.
+    // Help, Organ Info: shows the organ's description; OK applies the notepad and the IDs as
+    // one edit.
     void RunOrganInfo();
 
 private:
@@ -40,6 +44,8 @@ private:
     platform::DialogHost* dialogs_;
     CPageStack& pages_;
     CLinkController& line_;
+    CEditSession& session_;
+    CEditCommands& edits_;
     CFileCommands& files_;
     CMaintenance& maintenance_;
     CComparison& comparison_;
