@@ -9,6 +9,7 @@
 #include "console/file_commands.h"
 #include "console/link_controller.h"
 #include "console/page_stack.h"
+#include "console/report_command.h"
 #include "dialogs/organ_info_dialog.h"
 #include "model/edit.h"
 #include "model/format.h"
@@ -20,7 +21,8 @@ namespace harmovel {
 
 CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages,
                                CLinkController& line, CEditSession& session, CEditCommands& edits,
-                               CFileCommands& files, CMaintenance& maintenance, CComparison& comparison)
+                               CFileCommands& files, CReportCommand& report, CMaintenance& maintenance,
+                               CComparison& comparison)
     : host_(host),
       dialogs_(dialogs),
       pages_(pages),
@@ -28,6 +30,7 @@ CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialo
       session_(session),
       edits_(edits),
       files_(files),
+      report_(report),
       maintenance_(maintenance),
       comparison_(comparison) {}
 
@@ -65,7 +68,8 @@ void CCommandRouter::ApplyInputState(bool aboutShown, bool attempting) {
 }
 
 void CCommandRouter::UpdateFileCommands() {
-    host_.EnableMenuCommand(resources::cmd::kSave, line_.link().hasOrgan());
+    for (int command : {resources::cmd::kSave, resources::cmd::kExportReport})
+        host_.EnableMenuCommand(command, line_.link().hasOrgan());
     host_.EnableMenuCommand(resources::cmd::kEndComparison, comparison_.active());
 }
 
@@ -104,12 +108,18 @@ void CCommandRouter::OnCommand(int command) {
             host_.OpenUrl(host_.GetSettingString("WebAddress", resources::kDefaultWebAddress));
             return;
         case c::kExit: host_.CloseWindow(); return;
-        case c::kUndo: edits_.Undo(); return;
-        case c::kRedo: edits_.Redo(); return;
+        // Not while the organ describes itself: the model is being replaced.
+        case c::kUndo:
+            if (!line_.attempting()) edits_.Undo();
+            return;
+        case c::kRedo:
+            if (!line_.attempting()) edits_.Redo();
+            return;
         case c::kConfiguration: line_.RunConfiguration(); return;
         case c::kOpen: files_.Open(); return;
         case c::kSave: files_.Save(); return;
         case c::kExport: files_.Export(); return;
+        case c::kExportReport: report_.Export(); return;
         case c::kCompareWith:
             comparison_.CompareWithFile();
             UpdateFileCommands();

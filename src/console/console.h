@@ -20,6 +20,7 @@
 #include "console/link_controller.h"
 #include "console/maintenance_dialogs.h"
 #include "console/page_stack.h"
+#include "console/report_command.h"
 #include "console/stop_context_menu.h"
 #include "console/transfer_dialogs.h"
 #include "console/voice_editor.h"
@@ -255,6 +256,7 @@ private:
     HostTransferHost transferHost_;
     CTransferEngine engine_;
     CFileCommands fileCommands_;
+    CReportCommand reportCommand_;
     CComparison comparison_;
     CCommandRouter commands_;
 };

@@ -45,7 +45,8 @@ Menu MainMenu(bool organFinishingEnabled) {
     Menu m;
     m.items = {
         MenuItem::Submenu("&File", {MenuItem::Command(cmd::kOpen, "Open..."), MenuItem::Command(cmd::kSave, "Save"),
-                                    MenuItem::Command(cmd::kExport, "Export..."), MenuItem::Separator(),
+                                    MenuItem::Command(cmd::kExport, "Export..."),
+                                    MenuItem::Command(cmd::kExportReport, "Export Voicing Report..."), MenuItem::Separator(),
                                     MenuItem::Command(cmd::kCompareWith, "Compare With..."), MenuItem::Separator(),
                                     MenuItem::Command(cmd::kExit, "E&xit")}),
         MenuItem::Submenu("&Edit", {EditItem(cmd::kUndo, kUndoText, {"Ctrl+Z"}),

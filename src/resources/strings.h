@@ -17,6 +17,7 @@ namespace cmd {
 inline constexpr int kOpen = 57601;
 inline constexpr int kSave = 57603;
 inline constexpr int kExport = 32899;
+inline constexpr int kExportReport = 32910;
 inline constexpr int kExit = 57665;
 inline constexpr int kUndo = 57643;
 inline constexpr int kRedo = 57644;

@@ -33,7 +33,8 @@ TEST(MainMenuTest, MenuBarItemsSeparatorsSubmenusAndIds) {
     std::string flat;
     Flatten(MainMenu(false).items, "", flat);
     EXPECT_EQ(flat,
-              "&File\n  Open...=57601\n  Save=57603\n  Export...=32899\n  -\n  Compare With...=32907\n  -\n  E&xit=57665\n"
+              "&File\n  Open...=57601\n  Save=57603\n  Export...=32899\n  Export Voicing Report...=32910\n  -\n"
+              "  Compare With...=32907\n  -\n  E&xit=57665\n"
               "&Edit\n  Undo=57643\n  Redo=57644\n"
               "&View\n  Param EDIT=32814\n  L/P EDIT=32815\n  Stops MAP=32816\n  Setup=32817\n  -\n"
               "  End Comparison=32908\n"
@@ -55,7 +56,8 @@ TEST(MainMenuTest, MenuBarItemsSeparatorsSubmenusAndIds) {
 
 // Undo and Redo start greyed (nothing to take) and have their keys; the items name the step.
 TEST(MainMenuTest, TheEditMenuHasUndoAndRedoWithTheirKeys) {
-    const platform::MenuItem& edit = MainMenu(false).items[1];
+    const platform::Menu bar = MainMenu(false);
+    const platform::MenuItem& edit = bar.items[1];
     ASSERT_EQ(edit.items.size(), 2u);
     EXPECT_FALSE(edit.items[0].enabled);
     EXPECT_FALSE(edit.items[1].enabled);
