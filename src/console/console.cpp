@@ -52,13 +52,29 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this),
-      commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, maintenance_) {
+      reportCommand_(host_, link_, port_, *this),
+      comparison_(host_, link_, *this, *stopsMap_),
+      commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, maintenance_,
+                comparison_) {
     link_.SetObservers({.description = this, .voices = this, .playing = this, .setup = this, .state = this});
-    // The pages say what the user committed in the organ's terms; each becomes an edit.
-    paramEdit_.SetFieldCommitted([this](VoiceField field) { voiceEditor_.CommitField(field); });
-    mainPage_->SetCurveCommitted([this](CompCurve curve) { voiceEditor_.CommitCurve(curve); });
-    mainPage_->SetActiveClicked([this] { voiceEditor_.ActiveClicked(); });
-    setup_.SetSettingCommitted([this](const SetupParameter& setting, int value) { CommitSetting(setting, value); });
+    // The pages say what the user committed in the organ's terms; each becomes an edit, and a
+    // comparison follows the configuration it changed.
+    paramEdit_.SetFieldCommitted([this](VoiceField field) {
+        voiceEditor_.CommitField(field);
+        comparison_.Refresh();
+    });
+    mainPage_->SetCurveCommitted([this](CompCurve curve) {
+        voiceEditor_.CommitCurve(curve);
+        comparison_.Refresh();
+    });
+    mainPage_->SetActiveClicked([this] {
+        voiceEditor_.ActiveClicked();
+        comparison_.Refresh();
+    });
+    setup_.SetSettingCommitted([this](const SetupParameter& setting, int value) {
+        CommitSetting(setting, value);
+        comparison_.Refresh();
+    });
     port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
     // The transfers hear the File Dump and the organ's transfer reports; the rest goes on to the
     // maintenance commands.
@@ -334,6 +350,7 @@ void CConsole::Linked(std::string_view organ) {
     ReloadMenuBar(link_.organ() && link_.organ()->info.layoutIndex == 23);
     mainPage_->SetStatus("Link To Organ", "Successful!!!");
     EnablePagesAndMenus();
+    comparison_.Refresh();
 }
 
 void CConsole::SetTitle(std::string_view title) {
@@ -415,15 +432,18 @@ bool CConsole::IsStopTabSelected(int stopNumber) const {
 // shows on its tab whichever voice it is.
 void CConsole::VoiceValueChanged(const VoiceEntry& voice, VoiceField field, int value) {
     if (&voice == link_.selectedVoice()) voiceEditor_.ShowValue(field, value);
+    comparison_.Refresh();
 }
 
 void CConsole::CurveChanged(const VoiceEntry& voice, CompCurve curve, int firstColumn, int count) {
     if (&voice == link_.selectedVoice()) voiceEditor_.ShowCompensation(curve, firstColumn, count);
+    comparison_.Refresh();
 }
 
 void CConsole::StopSwitched(const VoiceEntry& voice, bool on) {
     SetStopTabOn(voice.stopNumber, on);
     if (&voice == link_.selectedVoice()) mainPage_->ActiveSwitch().SetValue(static_cast<float>(voice.active));
+    comparison_.Refresh();
 }
 
 void CConsole::SetupValueChanged(const SetupParameter& setting, int value) {
@@ -470,10 +490,12 @@ void CConsole::ShowVoiceChange(VoiceEntry& voice, int view) {
     SetStopTabOn(voice.stopNumber, voice.active != 0);
     if (this->view() != view) mainPage_->ViewSelector().SetValue(static_cast<float>(view));
     StatusText(CMainPage::kTagStopNumber);
+    comparison_.Refresh();
 }
 
 void CConsole::ShowSetupChange(const SetupParameter& setting, int value) {
     SetupValueChanged(setting, value);
+    comparison_.Refresh();
     if (view() != CMainPage::kViewSetup) mainPage_->ViewSelector().SetValue(static_cast<float>(CMainPage::kViewSetup));
 }
 
