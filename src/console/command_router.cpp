@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "comm/maintenance.h"
+#include "console/audition.h"
 #include "console/edit_commands.h"
 #include "console/file_commands.h"
 #include "console/link_controller.h"
@@ -19,7 +20,7 @@ namespace harmovel {
 
 CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages,
                                CLinkController& line, CEditSession& session, CEditCommands& edits,
-                               CFileCommands& files, CMaintenance& maintenance)
+                               CFileCommands& files, CMaintenance& maintenance, CAudition& audition)
     : host_(host),
       dialogs_(dialogs),
       pages_(pages),
@@ -27,7 +28,8 @@ CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialo
       session_(session),
       edits_(edits),
       files_(files),
-      maintenance_(maintenance) {}
+      maintenance_(maintenance),
+      audition_(audition) {}
 
 void CCommandRouter::SetStartMenuBar() {
     host_.SetMenuBar(resources::MainMenu(false));
@@ -104,6 +106,7 @@ void CCommandRouter::OnCommand(int command) {
         case c::kUndo: edits_.Undo(); return;
         case c::kRedo: edits_.Redo(); return;
         case c::kConfiguration: line_.RunConfiguration(); return;
+        case c::kAudition: audition_.Toggle(); return;
         case c::kOpen: files_.Open(); return;
         case c::kSave: files_.Save(); return;
         case c::kExport: files_.Export(); return;
@@ -135,6 +138,7 @@ bool CCommandRouter::IsCommandChecked(int command) const {
         case c::kViewStopsMap: return v == CMainPage::kViewStopsMap;
         case c::kViewSetup: return v == CMainPage::kViewSetup;
         case c::kLinkToOrgan: return static_cast<int>(pages_.main().LinkSwitch().GetValue()) != 0;
+        case c::kAudition: return audition_.enabled();
         default: return false;
     }
 }

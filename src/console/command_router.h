@@ -14,11 +14,13 @@ class CFileCommands;
 class CMaintenance;
 class CEditSession;
 class CEditCommands;
+class CAudition;
 
 class CCommandRouter {
 public:
     CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages, CLinkController& line,
-                   CEditSession& session, CEditCommands& edits, CFileCommands& files, CMaintenance& maintenance);
+                   CEditSession& session, CEditCommands& edits, CFileCommands& files, CMaintenance& maintenance,
+                   CAudition& audition);
 
     // The bar the window starts with.
     void SetStartMenuBar();
@@ -46,6 +48,7 @@ private:
     CEditCommands& edits_;
     CFileCommands& files_;
     CMaintenance& maintenance_;
+    CAudition& audition_;
     bool organFinishing_ = false;
 };
 

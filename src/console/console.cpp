@@ -52,7 +52,8 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this),
-      commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, maintenance_) {
+      commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, maintenance_, audition_),
+      audition_(host_, link_, *mainPage_, paramEdit_) {
     link_.SetObservers({.description = this, .voices = this, .playing = this, .setup = this, .state = this});
     port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
     // The transfers hear the File Dump and the organ's transfer reports; the rest goes on to the
@@ -125,13 +126,18 @@ void CConsole::ApplyInputState() {
 int CConsole::view() const { return mainPage_->SelectedView(); }
 
 // Whatever a press edits until its release is one step.
+// What the pointer holds after each of its events is what audition sounds.
 void CConsole::OnLButtonDown(unsigned flags, int x, int y) {
     editCommands_.BeginGesture();
+    choosingTestNote_ = (flags & platform::kMouseControl) != 0;
     stack_.LButtonDown(flags, x, y);
+    audition_.FollowPointer();
 }
 
 void CConsole::OnLButtonUp(unsigned flags, int x, int y) {
     stack_.LButtonUp(flags, x, y);
+    choosingTestNote_ = false;
+    audition_.FollowPointer();
     editCommands_.EndGesture();
 }
 
@@ -141,7 +147,10 @@ void CConsole::OnRButtonDown(unsigned flags, int x, int y) { stack_.RButtonDown(
 
 void CConsole::OnRButtonUp(unsigned flags, int x, int y) { stack_.RButtonUp(flags, x, y); }
 
-void CConsole::OnMouseMove(unsigned flags, int x, int y) { stack_.MouseMove(flags, x, y); }
+void CConsole::OnMouseMove(unsigned flags, int x, int y) {
+    stack_.MouseMove(flags, x, y);
+    audition_.FollowPointer();
+}
 
 void CConsole::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
     if (key == platform::kKeyNumpadAdd) {
@@ -160,6 +169,7 @@ void CConsole::OnSystemCommand() {
 }
 
 void CConsole::OnClose() {
+    audition_.Silence();
     line_.WriteSettings();
     ForgetOrgan();
 }
@@ -188,7 +198,10 @@ void CConsole::OnChildChanged(int32_t tag) {
         return;   // the status line follows inside, only when the choice was taken
     }
     switch (tag) {
-        case CMainPage::kTagViewSelector: SwitchView(mainPage_->SelectedView()); break;
+        case CMainPage::kTagViewSelector:
+            audition_.Silence();
+            SwitchView(mainPage_->SelectedView());
+            break;
         case CMainPage::kTagActive: break;
         case CMainPage::kTagLevelGraph: voiceEditor_.GraphEdited(CompCurve::kLevel); break;
         case CMainPage::kTagPitchGraph: voiceEditor_.GraphEdited(CompCurve::kPitch); break;
@@ -286,11 +299,18 @@ void CConsole::CommitSetupValue(int32_t tag) {
     session_.Apply(Edit{{SetupValueChange{p->send, before, static_cast<int>(c->GetValue())}}});
 }
 
+// A key pressed with Ctrl chooses the test note instead of sounding.
 void CConsole::OnNoteOn(int32_t, int note) {
+    if (choosingTestNote_) {
+        audition_.ChooseTestNote(note);
+        mainPage_->SetStatus(resources::kTestNoteCaption, NoteName(audition_.testNote()));
+        return;
+    }
     if (link_.linked()) link_.SendNoteOn(note);
 }
 
 void CConsole::OnNoteOff(int32_t, int note) {
+    if (choosingTestNote_ && note == audition_.testNote()) return;   // it never sounded
     if (link_.linked()) link_.SendNoteOff(note);
 }
 
@@ -301,6 +321,7 @@ void CConsole::OnNoteOff(int32_t, int note) {
 void CConsole::PortDisconnected(const std::string& reason) {
     // A transfer ends with the line (the notice below says why), and a configuration read from
     // a file stays: it is the file's, not the organ's.
+    audition_.Silence();
     if (engine_.running()) engine_.Cancel();
     if (LinkSwitchOn()) link_.modelFromFile() ? UnlinkKeepingModel() : SetLinkSwitch(0);
     mainPage_->ShowStatusMessage(kPortDisconnectedText);

@@ -82,6 +82,7 @@ class RecordingEvents : public platform::WindowEvents {
     void OnLButtonDown(unsigned f, int x, int y) override {
         log.push_back(Point("ldown", f, x, y));
     }
+    void OnFocusLost() override { log.push_back("focus lost"); }
     void OnLButtonUp(unsigned f, int x, int y) override { log.push_back(Point("lup", f, x, y)); }
     void OnLButtonDblClk(unsigned f, int x, int y) override {
         log.push_back(Point("ldbl", f, x, y));
