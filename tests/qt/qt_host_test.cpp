@@ -1325,3 +1325,24 @@ TEST_F(QtHostTest, MinimisingIsASystemCommandAndRestoringLaysThePagesOutAgain) {
 
 }  // namespace
 }  // namespace harmovel
+
+namespace harmovel {
+namespace {
+
+// The window stops being the active one: the console hears of it (what the pointer held, a
+// note sounding with it, ends there).
+TEST_F(QtHostTest, LosingTheActivationIsTheFocusLost) {
+    Show();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    test::RunPendingEvents();
+    QEvent change(QEvent::ActivationChange);
+    QApplication::sendEvent(&host->window(), &change);
+    ASSERT_FALSE(host->window().isActiveWindow());
+    EXPECT_NE(std::find(events.log.begin(), events.log.end(), "focus lost"), events.log.end());
+}
+
+}  // namespace
+}  // namespace harmovel
