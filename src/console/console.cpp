@@ -65,6 +65,12 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
 CConsole::~CConsole() = default;
 
 bool CConsole::Create() {
+    if (!ShowFirstFrame()) return false;
+    ConnectAtStart();
+    return true;
+}
+
+bool CConsole::ShowFirstFrame() {
     platform::Rect client = host_.ClientRect();
     int cx = client.right > client.left ? client.right - client.left : platform::kClientWidth;
     int cy = client.bottom > client.top ? client.bottom - client.top : platform::kClientHeight;
@@ -87,10 +93,12 @@ bool CConsole::Create() {
     StatusText(CMainPage::kTagLink);
     SetPaintEnabled(true);
     RepaintRect({0, 0, cx, cy});
+    return true;
+}
 
+void CConsole::ConnectAtStart() {
     if (!line_.OpenSerialPort()) line_.RunConfiguration();
     if (line_.settings().autoConnect && !autoLinkSuppressed_) mainPage_->LinkSwitch().SetValue(1);
-    return true;
 }
 
 // ---- Painting and pages ---------------------------------------------------------------------

@@ -58,8 +58,14 @@ public:
     CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs = nullptr);
     ~CConsole() override;
 
-    // The creation sequence: surface, fonts, pictures, pages, splash, serial port, auto-link.
+    // The creation sequence: ShowFirstFrame, then ConnectAtStart.
     bool Create();
+    // Surface, fonts, pictures, pages and splash, composed and presented once: the first frame.
+    bool ShowFirstFrame();
+    // The serial port (the Configuration dialog when none opens) and auto-link: the rest of
+    // the start. It may walk the machine's devices, so the editor runs it once the first frame
+    // is on the screen.
+    void ConnectAtStart();
     // The demo organ, linked at start, for this run only: the stored settings are not changed.
     void UseDemoOrganForThisRun() { line_.UseDemoOrganForThisRun(); }
     // This device for this run only, likewise.
