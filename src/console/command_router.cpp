@@ -103,8 +103,13 @@ void CCommandRouter::OnCommand(int command) {
             host_.OpenUrl(host_.GetSettingString("WebAddress", resources::kDefaultWebAddress));
             return;
         case c::kExit: host_.CloseWindow(); return;
-        case c::kUndo: edits_.Undo(); return;
-        case c::kRedo: edits_.Redo(); return;
+        // Not while the organ describes itself: the model is being replaced.
+        case c::kUndo:
+            if (!line_.attempting()) edits_.Undo();
+            return;
+        case c::kRedo:
+            if (!line_.attempting()) edits_.Redo();
+            return;
         case c::kConfiguration: line_.RunConfiguration(); return;
         case c::kAudition: audition_.Toggle(); return;
         case c::kOpen: files_.Open(); return;

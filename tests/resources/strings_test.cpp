@@ -54,7 +54,8 @@ TEST(MainMenuTest, MenuBarItemsSeparatorsSubmenusAndIds) {
 
 // Undo and Redo start greyed (nothing to take) and have their keys; the items name the step.
 TEST(MainMenuTest, TheEditMenuHasUndoAndRedoWithTheirKeys) {
-    const platform::MenuItem& edit = MainMenu(false).items[1];
+    const platform::Menu bar = MainMenu(false);
+    const platform::MenuItem& edit = bar.items[1];
     ASSERT_EQ(edit.items.size(), 2u);
     EXPECT_FALSE(edit.items[0].enabled);
     EXPECT_FALSE(edit.items[1].enabled);
