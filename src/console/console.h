@@ -13,6 +13,7 @@
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
 #include "comm/transfer_engine.h"
+#include "console/audition.h"
 #include "console/command_router.h"
 #include "console/comparison.h"
 #include "console/edit_commands.h"
@@ -99,6 +100,7 @@ public:
     bool IsCommandChecked(int command) override;
     void OnSystemCommand() override;
     void OnClose() override;
+    void OnFocusLost() override { audition_.Silence(); }
 
     // ---- CPanelOwner
     void RepaintRect(const gfx::Rect& r) override;
@@ -181,6 +183,7 @@ public:
     CSerialPort& port() { return port_; }
     CLinkController& lineToOrgan() { return line_; }
     CCommandRouter& commands() { return commands_; }
+    CAudition& audition() { return audition_; }
     CMainPage& mainPage() { return *mainPage_; }
     CStopsMapPage& stopsMapPage() { return *stopsMap_; }
     CAboutPanel& aboutPanel() { return *about_; }
@@ -259,6 +262,8 @@ private:
     CReportCommand reportCommand_;
     CComparison comparison_;
     CCommandRouter commands_;
+    CAudition audition_;
+    bool choosingTestNote_ = false;   // the press began with Ctrl: a key chosen is the test note
 };
 
 }  // namespace harmovel

@@ -71,6 +71,10 @@ CControl* CParamEditPage::FindControl(int32_t tag) {
     }
 }
 
+bool CParamEditPage::KnobHeld() const {
+    return std::any_of(knobs_.begin(), knobs_.end(), [](const CKnob& k) { return k.IsPressed(); });
+}
+
 CKnob* CParamEditPage::KnobOf(VoiceField field) {
     const ParamKnob* k = FindParamKnobOf(field);
     return k ? Knob(k->tag) : nullptr;

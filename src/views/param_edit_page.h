@@ -116,6 +116,8 @@ class CParamEditPage : public CPanel {
     CKnob* Knob(int32_t tag);
     const CKnob* Knob(int32_t tag) const;
     CKnob* KnobOf(VoiceField field);
+    // A knob of the page is held by the pointer.
+    bool KnobHeld() const;
     CPicture& LeftPicture() { return leftPicture_; }
     CPicture& RightPicture() { return rightPicture_; }
     CNoteGraph& ScalingDisplay() { return scaling_; }

@@ -82,6 +82,7 @@ class RecordingEvents : public platform::WindowEvents {
     void OnLButtonDown(unsigned f, int x, int y) override {
         log.push_back(Point("ldown", f, x, y));
     }
+    void OnFocusLost() override { log.push_back("focus lost"); }
     void OnLButtonUp(unsigned f, int x, int y) override { log.push_back(Point("lup", f, x, y)); }
     void OnLButtonDblClk(unsigned f, int x, int y) override {
         log.push_back(Point("ldbl", f, x, y));
@@ -1384,6 +1385,27 @@ TEST_F(QtHostTest, MinimisingIsASystemCommandAndRestoringLaysThePagesOutAgain) {
     test::RunPendingEvents();
     EXPECT_GT(events.systemCommands, before);
     EXPECT_NE(std::find(events.log.begin(), events.log.end(), "size 800,600"), events.log.end());
+}
+
+}  // namespace
+}  // namespace harmovel
+
+namespace harmovel {
+namespace {
+
+// The window stops being the active one: the console hears of it (what the pointer held, a
+// note sounding with it, ends there).
+TEST_F(QtHostTest, LosingTheActivationIsTheFocusLost) {
+    Show();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    test::RunPendingEvents();
+    QEvent change(QEvent::ActivationChange);
+    QApplication::sendEvent(&host->window(), &change);
+    ASSERT_FALSE(host->window().isActiveWindow());
+    EXPECT_NE(std::find(events.log.begin(), events.log.end(), "focus lost"), events.log.end());
 }
 
 }  // namespace
