@@ -52,7 +52,7 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this),
-      reportCommand_(host_, link_, port_, *this),
+      reportCommand_(host_, link_, port_, fileCommands_, *this),
       commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, maintenance_) {
     link_.SetObservers({.description = this, .voices = this, .playing = this, .setup = this, .state = this});
     port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });

@@ -141,6 +141,7 @@ bool CFileCommands::OpenPath(const std::string& path) {
     OrganInfo organ{};
     if (wasLinked) organ = link_.organ()->info;
     window_.ShowConfiguration(*read.config);
+    openedPath_ = path;
     if (!wasLinked) return true;
     if (Ask(files::kAskUploadConfiguration) && Ask(files::ConfigUploadQuestion(organ, *read.config))) {
         UploadConfiguration();
@@ -188,6 +189,7 @@ bool CFileCommands::OpenHandedOver(const std::string& path) {
     if (!read.config) return Notice(read.message);
     window_.SetLinkSwitch(0);
     window_.ShowConfiguration(*read.config);
+    openedPath_ = path;
     return true;
 }
 
