@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "comm/maintenance.h"
+#include "console/comparison.h"
 #include "console/edit_commands.h"
 #include "console/file_commands.h"
 #include "console/link_controller.h"
@@ -20,7 +21,8 @@ namespace harmovel {
 
 CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages,
                                CLinkController& line, CEditSession& session, CEditCommands& edits,
-                               CFileCommands& files, CReportCommand& report, CMaintenance& maintenance)
+                               CFileCommands& files, CReportCommand& report, CMaintenance& maintenance,
+                               CComparison& comparison)
     : host_(host),
       dialogs_(dialogs),
       pages_(pages),
@@ -29,7 +31,8 @@ CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialo
       edits_(edits),
       files_(files),
       report_(report),
-      maintenance_(maintenance) {}
+      maintenance_(maintenance),
+      comparison_(comparison) {}
 
 void CCommandRouter::SetStartMenuBar() {
     host_.SetMenuBar(resources::MainMenu(false));
@@ -67,6 +70,7 @@ void CCommandRouter::ApplyInputState(bool aboutShown, bool attempting) {
 void CCommandRouter::UpdateFileCommands() {
     for (int command : {resources::cmd::kSave, resources::cmd::kExportReport})
         host_.EnableMenuCommand(command, line_.link().hasOrgan());
+    host_.EnableMenuCommand(resources::cmd::kEndComparison, comparison_.active());
 }
 
 void CCommandRouter::RunOrganInfo() {
@@ -116,6 +120,14 @@ void CCommandRouter::OnCommand(int command) {
         case c::kSave: files_.Save(); return;
         case c::kExport: files_.Export(); return;
         case c::kExportReport: report_.Export(); return;
+        case c::kCompareWith:
+            comparison_.CompareWithFile();
+            UpdateFileCommands();
+            return;
+        case c::kEndComparison:
+            comparison_.End();
+            UpdateFileCommands();
+            return;
         case c::kOrganInfo: RunOrganInfo(); return;
         case c::kUpdateFirmware: files_.UpdateFirmware(); return;
         case c::kFactoryStore: maintenance_.storeFactorySettings(); return;

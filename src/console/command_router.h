@@ -12,6 +12,7 @@ class CPageStack;
 class CLinkController;
 class CFileCommands;
 class CMaintenance;
+class CComparison;
 class CEditSession;
 class CEditCommands;
 class CReportCommand;
@@ -20,7 +21,7 @@ class CCommandRouter {
 public:
     CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages, CLinkController& line,
                    CEditSession& session, CEditCommands& edits, CFileCommands& files, CReportCommand& report,
-                   CMaintenance& maintenance);
+                   CMaintenance& maintenance, CComparison& comparison);
 
     // The bar the window starts with.
     void SetStartMenuBar();
@@ -32,7 +33,7 @@ public:
     // Under the About panel the whole bar is greyed; during a link attempt everything but
     // Tools, Link to Organ, so that the user can end the attempt whatever the organ does.
     void ApplyInputState(bool aboutShown, bool attempting);
-    // Save and the voicing report need an organ model.
+    // Save and the voicing report need an organ model; End Comparison a comparison.
     void UpdateFileCommands();
 
     // Help, Organ Info: shows the organ's description; OK applies the notepad and the IDs as
@@ -49,6 +50,7 @@ private:
     CFileCommands& files_;
     CReportCommand& report_;
     CMaintenance& maintenance_;
+    CComparison& comparison_;
     bool organFinishing_ = false;
 };
 

@@ -53,7 +53,9 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       engine_(link_, transferHost_, transferDialogs_),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this),
       reportCommand_(host_, link_, port_, fileCommands_, *this),
-      commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, maintenance_) {
+      comparison_(host_, link_, *this, *stopsMap_),
+      commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, maintenance_,
+                comparison_) {
     link_.SetObservers({.description = this, .voices = this, .playing = this, .setup = this, .state = this});
     port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
     // The transfers hear the File Dump and the organ's transfer reports; the rest goes on to the
@@ -283,6 +285,7 @@ void CConsole::OnChildCommit(int32_t tag) {
     } else if (auto p = FindSetupParam(tag); p && !p->sentOnClick) {
         CommitSetupValue(tag);
     }
+    comparison_.Refresh();
 }
 
 void CConsole::CommitSetupValue(int32_t tag) {
@@ -347,6 +350,7 @@ void CConsole::Linked(std::string_view organ) {
     ReloadMenuBar(link_.organ() && link_.organ()->info.layoutIndex == 23);
     mainPage_->SetStatus("Link To Organ", "Successful!!!");
     EnablePagesAndMenus();
+    comparison_.Refresh();
 }
 
 void CConsole::SetTitle(std::string_view title) {
@@ -428,15 +432,18 @@ bool CConsole::IsStopTabSelected(int stopNumber) const {
 // shows on its tab whichever voice it is.
 void CConsole::VoiceValueChanged(const VoiceEntry& voice, VoiceField field, int value) {
     if (&voice == link_.selectedVoice()) voiceEditor_.ShowValue(field, value);
+    comparison_.Refresh();
 }
 
 void CConsole::CurveChanged(const VoiceEntry& voice, CompCurve curve, int firstColumn, int count) {
     if (&voice == link_.selectedVoice()) voiceEditor_.ShowCompensation(curve, firstColumn, count);
+    comparison_.Refresh();
 }
 
 void CConsole::StopSwitched(const VoiceEntry& voice, bool on) {
     SetStopTabOn(voice.stopNumber, on);
     if (&voice == link_.selectedVoice()) mainPage_->ActiveSwitch().SetValue(static_cast<float>(voice.active));
+    comparison_.Refresh();
 }
 
 void CConsole::SetupValueChanged(const SetupParameter& setting, int value) {
