@@ -5,10 +5,12 @@
 
 #include "comm/maintenance.h"
 #include "console/audition.h"
+#include "console/comparison.h"
 #include "console/edit_commands.h"
 #include "console/file_commands.h"
 #include "console/link_controller.h"
 #include "console/page_stack.h"
+#include "console/report_command.h"
 #include "dialogs/organ_info_dialog.h"
 #include "model/edit.h"
 #include "model/format.h"
@@ -20,7 +22,8 @@ namespace harmovel {
 
 CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages,
                                CLinkController& line, CEditSession& session, CEditCommands& edits,
-                               CFileCommands& files, CMaintenance& maintenance, CAudition& audition)
+                               CFileCommands& files, CReportCommand& report, CMaintenance& maintenance,
+                               CComparison& comparison, CAudition& audition)
     : host_(host),
       dialogs_(dialogs),
       pages_(pages),
@@ -28,7 +31,9 @@ CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialo
       session_(session),
       edits_(edits),
       files_(files),
+      report_(report),
       maintenance_(maintenance),
+      comparison_(comparison),
       audition_(audition) {}
 
 void CCommandRouter::SetStartMenuBar() {
@@ -65,7 +70,9 @@ void CCommandRouter::ApplyInputState(bool aboutShown, bool attempting) {
 }
 
 void CCommandRouter::UpdateFileCommands() {
-    host_.EnableMenuCommand(resources::cmd::kSave, line_.link().hasOrgan());
+    for (int command : {resources::cmd::kSave, resources::cmd::kExportReport})
+        host_.EnableMenuCommand(command, line_.link().hasOrgan());
+    host_.EnableMenuCommand(resources::cmd::kEndComparison, comparison_.active());
 }
 
 void CCommandRouter::RunOrganInfo() {
@@ -115,6 +122,15 @@ void CCommandRouter::OnCommand(int command) {
         case c::kOpen: files_.Open(); return;
         case c::kSave: files_.Save(); return;
         case c::kExport: files_.Export(); return;
+        case c::kExportReport: report_.Export(); return;
+        case c::kCompareWith:
+            comparison_.CompareWithFile();
+            UpdateFileCommands();
+            return;
+        case c::kEndComparison:
+            comparison_.End();
+            UpdateFileCommands();
+            return;
         case c::kOrganInfo: RunOrganInfo(); return;
         case c::kUpdateFirmware: files_.UpdateFirmware(); return;
         case c::kFactoryStore: maintenance_.storeFactorySettings(); return;

@@ -52,7 +52,10 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this),
-      commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, maintenance_, audition_),
+      reportCommand_(host_, link_, port_, *this),
+      comparison_(host_, link_, *this, *stopsMap_),
+      commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, maintenance_,
+                comparison_, audition_),
       audition_(host_, link_, *mainPage_, paramEdit_) {
     link_.SetObservers({.description = this, .voices = this, .playing = this, .setup = this, .state = this});
     port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
@@ -295,6 +298,7 @@ void CConsole::OnChildCommit(int32_t tag) {
     } else if (auto p = FindSetupParam(tag); p && !p->sentOnClick) {
         CommitSetupValue(tag);
     }
+    comparison_.Refresh();
 }
 
 void CConsole::CommitSetupValue(int32_t tag) {
@@ -367,6 +371,7 @@ void CConsole::Linked(std::string_view organ) {
     ReloadMenuBar(link_.organ() && link_.organ()->info.layoutIndex == 23);
     mainPage_->SetStatus("Link To Organ", "Successful!!!");
     EnablePagesAndMenus();
+    comparison_.Refresh();
 }
 
 void CConsole::SetTitle(std::string_view title) {
@@ -448,15 +453,18 @@ bool CConsole::IsStopTabSelected(int stopNumber) const {
 // shows on its tab whichever voice it is.
 void CConsole::VoiceValueChanged(const VoiceEntry& voice, VoiceField field, int value) {
     if (&voice == link_.selectedVoice()) voiceEditor_.ShowValue(field, value);
+    comparison_.Refresh();
 }
 
 void CConsole::CurveChanged(const VoiceEntry& voice, CompCurve curve, int firstColumn, int count) {
     if (&voice == link_.selectedVoice()) voiceEditor_.ShowCompensation(curve, firstColumn, count);
+    comparison_.Refresh();
 }
 
 void CConsole::StopSwitched(const VoiceEntry& voice, bool on) {
     SetStopTabOn(voice.stopNumber, on);
     if (&voice == link_.selectedVoice()) mainPage_->ActiveSwitch().SetValue(static_cast<float>(voice.active));
+    comparison_.Refresh();
 }
 
 void CConsole::SetupValueChanged(const SetupParameter& setting, int value) {

@@ -15,11 +15,13 @@
 #include "comm/transfer_engine.h"
 #include "console/audition.h"
 #include "console/command_router.h"
+#include "console/comparison.h"
 #include "console/edit_commands.h"
 #include "console/file_commands.h"
 #include "console/link_controller.h"
 #include "console/maintenance_dialogs.h"
 #include "console/page_stack.h"
+#include "console/report_command.h"
 #include "console/stop_context_menu.h"
 #include "console/transfer_dialogs.h"
 #include "console/voice_editor.h"
@@ -197,6 +199,7 @@ public:
     const CMaintenanceDialogs& maintenanceDialogs() const { return maintenanceDialogs_; }
     // The file commands and the transfers they run.
     CFileCommands& fileCommands() { return fileCommands_; }
+    CComparison& comparison() { return comparison_; }
     CTransferEngine& transferEngine() { return engine_; }
     const CTransferDialogs& transferDialogs() const { return transferDialogs_; }
     const std::vector<PageEntry>& pageTable() const { return stack_.table(); }
@@ -256,6 +259,8 @@ private:
     HostTransferHost transferHost_;
     CTransferEngine engine_;
     CFileCommands fileCommands_;
+    CReportCommand reportCommand_;
+    CComparison comparison_;
     CCommandRouter commands_;
     CAudition audition_;
     bool choosingTestNote_ = false;   // the press began with Ctrl: a key chosen is the test note

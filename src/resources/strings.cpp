@@ -45,14 +45,17 @@ Menu MainMenu(bool organFinishingEnabled) {
     Menu m;
     m.items = {
         MenuItem::Submenu("&File", {MenuItem::Command(cmd::kOpen, "Open..."), MenuItem::Command(cmd::kSave, "Save"),
-                                    MenuItem::Command(cmd::kExport, "Export..."), MenuItem::Separator(),
+                                    MenuItem::Command(cmd::kExport, "Export..."),
+                                    MenuItem::Command(cmd::kExportReport, "Export Voicing Report..."), MenuItem::Separator(),
+                                    MenuItem::Command(cmd::kCompareWith, "Compare With..."), MenuItem::Separator(),
                                     MenuItem::Command(cmd::kExit, "E&xit")}),
         MenuItem::Submenu("&Edit", {EditItem(cmd::kUndo, kUndoText, {"Ctrl+Z"}),
                                     EditItem(cmd::kRedo, kRedoText, {"Ctrl+Shift+Z", "Ctrl+Y"})}),
         MenuItem::Submenu("&View", {MenuItem::Command(cmd::kViewParamEdit, "Param EDIT"),
                                     MenuItem::Command(cmd::kViewLpEdit, "L/P EDIT"),
                                     MenuItem::Command(cmd::kViewStopsMap, "Stops MAP"),
-                                    MenuItem::Command(cmd::kViewSetup, "Setup")}),
+                                    MenuItem::Command(cmd::kViewSetup, "Setup"), MenuItem::Separator(),
+                                    MenuItem::Command(cmd::kEndComparison, "End Comparison")}),
         MenuItem::Submenu("&Settings", {MenuItem::Command(cmd::kConfiguration, "Configuration..."),
                                         MenuItem::Command(cmd::kAudition, kAuditionText)}),
         MenuItem::Submenu(

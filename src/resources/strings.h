@@ -17,6 +17,7 @@ namespace cmd {
 inline constexpr int kOpen = 57601;
 inline constexpr int kSave = 57603;
 inline constexpr int kExport = 32899;
+inline constexpr int kExportReport = 32910;
 inline constexpr int kExit = 57665;
 inline constexpr int kUndo = 57643;
 inline constexpr int kRedo = 57644;
@@ -39,6 +40,8 @@ inline constexpr int kDownloadAll = 32903;
 inline constexpr int kDownloadSetup = 32904;
 inline constexpr int kDownloadMemory = 32905;
 inline constexpr int kUpdateFirmware = 32906;
+inline constexpr int kCompareWith = 32907;
+inline constexpr int kEndComparison = 32908;
 inline constexpr int kAbout = 57664;
 inline constexpr int kOrganInfo = 32818;
 inline constexpr int kWeb = 32819;
