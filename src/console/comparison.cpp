@@ -1,13 +1,17 @@
 #include "console/comparison.h"
 
+#include "comm/edit_session.h"
 #include "console/file_commands.h"
+#include "model/diff_edits.h"
 #include "views/stops_map_page.h"
 
 namespace harmovel {
 
-CComparison::CComparison(platform::Host& host, const COrganLink& link, const FileWindow& window,
-                         CStopsMapPage& stops)
-    : host_(host), link_(link), window_(window), stops_(stops) {}
+CComparison::CComparison(platform::Host& host, const COrganLink& link, CEditSession& session,
+                         const FileWindow& window, CStopsMapPage& stops)
+    : host_(host), link_(link), session_(session), window_(window), stops_(stops) {
+    session_.AddObserver(*this);
+}
 
 void CComparison::CompareWithFile() {
     if (auto path = host_.OpenFileDialog(ConfigFileDialog())) Start(*path);
@@ -40,15 +44,36 @@ void CComparison::End() {
 
 void CComparison::Refresh() {
     if (!other_) return;
-    const OrganModel* organ = link_.organ();
-    if (!organ) {
+    if (!link_.organ()) {
         diff_ = {};
     } else {
-        const SetupValueMap setup = window_.SetupValues();
-        diff_ = DiffConfigurations({organ->info, organ->sections, setup},
-                                   {other_->info, other_->sections, other_->setup});
+        setup_ = window_.SetupValues();
+        diff_ = DiffConfigurations(Current(), {other_->info, other_->sections, other_->setup});
     }
     Mark();
+}
+
+ConfigurationSide CComparison::Current() const {
+    const OrganModel& organ = *link_.organ();
+    return {organ.info, organ.sections, setup_};
+}
+
+int CComparison::VoiceAt(int stop) const {
+    for (size_t i = 0; i < diff_.voices.size(); ++i)
+        if (diff_.voices[i].stopA == stop) return static_cast<int>(i);
+    return -1;
+}
+
+bool CComparison::StopDiffers(int stop) const { return VoiceAt(stop) >= 0; }
+
+bool CComparison::TakeStopDifferences(int stop) {
+    const int index = VoiceAt(stop);
+    if (!other_ || !link_.organ() || index < 0) return false;
+    const Edit edit = VoiceEdits(diff_, static_cast<size_t>(index), Current(),
+                                 {other_->info, other_->sections, other_->setup});
+    const bool taken = !edit.empty() && session_.Apply(edit, EditOrigin::kComparison);
+    Refresh();
+    return taken;
 }
 
 void CComparison::Mark() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/edit_session.h"
 #include "comm/organ_link.h"
 #include "files/config_file.h"
 #include "model/config_diff.h"
@@ -17,13 +18,14 @@ namespace harmovel {
 class CStopsMapPage;
 class FileWindow;
 
-class CComparison {
+class CComparison : public EditObserver {
   public:
     // Shown when the comparison cannot start: there is nothing in the window to compare.
     static constexpr char kNothingToCompare[] =
         "There is no configuration to compare with: link to the organ or open a file first. ";
 
-    CComparison(platform::Host& host, const COrganLink& link, const FileWindow& window, CStopsMapPage& stops);
+    CComparison(platform::Host& host, const COrganLink& link, CEditSession& session, const FileWindow& window,
+                CStopsMapPage& stops);
 
     // File, Compare With...: asks for the file and compares (see Start).
     void CompareWithFile();
@@ -37,6 +39,13 @@ class CComparison {
     // The window's configuration changed (a value, a report, another organ): the differences
     // again, and the marks. Nothing while no comparison is on.
     void Refresh();
+    // Any edit, whoever made it (a control, an undo, a value taken): the differences again.
+    void EditApplied(const Edit&, EditOrigin) override { Refresh(); }
+
+    // Whether the voice of this stop differs; the differences of that voice an edit can carry,
+    // taken as one edit of the session (undoable as any other). False when there are none.
+    bool StopDiffers(int stop) const;
+    bool TakeStopDifferences(int stop);
 
     const ConfigDiff& diff() const { return diff_; }
     // What B is, as the user knows it: the file's name without its folder and extension.
@@ -45,14 +54,19 @@ class CComparison {
 
   private:
     void Mark();
+    // The index in diff_.voices of the voice the window shows at this stop; -1 for none.
+    int VoiceAt(int stop) const;
+    ConfigurationSide Current() const;
 
     platform::Host& host_;
     const COrganLink& link_;
+    CEditSession& session_;
     const FileWindow& window_;
     CStopsMapPage& stops_;
     std::optional<files::ConfigurationFile> other_;
     std::string label_;
     ConfigDiff diff_;
+    SetupValueMap setup_;  // the window's setup values the differences were taken with
 };
 
 }  // namespace harmovel

@@ -47,17 +47,35 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       maintenanceDialogs_(host_, dialogs_,
                           [this](int stop, std::string_view label) { SetStopTabText(stop, label); }),
       maintenance_(link_, maintenanceDialogs_, host_),
-      stopMenu_(host_, link_, *stopsMap_, *mainPage_, voiceEditor_, maintenance_, voiceMenu_, *this),
+      stopMenu_(host_, link_, *stopsMap_, *mainPage_, voiceEditor_, maintenance_, voiceMenu_, *this, comparison_),
       transferDialogs_(host_, dialogs_, *this),
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this),
       reportCommand_(host_, link_, port_, *this),
-      comparison_(host_, link_, *this, *stopsMap_),
+      comparison_(host_, link_, session_, *this, *stopsMap_),
       commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, maintenance_,
                 comparison_, audition_),
       audition_(host_, link_, *mainPage_, paramEdit_) {
     link_.SetObservers({.description = this, .voices = this, .playing = this, .setup = this, .state = this});
+    // The pages say what the user committed in the organ's terms; each becomes an edit, and a
+    // comparison follows the configuration it changed.
+    paramEdit_.SetFieldCommitted([this](VoiceField field) {
+        voiceEditor_.CommitField(field);
+        comparison_.Refresh();
+    });
+    mainPage_->SetCurveCommitted([this](CompCurve curve) {
+        voiceEditor_.CommitCurve(curve);
+        comparison_.Refresh();
+    });
+    mainPage_->SetActiveClicked([this] {
+        voiceEditor_.ActiveClicked();
+        comparison_.Refresh();
+    });
+    setup_.SetSettingCommitted([this](const SetupParameter& setting, int value) {
+        CommitSetting(setting, value);
+        comparison_.Refresh();
+    });
     port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
     // The transfers hear the File Dump and the organ's transfer reports; the rest goes on to the
     // maintenance commands.
@@ -256,14 +274,7 @@ void CConsole::OnChildChanged(int32_t tag) {
 }
 
 void CConsole::OnChildClicked(int32_t tag) {
-    switch (tag) {
-        case CMainPage::kTagActive: voiceEditor_.ActiveClicked(); break;
-        case CMainPage::kTagStore: maintenance_.storeToOrgan(); break;
-        default:
-            // The master delay switch sends when clicked.
-            if (auto p = FindSetupParam(tag); p && p->sentOnClick) CommitSetupValue(tag);
-            break;
-    }
+    if (tag == CMainPage::kTagStore) maintenance_.storeToOrgan();
 }
 
 void CConsole::OnChildLButtonDown(int32_t tag, unsigned, int, int) {
@@ -292,23 +303,12 @@ void CConsole::ImportVoice(int stopNumber) { fileCommands_.ImportVoice(stopNumbe
 
 void CConsole::ImportGroup() { fileCommands_.ImportGroup(); }
 
-void CConsole::OnChildCommit(int32_t tag) {
-    if (FindVoiceControl(tag)) {
-        voiceEditor_.Commit(tag);
-    } else if (auto p = FindSetupParam(tag); p && !p->sentOnClick) {
-        CommitSetupValue(tag);
-    }
-    comparison_.Refresh();
-}
-
-void CConsole::CommitSetupValue(int32_t tag) {
-    auto p = FindSetupParam(tag);
-    CControl* c = FindControl(tag);
+void CConsole::CommitSetting(const SetupParameter& setting, int value) {
     const OrganModel* organ = link_.organ();
-    if (!p || !c || !organ) return;
-    const auto known = organ->setup.find(p->send);
-    const int before = known != organ->setup.end() ? known->second : p->initial;
-    session_.Apply(Edit{{SetupValueChange{p->send, before, static_cast<int>(c->GetValue())}}});
+    if (!organ) return;
+    const auto known = organ->setup.find(setting);
+    const int before = known != organ->setup.end() ? known->second : SetupValueLimits(setting).initial;
+    session_.Apply(Edit{{SetupValueChange{setting, before, value}}});
 }
 
 // A key pressed with Ctrl chooses the test note instead of sounding.
@@ -511,10 +511,12 @@ void CConsole::ShowVoiceChange(VoiceEntry& voice, int view) {
     SetStopTabOn(voice.stopNumber, voice.active != 0);
     if (this->view() != view) mainPage_->ViewSelector().SetValue(static_cast<float>(view));
     StatusText(CMainPage::kTagStopNumber);
+    comparison_.Refresh();
 }
 
 void CConsole::ShowSetupChange(const SetupParameter& setting, int value) {
     SetupValueChanged(setting, value);
+    comparison_.Refresh();
     if (view() != CMainPage::kViewSetup) mainPage_->ViewSelector().SetValue(static_cast<float>(CMainPage::kViewSetup));
 }
 

@@ -116,7 +116,6 @@ public:
     void OnChildDblClk(int32_t tag, unsigned flags, int x, int y) override;
     void OnChildHover(int32_t tag, unsigned flags, int x, int y) override;
     void OnChildRButton(int32_t tag, unsigned flags, int x, int y) override;
-    void OnChildCommit(int32_t tag) override;
     void OnNoteOn(int32_t tag, int note) override;
     void OnNoteOff(int32_t tag, int note) override;
 
@@ -228,7 +227,8 @@ private:
     void PortDisconnected(const std::string& reason);
     void SwitchView(int view) { stack_.SwitchView(view); }
     void SelectSectionVoice(int section, int item);
-    void CommitSetupValue(int32_t tag);
+    // A setting the Setup page committed, as an edit.
+    void CommitSetting(const SetupParameter& setting, int value);
 
     platform::Host& host_;
     platform::DialogHost* dialogs_;

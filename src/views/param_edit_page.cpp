@@ -295,8 +295,10 @@ void CParamEditPage::ShowSplitLine(int n, std::string_view zoneRow) {
 // ---- the voice in and out
 
 void CParamEditPage::OnChildCommit(int32_t tag) {
-    if (const ParamKnob* k = FindParamKnob(tag))
+    if (const ParamKnob* k = FindParamKnob(tag)) {
         for (VoiceField f : VoiceCommitFields(k->field)) turned_ |= Bit(f);
+        if (fieldCommitted_) fieldCommitted_(k->field);
+    }
     CPanel::OnChildCommit(tag);
 }
 

@@ -6,6 +6,7 @@
 
 #include "console/comparison.h"
 #include "file_rig.h"
+#include "resources/context_menus.h"
 #include "support/golden.h"
 #include "views/main_page.h"
 #include "views/stops_map_page.h"
@@ -97,6 +98,64 @@ TEST(ConsoleComparison, AnEditThatMatchesTheFileTakesTheMarkAway) {
     rig.c().VoiceValueChanged(*voice, kVolume, voice->volume);
     EXPECT_TRUE(MarkedStops(rig).empty());
     EXPECT_TRUE(rig.c().comparison().diff().equal());
+}
+
+// Right click on the tab of `stop`, choosing `command` from the menu that opens.
+const platform::Menu& RightClickStop(FileRig& rig, int stop, int command) {
+    CStopsMapPage& map = rig.c().stopsMapPage();
+    const CTabButton* tab = map.FindStopTab(stop);
+    EXPECT_NE(tab, nullptr) << stop;
+    rig.host.ScriptPopupChoice(command);
+    const int x = map.GetLeft() + tab->GetLeft() + 6, y = map.GetTop() + tab->GetTop() + 5;
+    rig.host.events->OnRButtonDown(platform::kMouseRight, x, y);
+    rig.host.events->OnRButtonUp(0, x, y);
+    return rig.host.popups.back().menu;
+}
+
+TEST(ConsoleComparison, TakingAllDifferencesOfAStopIsOneEditTheUserCanUndo) {
+    FileRig rig;
+    rig.Link();
+    rig.main().ViewSelector().SetValue(static_cast<float>(CMainPage::kViewStopsMap));
+    files::ConfigurationFile config = rig.Current();
+    std::vector<VoiceEntry*> named;
+    for (Section& s : config.sections)
+        for (VoiceEntry& v : s.voices)
+            if (!v.isFree()) named.push_back(&v);
+    ASSERT_GE(named.size(), 2u);
+    VoiceEntry* changed = named[0];
+    const VoiceEntry* same = named[1];
+    const int stop = changed->stopNumber;
+    const uint8_t volume = changed->volume, attack = changed->attack;
+    changed->volume ^= 1;
+    changed->attack ^= 1;
+    const std::string path = rig.folder / "two.kyl";
+    ASSERT_TRUE(files::SaveConfigurationFile(path, config));
+    ASSERT_TRUE(rig.c().comparison().Start(path));
+    ASSERT_EQ(MarkedStops(rig), std::set<int>{stop});
+    rig.Sent();
+
+    // A stop that does not differ offers the item greyed; choosing nothing changes nothing.
+    const platform::Menu& plain = RightClickStop(rig, same->stopNumber, 0);
+    ASSERT_FALSE(plain.items.empty());
+    EXPECT_EQ(plain.items.back().command, cmd::kTakeStopDifferences);
+    EXPECT_FALSE(plain.items.back().enabled);
+
+    const platform::Menu& menu = RightClickStop(rig, stop, cmd::kTakeStopDifferences);
+    EXPECT_EQ(menu.items.back().text, "Take all differences of this stop");
+    EXPECT_TRUE(menu.items.back().enabled);
+    const VoiceEntry* voice = rig.model()->findByStop(stop);
+    ASSERT_NE(voice, nullptr);
+    EXPECT_EQ(voice->volume, volume ^ 1);
+    EXPECT_EQ(voice->attack, attack ^ 1);
+    EXPECT_TRUE(MarkedStops(rig).empty());
+    EXPECT_EQ(rig.SentMessages().size(), 2u) << "the volume and the attack";
+
+    // One step back: both values as they were, and the stop differs again.
+    rig.Command(cmd::kUndo);
+    EXPECT_EQ(voice->volume, volume);
+    EXPECT_EQ(voice->attack, attack);
+    EXPECT_EQ(MarkedStops(rig), std::set<int>{stop});
+    EXPECT_EQ(rig.SentMessages().size(), 2u);
 }
 
 TEST(ConsoleComparison, WithoutAConfigurationOrWithABadFileNothingStarts) {
