@@ -53,7 +53,7 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       engine_(link_, transferHost_, transferDialogs_),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this),
       reportCommand_(host_, link_, port_, *this),
-      comparison_(host_, link_, session_, *this, *stopsMap_),
+      comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_),
       commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, maintenance_,
                 comparison_, audition_),
       audition_(host_, link_, *mainPage_, paramEdit_) {
@@ -585,7 +585,16 @@ void CConsole::StatusText(int tag) {
             }
             break;
     }
-    if (auto text = BuildStatusText(tag, in)) m.SetStatus(text->caption, text->value);
+    auto text = BuildStatusText(tag, in);
+    if (!text) return;
+    // A value that differs in a comparison: both, the window's and the other configuration's.
+    const VoiceControl* control = FindVoiceControl(tag);
+    const VoiceEntry* voice = link_.selectedVoice();
+    if (control && control->field && voice)
+        if (const std::optional<int> other = comparison_.OtherValue(*control->field))
+            text = ComparedValueText(text->value, VoiceValueText(*control->field, VoiceFieldValue(*voice, *control->field)),
+                                     VoiceValueText(*control->field, *other), comparison_.label());
+    m.SetStatus(text->caption, text->value);
 }
 
 void CConsole::HoverText(int tag) {
