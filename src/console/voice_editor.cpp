@@ -198,12 +198,12 @@ bool CVoiceEditor::ActiveClicked() {
     return true;
 }
 
-Edit CVoiceEditor::CommitEdit(int32_t tag) const {
+Edit CVoiceEditor::CommitEdit(const std::vector<VoiceSend>& plan) const {
     Edit edit;
     VoiceEntry* v = selected();
     if (!v) return edit;
     const VoiceAddress a = AddressOf(*v);
-    for (const VoiceSend& send : VoiceCommitPlan(tag)) {
+    for (const VoiceSend& send : plan) {
         switch (send.kind) {
             case VoiceSend::Parameter: {
                 auto field = VoiceFieldOfCode(static_cast<uint8_t>(send.code));
@@ -241,8 +241,8 @@ Edit CVoiceEditor::CommitEdit(int32_t tag) const {
     return edit;
 }
 
-void CVoiceEditor::Commit(int32_t tag) {
-    const Edit edit = CommitEdit(tag);
+void CVoiceEditor::Commit(const std::vector<VoiceSend>& plan) {
+    const Edit edit = CommitEdit(plan);
     if (edit.empty()) return;
     session_.Apply(edit);
     // What the step took is now its before-value: the next stroke starts from the record.
