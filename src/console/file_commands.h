@@ -95,6 +95,10 @@ class CFileCommands {
     struct Busy;
     bool NeedLinked();
     void UploadConfiguration();
+    // After Open while linked: where every difference from the organ (`organ`, as it was before
+    // the file took its place) can be sent as it is, offers to send only those; true when it
+    // did (or the organ went meanwhile), false for the whole upload.
+    bool SendDifferences(const files::ConfigurationFile& organ, const files::ConfigurationFile& file);
     bool Notice(const char* text);
     bool Ask(const std::string& text);
 
