@@ -15,13 +15,14 @@ class CMaintenance;
 class CComparison;
 class CEditSession;
 class CEditCommands;
+class CAudition;
 class CReportCommand;
 
 class CCommandRouter {
 public:
     CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages, CLinkController& line,
                    CEditSession& session, CEditCommands& edits, CFileCommands& files, CReportCommand& report,
-                   CMaintenance& maintenance, CComparison& comparison);
+                   CMaintenance& maintenance, CComparison& comparison, CAudition& audition);
 
     // The bar the window starts with.
     void SetStartMenuBar();
@@ -51,6 +52,7 @@ private:
     CReportCommand& report_;
     CMaintenance& maintenance_;
     CComparison& comparison_;
+    CAudition& audition_;
     bool organFinishing_ = false;
 };
 

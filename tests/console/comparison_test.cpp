@@ -6,9 +6,11 @@
 
 #include "console/comparison.h"
 #include "file_rig.h"
+#include "model/format.h"
 #include "resources/context_menus.h"
 #include "support/golden.h"
 #include "views/main_page.h"
+#include "views/param_edit_page.h"
 #include "views/stops_map_page.h"
 
 namespace harmovel::test {
@@ -156,6 +158,43 @@ TEST(ConsoleComparison, TakingAllDifferencesOfAStopIsOneEditTheUserCanUndo) {
     EXPECT_EQ(voice->attack, attack);
     EXPECT_EQ(MarkedStops(rig), std::set<int>{stop});
     EXPECT_EQ(rig.SentMessages().size(), 2u);
+}
+
+TEST(ConsoleComparison, ParamEditMarksTheKnobsThatDifferAndTheStatusLineShowsBothValues) {
+    FileRig rig;
+    rig.Link();
+    files::ConfigurationFile config = rig.Current();
+    VoiceEntry* changed = nullptr;
+    for (Section& s : config.sections)
+        for (VoiceEntry& v : s.voices)
+            if (!changed && !v.isFree() && v.volume != 64) changed = &v;
+    ASSERT_NE(changed, nullptr);
+    const int stop = changed->stopNumber;
+    const int volume = changed->volume;
+    changed->volume = 62;  // shown as -2
+    ASSERT_TRUE(files::SaveConfigurationFile(rig.folder / "St Mary 2026-11-03.kyl", config));
+    ASSERT_TRUE(rig.c().comparison().Start(rig.folder / "St Mary 2026-11-03.kyl"));
+    CStopsMapPage& map = rig.c().stopsMapPage();
+    rig.c().SelectStopIndex(map.IndexOfStopTab(map.FindStopTab(stop)));
+    ASSERT_EQ(rig.link().selectedVoice()->stopNumber, stop);
+
+    CParamEditPage& page = rig.c().paramEditPage();
+    EXPECT_EQ(page.FindControl(VoiceFieldTag(kVolume))->GetMark(), CStopsMapPage::kDifferenceMark);
+    EXPECT_EQ(page.FindControl(VoiceFieldTag(kAttack))->GetMark(), gfx::kNoColour);
+    rig.c().StatusText(VoiceFieldTag(kVolume));
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), FormatText("Volume: %+d now,", volume - 64));
+    EXPECT_EQ(rig.main().StatusValue().GetText(), "-2 in St Mary 2026-11-03");
+    rig.main().ViewSelector().SetValue(static_cast<float>(CMainPage::kViewParamEdit));
+    rig.c().StatusText(VoiceFieldTag(kVolume));
+    EXPECT_TRUE(MatchesGolden(rig.c().surface(), "console_compare_param"));
+    rig.c().StatusText(VoiceFieldTag(kAttack));
+    EXPECT_EQ(rig.main().StatusCaption().GetText().find(" now,"), std::string::npos);
+    // Another voice: its knobs are not marked.
+    rig.c().SelectStopIndex(map.IndexOfStopTab(map.FindStopTab(stop)) == 0 ? 1 : 0);
+    EXPECT_EQ(page.FindControl(VoiceFieldTag(kVolume))->GetMark(), gfx::kNoColour);
+    rig.Command(cmd::kEndComparison);
+    rig.c().SelectStopIndex(map.IndexOfStopTab(map.FindStopTab(stop)));
+    EXPECT_EQ(page.FindControl(VoiceFieldTag(kVolume))->GetMark(), gfx::kNoColour);
 }
 
 TEST(ConsoleComparison, WithoutAConfigurationOrWithABadFileNothingStarts) {
