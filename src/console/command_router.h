@@ -15,8 +15,8 @@ class CMaintenance;
 class CComparison;
 class CEditSession;
 class CEditCommands;
-class CReportCommand;
 class CAudition;
+class CReportCommand;
 
 class CCommandRouter {
 public:

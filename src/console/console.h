@@ -149,6 +149,8 @@ public:
     int view() const override;
     // The control with this tag on any page of the page table, or nullptr.
     CControl* FindControl(int32_t tag) override { return stack_.FindControl(tag); }
+    // A comparison marks the knobs of the voice shown.
+    void VoiceSelected(const VoiceEntry&) override { comparison_.Refresh(); }
 
     // ---- StopMenuActions
     void ImportVoice(int stopNumber) override;

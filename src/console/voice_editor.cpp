@@ -43,6 +43,7 @@ void CVoiceEditor::SelectStopIndex(int i) {
     ShowHeader(v);
     window_.SetStatusEnabled(true);
     link_.SetSelectedVoice(v);
+    if (v) window_.VoiceSelected(*v);
 }
 
 bool CVoiceEditor::SelectSectionVoice(int section, int item) {
@@ -60,6 +61,7 @@ bool CVoiceEditor::ShowVoice(VoiceEntry& v) {
     LoadVoice(&v);
     ShowHeader(&v);
     link_.SetSelectedVoice(&v);
+    window_.VoiceSelected(v);
     return true;
 }
 
@@ -81,6 +83,7 @@ void CVoiceEditor::SelectVoice(VoiceEntry& voice) {
     LoadVoice(&voice);
     ShowHeader(&voice);
     link_.SetSelectedVoice(&voice);
+    window_.VoiceSelected(voice);
 }
 
 void CVoiceEditor::SelectFirstVoice() {

@@ -35,6 +35,8 @@ public:
     virtual int view() const = 0;
     // The control with this tag on any page, or nullptr.
     virtual CControl* FindControl(int32_t tag) = 0;
+    // The voice the controls show is another one now.
+    virtual void VoiceSelected(const VoiceEntry& voice) = 0;
 };
 
 class CVoiceEditor {

@@ -64,6 +64,7 @@ class RecordingEvents : public platform::WindowEvents {
     std::vector<int> checkedCommands;  // what IsCommandChecked answers yes to
     int closes = 0;
     int systemCommands = 0;
+    int focusLosses = 0;
     // Presents this surface on each OnPaint, as the console does.
     platform::Host* host = nullptr;
     gfx::Surface* surface = nullptr;
@@ -82,7 +83,8 @@ class RecordingEvents : public platform::WindowEvents {
     void OnLButtonDown(unsigned f, int x, int y) override {
         log.push_back(Point("ldown", f, x, y));
     }
-    void OnFocusLost() override { log.push_back("focus lost"); }
+    // Apart from the log: whether a popup takes the activation depends on the platform.
+    void OnFocusLost() override { ++focusLosses; }
     void OnLButtonUp(unsigned f, int x, int y) override { log.push_back(Point("lup", f, x, y)); }
     void OnLButtonDblClk(unsigned f, int x, int y) override {
         log.push_back(Point("ldbl", f, x, y));
@@ -1403,9 +1405,10 @@ TEST_F(QtHostTest, LosingTheActivationIsTheFocusLost) {
     QApplication::setActiveWindow(&other);
     test::RunPendingEvents();
     QEvent change(QEvent::ActivationChange);
-    QApplication::sendEvent(&host->window(), &change);
     ASSERT_FALSE(host->window().isActiveWindow());
-    EXPECT_NE(std::find(events.log.begin(), events.log.end(), "focus lost"), events.log.end());
+    const int before = events.focusLosses;
+    QApplication::sendEvent(&host->window(), &change);
+    EXPECT_EQ(events.focusLosses, before + 1);
 }
 
 }  // namespace
