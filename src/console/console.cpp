@@ -11,6 +11,7 @@
 #include "model/rules.h"
 #include "console/parameter_tags.h"
 #include "console/status_text.h"
+#include "resources/context_menus.h"
 #include "resources/fonts.h"
 #include "resources/pictures_install.h"
 #include "resources/strings.h"
@@ -52,7 +53,7 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this),
-      reportCommand_(host_, link_, port_, *this),
+      reportCommand_(host_, link_, port_, fileCommands_, *this),
       comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_),
       commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, maintenance_,
                 comparison_, audition_),
@@ -284,6 +285,13 @@ void CConsole::OnChildRButton(int32_t tag, unsigned, int x, int y) {
         stopMenu_.OnStopTab(tag - CStopsMapPage::kTagFirstStopTab, x, y);
     } else if (tag >= CStopsMapPage::kTagFirstSectionTab && tag < CStopsMapPage::kTagFirstStopTab) {
         stopMenu_.OnSectionTab(tag - CStopsMapPage::kTagFirstSectionTab, x, y);
+    } else if (const VoiceControl* control = FindVoiceControl(tag); control && control->field) {
+        // A knob whose value differs in a comparison offers the other value.
+        const CControl* knob = FindControl(tag);
+        if (!knob || !comparison_.OtherValue(*control->field)) return;
+        const gfx::Point at = knob->ClientPoint(x, y);
+        if (host_.TrackPopupMenu(resources::TakeOtherValueMenu(), at.x, at.y) == resources::cmd::kTakeOtherValue)
+            comparison_.TakeOtherValue(*control->field);
     }
 }
 
