@@ -63,7 +63,7 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
     ports_ = std::make_unique<platform::QtSerialProvider>();
     // Nobody answers a dialog in a screenshot run: a port that will not open ends it instead.
     if (!options.OneShot()) dialogs_ = std::make_unique<platform::QtDialogHost>(&host_->window());
-    console_ = std::make_unique<CConsole>(*host_, *ports_, dialogs_.get());
+    console_ = std::make_unique<CConsole>(*host_, *ports_, dialogs_.get(), host_.get());
     if (options.demo) console_->UseDemoOrganForThisRun();
     if (options.noSplash) console_->SkipSplashForThisRun();
     if (!options.port.empty()) console_->UsePortForThisRun(options.port);

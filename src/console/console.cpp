@@ -35,7 +35,8 @@ constexpr int kViewAreaTop = 118;
 
 }  // namespace
 
-CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs)
+CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs,
+                   platform::ChangesQuestion* questions)
     : host_(host),
       ports_(ports),
       dialogs_(dialogs),
@@ -52,7 +53,8 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       transferDialogs_(host_, dialogs_, *this),
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
-      fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this) {
+      workFile_([this] { ShowTitle(); }),
+      fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, workFile_, questions) {
     ReadSettings();
     BuildPageTable();
     port_.SetNotify([this](size_t) { link_.OnSerialData(port_); });
@@ -148,8 +150,7 @@ bool CConsole::Create() {
     int cx = client.right > client.left ? client.right - client.left : platform::kClientWidth;
     int cy = client.bottom > client.top ? client.bottom - client.top : platform::kClientHeight;
     surface_.Resize(cx, cy);
-    title_ = kTitle;
-    host_.SetTitle(title_);
+    SetTitle(kTitle);
     host_.SetMenuBar(resources::MainMenu(false));
     UpdateFileCommands();
 
@@ -365,7 +366,10 @@ void CConsole::ApplyInputState() {
     UpdateFileCommands();
 }
 
-void CConsole::UpdateFileCommands() { host_.EnableMenuCommand(resources::cmd::kSave, link_.hasOrgan()); }
+void CConsole::UpdateFileCommands() {
+    host_.EnableMenuCommand(resources::cmd::kSave, link_.hasOrgan());
+    host_.EnableMenuCommand(resources::cmd::kSaveAs, link_.hasOrgan());
+}
 
 void CConsole::EnableMenuBar(bool enable) {
     host_.EnableMenuBar(enable);
@@ -483,10 +487,13 @@ void CConsole::OnCommand(int command) {
         case c::kWeb:
             host_.OpenUrl(host_.GetSettingString("WebAddress", resources::kDefaultWebAddress));
             return;
-        case c::kExit: host_.CloseWindow(); return;
+        case c::kExit:
+            if (OnCloseRequested()) host_.CloseWindow();
+            return;
         case c::kConfiguration: RunConfiguration(); return;
         case c::kOpen: fileCommands_.Open(); return;
         case c::kSave: fileCommands_.Save(); return;
+        case c::kSaveAs: fileCommands_.SaveAs(); return;
         case c::kExport: fileCommands_.Export(); return;
         case c::kOrganInfo: RunOrganInfo(); return;
         case c::kUpdateFirmware: fileCommands_.UpdateFirmware(); return;
@@ -566,6 +573,12 @@ void CConsole::OnChildChanged(int32_t tag) {
         case CMainPage::kTagLink:
             link_.ClearLinked();
             if (mainPage_->LinkSwitch().GetValue() != 0) {
+                // A link replaces the model: unsaved changes of a file go first, or the switch
+                // goes back with the file's model kept.
+                if (!fileCommands_.ConfirmDiscardChanges()) {
+                    UnlinkKeepingModel();
+                    return;
+                }
                 StartLinkAttempt();
             } else {
                 // A pending time-out would otherwise report a failure the user did not have.
@@ -594,11 +607,17 @@ void CConsole::OnChildChanged(int32_t tag) {
 
 void CConsole::OnChildClicked(int32_t tag) {
     switch (tag) {
-        case CMainPage::kTagActive: voiceEditor_.ActiveClicked(); break;
+        case CMainPage::kTagActive:
+            voiceEditor_.ActiveClicked();
+            NoteEdit();
+            break;
         case CMainPage::kTagStore: maintenance_.storeToOrgan(); break;
         default:
             // The master delay switch sends when clicked.
-            if (auto p = FindSetupParam(tag); p && p->sentOnClick) CommitSetupValue(tag);
+            if (auto p = FindSetupParam(tag); p && p->sentOnClick) {
+                CommitSetupValue(tag);
+                NoteEdit();
+            }
             break;
     }
 }
@@ -632,8 +651,10 @@ void CConsole::ImportGroup() { fileCommands_.ImportGroup(); }
 void CConsole::OnChildCommit(int32_t tag) {
     if (FindVoiceControl(tag)) {
         voiceEditor_.Commit(tag);
+        NoteEdit();
     } else if (auto p = FindSetupParam(tag); p && !p->sentOnClick) {
         CommitSetupValue(tag);
+        NoteEdit();
     }
 }
 
@@ -713,8 +734,8 @@ void CConsole::EnablePagesAndMenus() {
 }
 
 void CConsole::SetTitle(std::string_view title) {
-    title_ = title;
-    host_.SetTitle(title_);
+    plainTitle_ = title;
+    ShowTitle();
 }
 
 void CConsole::SetStatus(std::string_view caption, std::string_view value) { mainPage_->SetStatus(caption, value); }
@@ -722,6 +743,7 @@ void CConsole::SetStatus(std::string_view caption, std::string_view value) { mai
 void CConsole::ForgetOrgan() { link_.ForgetOrgan(); }
 
 void CConsole::OrganForgotten() {
+    workFile_.Forget();
     stopsMap_->ClearTabs();
     mainPage_->RemoveAllSectionSelectors();
     setup_.ClearControls();

@@ -19,7 +19,9 @@
 #include "console/transfer_dialogs.h"
 #include "console/voice_editor.h"
 #include "console/voice_menu_popup.h"
+#include "console/work_file.h"
 #include "gfx/surface.h"
+#include "platform/changes_question.h"
 #include "platform/dialogs.h"
 #include "platform/host.h"
 #include "platform/serial_device.h"
@@ -74,8 +76,10 @@ public:
     static constexpr int kLinkTimeoutMs = 8000;
     static constexpr int kSplashMs = 2500;
 
-    // `dialogs` draws the platform dialogs; without it they cannot be shown.
-    CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs = nullptr);
+    // `dialogs` draws the platform dialogs; without it they cannot be shown. `questions` asks
+    // whether unsaved changes are saved; without it they are never discarded.
+    CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs = nullptr,
+             platform::ChangesQuestion* questions = nullptr);
     ~CConsole() override;
 
     // The creation sequence: surface, fonts, pictures, pages, splash, serial port, auto-link.
@@ -111,6 +115,8 @@ public:
     void OnCommand(int command) override;
     bool IsCommandChecked(int command) override;
     void OnSystemCommand() override;
+    // Unsaved changes are saved or discarded as the user says first; Cancel keeps the window.
+    bool OnCloseRequested() override;
     void OnClose() override;
 
     // ---- CPanelOwner
@@ -225,6 +231,8 @@ public:
     const ConsoleSettings& settings() const { return settings_; }
     ConsoleSettings& settings() { return settings_; }
     std::string title() const { return title_; }
+    // The configuration file worked on and whether it has unsaved changes.
+    const CWorkFile& workFile() const { return workFile_; }
     bool linkTimerRunning() const { return linkTimer_ != 0; }
 
 private:
@@ -247,6 +255,10 @@ private:
     void ShowAbout(bool splash);
     void SelectSectionVoice(int section, int item);
     void CommitSetupValue(int32_t tag);
+    // An edit of the model by the user: unsaved work when the model is a file's.
+    void NoteEdit();
+    // The title as the window shows it: the file worked on, then the link's title.
+    void ShowTitle();
 
     platform::Host& host_;
     platform::SerialDeviceProvider& ports_;
@@ -278,6 +290,7 @@ private:
     CWidget* focusControl_ = nullptr;
     int cursorId_ = 0;
     std::string title_;
+    std::string plainTitle_;   // the title without the file worked on, as the link last set it
     bool linkAttempt_ = false;   // from the Link switch going on until linked, refused or ended
     bool portOpenFailed_ = false;  // the last open failed (rather than the device hanging up)
     bool organFinishing_ = false;
@@ -291,6 +304,7 @@ private:
     CTransferDialogs transferDialogs_;
     HostTransferHost transferHost_;
     CTransferEngine engine_;
+    CWorkFile workFile_;
     CFileCommands fileCommands_;
 };
 

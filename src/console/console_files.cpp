@@ -61,6 +61,17 @@ void CConsole::ShowStopTabText(int stopNumber, const std::string& text) { SetSto
 
 void CConsole::ShowStatus(const std::string& caption, const std::string& value) { mainPage_->SetStatus(caption, value); }
 
+void CConsole::NoteEdit() {
+    if (link_.modelFromFile()) workFile_.Edited();
+}
+
+void CConsole::ShowTitle() {
+    title_ = workFile_.Title(plainTitle_);
+    host_.SetTitle(title_);
+}
+
+bool CConsole::OnCloseRequested() { return fileCommands_.ConfirmDiscardChanges(); }
+
 bool CConsole::CanOpenHandedOverFile() const {
     return !fileCommands_.busy() && !engine_.running() && !maintenance_.waiting();
 }

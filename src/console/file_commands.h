@@ -16,6 +16,7 @@
 #include "files/dump_file.h"
 #include "model/layouts.h"
 #include "model/setup_params.h"
+#include "platform/changes_question.h"
 #include "platform/host.h"
 
 namespace harmovel {
@@ -24,6 +25,7 @@ class COrganLink;
 class CTransferEngine;
 class CTransferDialogs;
 class CMaintenance;
+class CWorkFile;
 
 // What the file commands need of the window.
 class FileWindow {
@@ -58,9 +60,14 @@ class CFileCommands {
     // After a save that left out sections the organ announced but never reported.
     static constexpr char kSectionsLeftOutCaptionFormat[] = "%zu sections not saved";
     static constexpr char kSectionsLeftOutValue[] = "never reported by organ";
+    // Before unsaved edits of the file worked on would be discarded.
+    static constexpr char kAskSaveChangesFormat[] = "Save the changes to %s?";
 
+    // `questions` asks whether unsaved changes are saved; without it they are never
+    // discarded (whatever would discard them does not go ahead).
     CFileCommands(platform::Host& host, COrganLink& link, CTransferEngine& engine, CTransferDialogs& transfers,
-                  CMaintenance& maintenance, FileWindow& window);
+                  CMaintenance& maintenance, FileWindow& window, CWorkFile& workFile,
+                  platform::ChangesQuestion* questions);
 
     // File, Open: asks for a configuration file and opens it.
     void Open();
@@ -71,9 +78,17 @@ class CFileCommands {
     // a file manager): opened without an organ. While linked the user is asked first, and the
     // editor unlinks before it opens; false when the user declined or the file was refused.
     bool OpenHandedOver(const std::string& path);
-    // File, Save (nothing without an organ model) and File, Export.
-    void Save();
+    // File, Save: to the file worked on without asking, or as Save As when there is none.
+    // File, Save As: to the file the user names (the current name proposed). Nothing without
+    // an organ model; true once the model is on the disk.
+    bool Save();
+    bool SaveAs();
+    // File, Export.
     void Export();
+    // Before the model is replaced or the window closes: unsaved changes of the file worked on
+    // are saved or discarded as the user says. False when the user cancelled (or the save
+    // failed, or nobody can be asked): the caller then leaves everything as it is.
+    bool ConfirmDiscardChanges();
     // Tools: Download from Organ, Upload to Organ, Update Firmware.
     void DownloadDump(files::DumpArea area);
     void UploadDump(files::DumpArea area);
@@ -88,6 +103,7 @@ class CFileCommands {
   private:
     struct Busy;
     bool NeedLinked();
+    bool SaveTo(const std::string& path);
     void UploadConfiguration();
     bool Notice(const char* text);
     bool Ask(const std::string& text);
@@ -98,6 +114,8 @@ class CFileCommands {
     CTransferDialogs& transfers_;
     CMaintenance& maintenance_;
     FileWindow& window_;
+    CWorkFile& workFile_;
+    platform::ChangesQuestion* questions_;
     int busy_ = 0;
 };
 

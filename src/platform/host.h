@@ -74,6 +74,9 @@ struct MenuItem {
     bool checked = false;
     bool enabled = true;
     bool columnBreak = false;     // the item starts a new column
+    // Keys that raise the command from anywhere in the window, written "Ctrl+Shift+S", "F1"
+    // (modifiers Ctrl, Shift, Alt joined by "+" before the key); the menu shows the first.
+    std::vector<std::string> shortcuts;
     std::vector<MenuItem> items;  // of a submenu
 
     static MenuItem Command(int id, std::string label) {
@@ -156,6 +159,9 @@ class WindowEvents {
     virtual bool IsCommandChecked(int command) = 0;
     // The window is being moved, minimised or otherwise handled by the system menu.
     virtual void OnSystemCommand() = 0;
+    // The user (the close box, the Exit command) or the system asks the window to close: false
+    // keeps it open. Asked before OnClose; it may ask the user first.
+    virtual bool OnCloseRequested() = 0;
     // The window is closing: the last moment to write settings back.
     virtual void OnClose() = 0;
 };

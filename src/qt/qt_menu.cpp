@@ -1,6 +1,7 @@
 #include "qt/qt_menu.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -21,6 +22,10 @@ QAction* AddCommand(QWidget& owner, const MenuItem& item) {
     auto* action = new QAction(FromLatin1Text(item.text), &owner);
     action->setProperty(kCommandProperty, item.command);
     action->setEnabled(item.enabled);
+    QList<QKeySequence> keys;
+    for (const std::string& k : item.shortcuts)
+        keys << QKeySequence(QString::fromStdString(k), QKeySequence::PortableText);
+    action->setShortcuts(keys);
     SetItemChecked(*action, item.checked);
     owner.addAction(action);
     return action;

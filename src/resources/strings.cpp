@@ -7,6 +7,20 @@ namespace harmovel::resources {
 using platform::Menu;
 using platform::MenuItem;
 
+namespace {
+
+// Every command item, submenus included, takes its keys from the shortcut table.
+void AddShortcuts(std::vector<MenuItem>& items) {
+    for (MenuItem& item : items) {
+        if (item.kind == MenuItem::Kind::kSubmenu) AddShortcuts(item.items);
+        if (item.kind != MenuItem::Kind::kCommand) continue;
+        for (const Shortcut& s : kShortcuts)
+            if (s.command == item.command) item.shortcuts.emplace_back(s.keys);
+    }
+}
+
+}  // namespace
+
 Menu MainMenu(bool organFinishingEnabled) {
     auto locations = [](int first) {
         std::vector<MenuItem> items;
@@ -26,6 +40,7 @@ Menu MainMenu(bool organFinishingEnabled) {
     Menu m;
     m.items = {
         MenuItem::Submenu("&File", {MenuItem::Command(cmd::kOpen, "Open..."), MenuItem::Command(cmd::kSave, "Save"),
+                                    MenuItem::Command(cmd::kSaveAs, "Save As..."),
                                     MenuItem::Command(cmd::kExport, "Export..."), MenuItem::Separator(),
                                     MenuItem::Command(cmd::kExit, "E&xit")}),
         MenuItem::Submenu("&View", {MenuItem::Command(cmd::kViewParamEdit, "Param EDIT"),
@@ -48,6 +63,7 @@ Menu MainMenu(bool organFinishingEnabled) {
                                     MenuItem::Command(cmd::kOrganInfo, "Organ Info..."), MenuItem::Separator(),
                                     MenuItem::Command(cmd::kWeb, "Harmovel on the Web...")}),
     };
+    AddShortcuts(m.items);
     return m;
 }
 

@@ -478,11 +478,12 @@ TEST(EditorEndToEnd, AConfigurationFileGivenAtStartOpensWithoutLinking) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     EXPECT_EQ(all, 0) << "the window does not show the file";
-    // Well past the time a link takes, the editor is still not linked.
+    // Well past the time a link takes, the editor is still not linked: the title names the file
+    // and no organ.
     std::string title;
     for (const auto& w : ListWindows(display))
         if (w.id == window.id) title = w.title;
-    EXPECT_EQ(title, "Harmovel Organ Editor");
+    EXPECT_EQ(title, "Harmovel Organ Editor - St Mary.kyl");
     EXPECT_EQ(fs::file_size(received), 0u) << "the organ was asked nothing";
     editor.Stop();
     organ.Stop();

@@ -46,7 +46,7 @@ struct Rig {
         host.stringSettings["SerialPortName"] = port;
         // Serial input goes on under a modal run, as the platform's modal loops serve it.
         host.modalPump = [this] { ports.device.pump(); };
-        console = std::make_unique<CConsole>(host, ports, &dialogs);
+        console = std::make_unique<CConsole>(host, ports, &dialogs, &host);
         host.SetWindowEvents(console.get());
         EXPECT_TRUE(console->Create());
         host.AdvanceTime(CConsole::kSplashMs);   // the splash closes itself
