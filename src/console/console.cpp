@@ -53,7 +53,7 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       transferDialogs_(host_, dialogs_, *this),
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
-      workFile_([this] { ShowTitle(); }),
+      workFile_(host_, [this] { ShowTitle(); }, files::RecoveryJournalPath()),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, workFile_, questions) {
     ReadSettings();
     BuildPageTable();

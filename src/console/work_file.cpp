@@ -1,20 +1,44 @@
 #include "console/work_file.h"
 
+#include <ctime>
+
 #include "files/file_names.h"
 #include "model/format.h"
 
 namespace harmovel {
 
+CWorkFile::CWorkFile(platform::Host& host, std::function<void()> changed, std::string journalPath)
+    : host_(host), changed_(std::move(changed)), journalPath_(std::move(journalPath)) {}
+
+CWorkFile::~CWorkFile() {
+    if (syncTimer_) host_.StopTimer(syncTimer_);
+}
+
 void CWorkFile::Opened(const std::string& path) {
+    journal_.Remove();
     path_ = path;
+    subject_ = files::SubjectOf(path);
     modified_ = false;
     if (changed_) changed_();
 }
 
 void CWorkFile::Forget() {
+    journal_.Close();
     if (path_.empty() && !modified_) return;
     path_.clear();
+    subject_.reset();
     modified_ = false;
+    if (changed_) changed_();
+}
+
+void CWorkFile::Edited(const Edit& edit) {
+    if (path_.empty()) return;
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    // A journal that cannot be written costs the edits their safety net, never the edit itself.
+    if (!journal_.open() && subject_ && !journalPath_.empty()) journal_.Start(journalPath_, *subject_, now);
+    if (journal_.open() && journal_.Append(edit, now) && journal_.syncPending()) SyncLater();
+    if (modified_) return;
+    modified_ = true;
     if (changed_) changed_();
 }
 
@@ -24,7 +48,17 @@ void CWorkFile::Edited() {
     if (changed_) changed_();
 }
 
+void CWorkFile::SyncLater() {
+    if (syncTimer_) return;
+    syncTimer_ = host_.StartTimer(static_cast<int>(files::EditJournal::kSyncIntervalMs), platform::TimerKind::kOneShot,
+                                  [this] {
+                                      syncTimer_ = 0;
+                                      journal_.Sync();
+                                  });
+}
+
 void CWorkFile::DiscardChanges() {
+    journal_.Remove();
     if (!modified_) return;
     modified_ = false;
     if (changed_) changed_();

@@ -1,9 +1,20 @@
 #pragma once
 // The configuration file the editor works on: which file the model was opened from or last
-// saved to, and whether the model holds edits the file lacks. The window's title names it.
+// saved to, whether the model holds edits the file lacks, and the recovery journal those edits
+// are written to as they are made (files/edit_journal.h). The window's title names the file.
+//
+// The journal exists exactly while there are unsaved edits: it begins with the first edit
+// after an open or a save, and goes when they are saved or discarded. When the program ends
+// with edits neither saved nor discarded (a crash, a kill, a signal) it stays for the next
+// start to offer.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "files/edit_journal.h"
+#include "model/edit.h"
+#include "platform/host.h"
 
 namespace harmovel {
 
@@ -14,15 +25,20 @@ class CWorkFile {
     static constexpr char kTitleFormat[] = "%s - %s%s";
     static constexpr char kModifiedMark[] = "*";
 
-    // `changed` is told whenever the title would change.
-    explicit CWorkFile(std::function<void()> changed) : changed_(std::move(changed)) {}
+    // `changed` is told whenever the title would change; the journal goes to `journalPath`
+    // (none when empty), its pushes to the disk are spaced by the host's timers.
+    CWorkFile(platform::Host& host, std::function<void()> changed, std::string journalPath);
+    ~CWorkFile();
 
     // The model is this file's as it is on the disk: opened from it, or just written to it.
     void Opened(const std::string& path);
     void Saved(const std::string& path) { Opened(path); }
-    // The model is no file's any more (a link replaced it, or it is gone).
+    // The model is no file's any more (a link replaced it, or the window closes). A journal of
+    // unsaved edits stays on the disk.
     void Forget();
-    // The model was edited; `offline` edits (of a model from a file) are unsaved work.
+    // The user edited the model of the file: unsaved, and journalled.
+    void Edited(const Edit& edit);
+    // The same for an edit the window cannot name as a value: unsaved, not journalled.
     void Edited();
     // The unsaved edits are given up: the model is about to be replaced or closed.
     void DiscardChanges();
@@ -34,11 +50,19 @@ class CWorkFile {
     std::string name() const;
     // The window's title for `plainTitle`, the title without a file.
     std::string Title(std::string_view plainTitle) const;
+    const files::EditJournal& journal() const { return journal_; }
 
   private:
+    void SyncLater();
+
+    platform::Host& host_;
     std::function<void()> changed_;
+    std::string journalPath_;
     std::string path_;
+    std::optional<files::JournalSubject> subject_;  // the file as opened or saved
     bool modified_ = false;
+    files::EditJournal journal_;
+    platform::TimerId syncTimer_ = 0;
 };
 
 }  // namespace harmovel
