@@ -78,6 +78,9 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
         exitCode_ = 1;
         return false;
     }
+    // Unsaved edits an earlier run left behind come first: the file given may replace them only
+    // after the user has been asked about them.
+    if (!options.OneShot()) console_->OfferRecovery();
     if (openFile && !options.OneShot()) OpenConfiguration(options.configuration);
     if (options.OneShot() && openFile) {
         // Opened here and now: a refused file has been said on standard error.
@@ -186,6 +189,9 @@ void CEditorApp::WatchForScreenshot(const std::string& path, int view) {
 void CEditorApp::OnTerminationSignal() {
     // Closing the window unwinds any modal run first; a message box or a dialog still up is
     // ended with the event loops. The console then goes with this object, closing its port.
+    // Nobody may be there to answer a question: unsaved edits stay in the journal, offered at
+    // the next start.
+    console_->CloseKeepingUnsavedWork();
     host_->CloseWindow();
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }

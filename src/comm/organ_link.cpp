@@ -504,7 +504,7 @@ void COrganLink::OnSectionMessage(std::span<const uint8_t> msg) {
     uint8_t k = model_->sectionMap.lookup(sm->sectionNumber);
     if (k == 255) return;
     auto setting = SectionReportParameter(sm->code, k, model_->info.layoutIndex);
-    if (setting) screen_.SetupValueChanged(*setting, sm->value);
+    if (setting) SetupReported(*setting, sm->value);
 }
 
 void COrganLink::OnSetupReport(MessageKind kind, std::span<const uint8_t> msg) {
@@ -512,25 +512,25 @@ void COrganLink::OnSetupReport(MessageKind kind, std::span<const uint8_t> msg) {
         case MessageKind::kExtOutVolume:
             // Output 0 is all outputs; indexes above 12 name no output.
             if (auto r = ParseExtOutVolume(msg); r && r->output <= 12)
-                screen_.SetupValueChanged(Setting(SetupMessage::ExtOutVolume, r->output), r->value);
+                SetupReported(Setting(SetupMessage::ExtOutVolume, r->output), r->value);
             return;
         case MessageKind::kExtOutEqBand:
             if (auto r = ParseExtOutEqBand(msg); r && r->output >= 1 && r->output <= 12 && r->band <= 4)
-                screen_.SetupValueChanged(Setting(SetupMessage::ExtOutEqBand, r->output, r->band), r->value);
+                SetupReported(Setting(SetupMessage::ExtOutEqBand, r->output, r->band), r->value);
             return;
         case MessageKind::kExtOutDelay:
             if (auto r = ParseExtOutDelay(msg); r && r->output <= 12)
-                screen_.SetupValueChanged(Setting(SetupMessage::ExtOutDelay, r->output), r->value);
+                SetupReported(Setting(SetupMessage::ExtOutDelay, r->output), r->value);
             return;
         case MessageKind::kReverbType:
-            if (auto r = ParseReverbType(msg)) screen_.SetupValueChanged(Setting(SetupMessage::ReverbType), r->value);
+            if (auto r = ParseReverbType(msg)) SetupReported(Setting(SetupMessage::ReverbType), r->value);
             return;
         case MessageKind::kIntAmpEqBand:
             if (auto r = ParseIntAmpEqBand(msg); r && r->band <= 4)
-                screen_.SetupValueChanged(Setting(SetupMessage::IntAmpEqBand, 0, r->band), r->value);
+                SetupReported(Setting(SetupMessage::IntAmpEqBand, 0, r->band), r->value);
             return;
         case MessageKind::kAntiphonal:
-            if (auto r = ParseAntiphonal(msg)) screen_.SetupValueChanged(Setting(SetupMessage::Antiphonal), r->value);
+            if (auto r = ParseAntiphonal(msg)) SetupReported(Setting(SetupMessage::Antiphonal), r->value);
             return;
         case MessageKind::kSplitLine:
             if (!model_) return;
@@ -568,6 +568,11 @@ void COrganLink::OnSetupReport(MessageKind kind, std::span<const uint8_t> msg) {
         default:
             return;
     }
+}
+
+void COrganLink::SetupReported(const SetupParameter& setting, int value) {
+    if (model_) model_->setup[setting] = value;
+    screen_.SetupValueChanged(setting, value);
 }
 
 // ---- Senders -------------------------------------------------------------------------------

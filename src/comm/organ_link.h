@@ -169,6 +169,8 @@ private:
     void OnVoiceMessage(std::span<const uint8_t> msg);
     void OnSectionMessage(std::span<const uint8_t> msg);
     void OnSetupReport(MessageKind kind, std::span<const uint8_t> msg);
+    // The organ reported a setup value: the model keeps it, the screen shows it.
+    void SetupReported(const SetupParameter& setting, int value);
 
     // While the organ reports its voices again, a voice it reports with the same section and ID
     // keeps what the editor holds of it and the organ does not report: its curves and key range.

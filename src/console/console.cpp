@@ -41,11 +41,13 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       ports_(ports),
       dialogs_(dialogs),
       link_(*this, [this](const uint8_t* p, size_t n) { return port_.Write(p, n); }),
+      session_(link_),
       mainPage_(std::make_unique<CMainPage>()),
       stopsMap_(std::make_unique<CStopsMapPage>()),
       setup_(SetupControls()),
       about_(std::make_unique<CAboutPanel>()),
-      voiceEditor_(*this, link_, *mainPage_, paramEdit_, *stopsMap_),
+      voiceEditor_(*this, link_, session_, *mainPage_, paramEdit_, *stopsMap_),
+      editCommands_(host_, link_, session_, *this),
       voiceMenu_(host_, link_),
       maintenanceDialogs_(host_, dialogs_, *this),
       maintenance_(link_, maintenanceDialogs_, host_),
@@ -53,7 +55,7 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       transferDialogs_(host_, dialogs_, *this),
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
-      workFile_(host_, [this] { ShowTitle(); }, files::RecoveryJournalPath()),
+      workFile_(host_, link_, [this] { ShowTitle(); }, files::RecoveryJournalPath()),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, workFile_, questions) {
     ReadSettings();
     BuildPageTable();
@@ -63,6 +65,7 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
     // maintenance commands.
     engine_.Attach([this](MessageKind kind, std::span<const uint8_t> msg) { maintenance_.OnMessage(kind, msg); });
     transferDialogs_.SetCancel([this] { engine_.Cancel(); });
+    session_.AddObserver(workFile_);
 }
 
 CConsole::~CConsole() {
@@ -246,9 +249,14 @@ void CConsole::RunOrganInfo() {
     OrganInfo* info = link_.organ() ? &link_.organ()->info : nullptr;
     OrganInfoDialog dialog(info, link_.modelFromFile() ? std::string() : link_.lineName());
     if (!dialogs_ || !dialogs_->RunOrganInfoDialog(dialog) || !info) return;
-    OrganInfoSends sends = dialog.Apply(*info);
-    if (sends.sendIds) link_.SendIds();
-    if (sends.sendNotepad) link_.SendNotepad();
+    // What OK changes is one edit: the IDs, then the notepad, as the organ takes them.
+    OrganInfo edited = *info;
+    const OrganInfoSends sends = dialog.Apply(edited);
+    Edit edit;
+    if (sends.sendIds)
+        edit.changes.push_back(IdsChange{info->layoutId, info->machineId, edited.layoutId, edited.machineId});
+    if (sends.sendNotepad) edit.changes.push_back(NotepadChange{FieldText(info->notepad), FieldText(edited.notepad)});
+    session_.Apply(edit);
 }
 
 // ---- Painting -------------------------------------------------------------------------------
@@ -364,6 +372,7 @@ void CConsole::ApplyInputState() {
         for (int c : commands) host_.EnableMenuCommand(c, !attempt);
     }
     UpdateFileCommands();
+    editCommands_.UpdateMenu();
 }
 
 void CConsole::UpdateFileCommands() {
@@ -407,14 +416,17 @@ CPanel* CConsole::PressedPage() const {
     return nullptr;
 }
 
+// Whatever a press edits until its release is one step.
 void CConsole::OnLButtonDown(unsigned flags, int x, int y) {
     host_.SetCapture();
+    editCommands_.BeginGesture();
     if (CPanel* p = FirstPageHit(x, y)) p->OnLButtonDown(flags, x - p->GetLeft(), y - p->GetTop());
 }
 
 void CConsole::OnLButtonUp(unsigned flags, int x, int y) {
     host_.ReleaseCapture();
     if (CPanel* p = PressedPage()) p->OnLButtonUp(flags, x - p->GetLeft(), y - p->GetTop());
+    editCommands_.EndGesture();
 }
 
 void CConsole::OnLButtonDblClk(unsigned flags, int x, int y) {
@@ -490,6 +502,8 @@ void CConsole::OnCommand(int command) {
         case c::kExit:
             if (OnCloseRequested()) host_.CloseWindow();
             return;
+        case c::kUndo: editCommands_.Undo(); return;
+        case c::kRedo: editCommands_.Redo(); return;
         case c::kConfiguration: RunConfiguration(); return;
         case c::kOpen: fileCommands_.Open(); return;
         case c::kSave: fileCommands_.Save(); return;
@@ -609,15 +623,11 @@ void CConsole::OnChildClicked(int32_t tag) {
     switch (tag) {
         case CMainPage::kTagActive:
             voiceEditor_.ActiveClicked();
-            NoteEdit();
             break;
         case CMainPage::kTagStore: maintenance_.storeToOrgan(); break;
         default:
             // The master delay switch sends when clicked.
-            if (auto p = FindSetupParam(tag); p && p->sentOnClick) {
-                CommitSetupValue(tag);
-                NoteEdit();
-            }
+            if (auto p = FindSetupParam(tag); p && p->sentOnClick) CommitSetupValue(tag);
             break;
     }
 }
@@ -651,18 +661,19 @@ void CConsole::ImportGroup() { fileCommands_.ImportGroup(); }
 void CConsole::OnChildCommit(int32_t tag) {
     if (FindVoiceControl(tag)) {
         voiceEditor_.Commit(tag);
-        NoteEdit();
     } else if (auto p = FindSetupParam(tag); p && !p->sentOnClick) {
         CommitSetupValue(tag);
-        NoteEdit();
     }
 }
 
 void CConsole::CommitSetupValue(int32_t tag) {
     auto p = FindSetupParam(tag);
     CControl* c = FindControl(tag);
-    if (!p || !c || !link_.linked()) return;
-    link_.SendSetting(p->send, static_cast<int>(c->GetValue()));
+    const OrganModel* organ = link_.organ();
+    if (!p || !c || !organ) return;
+    const auto known = organ->setup.find(p->send);
+    const int before = known != organ->setup.end() ? known->second : p->initial;
+    session_.Apply(Edit{{SetupValueChange{p->send, before, static_cast<int>(c->GetValue())}}});
 }
 
 void CConsole::OnNoteOn(int32_t, int note) {
@@ -744,6 +755,8 @@ void CConsole::ForgetOrgan() { link_.ForgetOrgan(); }
 
 void CConsole::OrganForgotten() {
     workFile_.Forget();
+    // No step of the history refers to the model that follows.
+    editCommands_.Clear();
     stopsMap_->ClearTabs();
     mainPage_->RemoveAllSectionSelectors();
     setup_.ClearControls();
@@ -832,6 +845,25 @@ void CConsole::SelectSectionVoice(int section, int item) {
 }
 
 void CConsole::SelectVoice(VoiceEntry& voice) { voiceEditor_.SelectVoice(voice); }
+
+// ---- What an undo or redo changed ------------------------------------------------------------
+
+void CConsole::ShowVoiceChange(VoiceEntry& voice, int view) {
+    if (voiceEditor_.selected() == &voice) {
+        voiceEditor_.LoadVoice(&voice);
+        voiceEditor_.ShowHeader(&voice);
+    } else {
+        voiceEditor_.ShowVoice(voice);
+    }
+    SetStopTabOn(voice.stopNumber, voice.active != 0);
+    if (this->view() != view) mainPage_->ViewSelector().SetValue(static_cast<float>(view));
+    StatusText(CMainPage::kTagStopNumber);
+}
+
+void CConsole::ShowSetupChange(const SetupParameter& setting, int value) {
+    SetupValueChanged(setting, value);
+    if (view() != CMainPage::kViewSetup) mainPage_->ViewSelector().SetValue(static_cast<float>(CMainPage::kViewSetup));
+}
 
 void CConsole::SelectFirstVoice() { voiceEditor_.SelectFirstVoice(); }
 

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "comm/edit_session.h"
 #include "comm/link_screen.h"
 #include "comm/maintenance.h"
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
 #include "comm/transfer_engine.h"
+#include "console/edit_commands.h"
 #include "console/file_commands.h"
 #include "console/maintenance_dialogs.h"
 #include "console/stop_context_menu.h"
@@ -71,7 +73,8 @@ class CConsole : public platform::WindowEvents,
                  public LinkScreen,
                  public VoiceEditorWindow,
                  public StopMenuActions,
-                 public FileWindow {
+                 public FileWindow,
+                 public EditScreen {
 public:
     static constexpr int kLinkTimeoutMs = 8000;
     static constexpr int kSplashMs = 2500;
@@ -100,6 +103,12 @@ public:
     // False while a command, a transfer or a wait on the organ is running: a file handed over
     // then must wait until it has ended.
     bool CanOpenHandedOverFile() const;
+    // At start: unsaved edits an earlier run left in the recovery journal are offered back and,
+    // accepted, applied to their file; the number applied.
+    size_t OfferRecovery();
+    // The program is asked to end from outside (a signal): the window closes without asking,
+    // and unsaved edits stay in the journal for the next start.
+    void CloseKeepingUnsavedWork() { keepUnsavedWork_ = true; }
 
     // ---- platform::WindowEvents
     void OnPaint(const platform::Rect& area) override;
@@ -191,6 +200,10 @@ public:
     void ShowStopTabText(int stopNumber, const std::string& text) override;
     void ShowStatus(const std::string& caption, const std::string& value) override;
 
+    // ---- EditScreen
+    void ShowVoiceChange(VoiceEntry& voice, int view) override;
+    void ShowSetupChange(const SetupParameter& setting, int value) override;
+
     // ---- Operations of the window
     void ForgetOrgan();
     void EnableMenuBar(bool enable);
@@ -215,6 +228,9 @@ public:
     CParamEditPage& paramEditPage() { return paramEdit_; }
     CSetupPage& setupPage() { return setup_; }
     CVoiceEditor& voiceEditor() { return voiceEditor_; }
+    // Every edit goes through the session; the edit commands keep the steps for undo.
+    CEditSession& editSession() { return session_; }
+    CEditCommands& editCommands() { return editCommands_; }
     // The organ's maintenance commands; a group upload erases through eraseOrgan.
     CMaintenance& maintenance() { return maintenance_; }
     const CMaintenanceDialogs& maintenanceDialogs() const { return maintenanceDialogs_; }
@@ -255,8 +271,6 @@ private:
     void ShowAbout(bool splash);
     void SelectSectionVoice(int section, int item);
     void CommitSetupValue(int32_t tag);
-    // An edit of the model by the user: unsaved work when the model is a file's.
-    void NoteEdit();
     // The title as the window shows it: the file worked on, then the link's title.
     void ShowTitle();
 
@@ -265,6 +279,7 @@ private:
     platform::DialogHost* dialogs_;
     CSerialPort port_;
     COrganLink link_;
+    CEditSession session_;
     ConsoleSettings settings_;
     ConsoleSettings stored_;        // as read, written back unless changed on purpose
     bool demoRun_ = false;   // the port (and, for the demo, the automatic link) are this run's only
@@ -273,6 +288,7 @@ private:
     bool autoLinkSuppressed_ = false;
     bool splashSkipped_ = false;
     bool keepModelOnUnlink_ = false;   // the Link switch goes off, the file's model stays
+    bool keepUnsavedWork_ = false;     // closing leaves unsaved edits in the journal, unasked
 
     gfx::Surface surface_;
     // The pages, and the table that says where each goes and when it shows. Adding a page: a
@@ -297,6 +313,7 @@ private:
     platform::TimerId linkTimer_ = 0;
 
     CVoiceEditor voiceEditor_;
+    CEditCommands editCommands_;
     CVoiceMenuPopup voiceMenu_;
     CMaintenanceDialogs maintenanceDialogs_;
     CMaintenance maintenance_;

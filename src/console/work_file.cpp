@@ -2,13 +2,15 @@
 
 #include <ctime>
 
+#include "comm/organ_link.h"
 #include "files/file_names.h"
 #include "model/format.h"
 
 namespace harmovel {
 
-CWorkFile::CWorkFile(platform::Host& host, std::function<void()> changed, std::string journalPath)
-    : host_(host), changed_(std::move(changed)), journalPath_(std::move(journalPath)) {}
+CWorkFile::CWorkFile(platform::Host& host, const COrganLink& link, std::function<void()> changed,
+                     std::string journalPath)
+    : host_(host), link_(link), changed_(std::move(changed)), journalPath_(std::move(journalPath)) {}
 
 CWorkFile::~CWorkFile() {
     if (syncTimer_) host_.StopTimer(syncTimer_);
@@ -31,19 +33,14 @@ void CWorkFile::Forget() {
     if (changed_) changed_();
 }
 
-void CWorkFile::Edited(const Edit& edit) {
-    if (path_.empty()) return;
+void CWorkFile::EditApplied(const Edit& edit, EditOrigin) {
+    // While linked the organ has the edit already; the file worked on is only named then.
+    if (path_.empty() || !link_.modelFromFile()) return;
     const int64_t now = static_cast<int64_t>(std::time(nullptr));
     // A journal that cannot be written costs the edits their safety net, never the edit itself.
     if (!journal_.open() && subject_ && !journalPath_.empty()) journal_.Start(journalPath_, *subject_, now);
     if (journal_.open() && journal_.Append(edit, now) && journal_.syncPending()) SyncLater();
     if (modified_) return;
-    modified_ = true;
-    if (changed_) changed_();
-}
-
-void CWorkFile::Edited() {
-    if (path_.empty() || modified_) return;
     modified_ = true;
     if (changed_) changed_();
 }

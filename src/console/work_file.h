@@ -12,13 +12,18 @@
 #include <string>
 #include <string_view>
 
+#include "comm/edit_session.h"
 #include "files/edit_journal.h"
 #include "model/edit.h"
 #include "platform/host.h"
 
 namespace harmovel {
 
-class CWorkFile {
+class COrganLink;
+
+// It hears every edit the session applies (the user's, an undo, a redo): while the model is a
+// file's and not an organ's, each is an unsaved edit and goes into the journal.
+class CWorkFile : public EditObserver {
   public:
     // The title format: the title the window has without a file (the application's, with the
     // organ's name while linked), then the file's name and the modified mark.
@@ -27,8 +32,8 @@ class CWorkFile {
 
     // `changed` is told whenever the title would change; the journal goes to `journalPath`
     // (none when empty), its pushes to the disk are spaced by the host's timers.
-    CWorkFile(platform::Host& host, std::function<void()> changed, std::string journalPath);
-    ~CWorkFile();
+    CWorkFile(platform::Host& host, const COrganLink& link, std::function<void()> changed, std::string journalPath);
+    ~CWorkFile() override;
 
     // The model is this file's as it is on the disk: opened from it, or just written to it.
     void Opened(const std::string& path);
@@ -36,10 +41,8 @@ class CWorkFile {
     // The model is no file's any more (a link replaced it, or the window closes). A journal of
     // unsaved edits stays on the disk.
     void Forget();
-    // The user edited the model of the file: unsaved, and journalled.
-    void Edited(const Edit& edit);
-    // The same for an edit the window cannot name as a value: unsaved, not journalled.
-    void Edited();
+    // ---- EditObserver: an edit of the model of the file is unsaved, and journalled.
+    void EditApplied(const Edit& edit, EditOrigin origin) override;
     // The unsaved edits are given up: the model is about to be replaced or closed.
     void DiscardChanges();
 
@@ -51,11 +54,13 @@ class CWorkFile {
     // The window's title for `plainTitle`, the title without a file.
     std::string Title(std::string_view plainTitle) const;
     const files::EditJournal& journal() const { return journal_; }
+    const std::string& journalPath() const { return journalPath_; }
 
   private:
     void SyncLater();
 
     platform::Host& host_;
+    const COrganLink& link_;
     std::function<void()> changed_;
     std::string journalPath_;
     std::string path_;

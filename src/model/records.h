@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/setup_params.h"
+
 namespace harmovel {
 
 constexpr int kOrganCodeBytes = 5;
@@ -173,6 +175,9 @@ struct OrganModel {
     std::vector<Section> sections;
     SectionMap sectionMap;
     std::vector<int> voiceCounters;   // per section: where the next voice report is stored
+    // The setup values as the organ last reported them, the file gave them or an edit set
+    // them; a setting not here still has the value its control started with.
+    SetupValueMap setup;
 
     VoiceEntry* findByStop(int stopNumber);
     VoiceEntry* findByAddress(int channel, int idHigh, int idLow);

@@ -211,6 +211,12 @@ class Host {
         (void)checked;
         return false;
     }
+    // A command item's text (the "&" convention above); false when there is no such item.
+    virtual bool SetMenuCommandText(int command, std::string_view text) {
+        (void)command;
+        (void)text;
+        return false;
+    }
     // Shows `menu` at a point in client coordinates and waits for the choice: the command of the
     // chosen item, or 0 when the menu was dismissed. No command reaches OnCommand.
     virtual int TrackPopupMenu(const Menu& menu, int x, int y) = 0;

@@ -290,6 +290,13 @@ bool QtHost::CheckMenuCommand(int command, bool checked) {
     return true;
 }
 
+bool QtHost::SetMenuCommandText(int command, std::string_view text) {
+    QAction* a = FindCommandAction(window_->menuBar()->actions(), command);
+    if (a == nullptr) return false;
+    a->setText(FromLatin1Text(text));
+    return true;
+}
+
 int QtHost::TrackPopupMenu(const Menu& menu, int x, int y) {
     QMenu popup(window_.get());
     FillQMenu(popup, menu.items);

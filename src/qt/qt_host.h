@@ -77,6 +77,7 @@ class QtHost : public Host, public ChangesQuestion {
     bool EnableMenuBarItem(int position, bool enable) override;
     bool EnableMenuCommand(int command, bool enable) override;
     bool CheckMenuCommand(int command, bool checked) override;
+    bool SetMenuCommandText(int command, std::string_view text) override;
     int TrackPopupMenu(const Menu& menu, int x, int y) override;
     MessageAnswer ShowMessage(MessageKind kind, std::string_view text,
                               std::string_view caption = {}) override;

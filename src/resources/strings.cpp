@@ -19,7 +19,21 @@ void AddShortcuts(std::vector<MenuItem>& items) {
     }
 }
 
+// An Edit menu item: greyed until there is a step to take.
+MenuItem EditItem(int command, const char* text) {
+    MenuItem item = MenuItem::Command(command, text);
+    item.enabled = false;
+    return item;
+}
+
+std::string StepItemText(const char* verb, std::string_view step) {
+    return step.empty() ? std::string(verb) : std::string(verb) + " " + platform::MenuLiteral(step);
+}
+
 }  // namespace
+
+std::string UndoItemText(std::string_view step) { return StepItemText(kUndoText, step); }
+std::string RedoItemText(std::string_view step) { return StepItemText(kRedoText, step); }
 
 Menu MainMenu(bool organFinishingEnabled) {
     auto locations = [](int first) {
@@ -43,6 +57,8 @@ Menu MainMenu(bool organFinishingEnabled) {
                                     MenuItem::Command(cmd::kSaveAs, "Save As..."),
                                     MenuItem::Command(cmd::kExport, "Export..."), MenuItem::Separator(),
                                     MenuItem::Command(cmd::kExit, "E&xit")}),
+        MenuItem::Submenu("&Edit", {EditItem(cmd::kUndo, kUndoText),
+                                    EditItem(cmd::kRedo, kRedoText)}),
         MenuItem::Submenu("&View", {MenuItem::Command(cmd::kViewParamEdit, "Param EDIT"),
                                     MenuItem::Command(cmd::kViewLpEdit, "L/P EDIT"),
                                     MenuItem::Command(cmd::kViewStopsMap, "Stops MAP"),
