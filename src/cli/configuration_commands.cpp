@@ -28,7 +28,12 @@ size_t NamedVoices(const std::vector<Section>& sections) {
     return n;
 }
 
-// The configuration file at `path`, or the exit code of its refusal (told).
+int SaveFailed(const std::string& path, const files::SaveResult& r) {
+    return RefuseFile(path, files::SaveFailureText(r.reason));
+}
+
+}  // namespace
+
 int OpenConfiguration(const std::string& path, files::ConfigurationFile* out) {
     files::ConfigOpenResult r = files::OpenConfigurationFile(path);
     if (r.config) {
@@ -40,11 +45,14 @@ int OpenConfiguration(const std::string& path, files::ConfigurationFile* out) {
     return RefuseFile(path, r.message ? r.message : files::kWrongConfigFormat, r.why);
 }
 
-int SaveFailed(const std::string& path, const files::SaveResult& r) {
-    return RefuseFile(path, files::SaveFailureText(r.reason));
+std::optional<files::ConfigurationFile> OrganConfiguration(const OrganModel* organ, const SetupValueMap& setup) {
+    if (!organ || !organ->hasSectionTable || organ->sections.empty() || !IsValidLayoutIndex(organ->info.layoutIndex))
+        return std::nullopt;
+    files::ConfigurationFile config =
+        files::ConfigurationOf(*organ, GetModelLayout(organ->info.layoutIndex).options, setup);
+    if (config.sections.empty()) return std::nullopt;
+    return config;
 }
-
-}  // namespace
 
 int RunSave(const CommonOptions& options) {
     const std::string& path = options.operands.at(0);
@@ -57,11 +65,9 @@ int RunSave(const CommonOptions& options) {
 }
 
 int SaveOrganConfiguration(const std::string& path, const OrganModel* organ, const SetupValueMap& setup) {
-    if (!organ || !organ->hasSectionTable || organ->sections.empty() || !IsValidLayoutIndex(organ->info.layoutIndex))
-        return RefuseFile(path, text::kNoOrganModel);
-    const files::ConfigurationFile config =
-        files::ConfigurationOf(*organ, GetModelLayout(organ->info.layoutIndex).options, setup);
-    if (config.sections.empty()) return RefuseFile(path, text::kNoOrganModel);
+    const std::optional<files::ConfigurationFile> found = OrganConfiguration(organ, setup);
+    if (!found) return RefuseFile(path, text::kNoOrganModel);
+    const files::ConfigurationFile& config = *found;
     if (const size_t dropped = organ->sections.size() - config.sections.size(); dropped > 0)
         std::fprintf(stderr, "harmovel-cli: %s\n",
                      FormatText(text::kSectionsNotReported, organ->sections.size(), config.sections.size(),
@@ -153,16 +159,19 @@ int RunRestore(const CommonOptions& options) {
     job.session().port().Close();
 
     const RestoreCheck check = CheckRestoredOrgan(config, *job.link().organ(), job.session().setup().values);
-    if (!check.holds()) {
-        Result(text::kRestoreDiffers, UserText(path).c_str(), check.places());
-        for (const std::string& d : check.differences) Result("  %s\n", d.c_str());
-        if (!check.notRestored.empty()) Result("%s", text::kNotRestored);
-        for (const std::string& d : check.notRestored) Result("  %s\n", d.c_str());
-    } else {
+    if (!ListDifferences(check, path))
         Result(text::kRestored, UserText(path).c_str(), check.voicesChecked, check.settingsChecked);
-    }
     if (leftToOrgan > 0) Result(text::kLeftToOrgan, leftToOrgan);
     return check.holds() ? kExitOk : kExitRestoredDiffers;
+}
+
+bool ListDifferences(const RestoreCheck& check, const std::string& path) {
+    if (check.holds()) return false;
+    Result(text::kRestoreDiffers, UserText(path).c_str(), check.places());
+    for (const std::string& d : check.differences) Result("  %s\n", d.c_str());
+    if (!check.notRestored.empty()) Result("%s", text::kNotRestored);
+    for (const std::string& d : check.notRestored) Result("  %s\n", d.c_str());
+    return true;
 }
 
 }  // namespace harmovel::cli

@@ -23,7 +23,9 @@ enum OptionFlag : unsigned {
     kOffline = 1u << 4,       // never talks to the organ: no --port, --timeout or --manufacturer
     kTakesForce = 1u << 5,    // writes a file, which may replace an existing one with --force
     kTakesEncoding = 1u << 6, // writes the parameter table: --encoding latin-1|utf-8
-    kTakesRestoreChoices = 1u << 8,  // --reset-curves and --other-organ
+    kTakesResetCurves = 1u << 8,     // --reset-curves
+    kTakesOtherOrgan = 1u << 9,      // --other-organ
+    kTakesRestoreChoices = kTakesResetCurves | kTakesOtherOrgan,
 };
 
 struct CommonOptions {

@@ -8,12 +8,12 @@
 
 namespace harmovel {
 
-CWorkFile::CWorkFile(platform::Host& host, const COrganLink& link, std::function<void()> changed,
+CWorkFile::CWorkFile(platform::Timers& timers, const COrganLink& link, std::function<void()> changed,
                      std::string journalPath)
-    : host_(host), link_(link), changed_(std::move(changed)), journalPath_(std::move(journalPath)) {}
+    : timers_(timers), link_(link), changed_(std::move(changed)), journalPath_(std::move(journalPath)) {}
 
 CWorkFile::~CWorkFile() {
-    if (syncTimer_) host_.StopTimer(syncTimer_);
+    if (syncTimer_) timers_.StopTimer(syncTimer_);
 }
 
 void CWorkFile::Opened(const std::string& path) {
@@ -47,7 +47,7 @@ void CWorkFile::EditApplied(const Edit& edit, EditOrigin) {
 
 void CWorkFile::SyncLater() {
     if (syncTimer_) return;
-    syncTimer_ = host_.StartTimer(static_cast<int>(files::EditJournal::kSyncIntervalMs), platform::TimerKind::kOneShot,
+    syncTimer_ = timers_.StartTimer(static_cast<int>(files::EditJournal::kSyncIntervalMs), platform::TimerKind::kOneShot,
                                   [this] {
                                       syncTimer_ = 0;
                                       journal_.Sync();

@@ -15,7 +15,7 @@
 #include "comm/edit_session.h"
 #include "files/edit_journal.h"
 #include "model/edit.h"
-#include "platform/host.h"
+#include "platform/timers.h"
 
 namespace harmovel {
 
@@ -31,8 +31,8 @@ class CWorkFile : public EditObserver {
     static constexpr char kModifiedMark[] = "*";
 
     // `changed` is told whenever the title would change; the journal goes to `journalPath`
-    // (none when empty), its pushes to the disk are spaced by the host's timers.
-    CWorkFile(platform::Host& host, const COrganLink& link, std::function<void()> changed, std::string journalPath);
+    // (none when empty), its pushes to the disk are spaced by `timers`.
+    CWorkFile(platform::Timers& timers, const COrganLink& link, std::function<void()> changed, std::string journalPath);
     ~CWorkFile() override;
 
     // The model is this file's as it is on the disk: opened from it, or just written to it.
@@ -59,7 +59,7 @@ class CWorkFile : public EditObserver {
   private:
     void SyncLater();
 
-    platform::Host& host_;
+    platform::Timers& timers_;
     const COrganLink& link_;
     std::function<void()> changed_;
     std::string journalPath_;

@@ -167,9 +167,9 @@ void QtHost::ShowWindow() {
     window_->client().setFocus();
 }
 
-int QtHost::Exec() { return QApplication::exec(); }
+void QtHost::AfterFirstFrame(std::function<void()> then) { window_->client().AfterFirstFrame(std::move(then)); }
 
-const QImage& QtHost::BackingImage() const { return window_->client().backing(); }
+int QtHost::Exec() { return QApplication::exec(); }
 
 // --- the window
 

@@ -42,13 +42,13 @@ class QtHost : public Host, public ChangesQuestion {
     // --- for the program's entry point
     // Centres the window on the screen and shows it with the keyboard focus in the client.
     void ShowWindow();
+    // Runs `then` once the window's first frame is on the screen (ClientArea::AfterFirstFrame).
+    void AfterFirstFrame(std::function<void()> then);
     // Runs the event loop until the window has closed; the program's exit code.
     int Exec();
 
     // --- what tests look at
     ConsoleWindow& window() { return *window_; }
-    // The pixels last presented, in the window's client coordinates.
-    const QImage& BackingImage() const;
     int cursorId() const { return cursorId_; }
     bool captured() const { return captured_; }
     size_t modalDepth() const { return modal_.size(); }

@@ -81,6 +81,26 @@ TEST(ConsoleJournal, TheJournalIsInTheStateFolderAndHoldsEachOfflineEditAsMade) 
     t.rig.host.ExpectScriptsUsed();
 }
 
+// Edits in quick succession are pushed to the disk together, within a second of the first one
+// left pending.
+TEST(ConsoleJournal, WhatIsPendingIsPushedToTheDiskWithinASecond) {
+    JournalRig t;
+    const int v = ShownVolume(t.rig);
+    EditVolume(t.rig, OtherValue(v));   // the journal's start pushes the header and this edit
+    EditVolume(t.rig, v);
+    EditVolume(t.rig, OtherValue(v));
+    const files::EditJournal& journal = t.rig.c().workFile().journal();
+    ASSERT_TRUE(journal.open());
+    EXPECT_TRUE(journal.syncPending());
+    const int syncs = journal.syncs();
+    t.rig.host.AdvanceTime(files::EditJournal::kSyncIntervalMs - 1);
+    EXPECT_TRUE(journal.syncPending());
+    t.rig.host.AdvanceTime(1);
+    EXPECT_FALSE(journal.syncPending());
+    EXPECT_EQ(journal.syncs(), syncs + 1);
+    EXPECT_EQ(t.Read().edits.size(), 3u);
+}
+
 // Saved or discarded, the edits need no journal; while linked the organ has them.
 TEST(ConsoleJournal, TheJournalGoesWhenTheEditsAreSavedOrDiscardedAndLinkedEditsAreNotKept) {
     for (ChangesAnswer answer : {ChangesAnswer::kSave, ChangesAnswer::kDiscard}) {
