@@ -20,15 +20,6 @@ namespace {
 namespace cmd = resources::cmd;
 using platform::MessageAnswer;
 
-// The selected voice's volume as its knob shows it, and the user's turn of it, which is not
-// stored into the record yet (that happens when the selection moves, or before a save).
-int ShownVolume(FileRig& rig) { return static_cast<int>(rig.Volume().GetValue()); }
-void EditVolume(FileRig& rig, int value) {
-    rig.Volume().SetValue(static_cast<float>(value));
-    rig.c().paramEditPage().OnChildCommit(VoiceFieldTag(kVolume));
-}
-int OtherValue(int value) { return value == 64 ? 65 : 64; }
-
 // A configuration of the 66-stop organ as a link reads it, written to `path`.
 files::ConfigurationFile SavedFromLink(FileRig& rig, const std::string& path) {
     rig.Link();

@@ -20,13 +20,6 @@ namespace fs = std::filesystem;
 using platform::ChangesAnswer;
 using platform::MessageAnswer;
 
-int ShownVolume(FileRig& rig) { return static_cast<int>(rig.Volume().GetValue()); }
-void EditVolume(FileRig& rig, int value) {
-    rig.Volume().SetValue(static_cast<float>(value));
-    rig.c().paramEditPage().OnChildCommit(VoiceFieldTag(kVolume));
-}
-int OtherValue(int value) { return value == 64 ? 65 : 64; }
-
 // The reverberation type, a setting every layout of the 66-stop organ has.
 CControl& Reverb(FileRig& rig) { return *rig.c().setupPage().GetControl(CSetupPage::kTagReverbType); }
 void EditReverb(FileRig& rig, int value) {

@@ -14,13 +14,6 @@ namespace {
 namespace cmd = resources::cmd;
 using platform::ChangesAnswer;
 
-int ShownVolume(FileRig& rig) { return static_cast<int>(rig.Volume().GetValue()); }
-void EditVolume(FileRig& rig, int value) {
-    rig.Volume().SetValue(static_cast<float>(value));
-    rig.c().paramEditPage().OnChildCommit(VoiceFieldTag(kVolume));
-}
-int OtherValue(int value) { return value == 64 ? 65 : 64; }
-
 // The volume of the first voice of a configuration file, as it is on the disk.
 int VolumeInFile(const std::string& path, int stopNumber) {
     auto read = files::OpenConfigurationFile(path);

@@ -20,6 +20,7 @@
 #include "support/console_rig.h"
 #include "support/needs.h"
 #include "support/private_home.h"
+#include "x_display.h"
 #include "views/main_page.h"
 #include "toolkit/knob.h"
 #include "platform/host.h"
@@ -31,27 +32,6 @@ namespace {
 namespace fs = std::filesystem;
 const std::string kEditor = HV_BIN_DIR "/harmovel-editor";
 const std::string kSim = HV_BIN_DIR "/organ-sim";
-
-bool Exists(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
-
-// One top-level window of the display: its id and title.
-struct XWindow {
-    std::string id;
-    std::string title;
-};
-
-std::vector<XWindow> ListWindows(const std::string& display) {
-    std::string out, err;
-    RunProgram("/usr/bin/xwininfo", {"-display", display, "-root", "-children"}, &out, &err, 5000);
-    std::vector<XWindow> windows;
-    std::regex line(R"re(\s+(0x[0-9a-f]+) "(.*)": \()re");
-    std::smatch m;
-    std::istringstream in(out);
-    std::string l;
-    while (std::getline(in, l))
-        if (std::regex_search(l, m, line)) windows.push_back({m[1], m[2]});
-    return windows;
-}
 
 uint32_t Be32(const std::string& d, size_t at) {
     auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(d[at + i])); };
@@ -92,18 +72,6 @@ int Differences(const gfx::Surface& expected, const gfx::Surface& actual, int cl
 }
 
 // A display of our own, served by `xvfb`; empty when none could be started.
-std::string StartDisplay(ChildProcess& xvfb) {
-    for (int n = 70 + getpid() % 20; n < 200; ++n) {
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-        if (!xvfb.Start("/usr/bin/Xvfb", {":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}))
-            return {};
-        for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) return ":" + std::to_string(n);
-    }
-    return {};
-}
-
 // The editor on a display of its own, linked to organ-sim (model 61 00, seed 1) through the
 // settings it reads at start, with what the organ receives recorded to a file.
 class EditorOnDisplay : public ::testing::Test {

@@ -9,8 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <sstream>
 #include <thread>
 
 #include "files/config_file.h"
@@ -21,6 +19,7 @@
 #include "support/private_home.h"
 #include "toolkit/knob.h"
 #include "views/param_edit_page.h"
+#include "x_display.h"
 
 namespace harmovel::test {
 namespace {
@@ -29,44 +28,9 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 const std::string kEditor = HV_BIN_DIR "/harmovel-editor";
 
-bool Exists(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
-
-struct XWindow {
-    std::string id;
-    std::string title;
-    int width = 0;
-    int height = 0;
-};
-
-// The top-level windows of the display, with their sizes.
-std::vector<XWindow> Windows(const std::string& display) {
-    std::string out, err;
-    RunProgram("/usr/bin/xwininfo", {"-display", display, "-root", "-children"}, &out, &err, 5000);
-    std::vector<XWindow> windows;
-    std::regex line(R"re(\s+(0x[0-9a-f]+) "(.*)": \(.*\)\s+(\d+)x(\d+)\+)re");
-    std::smatch m;
-    std::istringstream in(out);
-    std::string l;
-    while (std::getline(in, l))
-        if (std::regex_search(l, m, line)) windows.push_back({m[1], m[2], std::stoi(m[3]), std::stoi(m[4])});
-    return windows;
-}
-
 Bytes ReadBytes(const fs::path& path) {
     std::ifstream f(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(f), {});
-}
-
-std::string StartDisplay(ChildProcess& xvfb) {
-    for (int n = 120 + getpid() % 40; n < 240; ++n) {
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-        if (!xvfb.Start("/usr/bin/Xvfb", {":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}))
-            return {};
-        for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) return ":" + std::to_string(n);
-    }
-    return {};
 }
 
 class EditorRecovery : public ::testing::Test {
@@ -101,7 +65,7 @@ class EditorRecovery : public ::testing::Test {
     XWindow WaitForWindow(const std::string& title, int width = 0, std::chrono::seconds bound = std::chrono::seconds(30)) {
         const auto until = std::chrono::steady_clock::now() + bound;
         while (std::chrono::steady_clock::now() < until) {
-            for (const XWindow& w : Windows(display))
+            for (const XWindow& w : ListWindows(display))
                 if (w.title == title && (width == 0 || w.width == width)) return w;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -168,7 +132,7 @@ TEST_F(EditorRecovery, EditsOfAKilledEditorAreOfferedAndRecoveredAtTheNextStart)
     XWindow box;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (box.id.empty() && std::chrono::steady_clock::now() < until) {
-        for (const XWindow& w : Windows(display))
+        for (const XWindow& w : ListWindows(display))
             if (w.title == "Harmovel Organ Editor" && w.width != platform::kClientWidth && w.width > 1) box = w;
         if (box.id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
