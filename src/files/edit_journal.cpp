@@ -380,16 +380,9 @@ void EditJournal::Remove() {
 
 namespace {
 
-JournalContents ReadParts(const std::string& path) {
+JournalContents ParseParts(std::span<const uint8_t> bytes) {
     JournalContents out;
-    std::error_code ec;
-    if (path.empty() || !fs::exists(path, ec)) return out;
-    Bytes bytes;
     out.state = JournalContents::State::kDamaged;
-    if (ReadWholeFile(path, &bytes) != ReadStatus::kOk) {
-        out.problem = "it cannot be read";
-        return out;
-    }
     Reader r(bytes);
     std::vector<uint8_t> magic;
     if (!r.Raw(sizeof kMagic, &magic) || std::memcmp(magic.data(), kMagic, sizeof kMagic) != 0) {
@@ -461,11 +454,24 @@ JournalContents ReadParts(const std::string& path) {
 
 }  // namespace
 
-JournalContents ReadJournal(const std::string& path) {
-    JournalContents out = ReadParts(path);
+JournalContents ParseJournal(std::span<const uint8_t> bytes) {
+    JournalContents out = ParseParts(bytes);
     // Nothing of a damaged journal is to be applied, not even the edits before the damage.
     if (out.state == JournalContents::State::kDamaged) out.edits.clear();
     return out;
+}
+
+JournalContents ReadJournal(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !fs::exists(path, ec)) return {};
+    Bytes bytes;
+    if (ReadWholeFile(path, &bytes) != ReadStatus::kOk) {
+        JournalContents out;
+        out.state = JournalContents::State::kDamaged;
+        out.problem = "it cannot be read";
+        return out;
+    }
+    return ParseJournal(bytes);
 }
 
 std::string SetJournalAside(const std::string& path, const std::string& why, int64_t unixTime) {

@@ -107,6 +107,8 @@ struct JournalContents {
     bool tailCut = false;  // a last record cut short was left out
     std::string problem;   // what is wrong with a damaged journal
 };
+// The journal in these bytes (never kNone), and the journal at `path` (kNone when there is none).
+JournalContents ParseJournal(std::span<const uint8_t> bytes);
 JournalContents ReadJournal(const std::string& path);
 
 // Moves a journal out of the way beside itself, named after `why` and `unixTime`, so that no
