@@ -1,8 +1,9 @@
 // The recovery journal's cost per edit, against its goal of 0.2 ms a step ("ratio" is the time
 // over the goal: below 1.0 meets it). Each step appends one record and writes it through to the
-// system; the push to the disk comes at most once a second and is in the figure, spread over the
-// steps it covers as the editor spreads it. Two kinds of step: a knob's value, and a stroke over
-// twelve columns of a curve (the largest common record).
+// system. The push to the disk is no part of a step: a timer does it at most once a second, for
+// all the steps pending; the "Synced" runs push after every step, which is what one push costs
+// (the most the timer's turn of the event loop takes). Two kinds of step: a knob's value, and a
+// stroke over twelve columns of a curve (the largest common record).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,8 +27,7 @@ Edit CurveStroke(int i) {
     return Edit{{c}};
 }
 
-// `synced`: every step is also pushed to the disk, as when the steps come a second or more apart
-// (the worst case for one step).
+// `synced`: every step is also pushed to the disk, as when the steps come a second or more apart.
 template <Edit (*Step)(int), bool synced>
 void BM_JournalStep(benchmark::State& state) {
     filetest::TempFolder dir;

@@ -1,6 +1,5 @@
 #include "files/edit_journal.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -234,11 +233,6 @@ bool GetChange(Reader& r, size_t index, EditChange* out) {
     }
 }
 
-int64_t SteadyNowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 }  // namespace
 
 // ---- where ---------------------------------------------------------------------------------------
@@ -299,9 +293,6 @@ std::optional<JournalSubject> SubjectOf(const std::string& path) {
 
 // ---- writing -------------------------------------------------------------------------------------
 
-EditJournal::EditJournal(std::function<int64_t()> steadyMs)
-    : steadyMs_(steadyMs ? std::move(steadyMs) : std::function<int64_t()>(SteadyNowMs)) {}
-
 EditJournal::~EditJournal() { Close(); }
 
 bool EditJournal::Start(const std::string& path, const JournalSubject& subject, int64_t unixTime) {
@@ -340,7 +331,6 @@ bool EditJournal::Append(const Edit& edit, int64_t unixTime) {
     }
     ++edits_;
     pending_ = true;
-    if (steadyMs_() - lastSync_ >= kSyncIntervalMs) return PushToDisk();
     return true;
 }
 
@@ -354,7 +344,6 @@ bool EditJournal::Write(std::span<const uint8_t> framed) {
 }
 
 bool EditJournal::PushToDisk() {
-    lastSync_ = steadyMs_();
     pending_ = false;
     ++syncs_;
     return detail::SyncFile(file_);

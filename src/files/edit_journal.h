@@ -11,11 +11,11 @@
 // and a damaged journal is never applied, not even in part.
 //
 // Each record is written through to the system before Append returns (so a killed program
-// loses nothing); pushing it to the disk itself (against a power cut) is done at most once a
-// second: Append does it when the last push is that old, and Sync does it for what is pending.
+// loses nothing); pushing it to the disk itself (against a power cut) is left to Sync, which the
+// owner calls within kSyncIntervalMs of the first record pending, so at most once in that time
+// and never in the middle of a step.
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -51,10 +51,10 @@ std::optional<JournalSubject> SubjectOf(const std::string& path);
 
 class EditJournal {
   public:
+    // How long a record may wait to be pushed to the disk.
     static constexpr int64_t kSyncIntervalMs = 1000;
 
-    // `steadyMs` is the clock the syncs are spaced by (a monotonic one by default).
-    explicit EditJournal(std::function<int64_t()> steadyMs = {});
+    EditJournal() = default;
     ~EditJournal();
     EditJournal(const EditJournal&) = delete;
     EditJournal& operator=(const EditJournal&) = delete;
@@ -62,8 +62,8 @@ class EditJournal {
     // Begins a journal at `path` for `subject` (replacing what is there), at `unixTime`; the
     // header is on the disk when this returns true.
     bool Start(const std::string& path, const JournalSubject& subject, int64_t unixTime);
-    // Appends an edit made at `unixTime`. False (and the journal closed) when it cannot be
-    // written: the edits from then on are not journalled.
+    // Appends an edit made at `unixTime`, written through to the system. False (and the journal
+    // closed) when it cannot be written: the edits from then on are not journalled.
     bool Append(const Edit& edit, int64_t unixTime);
     // Records written to the system but not yet pushed to the disk.
     bool syncPending() const { return pending_; }
@@ -83,13 +83,11 @@ class EditJournal {
     bool Write(std::span<const uint8_t> framed);
     bool PushToDisk();
 
-    std::function<int64_t()> steadyMs_;
     std::FILE* file_ = nullptr;
     std::string path_;
     size_t edits_ = 0;
     int syncs_ = 0;
     bool pending_ = false;
-    int64_t lastSync_ = 0;
 };
 
 // A journal as read back.

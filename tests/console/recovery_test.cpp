@@ -79,7 +79,7 @@ TEST(ConsoleJournal, TheJournalIsInTheStateFolderAndHoldsEachOfflineEditAsMade) 
 TEST(ConsoleJournal, WhatIsPendingIsPushedToTheDiskWithinASecond) {
     JournalRig t;
     const int v = ShownVolume(t.rig);
-    EditVolume(t.rig, OtherValue(v));   // the journal's start pushes the header and this edit
+    EditVolume(t.rig, OtherValue(v));   // the journal's start pushes its header at once
     EditVolume(t.rig, v);
     EditVolume(t.rig, OtherValue(v));
     const files::EditJournal& journal = t.rig.c().workFile().journal();

@@ -201,30 +201,22 @@ TEST(EditJournal, TheFileItBelongsToIsKnownByItsBytes) {
     EXPECT_FALSE(SubjectOf(kyl));
 }
 
-// Pushed to the disk at the start, then at most once a second however fast the edits come;
-// what is pending goes when asked.
-TEST(EditJournal, TheDiskIsSyncedAtMostOnceASecond) {
+// Pushed to the disk at the start; after that only when asked, once for all that is pending
+// (the owner asks within a second of the first, never in the middle of a step).
+TEST(EditJournal, RecordsWaitForOnePushToTheDisk) {
     TempFolder dir;
-    int64_t now = 5000;
-    EditJournal journal([&] { return now; });
+    EditJournal journal;
     ASSERT_TRUE(journal.Start(dir / "j.journal", {"a.kyl", 1, 2}, 10));
     EXPECT_EQ(journal.syncs(), 1);
-    for (int i = 0; i < 50; ++i) {
-        now += 10;
-        ASSERT_TRUE(journal.Append(SampleEdits()[0], 11));
-    }
+    EXPECT_FALSE(journal.syncPending());
+    for (int i = 0; i < 50; ++i) ASSERT_TRUE(journal.Append(SampleEdits()[0], 11));
     EXPECT_EQ(journal.syncs(), 1);
     EXPECT_TRUE(journal.syncPending());
-    now += 500;  // a second since the start
-    ASSERT_TRUE(journal.Append(SampleEdits()[0], 12));
+    EXPECT_TRUE(journal.Sync());
     EXPECT_EQ(journal.syncs(), 2);
     EXPECT_FALSE(journal.syncPending());
-    now += 10;
-    ASSERT_TRUE(journal.Append(SampleEdits()[0], 12));
-    EXPECT_TRUE(journal.syncPending());
-    EXPECT_TRUE(journal.Sync());
-    EXPECT_EQ(journal.syncs(), 3);
-    EXPECT_FALSE(journal.syncPending());
+    EXPECT_TRUE(journal.Sync()) << "nothing pending: nothing to do, and no failure";
+    EXPECT_EQ(journal.syncs(), 2);
 }
 
 TEST(EditJournal, TheStateFolderFollowsTheEnvironment) {
