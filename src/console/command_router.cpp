@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "comm/maintenance.h"
+#include "console/audition.h"
+#include "console/comparison.h"
 #include "console/edit_commands.h"
 #include "console/file_commands.h"
 #include "console/link_controller.h"
 #include "console/page_stack.h"
+#include "console/report_command.h"
 #include "dialogs/organ_info_dialog.h"
 #include "model/edit.h"
 #include "model/format.h"
@@ -19,7 +22,8 @@ namespace harmovel {
 
 CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages,
                                CLinkController& line, CEditSession& session, CEditCommands& edits,
-                               CFileCommands& files, CMaintenance& maintenance)
+                               CFileCommands& files, CReportCommand& report, CMaintenance& maintenance,
+                               CComparison& comparison, CAudition& audition)
     : host_(host),
       dialogs_(dialogs),
       pages_(pages),
@@ -27,7 +31,10 @@ CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialo
       session_(session),
       edits_(edits),
       files_(files),
-      maintenance_(maintenance) {}
+      report_(report),
+      maintenance_(maintenance),
+      comparison_(comparison),
+      audition_(audition) {}
 
 void CCommandRouter::SetStartMenuBar() {
     host_.SetMenuBar(resources::MainMenu(false));
@@ -63,8 +70,9 @@ void CCommandRouter::ApplyInputState(bool aboutShown, bool attempting) {
 }
 
 void CCommandRouter::UpdateFileCommands() {
-    host_.EnableMenuCommand(resources::cmd::kSave, line_.link().hasOrgan());
-    host_.EnableMenuCommand(resources::cmd::kSaveAs, line_.link().hasOrgan());
+    for (int command : {resources::cmd::kSave, resources::cmd::kSaveAs, resources::cmd::kExportReport})
+        host_.EnableMenuCommand(command, line_.link().hasOrgan());
+    host_.EnableMenuCommand(resources::cmd::kEndComparison, comparison_.active());
 }
 
 void CCommandRouter::RunOrganInfo() {
@@ -105,13 +113,28 @@ void CCommandRouter::OnCommand(int command) {
         case c::kExit:
             if (files_.ConfirmDiscardChanges()) host_.CloseWindow();
             return;
-        case c::kUndo: edits_.Undo(); return;
-        case c::kRedo: edits_.Redo(); return;
+        // Not while the organ describes itself: the model is being replaced.
+        case c::kUndo:
+            if (!line_.attempting()) edits_.Undo();
+            return;
+        case c::kRedo:
+            if (!line_.attempting()) edits_.Redo();
+            return;
         case c::kConfiguration: line_.RunConfiguration(); return;
+        case c::kAudition: audition_.Toggle(); return;
         case c::kOpen: files_.Open(); return;
         case c::kSave: files_.Save(); return;
         case c::kSaveAs: files_.SaveAs(); return;
         case c::kExport: files_.Export(); return;
+        case c::kExportReport: report_.Export(); return;
+        case c::kCompareWith:
+            comparison_.CompareWithFile();
+            UpdateFileCommands();
+            return;
+        case c::kEndComparison:
+            comparison_.End();
+            UpdateFileCommands();
+            return;
         case c::kOrganInfo: RunOrganInfo(); return;
         case c::kUpdateFirmware: files_.UpdateFirmware(); return;
         case c::kFactoryStore: maintenance_.storeFactorySettings(); return;
@@ -140,6 +163,7 @@ bool CCommandRouter::IsCommandChecked(int command) const {
         case c::kViewStopsMap: return v == CMainPage::kViewStopsMap;
         case c::kViewSetup: return v == CMainPage::kViewSetup;
         case c::kLinkToOrgan: return static_cast<int>(pages_.main().LinkSwitch().GetValue()) != 0;
+        case c::kAudition: return audition_.enabled();
         default: return false;
     }
 }

@@ -12,13 +12,17 @@ class CPageStack;
 class CLinkController;
 class CFileCommands;
 class CMaintenance;
+class CComparison;
 class CEditSession;
 class CEditCommands;
+class CAudition;
+class CReportCommand;
 
 class CCommandRouter {
 public:
     CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages, CLinkController& line,
-                   CEditSession& session, CEditCommands& edits, CFileCommands& files, CMaintenance& maintenance);
+                   CEditSession& session, CEditCommands& edits, CFileCommands& files, CReportCommand& report,
+                   CMaintenance& maintenance, CComparison& comparison, CAudition& audition);
 
     // The bar the window starts with.
     void SetStartMenuBar();
@@ -30,7 +34,7 @@ public:
     // Under the About panel the whole bar is greyed; during a link attempt everything but
     // Tools, Link to Organ, so that the user can end the attempt whatever the organ does.
     void ApplyInputState(bool aboutShown, bool attempting);
-    // Save and Save As need an organ model.
+    // Save, Save As and the voicing report need an organ model; End Comparison a comparison.
     void UpdateFileCommands();
 
     // Help, Organ Info: shows the organ's description; OK applies the notepad and the IDs as
@@ -45,7 +49,10 @@ private:
     CEditSession& session_;
     CEditCommands& edits_;
     CFileCommands& files_;
+    CReportCommand& report_;
     CMaintenance& maintenance_;
+    CComparison& comparison_;
+    CAudition& audition_;
     bool organFinishing_ = false;
 };
 

@@ -13,12 +13,15 @@
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
 #include "comm/transfer_engine.h"
+#include "console/audition.h"
 #include "console/command_router.h"
+#include "console/comparison.h"
 #include "console/edit_commands.h"
 #include "console/file_commands.h"
 #include "console/link_controller.h"
 #include "console/maintenance_dialogs.h"
 #include "console/page_stack.h"
+#include "console/report_command.h"
 #include "console/stop_context_menu.h"
 #include "console/transfer_dialogs.h"
 #include "console/voice_editor.h"
@@ -109,6 +112,7 @@ public:
     // Unsaved changes are saved or discarded as the user says first; Cancel keeps the window.
     bool OnCloseRequested() override;
     void OnClose() override;
+    void OnFocusLost() override { audition_.Silence(); }
 
     // ---- CPanelOwner
     void RepaintRect(const gfx::Rect& r) override;
@@ -124,7 +128,6 @@ public:
     void OnChildDblClk(int32_t tag, unsigned flags, int x, int y) override;
     void OnChildHover(int32_t tag, unsigned flags, int x, int y) override;
     void OnChildRButton(int32_t tag, unsigned flags, int x, int y) override;
-    void OnChildCommit(int32_t tag) override;
     void OnNoteOn(int32_t tag, int note) override;
     void OnNoteOff(int32_t tag, int note) override;
 
@@ -158,6 +161,8 @@ public:
     int view() const override;
     // The control with this tag on any page of the page table, or nullptr.
     CControl* FindControl(int32_t tag) override { return stack_.FindControl(tag); }
+    // A comparison marks the knobs of the voice shown.
+    void VoiceSelected(const VoiceEntry&) override { comparison_.Refresh(); }
 
     // ---- StopMenuActions
     void ImportVoice(int stopNumber) override;
@@ -192,6 +197,7 @@ public:
     CSerialPort& port() { return port_; }
     CLinkController& lineToOrgan() { return line_; }
     CCommandRouter& commands() { return commands_; }
+    CAudition& audition() { return audition_; }
     CMainPage& mainPage() { return *mainPage_; }
     CStopsMapPage& stopsMapPage() { return *stopsMap_; }
     CAboutPanel& aboutPanel() { return *about_; }
@@ -206,6 +212,7 @@ public:
     const CMaintenanceDialogs& maintenanceDialogs() const { return maintenanceDialogs_; }
     // The file commands and the transfers they run.
     CFileCommands& fileCommands() { return fileCommands_; }
+    CComparison& comparison() { return comparison_; }
     CTransferEngine& transferEngine() { return engine_; }
     const CTransferDialogs& transferDialogs() const { return transferDialogs_; }
     const std::vector<PageEntry>& pageTable() const { return stack_.table(); }
@@ -236,7 +243,8 @@ private:
     void PortDisconnected(const std::string& reason);
     void SwitchView(int view) { stack_.SwitchView(view); }
     void SelectSectionVoice(int section, int item);
-    void CommitSetupValue(int32_t tag);
+    // A setting the Setup page committed, as an edit.
+    void CommitSetting(const SetupParameter& setting, int value);
     // The title as the window shows it: the file worked on, then the link's title.
     void ShowTitle();
 
@@ -272,7 +280,11 @@ private:
     CTransferEngine engine_;
     CWorkFile workFile_;
     CFileCommands fileCommands_;
+    CReportCommand reportCommand_;
+    CComparison comparison_;
     CCommandRouter commands_;
+    CAudition audition_;
+    bool choosingTestNote_ = false;   // the press began with Ctrl: a key chosen is the test note
 };
 
 }  // namespace harmovel

@@ -25,13 +25,6 @@ using platform::FileDialogOptions;
 using platform::MessageAnswer;
 using Box = platform::MessageKind;
 
-FileDialogOptions ConfigDialog() {
-    FileDialogOptions o;
-    o.filter = files::kConfigFilter;
-    o.defaultExtension = files::kConfigDefaultExtension;
-    return o;
-}
-
 FileDialogOptions DumpDialog(files::DumpArea area) {
     const files::DumpAreaInfo& info = files::InfoOf(area);
     FileDialogOptions o;
@@ -100,6 +93,13 @@ class GroupHooks : public GroupUploadHooks {
 
 }  // namespace
 
+platform::FileDialogOptions ConfigFileDialog() {
+    platform::FileDialogOptions o;
+    o.filter = files::kConfigFilter;
+    o.defaultExtension = files::kConfigDefaultExtension;
+    return o;
+}
+
 // Counts the commands in progress, so that a file handed over meanwhile waits.
 struct CFileCommands::Busy {
     explicit Busy(CFileCommands& c) : c_(c) { ++c_.busy_; }
@@ -137,7 +137,7 @@ bool CFileCommands::NeedLinked() {
 
 void CFileCommands::Open() {
     Busy busy(*this);
-    auto path = host_.OpenFileDialog(ConfigDialog());
+    auto path = host_.OpenFileDialog(ConfigFileDialog());
     if (path) OpenPath(*path);
 }
 
@@ -214,7 +214,7 @@ bool CFileCommands::Save() {
 bool CFileCommands::SaveAs() {
     Busy busy(*this);
     if (!link_.organ()) return false;
-    FileDialogOptions o = ConfigDialog();
+    FileDialogOptions o = ConfigFileDialog();
     o.initialName = workFile_.path();
     auto path = host_.SaveFileDialog(o);
     if (!path) return false;

@@ -28,6 +28,9 @@ class CMaintenance;
 class CWorkFile;
 
 // What the file commands need of the window.
+// The file dialog of a configuration file (Open, Save, Compare With...).
+platform::FileDialogOptions ConfigFileDialog();
+
 class FileWindow {
   public:
     virtual ~FileWindow() = default;

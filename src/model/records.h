@@ -53,6 +53,8 @@ static_assert(offsetof(SectionEntry, voices) == 16);
 constexpr int kCompColumns = 72;     // compensation column k is MIDI note 30 + k
 constexpr int kFirstCompNote = 30;
 constexpr uint8_t kNeutralComp = 64;       // a compensation byte that changes nothing
+constexpr double kLevelCompStepDb = 0.1;   // a level compensation step above or below neutral
+constexpr double kPitchCompStepCent = 0.5; // a pitch compensation step
 constexpr uint8_t kLowestKey = 30;         // the whole compass a key range can span
 constexpr uint8_t kHighestKey = 101;
 

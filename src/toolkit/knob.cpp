@@ -36,6 +36,7 @@ int CKnob::FrameForValue() const {
 void CKnob::Draw(gfx::Surface& surface, const gfx::Rect& clip) {
     lastFrame = FrameForValue();
     paint::DrawFrameUnderClip(image, surface, lastFrame, rect, clip);
+    DrawMark(surface);
 }
 
 void CKnob::SetFocus() { FocusRequest(); }

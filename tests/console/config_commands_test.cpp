@@ -146,7 +146,7 @@ TEST(ConsoleConfigFiles, OpenedOfflineTheFileIsShownAndNothingIsAskedOrSent) {
 
     // Edits change the model only.
     EditVolume(rig, OtherValue(expected.volume));
-    rig.c().OnChildCommit(VoiceFieldTag(kVolume));
+    rig.c().paramEditPage().OnChildCommit(VoiceFieldTag(kVolume));
     EXPECT_TRUE(rig.Sent().empty());
 }
 
@@ -408,8 +408,8 @@ TEST(ConsoleConfigFiles, NotUploadedTheFileStaysLoadedAndTheEditorUnlinks) {
         // Edits of the file's voices stay in the editor: the organ's voices at the file's
         // addresses are left alone.
         EditVolume(t.rig, OtherValue(ShownVolume(t.rig)));
-        t.rig.c().OnChildCommit(VoiceFieldTag(kVolume));
-        t.rig.c().OnChildClicked(CMainPage::kTagActive);
+        t.rig.c().paramEditPage().OnChildCommit(VoiceFieldTag(kVolume));
+        t.rig.c().mainPage().OnChildClicked(CMainPage::kTagActive);
         EXPECT_TRUE(t.rig.Sent().empty());
         // And what the organ says at its console does not reach the file's model.
         const int stop = t.fileVoice->stopNumber;

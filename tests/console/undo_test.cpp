@@ -14,6 +14,7 @@
 #include "views/param_edit_page.h"
 #include "views/setup_page.h"
 #include "views/stops_map_page.h"
+#include "toolkit/note_graph.h"
 
 namespace harmovel::test {
 namespace {
@@ -168,7 +169,7 @@ TEST(ConsoleUndo, ASetupValueIsAStepNamedForItsSetting) {
     // The spin button as a click turns it.
     rig.console->OnLButtonDown(platform::kMouseLeft, 0, 0);
     reverb->SetValue(static_cast<float>(now));
-    rig.console->OnChildCommit(CSetupPage::kTagReverbType);
+    rig.console->setupPage().OnChildCommit(CSetupPage::kTagReverbType);
     rig.console->OnLButtonUp(0, 0, 0);
     EXPECT_EQ(rig.Sent(), BuildReverbType(M, static_cast<uint8_t>(now)));
     EXPECT_EQ(rig.Item(cmd::kUndo).text, "Undo Reverb Type");
@@ -195,6 +196,13 @@ TEST(ConsoleUndo, ANewModelClearsTheHistoryAndMaintenanceLeavesIt) {
     EXPECT_FALSE(rig.history().canUndo());
     EXPECT_FALSE(rig.Item(cmd::kUndo).enabled);
     EXPECT_EQ(rig.Item(cmd::kUndo).text, "Undo");
+
+    // A configuration taking the organ's place (Open) likewise. (The organ kept the volume the
+    // first drag ended on: this one ends elsewhere.)
+    rig.DragVolume({{0, -12}, {9, 10}});
+    ASSERT_TRUE(rig.history().canUndo());
+    rig.console->link().AdoptOrgan(*rig.console->link().organ());
+    EXPECT_FALSE(rig.history().canUndo());
 }
 
 // Offline the undo changes the model and nothing goes out.
@@ -225,6 +233,73 @@ TEST(ConsoleUndo, AStopSwitchedFromTheEditorIsAStep) {
     EXPECT_EQ(rig.Sent(), BuildStopSwitch(M, v.channel, v.voiceIdHigh, v.voiceIdLow, was));
     EXPECT_EQ(v.active != 0, was);
     EXPECT_EQ(rig.main().ActiveSwitch().GetValue() != 0, was);
+}
+
+// A freehand stroke over the level curve is one step however many messages it sent; the undo
+// sends the columns it touched with their values from before, in one message.
+TEST(ConsoleUndo, ACurveStrokeIsOneStepAndUndoRestoresTheColumnsItTouched) {
+    UndoRig rig;
+    rig.console->OnCommand(cmd::kViewLpEdit);
+    OrganModel& organ = *rig.console->link().organ();
+    VoiceEntry* manual = nullptr;
+    for (size_t k = 1; k < organ.sections.size() && !manual; ++k)
+        for (auto& v : organ.sections[k].voices)
+            if (!manual && !v.isFree() && v.compass >= 72) manual = &v;
+    ASSERT_NE(manual, nullptr);
+    CStopsMapPage& map = rig.console->stopsMapPage();
+    rig.console->SelectStopIndex(map.IndexOfStopTab(map.FindStopTab(manual->stopNumber)));
+    ASSERT_EQ(rig.console->link().selectedVoice(), manual);
+    rig.console->OnCommand(cmd::kViewParamEdit);
+    rig.console->OnCommand(cmd::kViewLpEdit);
+    const std::vector<uint8_t> was(manual->levelComp, manual->levelComp + kCompColumns);
+
+    rig.main().ToolStrip().SetValue(CNoteGraph::kToolDraw);
+    CNoteGraph& g = rig.main().LevelGraph();
+    auto at = [&](int column, int y) {
+        gfx::Rect c = g.ColumnRect(column).Normalized();
+        return gfx::Point{rig.main().GetLeft() + g.GetLeft() + (c.left + c.right) / 2, rig.main().GetTop() + g.GetTop() + y};
+    };
+    const std::vector<gfx::Point> stroke{at(10, 10), at(14, g.GetHeight() - 10), at(24, 20), at(20, 30)};
+    rig.Sent();
+    rig.console->OnLButtonDown(platform::kMouseLeft, stroke[0].x, stroke[0].y);
+    for (size_t i = 1; i < stroke.size(); ++i) rig.console->OnMouseMove(platform::kMouseLeft, stroke[i].x, stroke[i].y);
+    rig.console->OnLButtonUp(0, stroke.back().x, stroke.back().y);
+    ASSERT_GT(rig.Sent().size(), 2u * 9u);  // a message for each part of the stroke
+    ASSERT_NE(std::vector<uint8_t>(manual->levelComp, manual->levelComp + kCompColumns), was);
+    ASSERT_EQ(rig.history().undoCount(), 1u);
+    EXPECT_EQ(rig.Item(cmd::kUndo).text, "Undo Level curve of " + FieldText(manual->name));
+
+    rig.console->OnCommand(cmd::kViewSetup);
+    rig.console->OnCommand(cmd::kUndo);
+    EXPECT_EQ(std::vector<uint8_t>(manual->levelComp, manual->levelComp + kCompColumns), was);
+    EXPECT_EQ(rig.main().SelectedView(), CMainPage::kViewLpEdit);
+    for (int c = 0; c < kCompColumns; ++c)
+        EXPECT_EQ(static_cast<int>(g.ColumnValue(c)) + 64, was[static_cast<size_t>(c)]) << c;
+    // One message, the columns 10 .. 24, their old values.
+    EXPECT_EQ(rig.Sent(), BuildCompBlock(M, manual->channel, kCodeLevelComp, manual->voiceIdHigh, manual->voiceIdLow,
+                                         10, 15, was.data()));
+}
+
+// Organ Info's OK is one step of the IDs and the notepad; undone, the organ gets the old ones.
+TEST(ConsoleUndo, OrganInfoOkIsOneStep) {
+    UndoRig rig;
+    OrganInfo& info = rig.console->link().organ()->info;
+    info.machineId = 5;
+    SetTextField(info.notepad, "Choir");
+    rig.dialogs.organInfoAnswers = {{{"9"}, std::string("Nave")}};
+    rig.console->OnCommand(cmd::kOrganInfo);
+    ASSERT_EQ(FieldText(info.notepad), "Nave");
+    ASSERT_EQ(info.machineId, 9);
+    EXPECT_EQ(rig.Item(cmd::kUndo).text, "Undo Organ Info");
+    EXPECT_EQ(rig.history().undoCount(), 1u);
+    rig.Sent();
+    rig.console->OnCommand(cmd::kUndo);
+    EXPECT_EQ(info.machineId, 5);
+    EXPECT_EQ(FieldText(info.notepad), "Choir");
+    Bytes expected = BuildIds(M, info.layoutId, 5);
+    const Bytes notepad = BuildNotepad(M, info.notepad);
+    expected.insert(expected.end(), notepad.begin(), notepad.end());
+    EXPECT_EQ(rig.Sent(), expected);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "gfx/png.h"
 #include "support/child_process.h"
 #include "support/console_rig.h"
+#include "support/golden.h"
 #include "support/needs.h"
 #include "support/private_home.h"
 #include "x_display.h"
@@ -25,6 +26,7 @@
 #include "toolkit/knob.h"
 #include "platform/host.h"
 #include "views/param_edit_page.h"
+#include "views/stops_map_page.h"
 
 namespace harmovel::test {
 namespace {
@@ -385,6 +387,126 @@ TEST_F(EditorOnDisplay, TurningTheVolumeKnobSendsTheVolumeToTheOrgan) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(got, expected);
+}
+
+// File, Compare With... in the real window, through its menu and its file dialog, against a file
+// with known differences: the Stops MAP marks those stops, as the golden picture has them.
+TEST_F(EditorOnDisplay, CompareWithAFileMarksTheStopsThatDiffer) {
+    ASSERT_EQ(DumpUntilItShowsTheRig(), 0) << "the linked console is not shown";
+    ASSERT_TRUE(Exists("/usr/bin/xdotool")) << "xdotool is installed by ./test";
+    CConsole& console = *rig->console;
+    files::ConfigurationFile config =
+        files::ConfigurationOf(*console.link().organ(), console.SetupOptions(), console.SetupValues());
+    std::vector<VoiceEntry*> named;
+    for (Section& s : config.sections)
+        for (VoiceEntry& v : s.voices)
+            if (!v.isFree()) named.push_back(&v);
+    ASSERT_GE(named.size(), 8u);
+    named[2]->volume ^= 1;
+    named[7]->active ^= 1;
+    const std::string file = (tmp / "St Mary 2026-11-03.kyl").string();
+    ASSERT_TRUE(files::SaveConfigurationFile(file, config));
+
+    // The menu: File (the first item of the bar, above the client area), then its sixth command;
+    // again if a busy machine let the click go by before the menu could take it.
+    const size_t windowsBefore = ListWindows(display).size();
+    auto waitForWindows = [&](auto done, std::chrono::seconds bound) {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        while (!done(ListWindows(display).size()) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return done(ListWindows(display).size());
+    };
+    bool dialogShown = false;
+    for (int attempt = 0; attempt < 3 && !dialogShown; ++attempt) {
+        ASSERT_TRUE(Xdotool({"mousemove", "--sync", "--window", window.id, "20", std::to_string(clientTop / 2)}) &&
+                    Xdotool({"click", "1"}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(Xdotool({"key", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}));
+        dialogShown = waitForWindows([&](size_t n) { return n > windowsBefore; }, std::chrono::seconds(5));
+        if (!dialogShown) {
+            ASSERT_TRUE(Xdotool({"key", "Escape"}));
+        }
+    }
+    ASSERT_TRUE(dialogShown) << "no file dialog";
+    // Its name field has the focus.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(Xdotool({"type", "--delay", "5", file}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+    ASSERT_TRUE(waitForWindows([&](size_t n) { return n <= windowsBefore; }, std::chrono::seconds(10)))
+        << "the file dialog stays";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the window has its focus back
+    ASSERT_TRUE(console.comparison().Start(file));
+
+    // The Stops MAP, in the window and in the console.
+    CMainPage& main = rig->main();
+    const gfx::Rect selector = main.ViewSelector().GetRect().Offset(main.GetLeft(), main.GetTop());
+    const gfx::Point stops{selector.left + 40 * (CMainPage::kViewStopsMap - 1) + 20, selector.top + selector.height() / 2};
+    ASSERT_TRUE(Xdotool(MoveTo(stops)) && Xdotool({"click", "1"}));
+    console.OnMouseMove(0, stops.x, stops.y);
+    console.OnLButtonDown(platform::kMouseLeft, stops.x, stops.y);
+    console.OnLButtonUp(0, stops.x, stops.y);
+    ASSERT_EQ(console.view(), CMainPage::kViewStopsMap);
+
+    const int all = DumpUntilItShowsTheRig();
+    if (all != 0) WritePictures();
+    EXPECT_EQ(all, 0) << "pictures in " << tmp;
+    gfx::Surface client(platform::kClientWidth, platform::kClientHeight);
+    for (int y = 0; y < platform::kClientHeight; ++y)
+        for (int x = 0; x < platform::kClientWidth; ++x) client.Row(y)[x] = actual.GetPixel(x, y + clientTop);
+    EXPECT_TRUE(MatchesGolden(client, "editor_compare_stops"));
+    CStopsMapPage& map = console.stopsMapPage();
+    for (const VoiceEntry* v : {named[2], named[7]})
+        EXPECT_TRUE(map.IsStopTabMarked(map.IndexOfStopTab(map.FindStopTab(v->stopNumber)))) << v->stopNumber;
+}
+
+// The user drags the volume knob and takes the drag back with Ctrl+Z: the organ receives the
+// volume from before the drag, one message; Ctrl+Shift+Z makes the step again, and the organ
+// receives the volume the drag ended on.
+TEST_F(EditorOnDisplay, CtrlZUndoesAKnobDragOnTheOrganAndCtrlShiftZRedoesIt) {
+    ASSERT_EQ(DumpUntilItShowsTheRig(), 0) << "the linked console is not shown";
+    ASSERT_TRUE(Exists("/usr/bin/xdotool")) << "xdotool is installed by ./test";
+    CConsole& console = *rig->console;
+    const VoiceEntry* voice = console.link().selectedVoice();
+    ASSERT_NE(voice, nullptr);
+    const uint8_t old = voice->volume;
+    const uint8_t m = console.link().ManufacturerId();
+    const uint8_t address = uint8_t(0x20 + voice->channel);
+    auto volume = [&](uint8_t v) {
+        return std::vector<uint8_t>{0xF0, m, address, 0x76, voice->voiceIdHigh, voice->voiceIdLow, v, 0xF7};
+    };
+    // What the organ receives after `from` bytes, once it has `n` bytes more (or the wait ends).
+    auto receivedAfter = [&](size_t from, size_t n) {
+        std::vector<uint8_t> got;
+        for (int i = 0; i < 100; ++i) {
+            auto all = Received();
+            got.assign(all.begin() + long(std::min(from, all.size())), all.end());
+            if (got.size() >= n) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return got;
+    };
+
+    CParamEditPage& page = console.paramEditPage();
+    const CKnob& knob = *page.Knob(CParamEditPage::kTagVolume);
+    const gfx::Point centre{page.GetLeft() + knob.GetLeft() + 18, page.GetTop() + knob.GetTop() + 18};
+    const size_t beforeDrag = Received().size();
+    ASSERT_TRUE(Xdotool(MoveTo({centre.x, centre.y - 12})) && Xdotool({"mousedown", "1"}));
+    ASSERT_TRUE(Xdotool(MoveTo({centre.x + 10, centre.y + 9})) && Xdotool({"mouseup", "1"}));
+    const auto drag = receivedAfter(beforeDrag, 2 * volume(70).size());
+    ASSERT_GE(drag.size(), volume(70).size());
+    ASSERT_EQ(std::vector<uint8_t>(drag.end() - long(volume(70).size()), drag.end()), volume(70));
+    ASSERT_NE(old, 70);
+
+    // Keys reach the window once it has the focus (there is no window manager to give it).
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", window.id}));
+    const size_t beforeUndo = Received().size();
+    ASSERT_TRUE(Xdotool({"key", "ctrl+z"}));
+    EXPECT_EQ(receivedAfter(beforeUndo, volume(old).size()), volume(old));
+
+    const size_t beforeRedo = Received().size();
+    ASSERT_TRUE(Xdotool({"key", "ctrl+shift+z"}));
+    EXPECT_EQ(receivedAfter(beforeRedo, volume(70).size()), volume(70));
 }
 
 // A configuration file given on the command line opens without the organ, whatever the

@@ -41,10 +41,12 @@ TEST(MainMenuTest, MenuBarItemsSeparatorsSubmenusAndIds) {
     Flatten(MainMenu(false).items, "", flat);
     EXPECT_EQ(flat,
               "&File\n  Open...=57601 [Ctrl+O]\n  Save=57603 [Ctrl+S]\n  Save As...=57604 [Ctrl+Shift+S]\n"
-              "  Export...=32899\n  -\n  E&xit=57665 [Ctrl+Q]\n"
+              "  Export...=32899\n  Export Voicing Report...=32910\n  -\n"
+              "  Compare With...=32907\n  -\n  E&xit=57665 [Ctrl+Q]\n"
               "&Edit\n  Undo=57643 [Ctrl+Z]\n  Redo=57644 [Ctrl+Shift+Z] [Ctrl+Y]\n"
-              "&View\n  Param EDIT=32814\n  L/P EDIT=32815\n  Stops MAP=32816\n  Setup=32817\n"
-              "&Settings\n  Configuration...=32790\n"
+              "&View\n  Param EDIT=32814\n  L/P EDIT=32815\n  Stops MAP=32816\n  Setup=32817\n  -\n"
+              "  End Comparison=32908\n"
+              "&Settings\n  Configuration...=32790\n  Audition=32830\n"
               "&Tools\n  Link to Organ=32811\n  Store to Organ=32812\n  -\n"
               "  Organ Finishing (greyed)\n"
               "    Store to\n      location:1=32870\n      location:2=32871\n      location:3=32872\n"
@@ -62,8 +64,8 @@ TEST(MainMenuTest, MenuBarItemsSeparatorsSubmenusAndIds) {
 
 // Undo and Redo start greyed (nothing to take) and have their keys; the items name the step.
 TEST(MainMenuTest, TheEditMenuHasUndoAndRedoWithTheirKeys) {
-    const platform::Menu menu = MainMenu(false);
-    const platform::MenuItem& edit = menu.items[1];
+    const platform::Menu bar = MainMenu(false);
+    const platform::MenuItem& edit = bar.items[1];
     ASSERT_EQ(edit.items.size(), 2u);
     EXPECT_FALSE(edit.items[0].enabled);
     EXPECT_FALSE(edit.items[1].enabled);
