@@ -73,7 +73,6 @@ int Differences(const gfx::Surface& expected, const gfx::Surface& actual, int cl
     return n;
 }
 
-// A display of our own, served by `xvfb`; empty when none could be started.
 // The editor on a display of its own, linked to organ-sim (model 61 00, seed 1) through the
 // settings it reads at start, with what the organ receives recorded to a file.
 class EditorOnDisplay : public ::testing::Test {
