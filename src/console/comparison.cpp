@@ -93,6 +93,26 @@ void CComparison::Mark() {
             knob->SetMark(OtherValue(static_cast<VoiceField>(f)) ? CStopsMapPage::kDifferenceMark : gfx::kNoColour);
 }
 
+bool CComparison::TakeOtherValue(VoiceField field) {
+    const VoiceEntry* selected = link_.selectedVoice();
+    const std::optional<int> other = OtherValue(field);
+    if (!selected || !other) return false;
+    const VoiceDiff& d = diff_.voices[static_cast<size_t>(VoiceAt(selected->stopNumber))];
+    const VoiceEntry* theirs = d.addressB ? FindVoice(other_->sections, *d.addressB) : nullptr;
+    Edit edit;
+    if (field == kKeyRangeLow || field == kKeyRangeUp) {
+        if (!theirs) return false;
+        edit.changes.push_back(KeyRangeChange{AddressOf(*selected), {selected->keyRangeLow, selected->keyRangeUp},
+                                              {theirs->keyRangeLow, theirs->keyRangeUp}});
+    } else {
+        edit.changes.push_back(VoiceValueChange{AddressOf(*selected), field, VoiceFieldValue(*selected, field),
+                                                static_cast<uint8_t>(*other)});
+    }
+    const bool taken = session_.Apply(edit, EditOrigin::kComparison);
+    Refresh();
+    return taken;
+}
+
 std::optional<int> CComparison::OtherValue(VoiceField field) const {
     const VoiceEntry* selected = link_.selectedVoice();
     if (!other_ || !selected) return std::nullopt;

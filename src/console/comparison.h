@@ -50,6 +50,9 @@ class CComparison : public EditObserver {
     // differs; nothing where it does not (or no comparison is on).
     std::optional<int> OtherValue(VoiceField field) const;
     bool TakeStopDifferences(int stop);
+    // The other configuration's value of this field of the selected voice, as one edit (a key
+    // range end takes the other's whole key range). False when it does not differ.
+    bool TakeOtherValue(VoiceField field);
 
     const ConfigDiff& diff() const { return diff_; }
     // What B is, as the user knows it: the file's name without its folder and extension.

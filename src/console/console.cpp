@@ -11,6 +11,7 @@
 #include "model/rules.h"
 #include "console/parameter_tags.h"
 #include "console/status_text.h"
+#include "resources/context_menus.h"
 #include "resources/fonts.h"
 #include "resources/pictures_install.h"
 #include "resources/strings.h"
@@ -54,30 +55,18 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       engine_(link_, transferHost_, transferDialogs_),
       workFile_(host_, link_, [this] { ShowTitle(); }, files::RecoveryJournalPath()),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, workFile_, questions),
-      reportCommand_(host_, link_, port_, *this),
+      reportCommand_(host_, link_, port_, fileCommands_, *this),
       comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_),
       commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, maintenance_,
                 comparison_, audition_),
       audition_(host_, link_, *mainPage_, paramEdit_) {
     link_.SetObservers({.description = this, .voices = this, .playing = this, .setup = this, .state = this});
-    // The pages say what the user committed in the organ's terms; each becomes an edit, and a
-    // comparison follows the configuration it changed.
-    paramEdit_.SetFieldCommitted([this](VoiceField field) {
-        voiceEditor_.CommitField(field);
-        comparison_.Refresh();
-    });
-    mainPage_->SetCurveCommitted([this](CompCurve curve) {
-        voiceEditor_.CommitCurve(curve);
-        comparison_.Refresh();
-    });
-    mainPage_->SetActiveClicked([this] {
-        voiceEditor_.ActiveClicked();
-        comparison_.Refresh();
-    });
-    setup_.SetSettingCommitted([this](const SetupParameter& setting, int value) {
-        CommitSetting(setting, value);
-        comparison_.Refresh();
-    });
+    // The pages say what the user committed in the organ's terms; each becomes an edit (which
+    // the comparison observes through the session).
+    paramEdit_.SetFieldCommitted([this](VoiceField field) { voiceEditor_.CommitField(field); });
+    mainPage_->SetCurveCommitted([this](CompCurve curve) { voiceEditor_.CommitCurve(curve); });
+    mainPage_->SetActiveClicked([this] { voiceEditor_.ActiveClicked(); });
+    setup_.SetSettingCommitted([this](const SetupParameter& setting, int value) { CommitSetting(setting, value); });
     port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
     // The transfers hear the File Dump and the organ's transfer reports; the rest goes on to the
     // maintenance commands.
@@ -304,6 +293,13 @@ void CConsole::OnChildRButton(int32_t tag, unsigned, int x, int y) {
         stopMenu_.OnStopTab(tag - CStopsMapPage::kTagFirstStopTab, x, y);
     } else if (tag >= CStopsMapPage::kTagFirstSectionTab && tag < CStopsMapPage::kTagFirstStopTab) {
         stopMenu_.OnSectionTab(tag - CStopsMapPage::kTagFirstSectionTab, x, y);
+    } else if (const VoiceControl* control = FindVoiceControl(tag); control && control->field) {
+        // A knob whose value differs in a comparison offers the other value.
+        const CControl* knob = FindControl(tag);
+        if (!knob || !comparison_.OtherValue(*control->field)) return;
+        const gfx::Point at = knob->ClientPoint(x, y);
+        if (host_.TrackPopupMenu(resources::TakeOtherValueMenu(), at.x, at.y) == resources::cmd::kTakeOtherValue)
+            comparison_.TakeOtherValue(*control->field);
     }
 }
 
@@ -520,12 +516,10 @@ void CConsole::ShowVoiceChange(VoiceEntry& voice, int view) {
     SetStopTabOn(voice.stopNumber, voice.active != 0);
     if (this->view() != view) mainPage_->ViewSelector().SetValue(static_cast<float>(view));
     StatusText(CMainPage::kTagStopNumber);
-    comparison_.Refresh();
 }
 
 void CConsole::ShowSetupChange(const SetupParameter& setting, int value) {
     SetupValueChanged(setting, value);
-    comparison_.Refresh();
     if (view() != CMainPage::kViewSetup) mainPage_->ViewSelector().SetValue(static_cast<float>(CMainPage::kViewSetup));
 }
 

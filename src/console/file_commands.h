@@ -102,12 +102,19 @@ class CFileCommands {
 
     // A command is running (it may be waiting in one of its dialogs or transfers).
     bool busy() const { return busy_ > 0; }
+    // The configuration file worked on (opened, or saved to last); the model is that file's
+    // while the link says it is from a file.
+    const std::string& openedPath() const;
 
   private:
     struct Busy;
     bool NeedLinked();
     bool SaveTo(const std::string& path);
     void UploadConfiguration();
+    // After Open while linked: where every difference from the organ (`organ`, as it was before
+    // the file took its place) can be sent as it is, offers to send only those; true when it
+    // did (or the organ went meanwhile), false for the whole upload.
+    bool SendDifferences(const files::ConfigurationFile& organ, const files::ConfigurationFile& file);
     bool Notice(const char* text);
     bool Ask(const std::string& text);
 

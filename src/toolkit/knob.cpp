@@ -41,6 +41,10 @@ void CKnob::Draw(gfx::Surface& surface, const gfx::Rect& clip) {
 
 void CKnob::SetFocus() { FocusRequest(); }
 
+void CKnob::OnRButtonDown(unsigned flags, int x, int y) {
+    if (enabled) NotifyRButtonDown(flags, x, y);
+}
+
 float CKnob::ValueAtPoint(int x, int y) const {
     const int w = image ? image->GetFrameWidth() : GetWidth();
     int dx = x + centreOffset.x - w / 2;

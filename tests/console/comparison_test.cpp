@@ -197,6 +197,46 @@ TEST(ConsoleComparison, ParamEditMarksTheKnobsThatDifferAndTheStatusLineShowsBot
     EXPECT_EQ(page.FindControl(VoiceFieldTag(kVolume))->GetMark(), gfx::kNoColour);
 }
 
+TEST(ConsoleComparison, TakeTheOtherValueOnAKnobIsAnEditTheUserCanUndo) {
+    FileRig rig;
+    rig.Link();
+    rig.main().ViewSelector().SetValue(static_cast<float>(CMainPage::kViewParamEdit));
+    VoiceEntry* voice = rig.link().selectedVoice();
+    ASSERT_NE(voice, nullptr);
+    files::ConfigurationFile config = rig.Current();
+    const uint8_t volume = voice->volume, other = static_cast<uint8_t>(voice->volume ^ 3);
+    for (Section& s : config.sections)
+        for (VoiceEntry& v : s.voices)
+            if (!v.isFree() && v.stopNumber == voice->stopNumber) v.volume = other;
+    ASSERT_TRUE(files::SaveConfigurationFile(rig.folder / "other.kyl", config));
+    ASSERT_TRUE(rig.c().comparison().Start(rig.folder / "other.kyl"));
+    rig.Sent();
+
+    // A right click on the marked knob, and the menu's one item.
+    CParamEditPage& page = rig.c().paramEditPage();
+    CControl* knob = page.FindControl(VoiceFieldTag(kVolume));
+    ASSERT_EQ(knob->GetMark(), CStopsMapPage::kDifferenceMark);
+    rig.host.ScriptPopupChoice(cmd::kTakeOtherValue);
+    const int x = page.GetLeft() + knob->GetLeft() + 18, y = page.GetTop() + knob->GetTop() + 18;
+    rig.host.events->OnRButtonDown(platform::kMouseRight, x, y);
+    rig.host.events->OnRButtonUp(0, x, y);
+    ASSERT_FALSE(rig.host.popups.empty());
+    EXPECT_EQ(rig.host.popups.back().menu.items.front().text, "Take the other value");
+    EXPECT_EQ(voice->volume, other);
+    EXPECT_EQ(knob->GetValue(), static_cast<float>(other)) << "the knob shows the value taken";
+    EXPECT_EQ(knob->GetMark(), gfx::kNoColour);
+    EXPECT_EQ(rig.SentMessages().size(), 1u);
+    rig.Command(cmd::kUndo);
+    EXPECT_EQ(voice->volume, volume);
+    EXPECT_EQ(knob->GetMark(), CStopsMapPage::kDifferenceMark);
+    // A knob that does not differ opens no menu.
+    const size_t popups = rig.host.popups.size();
+    CControl* attack = page.FindControl(VoiceFieldTag(kAttack));
+    rig.host.events->OnRButtonDown(platform::kMouseRight, page.GetLeft() + attack->GetLeft() + 18,
+                                   page.GetTop() + attack->GetTop() + 18);
+    EXPECT_EQ(rig.host.popups.size(), popups);
+}
+
 TEST(ConsoleComparison, WithoutAConfigurationOrWithABadFileNothingStarts) {
     FileRig rig;
     const std::string path = rig.folder / "broken.kyl";
