@@ -29,7 +29,8 @@ constexpr char kReconnectAdvice[] = "Connect it again, then switch LINK on.";
 
 }  // namespace
 
-CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs)
+CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs,
+                   platform::ChangesQuestion* questions)
     : host_(host),
       dialogs_(dialogs),
       stack_(host),
@@ -52,7 +53,8 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       transferDialogs_(host_, dialogs_, *this),
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
-      fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this),
+      workFile_(host_, link_, [this] { ShowTitle(); }, files::RecoveryJournalPath()),
+      fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, workFile_, questions),
       reportCommand_(host_, link_, port_, fileCommands_, *this),
       comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_),
       commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, maintenance_,
@@ -70,6 +72,7 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
     // maintenance commands.
     engine_.Attach([this](MessageKind kind, std::span<const uint8_t> msg) { maintenance_.OnMessage(kind, msg); });
     transferDialogs_.SetCancel([this] { engine_.Cancel(); });
+    session_.AddObserver(workFile_);
 }
 
 CConsole::~CConsole() = default;
@@ -84,8 +87,7 @@ bool CConsole::ShowFirstFrame() {
     platform::Rect client = host_.ClientRect();
     int cx = client.right > client.left ? client.right - client.left : platform::kClientWidth;
     int cy = client.bottom > client.top ? client.bottom - client.top : platform::kClientHeight;
-    title_ = kTitle;
-    host_.SetTitle(title_);
+    SetTitle(kTitle);
     commands_.SetStartMenuBar();
 
     if (!resources::RegisterFonts())
@@ -238,6 +240,12 @@ void CConsole::OnChildChanged(int32_t tag) {
         case CSetupPage::kTagAntiphonal: break;
         case CMainPage::kTagLink:
             if (mainPage_->LinkSwitch().GetValue() != 0) {
+                // A link replaces the model: unsaved changes of a file go first, or the switch
+                // goes back with the file's model kept.
+                if (!fileCommands_.ConfirmDiscardChanges()) {
+                    UnlinkKeepingModel();
+                    return;
+                }
                 line_.StartAttempt();
             } else {
                 const bool attempting = line_.EndLink();
@@ -371,13 +379,14 @@ void CConsole::Linked(std::string_view organ) {
 }
 
 void CConsole::SetTitle(std::string_view title) {
-    title_ = title;
-    host_.SetTitle(title_);
+    plainTitle_ = title;
+    ShowTitle();
 }
 
 void CConsole::ForgetOrgan() { link_.ForgetOrgan(); }
 
 void CConsole::OrganForgotten() {
+    workFile_.Forget();
     // No step of the history refers to the model that follows.
     editCommands_.Clear();
     stopsMap_->ClearTabs();
