@@ -54,7 +54,7 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       engine_(link_, transferHost_, transferDialogs_),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this),
       reportCommand_(host_, link_, port_, *this),
-      comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_),
+      comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_, *mainPage_),
       commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, maintenance_,
                 comparison_, audition_),
       audition_(host_, link_, *mainPage_, paramEdit_) {
