@@ -147,6 +147,7 @@ bool CFileCommands::OpenPath(const std::string& path) {
         organNow = files::ConfigurationOf(*link_.organ(), window_.SetupOptions(), window_.SetupValues());
     }
     window_.ShowConfiguration(*read.config);
+    openedPath_ = path;
     if (!wasLinked) return true;
     if (Ask(files::kAskUploadConfiguration) && Ask(files::ConfigUploadQuestion(organ, *read.config))) {
         if (!SendDifferences(*organNow, *read.config)) UploadConfiguration();
@@ -211,6 +212,7 @@ bool CFileCommands::OpenHandedOver(const std::string& path) {
     if (!read.config) return Notice(read.message);
     window_.SetLinkSwitch(0);
     window_.ShowConfiguration(*read.config);
+    openedPath_ = path;
     return true;
 }
 

@@ -87,6 +87,9 @@ class CFileCommands {
 
     // A command is running (it may be waiting in one of its dialogs or transfers).
     bool busy() const { return busy_ > 0; }
+    // The configuration file opened last; the model is that file's while the link says it is
+    // from a file.
+    const std::string& openedPath() const { return openedPath_; }
 
   private:
     struct Busy;
@@ -106,6 +109,7 @@ class CFileCommands {
     CMaintenance& maintenance_;
     FileWindow& window_;
     int busy_ = 0;
+    std::string openedPath_;
 };
 
 }  // namespace harmovel
