@@ -97,7 +97,7 @@ int RunPush(const CommonOptions& options) {
         rc != kExitOk)
         return rc;
 
-    // The library's snapshot of the organ as it was found is taken here, before anything is sent.
+    // The library's snapshot of the organ as it was found belongs here, before anything is sent.
     if (!messages.empty()) {
         job.progress().Phase(FormatText(text::kPushSending, messages.size()));
         job.link().SendEdit(edits.edit);

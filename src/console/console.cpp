@@ -56,7 +56,7 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       workFile_(host_, link_, [this] { ShowTitle(); }, files::RecoveryJournalPath()),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, workFile_, questions),
       reportCommand_(host_, link_, port_, fileCommands_, *this),
-      comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_),
+      comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_, *mainPage_),
       commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, maintenance_,
                 comparison_, audition_),
       audition_(host_, link_, *mainPage_, paramEdit_) {
