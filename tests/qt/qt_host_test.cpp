@@ -1445,7 +1445,8 @@ TEST(SingleInstance, OnlyItsUserMayReachTheInstanceAndItsNameGoesWithIt) {
         struct stat status{};
         ASSERT_EQ(::stat(path.constData(), &status), 0);
         EXPECT_TRUE(S_ISSOCK(status.st_mode));
-        EXPECT_EQ(status.st_mode & 0777, 0600u);
+        EXPECT_EQ(status.st_mode & 077, 0u) << "group and others may not connect";
+        EXPECT_EQ(status.st_mode & 0600, 0600u);
         // Nothing is left beside it from making it.
         const QStringList beside = QDir(QDir::tempPath()).entryList({name + "*"}, QDir::AllEntries | QDir::System);
         EXPECT_EQ(beside, QStringList{name});
