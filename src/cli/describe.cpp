@@ -9,6 +9,7 @@
 #include "cli/exit_codes.h"
 #include "cli/session.h"
 #include "cli/text_out.h"
+#include "comm/message_text.h"
 #include "model/format.h"
 #include "model/layouts.h"
 #include "model/setup_params.h"
@@ -18,31 +19,31 @@ namespace harmovel::cli {
 namespace {
 
 struct NamedField {
-    const char* name;     // in the JSON
     uint8_t VoiceEntry::*field;
     const char* header;   // over the text table's column
 };
 
-// The parameter fields of a voice record in record order, which is VoiceField's order.
+// The parameter fields of a voice record in record order, which is VoiceField's order; their
+// names are VoiceFieldName's.
 constexpr NamedField kParameterFields[] = {
-    {"volume", &VoiceEntry::volume, "Volume"},
-    {"attack", &VoiceEntry::attack, "Attack"},
-    {"release", &VoiceEntry::release, "Release"},
-    {"pan", &VoiceEntry::pan, "Panning"},
-    {"windchest", &VoiceEntry::windchest, "Windchest"},
-    {"routerWidth", &VoiceEntry::routerWidth, "Width"},
-    {"routerCenter", &VoiceEntry::routerCenter, "Center"},
-    {"highRescale", &VoiceEntry::highRescale, "ScaleHigh"},
-    {"lowRescale", &VoiceEntry::lowRescale, "ScaleLow"},
-    {"colorGain", &VoiceEntry::colorGain, "ColorGain"},
-    {"colorCutOff", &VoiceEntry::colorCutOff, "ColorFreq"},
-    {"noise", &VoiceEntry::noise, "Noise"},
-    {"detune", &VoiceEntry::detune, "Detune"},
-    {"harmonicBase", &VoiceEntry::harmonicBase, "HarmonicBase"},
-    {"ranks", &VoiceEntry::ranks, "Ranks"},
-    {"frequencySkew", &VoiceEntry::frequencySkew, "Skew"},
-    {"keyRangeLow", &VoiceEntry::keyRangeLow, "Low"},
-    {"keyRangeUp", &VoiceEntry::keyRangeUp, "Up"},
+    {&VoiceEntry::volume, "Volume"},
+    {&VoiceEntry::attack, "Attack"},
+    {&VoiceEntry::release, "Release"},
+    {&VoiceEntry::pan, "Panning"},
+    {&VoiceEntry::windchest, "Windchest"},
+    {&VoiceEntry::routerWidth, "Width"},
+    {&VoiceEntry::routerCenter, "Center"},
+    {&VoiceEntry::highRescale, "ScaleHigh"},
+    {&VoiceEntry::lowRescale, "ScaleLow"},
+    {&VoiceEntry::colorGain, "ColorGain"},
+    {&VoiceEntry::colorCutOff, "ColorFreq"},
+    {&VoiceEntry::noise, "Noise"},
+    {&VoiceEntry::detune, "Detune"},
+    {&VoiceEntry::harmonicBase, "HarmonicBase"},
+    {&VoiceEntry::ranks, "Ranks"},
+    {&VoiceEntry::frequencySkew, "Skew"},
+    {&VoiceEntry::keyRangeLow, "Low"},
+    {&VoiceEntry::keyRangeUp, "Up"},
 };
 
 // A section's voices as a table: a header row and one row per named voice, each column as wide
@@ -140,24 +141,6 @@ std::string JsonField(const std::string& latin1) { return Latin1ToUtf8(latin1); 
 
 }  // namespace
 
-const char* VoiceFieldName(VoiceField field) {
-    return field < std::size(kParameterFields) ? kParameterFields[field].name : "?";
-}
-
-// The setup line as the status line describes the setting; the section rows are named after
-// the organ's first four sections, as the Setup view names them.
-std::string SetupLine(const SetupParameter& setting, int value, const OrganModel& organ) {
-    std::array<std::string, 4> rows;
-    for (size_t k = 0; k < rows.size() && k < organ.sections.size(); ++k)
-        rows[k] = FieldText(organ.sections[k].entry.name);
-    auto text = SetupStatusText(setting, value, rows);
-    if (!text) return FormatText("%s: %d", SetupParameterName(setting).c_str(), value);
-    std::string line = text->caption;
-    if (!text->value.empty()) line += "  " + text->value;
-    return line;
-}
-
-
 std::string DescribeText(const COrganLink& link, const SetupValues& setup) {
     return DescribeText(link.organ(), link.voiceMenu(), setup);
 }
@@ -241,7 +224,8 @@ std::string DescribeJson(const OrganModel* organ, const std::vector<VoiceSubmenu
             voice["voiceType"] = v.voiceType;
             voice["active"] = static_cast<int>(v.active);
             voice["compass"] = v.compass;
-            for (const auto& f : kParameterFields) voice[f.name] = v.*f.field;
+            for (size_t i = 0; i < std::size(kParameterFields); ++i)
+                voice[std::string(VoiceFieldName(static_cast<VoiceField>(i)))] = v.*kParameterFields[i].field;
             voice["notKnown"] = NotKnownJson(UnknownValuesOf(v));
             voices.push_back(std::move(voice));
         }

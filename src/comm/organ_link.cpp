@@ -30,8 +30,6 @@ constexpr char kTitle[] = "Harmovel Organ Editor";
 // Section numbers run 0..14: an organ has at most fifteen sections.
 constexpr int kMaxSections = 15;
 
-SetupParameter Setting(SetupMessage m, int output = 0, int band = 0) { return {m, output, band, 0}; }
-
 // The organ describing itself or reporting a change of its voices or settings.
 bool IsOrganReport(MessageKind kind) {
     switch (kind) {
@@ -81,13 +79,20 @@ std::string ModelCodeText(int layoutIndex) {
 COrganLink::COrganLink(LinkScreen& screen, Writer writer, uint8_t manufacturerId)
     : screen_(screen), writer_(std::move(writer)), manufacturerId_(manufacturerId & 0x7F) {
     assembler_.SetChannelHandler([this](std::span<const uint8_t> m) {
+        if (tap_) tap_->OnLineMessage(LineDirection::kFromOrgan, m);
         OrganHeard(m);
         DispatchChannelMessage(m);
     });
     assembler_.SetSysExHandler([this](std::span<const uint8_t> m) {
+        if (tap_) tap_->OnLineMessage(LineDirection::kFromOrgan, m);
         OrganHeard(m);
         DispatchSysEx(m);
     });
+    auto sent = [this](std::span<const uint8_t> m) {
+        if (tap_) tap_->OnLineMessage(LineDirection::kToOrgan, m);
+    };
+    sentAssembler_.SetChannelHandler(sent);
+    sentAssembler_.SetSysExHandler(sent);
 }
 
 void COrganLink::OnSerialData(CSerialPort& port) {
@@ -118,6 +123,7 @@ void COrganLink::Feed(const uint8_t* data, size_t n) {
 bool COrganLink::SendRaw(std::span<const uint8_t> bytes) {
     if (!writer_ || bytes.empty()) return false;
     bytesSent_ += writer_(bytes.data(), bytes.size());
+    if (tap_) sentAssembler_.Feed(bytes);
     return true;
 }
 
@@ -127,6 +133,7 @@ bool COrganLink::Send(const Bytes& message) {
     if (!writer_ || !IsWellFormed(message)) return false;
     size_t n = writer_(message.data(), message.size());
     bytesSent_ += n;
+    if (tap_) tap_->OnLineMessage(LineDirection::kToOrgan, message);
     return true;
 }
 
@@ -509,27 +516,12 @@ void COrganLink::OnSectionMessage(std::span<const uint8_t> msg) {
 void COrganLink::OnSetupReport(MessageKind kind, std::span<const uint8_t> msg) {
     switch (kind) {
         case MessageKind::kExtOutVolume:
-            // Output 0 is all outputs; indexes above 12 name no output.
-            if (auto r = ParseExtOutVolume(msg); r && r->output <= 12)
-                screen_.SetupValueChanged(Setting(SetupMessage::ExtOutVolume, r->output), r->value);
-            return;
         case MessageKind::kExtOutEqBand:
-            if (auto r = ParseExtOutEqBand(msg); r && r->output >= 1 && r->output <= 12 && r->band <= 4)
-                screen_.SetupValueChanged(Setting(SetupMessage::ExtOutEqBand, r->output, r->band), r->value);
-            return;
         case MessageKind::kExtOutDelay:
-            if (auto r = ParseExtOutDelay(msg); r && r->output <= 12)
-                screen_.SetupValueChanged(Setting(SetupMessage::ExtOutDelay, r->output), r->value);
-            return;
         case MessageKind::kReverbType:
-            if (auto r = ParseReverbType(msg)) screen_.SetupValueChanged(Setting(SetupMessage::ReverbType), r->value);
-            return;
         case MessageKind::kIntAmpEqBand:
-            if (auto r = ParseIntAmpEqBand(msg); r && r->band <= 4)
-                screen_.SetupValueChanged(Setting(SetupMessage::IntAmpEqBand, 0, r->band), r->value);
-            return;
         case MessageKind::kAntiphonal:
-            if (auto r = ParseAntiphonal(msg)) screen_.SetupValueChanged(Setting(SetupMessage::Antiphonal), r->value);
+            if (auto r = ParseSettingMessage(kind, msg)) screen_.SetupValueChanged(r->setting, r->value);
             return;
         case MessageKind::kSplitLine:
             if (!model_) return;
