@@ -15,16 +15,19 @@ hv_layer(views     src/views     toolkit resources gfx model platform)
 hv_layer(dialogs   src/dialogs   model platform)
 hv_layer(files     src/files     model)
 hv_layer(comm      src/comm      model platform)
+hv_layer(library   src/library   files model)
 hv_layer(sim       sim           model)
-hv_layer(console   src/console   views dialogs toolkit resources gfx comm files model platform)
+hv_layer(console   src/console   views dialogs toolkit resources gfx comm library files model platform)
 hv_layer(qt        src/qt        dialogs resources gfx sim comm model platform)
-hv_layer(cli       src/cli       qt dialogs resources gfx sim comm files model platform)
-hv_layer(app       src/app       console qt views dialogs toolkit resources gfx sim comm files model platform)
+hv_layer(cli       src/cli       qt dialogs resources gfx sim comm library files model platform)
+hv_layer(app       src/app       console qt views dialogs toolkit resources gfx sim comm library files model platform)
 # The third-party libraries a layer may use besides the standard library, each named by its
-# header folder (`#include <fmt/format.h>`); the layers above it may use them too, as they use
+# header folder (`#include <fmt/format.h>`), or by its one header where it has no folder
+# (`#include <sqlite3.h>`); the layers above it may use them too, as they use
 # the layer. The build links the library's target, scripts/check-layering.sh allows its headers.
-#   hv_layer_library(LAYER HEADER-FOLDER CMAKE-TARGET)
+#   hv_layer_library(LAYER HEADER-FOLDER-OR-HEADER CMAKE-TARGET)
 hv_layer_library(model     fmt       fmt::fmt)
 hv_layer_library(sim       CLI       CLI11::CLI11)
 hv_layer_library(cli       nlohmann  nlohmann_json::nlohmann_json)
 hv_layer_library(cli       CLI       CLI11::CLI11)
+hv_layer_library(library   sqlite3.h SQLite::SQLite3)

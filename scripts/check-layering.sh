@@ -66,7 +66,7 @@ layer_of_path() {
 }
 
 # Layers that use only the standard library besides their own layers.
-std_only="model comm files platform dialogs sim"
+std_only="model comm files library platform dialogs sim"
 
 # Files that may include POSIX-only headers for now (scripts/posix-allowed.txt, one path a line).
 posix_allowed=$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$repo/scripts/posix-allowed.txt" 2>/dev/null || true)
@@ -99,12 +99,13 @@ while IFS= read -r file; do
       echo "$file: includes \"$inc\", which is no header of a layer"; status=1
       continue
     fi
-    if [[ "$inc" == */* && "$all_libraries" == *" $first "* && " $(libraries_for "$layer") " != *" $first "* ]]; then
+    # A library is named by its header folder, or by its one header (sqlite3.h) where it has none.
+    if [[ "$all_libraries" == *" $first "* && " $(libraries_for "$layer") " != *" $first "* ]]; then
       echo "$file: $layer is not given the library of <$inc> (cmake/layers.cmake)"; status=1
       continue
     fi
     if [[ " $std_only " == *" $layer "* ]] && ! grep -qxF "$file" <<<"$posix_allowed"; then
-      if [[ "$inc" == */* && " $(libraries_for "$layer") " == *" $first "* ]]; then
+      if [[ " $(libraries_for "$layer") " == *" $first "* ]]; then
         continue   # a third-party library the layer is given
       elif [[ "$inc" =~ $posix_re ]]; then
         echo "$file: $layer uses only the standard library, not the POSIX header <$inc>"; status=1

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake pkg-config git
           qt6-base-dev qt6-serialport-dev libqt6serialport6
           libgtest-dev libgmock-dev googletest libbenchmark-dev libpng-dev zlib1g-dev
-          libfmt-dev nlohmann-json3-dev libcli11-dev
+          libfmt-dev nlohmann-json3-dev libcli11-dev libsqlite3-dev
           xvfb xauth x11-apps x11-utils xdotool
           clang libclang-rt-14-dev llvm)
 # Packaging: manual pages, the Debian package and checks of the desktop files.

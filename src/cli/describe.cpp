@@ -13,37 +13,16 @@
 #include "model/format.h"
 #include "model/layouts.h"
 #include "model/setup_params.h"
+#include "model/voice_fields.h"
 
 namespace harmovel::cli {
 
 namespace {
 
-struct NamedField {
-    uint8_t VoiceEntry::*field;
-    const char* header;   // over the text table's column
-};
-
-// The parameter fields of a voice record in record order, which is VoiceField's order; their
-// names are VoiceFieldName's.
-constexpr NamedField kParameterFields[] = {
-    {&VoiceEntry::volume, "Volume"},
-    {&VoiceEntry::attack, "Attack"},
-    {&VoiceEntry::release, "Release"},
-    {&VoiceEntry::pan, "Panning"},
-    {&VoiceEntry::windchest, "Windchest"},
-    {&VoiceEntry::routerWidth, "Width"},
-    {&VoiceEntry::routerCenter, "Center"},
-    {&VoiceEntry::highRescale, "ScaleHigh"},
-    {&VoiceEntry::lowRescale, "ScaleLow"},
-    {&VoiceEntry::colorGain, "ColorGain"},
-    {&VoiceEntry::colorCutOff, "ColorFreq"},
-    {&VoiceEntry::noise, "Noise"},
-    {&VoiceEntry::detune, "Detune"},
-    {&VoiceEntry::harmonicBase, "HarmonicBase"},
-    {&VoiceEntry::ranks, "Ranks"},
-    {&VoiceEntry::frequencySkew, "Skew"},
-    {&VoiceEntry::keyRangeLow, "Low"},
-    {&VoiceEntry::keyRangeUp, "Up"},
+// The text table's column over each parameter field, in VoiceField's order.
+constexpr const char* kParameterHeaders[] = {
+    "Volume", "Attack", "Release", "Panning", "Windchest", "Width", "Center", "ScaleHigh", "ScaleLow",
+    "ColorGain", "ColorFreq", "Noise", "Detune", "HarmonicBase", "Ranks", "Skew", "Low", "Up",
 };
 
 // A section's voices as a table: a header row and one row per named voice, each column as wide
@@ -58,7 +37,7 @@ std::string CurvesText(const VoiceUnknowns& u) {
 
 std::vector<std::string> VoiceTable(const Section& s) {
     std::vector<std::string> headers = {"Stop", "Name", "ID", "Channel", "Type", "Active", "Compass"};
-    for (const NamedField& f : kParameterFields) headers.push_back(f.header);
+    for (const char* header : kParameterHeaders) headers.push_back(header);
     headers.push_back("Curves");
     std::vector<std::vector<std::string>> rows;
     for (const VoiceEntry& v : s.voices) {
@@ -74,12 +53,12 @@ std::vector<std::string> VoiceTable(const Section& s) {
         // sets and the organ never reports, has its value once the editor knows it, "--" before.
         const std::vector<VoiceField>& carried = VoiceReportFields(v.voiceType);
         const VoiceUnknowns unknown = UnknownValuesOf(v);
-        for (size_t i = 0; i < std::size(kParameterFields); ++i) {
+        for (size_t i = 0; i < std::size(kParameterHeaders); ++i) {
             const auto field = static_cast<VoiceField>(i);
             const bool keyRange = field == kKeyRangeLow || field == kKeyRangeUp;
             const bool reported = keyRange || std::find(carried.begin(), carried.end(), field) != carried.end();
             row.push_back(keyRange && unknown.keyRange ? "--"
-                          : reported                   ? VoiceValueText(field, v.*kParameterFields[i].field)
+                          : reported                   ? VoiceValueText(field, VoiceFieldValue(v, field))
                                                        : "-");
         }
         row.push_back(CurvesText(unknown));
@@ -105,7 +84,7 @@ std::vector<std::string> VoiceTable(const Section& s) {
     return lines;
 }
 
-static_assert(std::size(kParameterFields) == kKeyRangeUp + 1);
+static_assert(std::size(kParameterHeaders) == kKeyRangeUp + 1);
 
 std::string IdText(uint8_t id) { return id == 255 ? "none" : std::to_string(id); }
 
@@ -216,16 +195,7 @@ std::string DescribeJson(const OrganModel* organ, const std::vector<VoiceSubmenu
             if (v.isFree()) continue;
             JsonDocument voice;
             voice["name"] = JsonField(FieldText(v.name));
-            voice["voiceIdHigh"] = v.voiceIdHigh;
-            voice["voiceIdLow"] = v.voiceIdLow;
-            voice["sectionNumber"] = v.sectionNumber;
-            voice["channel"] = v.channel;
-            voice["stopNumber"] = v.stopNumber;
-            voice["voiceType"] = v.voiceType;
-            voice["active"] = static_cast<int>(v.active);
-            voice["compass"] = v.compass;
-            for (size_t i = 0; i < std::size(kParameterFields); ++i)
-                voice[std::string(VoiceFieldName(static_cast<VoiceField>(i)))] = v.*kParameterFields[i].field;
+            for (const VoiceByteField& f : VoiceByteFields()) voice[std::string(f.name)] = v.*f.member;
             voice["notKnown"] = NotKnownJson(UnknownValuesOf(v));
             voices.push_back(std::move(voice));
         }

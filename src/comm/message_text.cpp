@@ -5,6 +5,7 @@
 #include "comm/midi_input.h"
 #include "model/format.h"
 #include "model/setup_params.h"
+#include "model/voice_fields.h"
 
 namespace harmovel {
 
@@ -86,7 +87,7 @@ MessageText VoiceMessageText(ByteSpan msg, const OrganModel* organ) {
         default: break;
     }
     if (auto field = VoiceFieldOfCode(r->code))
-        return Line(T::kVoice, label + ": " + VoiceFieldName(*field) + " " + std::to_string(r->value));
+        return Line(T::kVoice, label + ": " + std::string(VoiceFieldName(*field)) + " " + std::to_string(r->value));
     return Line(T::kVoice, label + FormatText(": code %02X value %d", r->code, r->value));
 }
 

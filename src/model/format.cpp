@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
-#include <iterator>
 
 namespace harmovel {
 
@@ -213,17 +212,6 @@ std::string_view LanguageName(int code3) {
 std::string OrganCodeText(const OrganInfo& info) {
     const uint8_t* c = info.code;
     return FormatText("%d.%d.%d.%d.%d", c[0], c[1], c[2], c[3], c[4]);
-}
-
-const char* VoiceFieldName(VoiceField field) {
-    // In VoiceField's order.
-    static constexpr const char* kNames[] = {
-        "volume",     "attack",      "release",   "pan",          "windchest",   "routerWidth",
-        "routerCenter", "highRescale", "lowRescale", "colorGain",  "colorCutOff", "noise",
-        "detune",     "harmonicBase", "ranks",    "frequencySkew", "keyRangeLow", "keyRangeUp",
-    };
-    static_assert(std::size(kNames) == kKeyRangeUp + 1);
-    return field < std::size(kNames) ? kNames[field] : "?";
 }
 
 std::string VoiceIdText(int idHigh, int idLow) {

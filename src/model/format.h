@@ -49,9 +49,6 @@ std::string StopTabText(int stopNumber, std::string_view name);
 // An organ's name as the window shows it, with the line's name after it where the line is not a
 // real organ's: "Minster 466 - Demo organ (simulated)". Either may be empty.
 std::string OrganOnLineText(std::string_view organ, std::string_view lineName);
-// The name of a voice record's parameter field, as scripts and records name it ("volume",
-// "keyRangeUp"); "?" for a value of no field.
-const char* VoiceFieldName(VoiceField field);
 // A voice parameter in the units the status line shows it: the values centred on 64 as signed
 // numbers, the others as they are.
 int ShownVoiceValue(VoiceField field, int raw);
