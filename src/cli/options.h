@@ -12,6 +12,9 @@ namespace harmovel::cli {
 
 inline constexpr double kDefaultTimeoutSeconds = 8.0;
 inline constexpr double kMaxTimeoutSeconds = 3600.0;
+inline constexpr double kDefaultListenSeconds = 1.0;
+// The longest --duration and --listen: a week.
+inline constexpr double kMaxListenSeconds = 7 * 24 * 3600.0;
 
 // Options a subcommand may take besides --port, --timeout and --manufacturer, which every
 // subcommand that talks to the organ takes.
@@ -24,6 +27,8 @@ enum OptionFlag : unsigned {
     kTakesForce = 1u << 5,    // writes a file, which may replace an existing one with --force
     kTakesEncoding = 1u << 6, // writes the parameter table: --encoding latin-1|utf-8
     kTakesRestoreChoices = 1u << 8,  // --reset-curves and --other-organ
+    kTakesDuration = 1u << 9,  // --duration SECONDS: how long to listen (monitor)
+    kTakesListen = 1u << 10,   // --listen SECONDS: how long to print the answers (send)
 };
 
 struct CommonOptions {
@@ -37,6 +42,8 @@ struct CommonOptions {
     int stop = -1;                 // --stop: the stop number that receives a voice (0..127)
     bool resetCurves = false;      // --reset-curves: send the curves and key ranges a file does not know
     bool otherOrgan = false;       // --other-organ: restore a file of another model or layout
+    std::optional<double> duration;   // --duration: seconds to listen; none: until interrupted
+    double listen = kDefaultListenSeconds;  // --listen: seconds to print the organ's answers
     std::vector<std::string> operands;
     // No option sets this: the pace of a configuration upload in milliseconds a tick, for tests
     // that run a restore in-process against an organ that takes voices as fast as they come.

@@ -46,7 +46,7 @@ void CliSession::Screen::OrganForgotten() {
 
 CliSession::CliSession(const CommonOptions& options)
     : options_(options),
-      link_(screen_, [this](const uint8_t* p, size_t n) { return port_.Write(p, n); },
+      link_(screen_, [this](const uint8_t* p, size_t n) { return listenOnly_ ? 0 : port_.Write(p, n); },
             options.manufacturer) {
     const bool demo = options_.port == kDemoPort;
     if (demo) {

@@ -59,14 +59,13 @@ std::string VoiceName(const OrganModel* organ, int channel, int idHigh, int idLo
 }
 
 // A setting as the status line shows it, with the value as sent after it where the status
-// line shows it otherwise ("Reverberation Type:  Hall (5)").
+// line does not end with that number ("Reverberation Type:  Hall (5)").
 std::string SettingText(const SetupParameter& setting, int value, const OrganModel* organ) {
     static const OrganModel kNoOrgan{};
     std::string line = SetupLine(setting, value, organ ? *organ : kNoOrgan);
-    const std::string number = std::to_string(value);
-    if (line.size() < number.size() || line.compare(line.size() - number.size(), number.size(), number) != 0 ||
-        (line.size() > number.size() && line[line.size() - number.size() - 1] == '-'))
-        line += " (" + number + ")";
+    const std::string number = " " + std::to_string(value);
+    if (line.size() < number.size() || line.compare(line.size() - number.size(), number.size(), number) != 0)
+        line += " (" + number.substr(1) + ")";
     return Clean(line);
 }
 

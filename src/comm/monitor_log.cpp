@@ -17,6 +17,21 @@ unsigned Bit(MessageTopic t) { return 1u << static_cast<unsigned>(t); }
 
 }  // namespace
 
+void DescribeEntry(MonitorEntry& e, int64_t timeMs, LineDirection direction, std::span<const uint8_t> message,
+                   const COrganLink& link) {
+    MessageText text = DescribeMessage(message, link.ManufacturerId(), link.organ());
+    e.timeMs = timeMs;
+    e.direction = direction;
+    e.topic = text.topic;
+    e.text = std::move(text.text);
+    e.hex = HexText(message);
+}
+
+std::string MonitorLine(const MonitorEntry& e) {
+    return FormatText("%lld ms\t%s\t%s\t%s", static_cast<long long>(e.timeMs), std::string(DirectionText(e.direction)),
+                      e.text, e.hex);
+}
+
 CMonitorLog::CMonitorLog(const COrganLink& link, Clock clock, size_t capacity)
     : link_(link), clock_(clock ? std::move(clock) : Clock(SteadyMs)), ring_(capacity > 0 ? capacity : 1) {
     zero_ = clock_();
@@ -35,12 +50,7 @@ void CMonitorLog::OnLineMessage(LineDirection direction, std::span<const uint8_t
         --count_;
     }
     MonitorEntry& e = ring_[next_ % ring_.size()];
-    MessageText text = DescribeMessage(message, link_.ManufacturerId(), link_.organ());
-    e.timeMs = clock_() - zero_;
-    e.direction = direction;
-    e.topic = text.topic;
-    e.text = std::move(text.text);
-    e.hex = HexText(message);
+    DescribeEntry(e, clock_() - zero_, direction, message, link_);
     if (Shows(e)) {
         rows_.push_back(next_);
         if (paused_) ++held_;
@@ -94,11 +104,7 @@ void CMonitorLog::Clear() {
 
 const MonitorEntry& CMonitorLog::row(size_t i) const { return Slot(rows_.at(i)); }
 
-std::string CMonitorLog::RowLine(size_t i) const {
-    const MonitorEntry& e = row(i);
-    return FormatText("%lld ms\t%s\t%s\t%s", static_cast<long long>(e.timeMs), std::string(DirectionText(e.direction)),
-                      e.text, e.hex);
-}
+std::string CMonitorLog::RowLine(size_t i) const { return MonitorLine(row(i)); }
 
 std::string CMonitorLog::RowsText(size_t first, size_t count) const {
     std::string out;

@@ -27,6 +27,14 @@ struct MonitorEntry {
     std::string hex;
 };
 
+// Fills `e` with the message as it goes by: its text named from the link's organ and the link's
+// manufacturer byte, its bytes in hex.
+void DescribeEntry(MonitorEntry& e, int64_t timeMs, LineDirection direction, std::span<const uint8_t> message,
+                   const COrganLink& link);
+// The entry as one line of text: time, direction, text and bytes, tab-separated, no newline:
+// "250 ms\tto the organ\tidentity request\tF0 7E 00 06 01 F7".
+std::string MonitorLine(const MonitorEntry& e);
+
 class CMonitorLog : public LineTap {
   public:
     static constexpr size_t kCapacity = 100000;
@@ -63,7 +71,7 @@ class CMonitorLog : public LineTap {
     // Changes since the window last looked: rows added or gone, filters, clearing.
     uint64_t revision() const { return revision_; }
 
-    // One row as a line of text: time, direction, text and bytes, tab-separated.
+    // One row as its MonitorLine.
     std::string RowLine(size_t i) const;
     // Rows [first, first + count) as lines, each ended by a newline.
     std::string RowsText(size_t first, size_t count) const;

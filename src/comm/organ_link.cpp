@@ -123,8 +123,9 @@ void COrganLink::Feed(const uint8_t* data, size_t n) {
 
 bool COrganLink::SendRaw(std::span<const uint8_t> bytes) {
     if (!writer_ || bytes.empty()) return false;
-    bytesSent_ += writer_(bytes.data(), bytes.size());
-    if (tap_) sentAssembler_.Feed(bytes);
+    const size_t n = writer_(bytes.data(), bytes.size());
+    bytesSent_ += n;
+    if (tap_ && n > 0) sentAssembler_.Feed(bytes.first(n));
     return true;
 }
 
@@ -134,7 +135,8 @@ bool COrganLink::Send(const Bytes& message) {
     if (!writer_ || !IsWellFormed(message)) return false;
     size_t n = writer_(message.data(), message.size());
     bytesSent_ += n;
-    if (tap_) tap_->OnLineMessage(LineDirection::kToOrgan, message);
+    // What the writer did not take never reached the line.
+    if (tap_ && n == message.size()) tap_->OnLineMessage(LineDirection::kToOrgan, message);
     return true;
 }
 

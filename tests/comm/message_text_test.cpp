@@ -62,6 +62,8 @@ TEST(MessageText, NamesEachKindInTheOrgansTerms) {
         {"F0 M 23 4F 04 01 10 F7", MessageTopic::kVoice, "Dulciana 8' (channel 3, ID 04 01): code 4F value 16"},
         {"F0 M 2F 68 05 F7", MessageTopic::kSetup, "Reverberation Type:  Modern Church (5)"},
         {"F0 M 2F 3A 00 1A F7", MessageTopic::kSetup, "Ext.Out ALL  Volume: 26"},
+        {"F0 M 2F 7A 02 F7", MessageTopic::kSetup, "Antiphonal Outs Setting:  Rev 9-10 + Gen 11-12 (2)"},
+        {"F0 M 2F 75 00 3C F7", MessageTopic::kSetup, "Int.Ampl.Equalizer    60 Hz: -4 (60)"},
         {"F0 M 22 5C 07 F7", MessageTopic::kSetup, "Tremulant Depth  Great:  7"},
         {"F0 M 2F 5F 03 0C F7", MessageTopic::kSetup, "IDs: layout 3, machine 12"},
         {"F0 M 43 04 01 F7", MessageTopic::kStops, "stop 12 drawn"},
