@@ -40,10 +40,12 @@ CMonitorLog::CMonitorLog(const COrganLink& link, Clock clock, size_t capacity)
 void CMonitorLog::RestartClock() { zero_ = clock_(); }
 
 void CMonitorLog::OnLineMessage(LineDirection direction, std::span<const uint8_t> message) {
+    bool changed = false;
     // The ring is full: the oldest message goes, and its row with it.
     if (count_ == ring_.size()) {
         const uint64_t oldest = next_ - count_;
         if (!rows_.empty() && rows_.front() == oldest) {
+            if (rows_.size() > held_) changed = true;
             rows_.pop_front();
             if (held_ > rows_.size()) held_ = rows_.size();
         }
@@ -54,10 +56,11 @@ void CMonitorLog::OnLineMessage(LineDirection direction, std::span<const uint8_t
     if (Shows(e)) {
         rows_.push_back(next_);
         if (paused_) ++held_;
+        else changed = true;
     }
     ++next_;
     ++count_;
-    ++revision_;
+    if (changed) ++revision_;
 }
 
 bool CMonitorLog::Shows(const MonitorEntry& e) const {

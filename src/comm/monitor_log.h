@@ -68,7 +68,9 @@ class CMonitorLog : public LineTap {
     const MonitorEntry& row(size_t i) const;
     // Every message the ring holds, shown or not.
     size_t recorded() const { return count_; }
-    // Changes since the window last looked: rows added or gone, filters, clearing.
+    // Changes whenever the rows shown change (rows added or gone, filters, pause, clearing):
+    // a window looks again when it differs from what it saw. A message held by the pause or
+    // filtered out changes nothing.
     uint64_t revision() const { return revision_; }
 
     // One row as its MonitorLine.

@@ -471,6 +471,7 @@ void CConsole::OnCommand(int command) {
         case c::kViewLpEdit: mainPage_->ViewSelector().SetValue(CMainPage::kViewLpEdit); return;
         case c::kViewStopsMap: mainPage_->ViewSelector().SetValue(CMainPage::kViewStopsMap); return;
         case c::kViewSetup: mainPage_->ViewSelector().SetValue(CMainPage::kViewSetup); return;
+        case c::kViewMidiMonitor: midiMonitor_.Open(); return;
         case c::kLinkToOrgan: {
             CToggleButton& sw = mainPage_->LinkSwitch();
             sw.SetValue(sw.GetValue() == 0 ? 1 : 0);
@@ -515,6 +516,7 @@ bool CConsole::IsCommandChecked(int command) {
         case c::kViewLpEdit: return v == CMainPage::kViewLpEdit;
         case c::kViewStopsMap: return v == CMainPage::kViewStopsMap;
         case c::kViewSetup: return v == CMainPage::kViewSetup;
+        case c::kViewMidiMonitor: return midiMonitor_.listening();
         case c::kLinkToOrgan: return static_cast<int>(mainPage_->LinkSwitch().GetValue()) != 0;
         default: return false;
     }

@@ -15,6 +15,7 @@
 #include "comm/transfer_engine.h"
 #include "console/file_commands.h"
 #include "console/maintenance_dialogs.h"
+#include "console/midi_monitor.h"
 #include "console/stop_context_menu.h"
 #include "console/transfer_dialogs.h"
 #include "console/voice_editor.h"
@@ -214,6 +215,8 @@ public:
     const CMaintenanceDialogs& maintenanceDialogs() const { return maintenanceDialogs_; }
     // The file commands and the transfers they run.
     CFileCommands& fileCommands() { return fileCommands_; }
+    // View > MIDI Monitor; its window is the desktop's.
+    CMidiMonitor& midiMonitor() { return midiMonitor_; }
     CTransferEngine& transferEngine() { return engine_; }
     const CTransferDialogs& transferDialogs() const { return transferDialogs_; }
     const std::vector<PageEntry>& pageTable() const { return pageTable_; }
@@ -292,6 +295,7 @@ private:
     HostTransferHost transferHost_;
     CTransferEngine engine_;
     CFileCommands fileCommands_;
+    CMidiMonitor midiMonitor_{link_};
 };
 
 }  // namespace harmovel

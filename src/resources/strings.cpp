@@ -31,7 +31,8 @@ Menu MainMenu(bool organFinishingEnabled) {
         MenuItem::Submenu("&View", {MenuItem::Command(cmd::kViewParamEdit, "Param EDIT"),
                                     MenuItem::Command(cmd::kViewLpEdit, "L/P EDIT"),
                                     MenuItem::Command(cmd::kViewStopsMap, "Stops MAP"),
-                                    MenuItem::Command(cmd::kViewSetup, "Setup")}),
+                                    MenuItem::Command(cmd::kViewSetup, "Setup"), MenuItem::Separator(),
+                                    MenuItem::Command(cmd::kViewMidiMonitor, monitor::kTitle)}),
         MenuItem::Submenu("&Settings", {MenuItem::Command(cmd::kConfiguration, "Configuration...")}),
         MenuItem::Submenu(
             "&Tools",
