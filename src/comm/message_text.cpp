@@ -338,23 +338,13 @@ MessageText DescribeMessage(ByteSpan msg, uint8_t m, const OrganModel* organ) {
     if (msg[0] >= 0x80 && msg[0] < kSysExStart) return ChannelText(msg);
     if (msg[0] != kSysExStart || msg.size() < 3) return Line(T::kLink, "unknown message: " + HexText(msg));
     const MessageKind kind = ClassifySysEx(msg, m);
+    if (IsGlobalSetupKind(kind)) return GlobalText(kind, msg, organ);
     switch (kind) {
         case MessageKind::kIgnored: break;
         case MessageKind::kStopOff:
         case MessageKind::kStopOn: return StopText(msg, organ);
         case MessageKind::kVoiceMessage: return VoiceMessageText(msg, organ);
         case MessageKind::kSectionMessage: return SectionMessageText(msg, organ);
-        case MessageKind::kExtOutVolume:
-        case MessageKind::kExtOutEqBand:
-        case MessageKind::kExtOutDelay:
-        case MessageKind::kReverbType:
-        case MessageKind::kIntAmpEqBand:
-        case MessageKind::kAntiphonal:
-        case MessageKind::kSplitMode:
-        case MessageKind::kSplitSettings:
-        case MessageKind::kSplitChannelMode:
-        case MessageKind::kIds:
-        case MessageKind::kSplitLine: return GlobalText(kind, msg, organ);
         case MessageKind::kIdentityReply:
         case MessageKind::kDumpHeader:
         case MessageKind::kDumpPacket:

@@ -108,6 +108,12 @@ void MidiAssembler::Feed(const uint8_t* data, size_t n) {
     for (size_t i = 0; i < n; ++i) Feed(data[i]);
 }
 
+bool IsGlobalSetupKind(MessageKind kind) {
+    for (const auto& r : kGlobals)
+        if (r.kind == kind) return true;
+    return false;
+}
+
 MessageKind ClassifySysEx(std::span<const uint8_t> msg, uint8_t m) {
     if (msg.size() < 2) return MessageKind::kIgnored;
     if (msg[1] == m) return ClassifyOrgan(msg);

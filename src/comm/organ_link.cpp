@@ -33,6 +33,7 @@ constexpr int kMaxSections = 15;
 
 // The organ describing itself or reporting a change of its voices or settings.
 bool IsOrganReport(MessageKind kind) {
+    if (IsGlobalSetupKind(kind)) return true;
     switch (kind) {
         case MessageKind::kOrganCode:
         case MessageKind::kModelText:
@@ -47,18 +48,7 @@ bool IsOrganReport(MessageKind kind) {
         case MessageKind::kStopOff:
         case MessageKind::kStopOn:
         case MessageKind::kVoiceMessage:
-        case MessageKind::kSectionMessage:
-        case MessageKind::kExtOutVolume:
-        case MessageKind::kExtOutEqBand:
-        case MessageKind::kExtOutDelay:
-        case MessageKind::kReverbType:
-        case MessageKind::kIntAmpEqBand:
-        case MessageKind::kAntiphonal:
-        case MessageKind::kSplitMode:
-        case MessageKind::kSplitSettings:
-        case MessageKind::kSplitChannelMode:
-        case MessageKind::kIds:
-        case MessageKind::kSplitLine: return true;
+        case MessageKind::kSectionMessage: return true;
         default: return false;
     }
 }
@@ -238,6 +228,10 @@ void COrganLink::DispatchChannelMessage(std::span<const uint8_t> msg) {
 void COrganLink::DispatchSysEx(std::span<const uint8_t> msg) {
     MessageKind kind = ClassifySysEx(msg, manufacturerId_);
     if (fromFile_ && IsOrganReport(kind)) return;
+    if (IsGlobalSetupKind(kind)) {
+        OnSetupReport(kind, msg);
+        return;
+    }
     switch (kind) {
         case MessageKind::kIgnored: return;
         case MessageKind::kIdentityReply: OnIdentityReply(msg); return;
@@ -257,17 +251,6 @@ void COrganLink::DispatchSysEx(std::span<const uint8_t> msg) {
         case MessageKind::kStopOn: OnStopSwitch(msg); return;
         case MessageKind::kVoiceMessage: OnVoiceMessage(msg); return;
         case MessageKind::kSectionMessage: OnSectionMessage(msg); return;
-        case MessageKind::kExtOutVolume:
-        case MessageKind::kExtOutEqBand:
-        case MessageKind::kExtOutDelay:
-        case MessageKind::kReverbType:
-        case MessageKind::kIntAmpEqBand:
-        case MessageKind::kAntiphonal:
-        case MessageKind::kSplitMode:
-        case MessageKind::kSplitSettings:
-        case MessageKind::kSplitChannelMode:
-        case MessageKind::kIds:
-        case MessageKind::kSplitLine: OnSetupReport(kind, msg); return;
         default:
             // File Dump, handshakes, transfer status and maintenance results.
             if (other_) other_(kind, msg);

@@ -8,6 +8,7 @@
 #include "comm/organ_link.h"
 #include "support/hex.h"
 #include "support/recording_screen.h"
+#include "support/voice_fixture.h"
 
 namespace harmovel {
 namespace {
@@ -16,17 +17,6 @@ constexpr uint8_t kM = kDefaultManufacturerId;
 
 Bytes H(const std::string& hex) { return test::ParseHex(hex, kM); }
 
-VoiceEntry Voice(const char* name, uint8_t channel, uint8_t idH, uint8_t idL, uint8_t stop) {
-    VoiceEntry v = MakeAnnouncedVoice();
-    SetTextField(v.name, name);
-    v.channel = channel;
-    v.voiceIdHigh = idH;
-    v.voiceIdLow = idL;
-    v.stopNumber = stop;
-    v.sectionNumber = 2;
-    return v;
-}
-
 // One section "Great" (organ number 2) with two voices, on layout 14.
 OrganModel SmallOrgan() {
     OrganModel o;
@@ -34,7 +24,7 @@ OrganModel SmallOrgan() {
     Section s;
     SetTextField(s.entry.name, "Great");
     s.entry.number = 2;
-    s.voices = {Voice("Dulciana 8'", 3, 0x04, 0x01, 12), Voice("Mixtur IV", 5, 0x10, 0x7F, 20)};
+    s.voices = {test::NamedVoice("Dulciana 8'", 3, 0x04, 0x01, 12, 2), test::NamedVoice("Mixtur IV", 5, 0x10, 0x7F, 20, 2)};
     s.entry.voiceCount = 2;
     o.sections.push_back(s);
     o.sectionMap.add(2, 15);

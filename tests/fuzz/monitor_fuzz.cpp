@@ -14,20 +14,10 @@
 #include "comm/midi_input.h"
 #include "fuzz/harness/fuzz_target.h"
 #include "model/format.h"
+#include "support/voice_fixture.h"
 
 namespace harmovel::fuzz {
 namespace {
-
-VoiceEntry Voice(const char* name, uint8_t channel, uint8_t idH, uint8_t idL, uint8_t stop) {
-    VoiceEntry v = MakeAnnouncedVoice();
-    SetTextField(v.name, name);
-    v.channel = channel;
-    v.voiceIdHigh = idH;
-    v.voiceIdLow = idL;
-    v.stopNumber = stop;
-    v.sectionNumber = 0;
-    return v;
-}
 
 // Two sections, one of them with a name that holds a control character.
 const OrganModel& Organ() {
@@ -38,10 +28,9 @@ const OrganModel& Organ() {
             Section s;
             SetTextField(s.entry.name, k == 0 ? "Great" : "Sw\x1bll");
             s.entry.number = k;
-            s.voices = {Voice("Principal 8'", k, 0x00, 0x01, static_cast<uint8_t>(k * 10 + 1)),
-                        Voice("Bad\x9b", static_cast<uint8_t>(k + 4), 0x7F, 0x7F, static_cast<uint8_t>(k * 10 + 2))};
-            s.voices[0].sectionNumber = k;
-            s.voices[1].sectionNumber = k;
+            s.voices = {test::NamedVoice("Principal 8'", k, 0x00, 0x01, static_cast<uint8_t>(k * 10 + 1), k),
+                        test::NamedVoice("Bad\x9b", static_cast<uint8_t>(k + 4), 0x7F, 0x7F,
+                                         static_cast<uint8_t>(k * 10 + 2), k)};
             s.entry.voiceCount = 2;
             o.sections.push_back(s);
             o.sectionMap.add(k, 15);
