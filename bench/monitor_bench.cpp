@@ -15,7 +15,7 @@
 #include "comm/monitor_log.h"
 #include "comm/organ_link.h"
 #include "sim/organ_simulator.h"
-#include "support/recording_screen.h"
+#include "support/recording_observer.h"
 
 using namespace harmovel;
 
@@ -31,13 +31,14 @@ sim::SimConfig Model6100() {
 }
 
 struct LinkedOrgan {
-    test::RecordingScreen screen;
+    test::RecordingObserver seen;
     sim::OrganSimulator organ{Model6100()};
-    COrganLink link{screen, [this](const uint8_t* p, size_t n) {
+    COrganLink link{[this](const uint8_t* p, size_t n) {
                         organ.receive(p, n);
                         return n;
                     }};
     LinkedOrgan() {
+        seen.Observe(link);
         link.StartLink();
         for (int round = 0; round < 1000 && organ.pending() > 0; ++round) link.Feed(organ.takeAll());
     }

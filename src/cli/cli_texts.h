@@ -36,6 +36,10 @@ inline constexpr char kVoiceFilesMissing[] = "%s: the group's voice file %s cann
 inline constexpr char kTransferLimit[] = "the organ takes files of at most %zu bytes";
 inline constexpr char kSameFile[] = "the table would overwrite the configuration file it is made from";
 inline constexpr char kExportOperands[] = "export takes FILE.kyl OUT.txt, or --port DEVICE OUT.txt";
+inline constexpr char kReportOperands[] = "report takes FILE.kyl -o OUT.html, or --port DEVICE -o OUT.html";
+inline constexpr char kReportOverwritesInput[] = "the report would overwrite the configuration file it is made from";
+inline constexpr char kNoOrganToReport[] =
+    "the organ described no sections, so there is no organ model to report; nothing was written.";
 
 // After the editor's refusal of an organ model it does not support.
 inline constexpr char kUnsupportedModelCode[] = " (the organ's model code is %04X)";
@@ -70,6 +74,7 @@ inline constexpr char kStrayByte[] =
 // Counts are CountText: "1 section", "12 voices".
 inline constexpr char kSaved[] = "%s: %s %s, %s, %s, %s\n";
 inline constexpr char kExported[] = "%s: %s\n";
+inline constexpr char kReported[] = "%s: the voicing report of %s %s, %s, %s\n";  // model, version, counts
 inline constexpr char kDownloaded[] = "%s: %zu bytes of the organ's %s area\n";
 inline constexpr char kUploaded[] = "%s: %zu bytes sent; the organ took them\n";
 inline constexpr char kFirmwareSent[] = "%s: %zu bytes sent; the organ restarts with the new firmware\n";
@@ -85,5 +90,30 @@ inline constexpr char kNotRestored[] = "not restored:\n";
 inline constexpr char kLeftToOrgan[] =
     "%zu voices kept the organ's own compensation curves or key range: the file does not know them "
     "(--reset-curves sends neutral ones)\n";
+
+// diff: the two sides, then each difference as "what: X in A, Y in B", then the count.
+inline constexpr char kDiffSides[] = "A  %s\nB  %s\n";
+inline constexpr char kDiffOrganSide[] = "the organ on %s";
+inline constexpr char kDiffVoice[] = "stop %d \"%s\"";
+inline constexpr char kDiffInBoth[] = "  %s: %s in A, %s in B\n";
+inline constexpr char kDiffOnlyIn[] = "%s: only in %s\n";
+inline constexpr char kDiffMoved[] = "stop";
+inline constexpr char kDiffLevelCurve[] = "level curve %s";
+inline constexpr char kDiffPitchCurve[] = "pitch curve %s";
+inline constexpr char kDiffSetup[] = "setup";
+inline constexpr char kDiffOrgan[] = "organ";
+inline constexpr char kDiffSame[] = "A and B hold the same configuration\n";
+inline constexpr char kDiffCount[] = "A and B differ in %zu places\n";
+// push: what it will change, then what it cannot, then the outcome as restore tells it.
+inline constexpr char kPushChanges[] =
+    "%s changes the organ in %zu places to what %s holds (%zu messages).";
+inline constexpr char kPushNothingToSend[] = "%s: the organ holds it already; nothing was sent\n";
+inline constexpr char kPushCannotSend[] = "no message sets these (restore does):\n";
+inline constexpr char kPushSending[] = "Sending %zu messages...";
+inline constexpr char kPushed[] =
+    "%s: the organ holds it (%zu messages sent; %zu voices and %zu setup values checked; the organ does not "
+    "report the compensation curves and key ranges)\n";
+inline constexpr char kNoOrganToCompare[] = "the organ described no sections: there is no configuration to compare";
+inline constexpr char kDiffOperands[] = "diff takes A B (each FILE.kyl), or --port DEVICE B";
 
 }  // namespace harmovel::cli::text

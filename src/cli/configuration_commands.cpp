@@ -1,5 +1,6 @@
 // save, show, export and restore: the configuration file (.kyl) and the parameter table.
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include "cli/cli_texts.h"
@@ -15,6 +16,7 @@
 #include "files/parameter_export.h"
 #include "model/format.h"
 #include "model/layouts.h"
+#include "report/voicing_report.h"
 #include "comm/transfer_engine.h"
 
 namespace harmovel::cli {
@@ -28,7 +30,12 @@ size_t NamedVoices(const std::vector<Section>& sections) {
     return n;
 }
 
-// The configuration file at `path`, or the exit code of its refusal (told).
+int SaveFailed(const std::string& path, const files::SaveResult& r) {
+    return RefuseFile(path, files::SaveFailureText(r.reason));
+}
+
+}  // namespace
+
 int OpenConfiguration(const std::string& path, files::ConfigurationFile* out) {
     files::ConfigOpenResult r = files::OpenConfigurationFile(path);
     if (r.config) {
@@ -40,11 +47,14 @@ int OpenConfiguration(const std::string& path, files::ConfigurationFile* out) {
     return RefuseFile(path, r.message ? r.message : files::kWrongConfigFormat, r.why);
 }
 
-int SaveFailed(const std::string& path, const files::SaveResult& r) {
-    return RefuseFile(path, files::SaveFailureText(r.reason));
+std::optional<files::ConfigurationFile> OrganConfiguration(const OrganModel* organ, const SetupValueMap& setup) {
+    if (!organ || !organ->hasSectionTable || organ->sections.empty() || !IsValidLayoutIndex(organ->info.layoutIndex))
+        return std::nullopt;
+    files::ConfigurationFile config =
+        files::ConfigurationOf(*organ, GetModelLayout(organ->info.layoutIndex).options, setup);
+    if (config.sections.empty()) return std::nullopt;
+    return config;
 }
-
-}  // namespace
 
 int RunSave(const CommonOptions& options) {
     const std::string& path = options.operands.at(0);
@@ -57,11 +67,9 @@ int RunSave(const CommonOptions& options) {
 }
 
 int SaveOrganConfiguration(const std::string& path, const OrganModel* organ, const SetupValueMap& setup) {
-    if (!organ || !organ->hasSectionTable || organ->sections.empty() || !IsValidLayoutIndex(organ->info.layoutIndex))
-        return RefuseFile(path, text::kNoOrganModel);
-    const files::ConfigurationFile config =
-        files::ConfigurationOf(*organ, GetModelLayout(organ->info.layoutIndex).options, setup);
-    if (config.sections.empty()) return RefuseFile(path, text::kNoOrganModel);
+    const std::optional<files::ConfigurationFile> found = OrganConfiguration(organ, setup);
+    if (!found) return RefuseFile(path, text::kNoOrganModel);
+    const files::ConfigurationFile& config = *found;
     if (const size_t dropped = organ->sections.size() - config.sections.size(); dropped > 0)
         std::fprintf(stderr, "harmovel-cli: %s\n",
                      FormatText(text::kSectionsNotReported, organ->sections.size(), config.sections.size(),
@@ -115,6 +123,51 @@ int RunExport(const CommonOptions& options) {
     return save(*job.link().organ());
 }
 
+int RunReport(const CommonOptions& options) {
+    const bool fromOrgan = !options.port.empty();
+    if (options.operands.size() != (fromOrgan ? 0u : 1u)) {
+        std::fputs(UsageErrorText(text::kReportOperands).c_str(), stderr);
+        return kExitUsage;
+    }
+    const std::string& out = options.output;
+    std::error_code ec;
+    for (const std::string& in : {fromOrgan ? std::string() : options.operands.front(), options.compare})
+        if (!in.empty() && std::filesystem::equivalent(in, out, ec)) {
+            std::fprintf(stderr, "harmovel-cli: %s: %s\n", UserText(out).c_str(), text::kReportOverwritesInput);
+            return kExitUsage;
+        }
+    if (int rc = CheckWritable(out, options); rc != kExitOk) return rc;
+    // The configuration beside it is read before the organ is asked for anything.
+    files::ConfigurationFile other;
+    if (!options.compare.empty())
+        if (int rc = OpenConfiguration(options.compare, &other); rc != kExitOk) return rc;
+    auto write = [&out, &options, &other](const files::ConfigurationFile& config, std::string origin) {
+        report::ReportInput input;
+        input.organ = {&config, std::move(origin)};
+        if (!options.compare.empty())
+            input.compare = report::ReportedConfiguration{&other, report::FileOrigin(options.compare)};
+        input.date = report::ReportDate(std::time(nullptr));
+        if (files::SaveResult r = report::SaveVoicingReport(out, input); !r) return SaveFailed(out, r);
+        Result(text::kReported, UserText(out).c_str(), TerminalText(FieldText(config.info.model)).c_str(),
+               TerminalText(FieldText(config.info.version)).c_str(), CountText(config.sections.size(), "section").c_str(),
+               CountText(NamedVoices(config.sections), "voice").c_str());
+        return kExitOk;
+    };
+    if (!fromOrgan) {
+        const std::string& path = options.operands.front();
+        files::ConfigurationFile config;
+        if (int rc = OpenConfiguration(path, &config); rc != kExitOk) return rc;
+        return write(config, report::FileOrigin(path));
+    }
+    OrganJob job(options);
+    if (int rc = job.Link(); rc != kExitOk) return rc;
+    job.session().port().Close();
+    const std::optional<files::ConfigurationFile> config =
+        OrganConfiguration(job.link().organ(), job.session().setup().values);
+    if (!config) return RefuseFile(out, text::kNoOrganToReport);
+    return write(*config, report::OrganOrigin(options.port));
+}
+
 int RunRestore(const CommonOptions& options) {
     const std::string& path = options.operands.at(0);
     files::ConfigurationFile config;
@@ -153,16 +206,19 @@ int RunRestore(const CommonOptions& options) {
     job.session().port().Close();
 
     const RestoreCheck check = CheckRestoredOrgan(config, *job.link().organ(), job.session().setup().values);
-    if (!check.holds()) {
-        Result(text::kRestoreDiffers, UserText(path).c_str(), check.places());
-        for (const std::string& d : check.differences) Result("  %s\n", d.c_str());
-        if (!check.notRestored.empty()) Result("%s", text::kNotRestored);
-        for (const std::string& d : check.notRestored) Result("  %s\n", d.c_str());
-    } else {
+    if (!ListDifferences(check, path))
         Result(text::kRestored, UserText(path).c_str(), check.voicesChecked, check.settingsChecked);
-    }
     if (leftToOrgan > 0) Result(text::kLeftToOrgan, leftToOrgan);
     return check.holds() ? kExitOk : kExitRestoredDiffers;
+}
+
+bool ListDifferences(const RestoreCheck& check, const std::string& path) {
+    if (check.holds()) return false;
+    Result(text::kRestoreDiffers, UserText(path).c_str(), check.places());
+    for (const std::string& d : check.differences) Result("  %s\n", d.c_str());
+    if (!check.notRestored.empty()) Result("%s", text::kNotRestored);
+    for (const std::string& d : check.notRestored) Result("  %s\n", d.c_str());
+    return true;
 }
 
 }  // namespace harmovel::cli

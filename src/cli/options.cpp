@@ -36,9 +36,14 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--reset-curves", nullptr, nullptr,
      "restore: also send the compensation curves and key ranges the file does not\n"
      "                      know (neutral, the whole compass); without it the organ keeps its own",
-     kTakesRestoreChoices},
-    {"--other-organ", nullptr, nullptr, "restore: go ahead when the file is for another organ model or layout",
-     kTakesRestoreChoices},
+     kTakesResetCurves},
+    {"--other-organ", nullptr, nullptr, "restore, push: go ahead when the file is for another organ model or layout",
+     kTakesOtherOrgan},
+    {"--output", "FILE", "a file name", "the file to write", kTakesOutput},
+    {"--compare", "FILE.kyl", "a configuration file",
+     "report: a second configuration beside the first: what differs is marked with\n"
+     "                      both values, its curves are drawn behind",
+     kTakesCompare},
     {"--duration", "SECONDS", "a number of seconds",
      "monitor: end after this long (%s); without it, on Ctrl-C", kTakesDuration},
     {"--listen", "SECONDS", "a number of seconds",
@@ -46,11 +51,44 @@ constexpr OptionHelp kOptionHelp[] = {
      "                      default %g)", kTakesListen},
 };
 
-std::string Synopsis(const OptionHelp& h) { return h.value ? std::string(h.name) + " " + h.value : h.name; }
+// The options that have a short name as well: "-o" is "--output".
+struct ShortName {
+    const char* name;
+    const char* shortName;
+};
+constexpr ShortName kShortNames[] = {{"--output", "-o"}};
 
+const char* ShortNameOf(std::string_view name) {
+    for (const ShortName& s : kShortNames)
+        if (name == s.name) return s.shortName;
+    return nullptr;
+}
+
+// The names CLI11 declares an option by: "-o,--output", or "--port".
+std::string Declaration(const OptionHelp& h) {
+    const char* shortName = ShortNameOf(h.name);
+    return shortName ? std::string(shortName) + "," + h.name : std::string(h.name);
+}
+
+// As the usage line names it: its short name where it has one ("-o FILE", "--port DEVICE").
+std::string Synopsis(const OptionHelp& h) {
+    const char* shortName = ShortNameOf(h.name);
+    const std::string name = shortName ? shortName : h.name;
+    return h.value ? name + " " + h.value : name;
+}
+// As the help lists it: "-o, --output FILE".
+std::string HelpSynopsis(const OptionHelp& h) {
+    const char* shortName = ShortNameOf(h.name);
+    const std::string name = shortName ? std::string(shortName) + ", " + h.name : std::string(h.name);
+    return h.value ? name + " " + h.value : name;
+}
+
+// By its long name or its short one.
 const OptionHelp* FindOption(std::string_view name) {
     for (const OptionHelp& h : kOptionHelp)
         if (name == h.name) return &h;
+    for (const ShortName& s : kShortNames)
+        if (name == s.shortName) return FindOption(s.name);
     return nullptr;
 }
 
@@ -64,8 +102,8 @@ struct OptionParser {
         app.set_help_flag();   // --help is the program's, answered before a subcommand is parsed
         app.allow_extras();    // unknown options are refused in the tool's own words
         for (const OptionHelp& h : kOptionHelp) {
-            if (h.value) app.add_option(h.name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-            else app.add_flag(h.name)->disable_flag_override();   // "--yes=false" is no --yes
+            if (h.value) app.add_option(Declaration(h))->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+            else app.add_flag(Declaration(h))->disable_flag_override();   // "--yes=false" is no --yes
         }
         app.add_option("operands", operands);
     }
@@ -175,6 +213,10 @@ bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, Co
             o.stop = static_cast<int>(n);
         } else if (name == "--port") {
             o.port = v;
+        } else if (name == "--output") {
+            o.output = v;
+        } else if (name == "--compare") {
+            o.compare = v;
         } else if (name == "--timeout") {
             char* end = nullptr;
             o.timeout = std::strtod(v.c_str(), &end);
@@ -212,6 +254,10 @@ bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, Co
         error = "--stop N is required";
         return false;
     }
+    if ((takes & kTakesOutput) && o.output.empty()) {
+        error = "-o FILE is required";
+        return false;
+    }
     return true;
 }
 
@@ -220,7 +266,7 @@ std::string OptionsHelp(unsigned takes) {
     for (const OptionHelp& h : kOptionHelp) {
         if (h.flag != 0 && !(takes & h.flag)) continue;
         if (!TalksToOrgan(h.flag, takes)) continue;
-        std::string line = "  " + Synopsis(h);
+        std::string line = "  " + HelpSynopsis(h);
         line.resize(std::max<size_t>(line.size() + 2, 22), ' ');
         // The time-out's help names its limits from the constants.
         const std::string_view name = h.name;
@@ -238,7 +284,7 @@ std::string UsageErrorText(const std::string& error) { return "harmovel-cli: " +
 std::string OptionsSynopsis(unsigned takes) {
     std::string out;
     for (const OptionHelp& h : kOptionHelp) {
-        if (h.flag == 0 || h.flag == kTakesStop || !(takes & h.flag)) continue;
+        if (h.flag == 0 || h.flag == kTakesStop || h.flag == kTakesOutput || !(takes & h.flag)) continue;
         out += std::string(out.empty() ? "" : " ") + "[" + Synopsis(h) + "]";
     }
     return out;

@@ -26,9 +26,13 @@ enum OptionFlag : unsigned {
     kOffline = 1u << 4,       // never talks to the organ: no --port, --timeout or --manufacturer
     kTakesForce = 1u << 5,    // writes a file, which may replace an existing one with --force
     kTakesEncoding = 1u << 6, // writes the parameter table: --encoding latin-1|utf-8
-    kTakesRestoreChoices = 1u << 8,  // --reset-curves and --other-organ
-    kTakesDuration = 1u << 9,  // --duration SECONDS: how long to listen (monitor)
-    kTakesListen = 1u << 10,   // --listen SECONDS: how long to print the answers (send)
+    kTakesResetCurves = 1u << 8,     // --reset-curves
+    kTakesOtherOrgan = 1u << 9,      // --other-organ
+    kTakesRestoreChoices = kTakesResetCurves | kTakesOtherOrgan,
+    kTakesOutput = 1u << 10,  // writes the file named by -o (required)
+    kTakesCompare = 1u << 11, // --compare: a second configuration beside the first
+    kTakesDuration = 1u << 12,  // --duration SECONDS: how long to listen (monitor)
+    kTakesListen = 1u << 13,    // --listen SECONDS: how long to print the answers (send)
 };
 
 struct CommonOptions {
@@ -42,6 +46,8 @@ struct CommonOptions {
     int stop = -1;                 // --stop: the stop number that receives a voice (0..127)
     bool resetCurves = false;      // --reset-curves: send the curves and key ranges a file does not know
     bool otherOrgan = false;       // --other-organ: restore a file of another model or layout
+    std::string output;            // -o: the file a command writes
+    std::string compare;           // --compare: the configuration file shown beside the first
     std::optional<double> duration;   // --duration: seconds to listen; none: until interrupted
     double listen = kDefaultListenSeconds;  // --listen: seconds to print the organ's answers
     std::vector<std::string> operands;
@@ -55,7 +61,7 @@ struct CommonOptions {
 
 // Parses the arguments after the subcommand's name. False with `error` set on a bad argument.
 // --port is required unless `takes` has kPortOptional or kOffline; --stop is required with
-// kTakesStop.
+// kTakesStop, -o with kTakesOutput.
 bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, CommonOptions& options,
                         std::string& error);
 
@@ -68,8 +74,8 @@ std::string OptionsHelp(unsigned takes);
 // The message of an argument error: the error, and where the help is.
 std::string UsageErrorText(const std::string& error);
 
-// "[--json] [--yes]" as far as `takes` has them, for a usage line (--stop is part of the
-// operands' synopsis, since it is required).
+// "[--json] [--yes]" as far as `takes` has them, for a usage line (--stop and -o are part of
+// the operands' synopsis, since they are required).
 std::string OptionsSynopsis(unsigned takes);
 
 // The port name that stands for the built-in demo organ.

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/timers.h"
+
 namespace harmovel::platform {
 
 // A rectangle in window client pixels; right and bottom are exclusive.
@@ -75,6 +77,8 @@ struct MenuItem {
     bool enabled = true;
     bool columnBreak = false;     // the item starts a new column
     std::vector<MenuItem> items;  // of a submenu
+    // Keys that choose the command while the window has the focus, written as "Ctrl+Shift+Z".
+    std::vector<std::string> shortcuts;
 
     static MenuItem Command(int id, std::string label) {
         MenuItem m;
@@ -160,10 +164,7 @@ class WindowEvents {
     virtual void OnClose() = 0;
 };
 
-using TimerId = int;  // 0: no timer
-enum class TimerKind : uint8_t { kPeriodic, kOneShot };
-
-class Host {
+class Host : public Timers {
   public:
     virtual ~Host() = default;
 
@@ -205,6 +206,12 @@ class Host {
         (void)checked;
         return false;
     }
+    // A command item's text (the "&" convention above); false when there is no such item.
+    virtual bool SetMenuCommandText(int command, std::string_view text) {
+        (void)command;
+        (void)text;
+        return false;
+    }
     // Shows `menu` at a point in client coordinates and waits for the choice: the command of the
     // chosen item, or 0 when the menu was dismissed. No command reaches OnCommand.
     virtual int TrackPopupMenu(const Menu& menu, int x, int y) = 0;
@@ -227,13 +234,7 @@ class Host {
     // program is closing, or a test's bound was hit).
     virtual bool RunModal(const std::function<bool()>& ended) = 0;
 
-    // --- timers
-    // Calls `callback` after `periodMs` and, when periodic, every `periodMs` after that, on the
-    // user-interface thread. A callback may start and stop timers, its own included. Returns
-    // the timer's id (never 0).
-    virtual TimerId StartTimer(int periodMs, TimerKind kind, std::function<void()> callback) = 0;
-    // False when no such timer runs (never started, already stopped, a one-shot that fired).
-    virtual bool StopTimer(TimerId id) = 0;
+    // --- timers: those of platform::Timers
 
     // --- the rest
     // The platform's default action on a web address (the browser). Where no browser can be

@@ -7,7 +7,7 @@
 
 #include "comm/organ_link.h"
 #include "support/hex.h"
-#include "support/recording_screen.h"
+#include "support/recording_observer.h"
 #include "support/voice_fixture.h"
 
 namespace harmovel {
@@ -149,8 +149,9 @@ struct Taken : LineTap {
 };
 
 TEST(LineTap, SeesEveryMessageBothWays) {
-    test::RecordingScreen screen;
-    COrganLink link(screen, [](const uint8_t*, size_t n) { return n; });
+    COrganLink link([](const uint8_t*, size_t n) { return n; });
+    test::RecordingObserver seen;
+    seen.Observe(link);
     Taken tap;
     link.SetTap(&tap);
     link.SendIdentityRequest();

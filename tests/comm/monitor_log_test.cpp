@@ -7,7 +7,7 @@
 
 #include "comm/organ_link.h"
 #include "support/hex.h"
-#include "support/recording_screen.h"
+#include "support/recording_observer.h"
 
 namespace harmovel {
 namespace {
@@ -15,8 +15,7 @@ namespace {
 using D = LineDirection;
 
 struct Rig {
-    test::RecordingScreen screen;
-    COrganLink link{screen, [](const uint8_t*, size_t n) { return n; }};
+    COrganLink link{[](const uint8_t*, size_t n) { return n; }};
     int64_t now = 1000;
     CMonitorLog log;
 

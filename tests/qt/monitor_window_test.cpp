@@ -18,7 +18,7 @@
 #include "qt/monitor_window_parts.h"
 #include "qt/qt_test_app.h"
 #include "support/hex.h"
-#include "support/recording_screen.h"
+#include "support/recording_observer.h"
 
 namespace harmovel {
 namespace {
@@ -28,8 +28,7 @@ using platform::QtMonitorWindowHost;
 
 struct Rig {
     Rig() { test::EnsureQtApp(); }
-    test::RecordingScreen screen;
-    COrganLink link{screen, [](const uint8_t*, size_t n) { return n; }};
+    COrganLink link{[](const uint8_t*, size_t n) { return n; }};
     int64_t now = 0;
     CMonitorLog log{link, [this] { return now; }};
     QtMonitorWindowHost host{nullptr};
