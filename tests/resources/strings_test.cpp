@@ -35,7 +35,7 @@ TEST(MainMenuTest, MenuBarItemsSeparatorsSubmenusAndIds) {
     EXPECT_EQ(flat,
               "&File\n  Open...=57601\n  Save=57603\n  Export...=32899\n  Export Voicing Report...=32910\n  -\n  E&xit=57665\n"
               "&Edit\n  Undo=57643\n  Redo=57644\n"
-              "&View\n  Param EDIT=32814\n  L/P EDIT=32815\n  Stops MAP=32816\n  Setup=32817\n"
+              "&View\n  Param EDIT=32814\n  L/P EDIT=32815\n  Stops MAP=32816\n  Setup=32817\n  -\n  MIDI Monitor=32820\n"
               "&Settings\n  Configuration...=32790\n"
               "&Tools\n  Link to Organ=32811\n  Store to Organ=32812\n  -\n"
               "  Organ Finishing (greyed)\n"
