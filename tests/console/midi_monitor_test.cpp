@@ -41,8 +41,8 @@ std::vector<std::string> Texts(const CMonitorLog& log, LineDirection d) {
 }
 
 TEST(MidiMonitor, RecordsTheLinkBothWaysWhileItsWindowIsOpen) {
+    WindowHost windows;  // the desktop outlives the window, as in the editor
     Rig rig;
-    WindowHost windows;
     rig.console->midiMonitor().SetWindowHost(&windows);
     EXPECT_FALSE(rig.console->IsCommandChecked(cmd::kViewMidiMonitor));
     rig.console->OnCommand(cmd::kViewMidiMonitor);
