@@ -17,7 +17,8 @@ class CMidiMonitor {
     CMidiMonitor(const CMidiMonitor&) = delete;
     CMidiMonitor& operator=(const CMidiMonitor&) = delete;
 
-    // The desktop's window for it; without one the command shows nothing.
+    // The desktop's window for it; without one the command shows nothing. The host outlives
+    // this object, which closes its window when it goes.
     void SetWindowHost(platform::MonitorWindowHost* host) { host_ = host; }
     // Opens the window, or brings it to the front. The record starts with the first opening
     // (its times count from then) and is kept while the window is closed, which stops the
