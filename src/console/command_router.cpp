@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "comm/maintenance.h"
+#include "console/audition.h"
+#include "console/comparison.h"
 #include "console/edit_commands.h"
 #include "console/file_commands.h"
 #include "console/link_controller.h"
@@ -22,6 +24,7 @@ namespace harmovel {
 CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages,
                                CLinkController& line, CEditSession& session, CEditCommands& edits,
                                CFileCommands& files, CReportCommand& report, CMaintenance& maintenance,
+                               CComparison& comparison, CAudition& audition,
                                CMidiMonitor& monitor)
     : host_(host),
       dialogs_(dialogs),
@@ -32,6 +35,8 @@ CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialo
       files_(files),
       report_(report),
       maintenance_(maintenance),
+      comparison_(comparison),
+      audition_(audition),
       monitor_(monitor) {}
 
 void CCommandRouter::SetStartMenuBar() {
@@ -70,6 +75,7 @@ void CCommandRouter::ApplyInputState(bool aboutShown, bool attempting) {
 void CCommandRouter::UpdateFileCommands() {
     for (int command : {resources::cmd::kSave, resources::cmd::kExportReport})
         host_.EnableMenuCommand(command, line_.link().hasOrgan());
+    host_.EnableMenuCommand(resources::cmd::kEndComparison, comparison_.active());
 }
 
 void CCommandRouter::RunOrganInfo() {
@@ -116,10 +122,19 @@ void CCommandRouter::OnCommand(int command) {
             if (!line_.attempting()) edits_.Redo();
             return;
         case c::kConfiguration: line_.RunConfiguration(); return;
+        case c::kAudition: audition_.Toggle(); return;
         case c::kOpen: files_.Open(); return;
         case c::kSave: files_.Save(); return;
         case c::kExport: files_.Export(); return;
         case c::kExportReport: report_.Export(); return;
+        case c::kCompareWith:
+            comparison_.CompareWithFile();
+            UpdateFileCommands();
+            return;
+        case c::kEndComparison:
+            comparison_.End();
+            UpdateFileCommands();
+            return;
         case c::kOrganInfo: RunOrganInfo(); return;
         case c::kUpdateFirmware: files_.UpdateFirmware(); return;
         case c::kFactoryStore: maintenance_.storeFactorySettings(); return;
@@ -149,6 +164,7 @@ bool CCommandRouter::IsCommandChecked(int command) const {
         case c::kViewSetup: return v == CMainPage::kViewSetup;
         case c::kViewMidiMonitor: return monitor_.listening();
         case c::kLinkToOrgan: return static_cast<int>(pages_.main().LinkSwitch().GetValue()) != 0;
+        case c::kAudition: return audition_.enabled();
         default: return false;
     }
 }

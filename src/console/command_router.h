@@ -12,8 +12,10 @@ class CPageStack;
 class CLinkController;
 class CFileCommands;
 class CMaintenance;
+class CComparison;
 class CEditSession;
 class CEditCommands;
+class CAudition;
 class CReportCommand;
 class CMidiMonitor;
 
@@ -21,7 +23,8 @@ class CCommandRouter {
 public:
     CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages, CLinkController& line,
                    CEditSession& session, CEditCommands& edits, CFileCommands& files, CReportCommand& report,
-                   CMaintenance& maintenance, CMidiMonitor& monitor);
+                   CMaintenance& maintenance, CComparison& comparison, CAudition& audition,
+                   CMidiMonitor& monitor);
 
     // The bar the window starts with.
     void SetStartMenuBar();
@@ -33,7 +36,7 @@ public:
     // Under the About panel the whole bar is greyed; during a link attempt everything but
     // Tools, Link to Organ, so that the user can end the attempt whatever the organ does.
     void ApplyInputState(bool aboutShown, bool attempting);
-    // Save and the voicing report need an organ model.
+    // Save and the voicing report need an organ model; End Comparison a comparison.
     void UpdateFileCommands();
 
     // Help, Organ Info: shows the organ's description; OK applies the notepad and the IDs as
@@ -50,6 +53,8 @@ private:
     CFileCommands& files_;
     CReportCommand& report_;
     CMaintenance& maintenance_;
+    CComparison& comparison_;
+    CAudition& audition_;
     CMidiMonitor& monitor_;
     bool organFinishing_ = false;
 };

@@ -11,6 +11,7 @@
 #include "model/rules.h"
 #include "console/parameter_tags.h"
 #include "console/status_text.h"
+#include "resources/context_menus.h"
 #include "resources/fonts.h"
 #include "resources/pictures_install.h"
 #include "resources/strings.h"
@@ -47,14 +48,35 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       maintenanceDialogs_(host_, dialogs_,
                           [this](int stop, std::string_view label) { SetStopTabText(stop, label); }),
       maintenance_(link_, maintenanceDialogs_, host_),
-      stopMenu_(host_, link_, *stopsMap_, *mainPage_, voiceEditor_, maintenance_, voiceMenu_, *this),
+      stopMenu_(host_, link_, *stopsMap_, *mainPage_, voiceEditor_, maintenance_, voiceMenu_, *this, comparison_),
       transferDialogs_(host_, dialogs_, *this),
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this),
-      reportCommand_(host_, link_, port_, *this),
-      commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, maintenance_, midiMonitor_) {
+      reportCommand_(host_, link_, port_, fileCommands_, *this),
+      comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_),
+      commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, maintenance_,
+                comparison_, audition_, midiMonitor_),
+      audition_(host_, link_, *mainPage_, paramEdit_) {
     link_.SetObservers({.description = this, .voices = this, .playing = this, .setup = this, .state = this});
+    // The pages say what the user committed in the organ's terms; each becomes an edit, and a
+    // comparison follows the configuration it changed.
+    paramEdit_.SetFieldCommitted([this](VoiceField field) {
+        voiceEditor_.CommitField(field);
+        comparison_.Refresh();
+    });
+    mainPage_->SetCurveCommitted([this](CompCurve curve) {
+        voiceEditor_.CommitCurve(curve);
+        comparison_.Refresh();
+    });
+    mainPage_->SetActiveClicked([this] {
+        voiceEditor_.ActiveClicked();
+        comparison_.Refresh();
+    });
+    setup_.SetSettingCommitted([this](const SetupParameter& setting, int value) {
+        CommitSetting(setting, value);
+        comparison_.Refresh();
+    });
     port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
     // The transfers hear the File Dump and the organ's transfer reports; the rest goes on to the
     // maintenance commands.
@@ -134,13 +156,18 @@ void CConsole::ApplyInputState() {
 int CConsole::view() const { return mainPage_->SelectedView(); }
 
 // Whatever a press edits until its release is one step.
+// What the pointer holds after each of its events is what audition sounds.
 void CConsole::OnLButtonDown(unsigned flags, int x, int y) {
     editCommands_.BeginGesture();
+    choosingTestNote_ = (flags & platform::kMouseControl) != 0;
     stack_.LButtonDown(flags, x, y);
+    audition_.FollowPointer();
 }
 
 void CConsole::OnLButtonUp(unsigned flags, int x, int y) {
     stack_.LButtonUp(flags, x, y);
+    choosingTestNote_ = false;
+    audition_.FollowPointer();
     editCommands_.EndGesture();
 }
 
@@ -150,7 +177,10 @@ void CConsole::OnRButtonDown(unsigned flags, int x, int y) { stack_.RButtonDown(
 
 void CConsole::OnRButtonUp(unsigned flags, int x, int y) { stack_.RButtonUp(flags, x, y); }
 
-void CConsole::OnMouseMove(unsigned flags, int x, int y) { stack_.MouseMove(flags, x, y); }
+void CConsole::OnMouseMove(unsigned flags, int x, int y) {
+    stack_.MouseMove(flags, x, y);
+    audition_.FollowPointer();
+}
 
 void CConsole::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
     if (key == platform::kKeyNumpadAdd) {
@@ -169,6 +199,7 @@ void CConsole::OnSystemCommand() {
 }
 
 void CConsole::OnClose() {
+    audition_.Silence();
     line_.WriteSettings();
     ForgetOrgan();
 }
@@ -197,7 +228,10 @@ void CConsole::OnChildChanged(int32_t tag) {
         return;   // the status line follows inside, only when the choice was taken
     }
     switch (tag) {
-        case CMainPage::kTagViewSelector: SwitchView(mainPage_->SelectedView()); break;
+        case CMainPage::kTagViewSelector:
+            audition_.Silence();
+            SwitchView(mainPage_->SelectedView());
+            break;
         case CMainPage::kTagActive: break;
         case CMainPage::kTagLevelGraph: voiceEditor_.GraphEdited(CompCurve::kLevel); break;
         case CMainPage::kTagPitchGraph: voiceEditor_.GraphEdited(CompCurve::kPitch); break;
@@ -241,14 +275,7 @@ void CConsole::OnChildChanged(int32_t tag) {
 }
 
 void CConsole::OnChildClicked(int32_t tag) {
-    switch (tag) {
-        case CMainPage::kTagActive: voiceEditor_.ActiveClicked(); break;
-        case CMainPage::kTagStore: maintenance_.storeToOrgan(); break;
-        default:
-            // The master delay switch sends when clicked.
-            if (auto p = FindSetupParam(tag); p && p->sentOnClick) CommitSetupValue(tag);
-            break;
-    }
+    if (tag == CMainPage::kTagStore) maintenance_.storeToOrgan();
 }
 
 void CConsole::OnChildLButtonDown(int32_t tag, unsigned, int, int) {
@@ -270,6 +297,13 @@ void CConsole::OnChildRButton(int32_t tag, unsigned, int x, int y) {
         stopMenu_.OnStopTab(tag - CStopsMapPage::kTagFirstStopTab, x, y);
     } else if (tag >= CStopsMapPage::kTagFirstSectionTab && tag < CStopsMapPage::kTagFirstStopTab) {
         stopMenu_.OnSectionTab(tag - CStopsMapPage::kTagFirstSectionTab, x, y);
+    } else if (const VoiceControl* control = FindVoiceControl(tag); control && control->field) {
+        // A knob whose value differs in a comparison offers the other value.
+        const CControl* knob = FindControl(tag);
+        if (!knob || !comparison_.OtherValue(*control->field)) return;
+        const gfx::Point at = knob->ClientPoint(x, y);
+        if (host_.TrackPopupMenu(resources::TakeOtherValueMenu(), at.x, at.y) == resources::cmd::kTakeOtherValue)
+            comparison_.TakeOtherValue(*control->field);
     }
 }
 
@@ -277,29 +311,26 @@ void CConsole::ImportVoice(int stopNumber) { fileCommands_.ImportVoice(stopNumbe
 
 void CConsole::ImportGroup() { fileCommands_.ImportGroup(); }
 
-void CConsole::OnChildCommit(int32_t tag) {
-    if (FindVoiceControl(tag)) {
-        voiceEditor_.Commit(tag);
-    } else if (auto p = FindSetupParam(tag); p && !p->sentOnClick) {
-        CommitSetupValue(tag);
-    }
-}
-
-void CConsole::CommitSetupValue(int32_t tag) {
-    auto p = FindSetupParam(tag);
-    CControl* c = FindControl(tag);
+void CConsole::CommitSetting(const SetupParameter& setting, int value) {
     const OrganModel* organ = link_.organ();
-    if (!p || !c || !organ) return;
-    const auto known = organ->setup.find(p->send);
-    const int before = known != organ->setup.end() ? known->second : p->initial;
-    session_.Apply(Edit{{SetupValueChange{p->send, before, static_cast<int>(c->GetValue())}}});
+    if (!organ) return;
+    const auto known = organ->setup.find(setting);
+    const int before = known != organ->setup.end() ? known->second : SetupValueLimits(setting).initial;
+    session_.Apply(Edit{{SetupValueChange{setting, before, value}}});
 }
 
+// A key pressed with Ctrl chooses the test note instead of sounding.
 void CConsole::OnNoteOn(int32_t, int note) {
+    if (choosingTestNote_) {
+        audition_.ChooseTestNote(note);
+        mainPage_->SetStatus(resources::kTestNoteCaption, NoteName(audition_.testNote()));
+        return;
+    }
     if (link_.linked()) link_.SendNoteOn(note);
 }
 
 void CConsole::OnNoteOff(int32_t, int note) {
+    if (choosingTestNote_ && note == audition_.testNote()) return;   // it never sounded
     if (link_.linked()) link_.SendNoteOff(note);
 }
 
@@ -310,6 +341,7 @@ void CConsole::OnNoteOff(int32_t, int note) {
 void CConsole::PortDisconnected(const std::string& reason) {
     // A transfer ends with the line (the notice below says why), and a configuration read from
     // a file stays: it is the file's, not the organ's.
+    audition_.Silence();
     if (engine_.running()) engine_.Cancel();
     if (LinkSwitchOn()) link_.modelFromFile() ? UnlinkKeepingModel() : SetLinkSwitch(0);
     mainPage_->ShowStatusMessage(kPortDisconnectedText);
@@ -347,6 +379,7 @@ void CConsole::Linked(std::string_view organ) {
     ReloadMenuBar(link_.organ() && link_.organ()->info.layoutIndex == 23);
     mainPage_->SetStatus("Link To Organ", "Successful!!!");
     EnablePagesAndMenus();
+    comparison_.Refresh();
 }
 
 void CConsole::SetTitle(std::string_view title) {
@@ -428,15 +461,18 @@ bool CConsole::IsStopTabSelected(int stopNumber) const {
 // shows on its tab whichever voice it is.
 void CConsole::VoiceValueChanged(const VoiceEntry& voice, VoiceField field, int value) {
     if (&voice == link_.selectedVoice()) voiceEditor_.ShowValue(field, value);
+    comparison_.Refresh();
 }
 
 void CConsole::CurveChanged(const VoiceEntry& voice, CompCurve curve, int firstColumn, int count) {
     if (&voice == link_.selectedVoice()) voiceEditor_.ShowCompensation(curve, firstColumn, count);
+    comparison_.Refresh();
 }
 
 void CConsole::StopSwitched(const VoiceEntry& voice, bool on) {
     SetStopTabOn(voice.stopNumber, on);
     if (&voice == link_.selectedVoice()) mainPage_->ActiveSwitch().SetValue(static_cast<float>(voice.active));
+    comparison_.Refresh();
 }
 
 void CConsole::SetupValueChanged(const SetupParameter& setting, int value) {
@@ -483,10 +519,12 @@ void CConsole::ShowVoiceChange(VoiceEntry& voice, int view) {
     SetStopTabOn(voice.stopNumber, voice.active != 0);
     if (this->view() != view) mainPage_->ViewSelector().SetValue(static_cast<float>(view));
     StatusText(CMainPage::kTagStopNumber);
+    comparison_.Refresh();
 }
 
 void CConsole::ShowSetupChange(const SetupParameter& setting, int value) {
     SetupValueChanged(setting, value);
+    comparison_.Refresh();
     if (view() != CMainPage::kViewSetup) mainPage_->ViewSelector().SetValue(static_cast<float>(CMainPage::kViewSetup));
 }
 
@@ -555,7 +593,16 @@ void CConsole::StatusText(int tag) {
             }
             break;
     }
-    if (auto text = BuildStatusText(tag, in)) m.SetStatus(text->caption, text->value);
+    auto text = BuildStatusText(tag, in);
+    if (!text) return;
+    // A value that differs in a comparison: both, the window's and the other configuration's.
+    const VoiceControl* control = FindVoiceControl(tag);
+    const VoiceEntry* voice = link_.selectedVoice();
+    if (control && control->field && voice)
+        if (const std::optional<int> other = comparison_.OtherValue(*control->field))
+            text = ComparedValueText(text->value, VoiceValueText(*control->field, VoiceFieldValue(*voice, *control->field)),
+                                     VoiceValueText(*control->field, *other), comparison_.label());
+    m.SetStatus(text->caption, text->value);
 }
 
 void CConsole::HoverText(int tag) {

@@ -13,7 +13,9 @@
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
 #include "comm/transfer_engine.h"
+#include "console/audition.h"
 #include "console/command_router.h"
+#include "console/comparison.h"
 #include "console/edit_commands.h"
 #include "console/file_commands.h"
 #include "console/link_controller.h"
@@ -99,6 +101,7 @@ public:
     bool IsCommandChecked(int command) override;
     void OnSystemCommand() override;
     void OnClose() override;
+    void OnFocusLost() override { audition_.Silence(); }
 
     // ---- CPanelOwner
     void RepaintRect(const gfx::Rect& r) override;
@@ -114,7 +117,6 @@ public:
     void OnChildDblClk(int32_t tag, unsigned flags, int x, int y) override;
     void OnChildHover(int32_t tag, unsigned flags, int x, int y) override;
     void OnChildRButton(int32_t tag, unsigned flags, int x, int y) override;
-    void OnChildCommit(int32_t tag) override;
     void OnNoteOn(int32_t tag, int note) override;
     void OnNoteOff(int32_t tag, int note) override;
 
@@ -148,6 +150,8 @@ public:
     int view() const override;
     // The control with this tag on any page of the page table, or nullptr.
     CControl* FindControl(int32_t tag) override { return stack_.FindControl(tag); }
+    // A comparison marks the knobs of the voice shown.
+    void VoiceSelected(const VoiceEntry&) override { comparison_.Refresh(); }
 
     // ---- StopMenuActions
     void ImportVoice(int stopNumber) override;
@@ -182,6 +186,7 @@ public:
     CSerialPort& port() { return port_; }
     CLinkController& lineToOrgan() { return line_; }
     CCommandRouter& commands() { return commands_; }
+    CAudition& audition() { return audition_; }
     CMainPage& mainPage() { return *mainPage_; }
     CStopsMapPage& stopsMapPage() { return *stopsMap_; }
     CAboutPanel& aboutPanel() { return *about_; }
@@ -198,6 +203,7 @@ public:
     CFileCommands& fileCommands() { return fileCommands_; }
     // View > MIDI Monitor; its window is the desktop's.
     CMidiMonitor& midiMonitor() { return midiMonitor_; }
+    CComparison& comparison() { return comparison_; }
     CTransferEngine& transferEngine() { return engine_; }
     const CTransferDialogs& transferDialogs() const { return transferDialogs_; }
     const std::vector<PageEntry>& pageTable() const { return stack_.table(); }
@@ -226,7 +232,8 @@ private:
     void PortDisconnected(const std::string& reason);
     void SwitchView(int view) { stack_.SwitchView(view); }
     void SelectSectionVoice(int section, int item);
-    void CommitSetupValue(int32_t tag);
+    // A setting the Setup page committed, as an edit.
+    void CommitSetting(const SetupParameter& setting, int value);
 
     platform::Host& host_;
     platform::DialogHost* dialogs_;
@@ -259,7 +266,10 @@ private:
     CFileCommands fileCommands_;
     CMidiMonitor midiMonitor_{link_};
     CReportCommand reportCommand_;
+    CComparison comparison_;
     CCommandRouter commands_;
+    CAudition audition_;
+    bool choosingTestNote_ = false;   // the press began with Ctrl: a key chosen is the test note
 };
 
 }  // namespace harmovel

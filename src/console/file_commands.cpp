@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "comm/group_upload.h"
+#include "model/config_diff.h"
+#include "model/diff_edits.h"
 #include "comm/maintenance.h"
 #include "comm/organ_link.h"
 #include "comm/transfer_engine.h"
@@ -23,13 +25,6 @@ namespace {
 using platform::FileDialogOptions;
 using platform::MessageAnswer;
 using Box = platform::MessageKind;
-
-FileDialogOptions ConfigDialog() {
-    FileDialogOptions o;
-    o.filter = files::kConfigFilter;
-    o.defaultExtension = files::kConfigDefaultExtension;
-    return o;
-}
 
 FileDialogOptions DumpDialog(files::DumpArea area) {
     const files::DumpAreaInfo& info = files::InfoOf(area);
@@ -99,6 +94,13 @@ class GroupHooks : public GroupUploadHooks {
 
 }  // namespace
 
+platform::FileDialogOptions ConfigFileDialog() {
+    platform::FileDialogOptions o;
+    o.filter = files::kConfigFilter;
+    o.defaultExtension = files::kConfigDefaultExtension;
+    return o;
+}
+
 // Counts the commands in progress, so that a file handed over meanwhile waits.
 struct CFileCommands::Busy {
     explicit Busy(CFileCommands& c) : c_(c) { ++c_.busy_; }
@@ -128,7 +130,7 @@ bool CFileCommands::NeedLinked() {
 
 void CFileCommands::Open() {
     Busy busy(*this);
-    auto path = host_.OpenFileDialog(ConfigDialog());
+    auto path = host_.OpenFileDialog(ConfigFileDialog());
     if (path) OpenPath(*path);
 }
 
@@ -139,15 +141,37 @@ bool CFileCommands::OpenPath(const std::string& path) {
     if (!read.config) return Notice(read.message);
     const bool wasLinked = link_.linked() && link_.hasOrgan();
     OrganInfo organ{};
-    if (wasLinked) organ = link_.organ()->info;
+    std::optional<files::ConfigurationFile> organNow;
+    if (wasLinked) {
+        organ = link_.organ()->info;
+        organNow = files::ConfigurationOf(*link_.organ(), window_.SetupOptions(), window_.SetupValues());
+    }
     window_.ShowConfiguration(*read.config);
+    openedPath_ = path;
     if (!wasLinked) return true;
     if (Ask(files::kAskUploadConfiguration) && Ask(files::ConfigUploadQuestion(organ, *read.config))) {
-        UploadConfiguration();
+        if (!SendDifferences(*organNow, *read.config)) UploadConfiguration();
     } else {
         window_.UnlinkKeepingModel();
         host_.ShowMessage(Box::kInformation, files::kNotUploaded);
     }
+    return true;
+}
+
+bool CFileCommands::SendDifferences(const files::ConfigurationFile& organ, const files::ConfigurationFile& file) {
+    const ConfigurationSide a{organ.info, organ.sections, organ.setup}, b{file.info, file.sections, file.setup};
+    const DiffEdits edits = EditsOf(DiffConfigurations(a, b), a, b);
+    // What no message sets (a name, a voice moved or added) needs the whole upload.
+    if (edits.edit.empty() || !edits.complete()) return false;
+    const size_t n = edits.edit.changes.size();
+    if (host_.AskChoice(FormatText(files::kAskSendDifferencesFormat, n), FormatText(files::kSendDifferencesFormat, n),
+                        files::kUploadWhole) != MessageAnswer::kYes)
+        return false;
+    if (!link_.organ() || !link_.modelFromFile()) return true;  // replaced while the question was up
+    link_.SendEdit(edits.edit);
+    // Off and on again, as after an upload: the editor reads what the organ now holds.
+    window_.SetLinkSwitch(0);
+    window_.SetLinkSwitch(1);
     return true;
 }
 
@@ -188,6 +212,7 @@ bool CFileCommands::OpenHandedOver(const std::string& path) {
     if (!read.config) return Notice(read.message);
     window_.SetLinkSwitch(0);
     window_.ShowConfiguration(*read.config);
+    openedPath_ = path;
     return true;
 }
 
@@ -195,7 +220,7 @@ void CFileCommands::Save() {
     Busy busy(*this);
     const OrganModel* model = link_.organ();
     if (!model) return;
-    FileDialogOptions o = ConfigDialog();
+    FileDialogOptions o = ConfigFileDialog();
     auto path = host_.SaveFileDialog(o);
     if (!path) return;
     window_.StoreSelectedVoice();

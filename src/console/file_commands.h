@@ -26,6 +26,9 @@ class CTransferDialogs;
 class CMaintenance;
 
 // What the file commands need of the window.
+// The file dialog of a configuration file (Open, Save, Compare With...).
+platform::FileDialogOptions ConfigFileDialog();
+
 class FileWindow {
   public:
     virtual ~FileWindow() = default;
@@ -84,11 +87,18 @@ class CFileCommands {
 
     // A command is running (it may be waiting in one of its dialogs or transfers).
     bool busy() const { return busy_ > 0; }
+    // The configuration file opened last; the model is that file's while the link says it is
+    // from a file.
+    const std::string& openedPath() const { return openedPath_; }
 
   private:
     struct Busy;
     bool NeedLinked();
     void UploadConfiguration();
+    // After Open while linked: where every difference from the organ (`organ`, as it was before
+    // the file took its place) can be sent as it is, offers to send only those; true when it
+    // did (or the organ went meanwhile), false for the whole upload.
+    bool SendDifferences(const files::ConfigurationFile& organ, const files::ConfigurationFile& file);
     bool Notice(const char* text);
     bool Ask(const std::string& text);
 
@@ -99,6 +109,7 @@ class CFileCommands {
     CMaintenance& maintenance_;
     FileWindow& window_;
     int busy_ = 0;
+    std::string openedPath_;
 };
 
 }  // namespace harmovel

@@ -162,6 +162,8 @@ class WindowEvents {
     virtual void OnSystemCommand() = 0;
     // The window is closing: the last moment to write settings back.
     virtual void OnClose() = 0;
+    // The window is no longer the active one: keys and the pointer go elsewhere from now on.
+    virtual void OnFocusLost() = 0;
 };
 
 class Host : public Timers {
@@ -172,7 +174,9 @@ class Host : public Timers {
     // The console registers itself once, before the window is shown.
     virtual void SetWindowEvents(WindowEvents* events) = 0;
     virtual Rect ClientRect() const = 0;
-    // Copies `area` of the window surface to the screen before returning.
+    // Puts `area` of the window surface on the screen before returning. The host may read the
+    // surface again for an exposure until the next Present or until the window events are set
+    // again, so it stays (and stays as presented) until then.
     virtual void Present(const PixelSource& surface, const Rect& area) = 0;
     // Latin-1: the title names the organ.
     virtual void SetTitle(std::string_view title) = 0;

@@ -27,6 +27,7 @@ inline constexpr int kViewStopsMap = 32816;
 inline constexpr int kViewSetup = 32817;
 inline constexpr int kViewMidiMonitor = 32820;
 inline constexpr int kConfiguration = 32790;
+inline constexpr int kAudition = 32830;
 inline constexpr int kLinkToOrgan = 32811;
 inline constexpr int kStoreToOrgan = 32812;
 inline constexpr int kFinishingStore1 = 32870;   // .. 32873
@@ -40,6 +41,8 @@ inline constexpr int kDownloadAll = 32903;
 inline constexpr int kDownloadSetup = 32904;
 inline constexpr int kDownloadMemory = 32905;
 inline constexpr int kUpdateFirmware = 32906;
+inline constexpr int kCompareWith = 32907;
+inline constexpr int kEndComparison = 32908;
 inline constexpr int kAbout = 57664;
 inline constexpr int kOrganInfo = 32818;
 inline constexpr int kWeb = 32819;
@@ -75,6 +78,11 @@ inline constexpr char kUndoText[] = "Undo";
 inline constexpr char kRedoText[] = "Redo";
 std::string UndoItemText(std::string_view step);
 std::string RedoItemText(std::string_view step);
+
+// Settings, Audition: a check mark. The status line names the test note when one is chosen
+// (a key of the on-screen keyboard pressed with Ctrl).
+inline constexpr char kAuditionText[] = "Audition";
+inline constexpr char kTestNoteCaption[] = "Audition Test Note";
 
 // The text for an error code reported by the organ; only the low 8 bits count.
 std::string ErrorText(int code);

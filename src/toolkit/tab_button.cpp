@@ -47,6 +47,7 @@ void CTabButton::Draw(gfx::Surface& surface, const gfx::Rect& /*clip*/) {
     paint::FillIfColour(surface, rect, background);
     paint::DrawWidgetTextCut(surface, face, pointSize, text, rect, textColour, format, charExtra,
                              kCaptionEndInset);
+    DrawMark(surface);
 }
 
 void CTabButton::OnMouseMove(unsigned flags, int x, int y) { HoverReport(flags, x, y); }

@@ -245,9 +245,10 @@ TEST(ConsoleLink, TheUserCanAlwaysEndAnAttempt) {
         for (const auto& item : top.items)
             if (item.kind == platform::MenuItem::Kind::kCommand) {
                 // Save has nothing to save, Undo and Redo nothing to take: the attempt ended
-                // without an organ.
+                // without an organ; no comparison is on to end.
                 const bool idle = item.command == cmd::kSave || item.command == cmd::kExportReport ||
-                                  item.command == cmd::kUndo || item.command == cmd::kRedo;
+                                  item.command == cmd::kUndo || item.command == cmd::kRedo ||
+                                  item.command == cmd::kEndComparison;
                 EXPECT_EQ(item.enabled, !idle) << item.text;
             }
     }
