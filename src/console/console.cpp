@@ -59,24 +59,12 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
                 comparison_, audition_, midiMonitor_),
       audition_(host_, link_, *mainPage_, paramEdit_) {
     link_.SetObservers({.description = this, .voices = this, .playing = this, .setup = this, .state = this});
-    // The pages say what the user committed in the organ's terms; each becomes an edit, and a
-    // comparison follows the configuration it changed.
-    paramEdit_.SetFieldCommitted([this](VoiceField field) {
-        voiceEditor_.CommitField(field);
-        comparison_.Refresh();
-    });
-    mainPage_->SetCurveCommitted([this](CompCurve curve) {
-        voiceEditor_.CommitCurve(curve);
-        comparison_.Refresh();
-    });
-    mainPage_->SetActiveClicked([this] {
-        voiceEditor_.ActiveClicked();
-        comparison_.Refresh();
-    });
-    setup_.SetSettingCommitted([this](const SetupParameter& setting, int value) {
-        CommitSetting(setting, value);
-        comparison_.Refresh();
-    });
+    // The pages say what the user committed in the organ's terms; each becomes an edit (which
+    // the comparison observes through the session).
+    paramEdit_.SetFieldCommitted([this](VoiceField field) { voiceEditor_.CommitField(field); });
+    mainPage_->SetCurveCommitted([this](CompCurve curve) { voiceEditor_.CommitCurve(curve); });
+    mainPage_->SetActiveClicked([this] { voiceEditor_.ActiveClicked(); });
+    setup_.SetSettingCommitted([this](const SetupParameter& setting, int value) { CommitSetting(setting, value); });
     port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
     // The transfers hear the File Dump and the organ's transfer reports; the rest goes on to the
     // maintenance commands.
@@ -519,12 +507,10 @@ void CConsole::ShowVoiceChange(VoiceEntry& voice, int view) {
     SetStopTabOn(voice.stopNumber, voice.active != 0);
     if (this->view() != view) mainPage_->ViewSelector().SetValue(static_cast<float>(view));
     StatusText(CMainPage::kTagStopNumber);
-    comparison_.Refresh();
 }
 
 void CConsole::ShowSetupChange(const SetupParameter& setting, int value) {
     SetupValueChanged(setting, value);
-    comparison_.Refresh();
     if (view() != CMainPage::kViewSetup) mainPage_->ViewSelector().SetValue(static_cast<float>(CMainPage::kViewSetup));
 }
 

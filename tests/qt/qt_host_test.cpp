@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -13,8 +14,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -1214,6 +1213,37 @@ TEST_F(QtHostTest, SettingsRoundTripInGroupSettings) {
 
 // --- single instance
 
+// A connection to an instance's socket as any program of this user could make it.
+class OtherProgram {
+  public:
+    explicit OtherProgram(const QString& name) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        const QByteArray path = QDir(QDir::tempPath()).filePath(name).toLocal8Bit();
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~OtherProgram() { HangUp(); }
+    bool connected() const { return connected_; }
+    bool Write(const char* text) {
+        const size_t size = std::strlen(text);
+        return ::send(fd_, text, size, MSG_NOSIGNAL) == ssize_t(size);
+    }
+    // True once the instance has hung up on us.
+    bool HungUpOn() {
+        char byte;
+        return ::recv(fd_, &byte, 1, MSG_DONTWAIT) == 0;
+    }
+    void HangUp() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_;
+    bool connected_ = false;
+};
+
 TEST(SingleInstance, ASecondGuardFindsTheFirstAndAsksItForward) {
     test::EnsureQtApp();
     const QString name = UniqueName();
@@ -1229,13 +1259,10 @@ TEST(SingleInstance, ASecondGuardFindsTheFirstAndAsksItForward) {
     ASSERT_TRUE(test::RunEventsUntil([&] { return activations == 1; }));
 
     // Someone else's bytes on the socket ask for nothing.
-    QLocalSocket stranger;
-    stranger.connectToServer(name);
-    ASSERT_TRUE(stranger.waitForConnected(5000));
-    stranger.write("hello there, first instance\n");
-    ASSERT_TRUE(stranger.waitForBytesWritten(5000));
-    ASSERT_TRUE(
-        test::RunEventsUntil([&] { return stranger.state() == QLocalSocket::UnconnectedState; }));
+    OtherProgram stranger(name);
+    ASSERT_TRUE(stranger.connected());
+    ASSERT_TRUE(stranger.Write("hello there, first instance\n"));
+    ASSERT_TRUE(test::RunEventsUntil([&] { return stranger.HungUpOn(); }));
     EXPECT_EQ(activations, 1);
 }
 
@@ -1293,20 +1320,16 @@ TEST(SingleInstance, ASecondStartHandsTheRunningOneItsFiles) {
     EXPECT_EQ(opened.size(), size_t(files.size()));
 
     // A start of the older kind says only "activate" and hangs up: still brought forward.
-    QLocalSocket older;
-    older.connectToServer(name);
-    ASSERT_TRUE(older.waitForConnected(5000));
-    older.write("activate\n");
-    ASSERT_TRUE(older.waitForBytesWritten(5000));
-    older.disconnectFromServer();
+    OtherProgram older(name);
+    ASSERT_TRUE(older.connected());
+    ASSERT_TRUE(older.Write("activate\n"));
+    older.HangUp();
     ASSERT_TRUE(test::RunEventsUntil([&] { return activations == files.size() + 2; }));
 
     // Lines that are not local file addresses open nothing.
-    QLocalSocket odd;
-    odd.connectToServer(name);
-    ASSERT_TRUE(odd.waitForConnected(5000));
-    odd.write("activate\nopen https://example.org/x.kyl\nopen not a url\nend\n");
-    ASSERT_TRUE(odd.waitForBytesWritten(5000));
+    OtherProgram odd(name);
+    ASSERT_TRUE(odd.connected());
+    ASSERT_TRUE(odd.Write("activate\nopen https://example.org/x.kyl\nopen not a url\nend\n"));
     ASSERT_TRUE(test::RunEventsUntil([&] { return activations == files.size() + 3; }));
     test::RunPendingEvents();
     EXPECT_EQ(opened.size(), size_t(files.size()));
@@ -1336,6 +1359,27 @@ TEST(SingleInstance, EachUserAndDisplayHasAnInstanceNameOfItsOwn) {
     const QString odd = platform::InstanceName(QStringLiteral("1000"), QStringLiteral("xcb"),
                                                QStringLiteral("/tmp/launch-x/org.x:0"));
     EXPECT_FALSE(odd.contains(u'/'));
+}
+
+TEST(SingleInstance, OnlyItsUserMayReachTheInstanceAndItsNameGoesWithIt) {
+    test::EnsureQtApp();
+    const QString name = UniqueName();
+    const QByteArray path = QDir(QDir::tempPath()).filePath(name).toLocal8Bit();
+    {
+        platform::SingleInstanceGuard first(name);
+        ASSERT_TRUE(first.Claim());
+        struct stat status{};
+        ASSERT_EQ(::stat(path.constData(), &status), 0);
+        EXPECT_TRUE(S_ISSOCK(status.st_mode));
+        EXPECT_EQ(status.st_mode & 0777, 0600u);
+        // Nothing is left beside it from making it.
+        const QStringList beside = QDir(QDir::tempPath()).entryList({name + "*"}, QDir::AllEntries | QDir::System);
+        EXPECT_EQ(beside, QStringList{name});
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromLocal8Bit(path)));
+    platform::SingleInstanceGuard next(name);
+    EXPECT_TRUE(next.Claim());
+    EXPECT_TRUE(next.listening());
 }
 
 TEST(SingleInstance, ASocketLeftByACrashedInstanceDoesNotBlockTheNextStart) {
