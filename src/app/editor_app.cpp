@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "qt/monitor_window.h"
 #include "gfx/png.h"
 #include "qt/main_window.h"
 #include "qt/qt_dialogs.h"
@@ -34,6 +35,7 @@ CEditorApp::~CEditorApp() {
     // The console goes before the host it talks to, and the host stops calling it first.
     if (host_) host_->SetWindowEvents(nullptr);
     console_.reset();
+    monitorWindows_.reset();
     dialogs_.reset();
 }
 
@@ -67,6 +69,10 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
     if (options.demo) console_->UseDemoOrganForThisRun();
     if (options.noSplash) console_->SkipSplashForThisRun();
     if (!options.port.empty()) console_->UsePortForThisRun(options.port);
+    if (!options.OneShot()) {
+        monitorWindows_ = std::make_unique<platform::QtMonitorWindowHost>(&host_->window());
+        console_->midiMonitor().SetWindowHost(monitorWindows_.get());
+    }
     // The file given opens without an organ: no automatic link in this run. A screenshot run
     // with a file shows the file's configuration offline; without one, the linked console.
     const bool openFile = !options.configuration.empty();

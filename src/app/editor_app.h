@@ -12,6 +12,7 @@ namespace platform {
 class QtHost;
 class QtSerialProvider;
 class QtDialogHost;
+class QtMonitorWindowHost;
 class TerminationSignals;
 }  // namespace platform
 class CConsole;
@@ -41,6 +42,7 @@ private:
     std::unique_ptr<platform::QtHost> host_;
     std::unique_ptr<platform::QtSerialProvider> ports_;
     std::unique_ptr<platform::QtDialogHost> dialogs_;
+    std::unique_ptr<platform::QtMonitorWindowHost> monitorWindows_;
     std::unique_ptr<CConsole> console_;
     std::string configuration_;
     bool retryPending_ = false;

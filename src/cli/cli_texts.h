@@ -56,6 +56,20 @@ inline constexpr char kRestoreCutShort[] = "%zu of %zu voices sent: the organ no
 inline constexpr char kRestoreNothingSent[] = "no voice was sent: the organ holds what it held";
 inline constexpr char kRestoreNotChecked[] = "all %zu voices were sent, but the organ was not checked";
 
+// The line monitor and the sending of raw messages.
+inline constexpr char kListening[] = "listening to %s; Ctrl-C ends";
+inline constexpr char kListeningFor[] = "listening to %s for %g s";
+inline constexpr char kSendLoses[] = "send writes %s to the organ as they stand; they may change what it holds.";
+inline constexpr char kSent[] = "%s sent to %s; listening for %g s";
+inline constexpr char kBadHex[] = "bad hex \"%s\": give bytes as pairs of hexadecimal digits (F0 7D 2F 68 05 F7)";
+inline constexpr char kNoMessages[] = "send takes the messages to send, in hex";
+inline constexpr char kUnframed[] =
+    "message %zu is not framed: it starts with F0 and ends with the first F7, with data bytes (00 to 7F) between";
+inline constexpr char kBadChannelMessage[] =
+    "message %zu (%02X) is no channel message: 80 to EF, then %d data bytes (00 to 7F)";
+inline constexpr char kStrayByte[] =
+    "byte %zu (%02X) starts no message: a message starts with F0 or a channel status byte (80 to EF)";
+
 // Results on standard output.
 // Counts are CountText: "1 section", "12 voices".
 inline constexpr char kSaved[] = "%s: %s %s, %s, %s, %s\n";

@@ -45,4 +45,8 @@ int RunFirmware(const CommonOptions& options);
 int RunImportVoice(const CommonOptions& options);
 int RunGroup(const CommonOptions& options);
 
+// The line (monitor_commands.cpp): every message on it as it goes by, and raw messages sent.
+int RunMonitor(const CommonOptions& options);
+int RunSend(const CommonOptions& options);
+
 }  // namespace harmovel::cli

@@ -9,6 +9,7 @@
 #include "cli/exit_codes.h"
 #include "cli/session.h"
 #include "cli/text_out.h"
+#include "comm/message_text.h"
 #include "model/format.h"
 #include "model/layouts.h"
 #include "model/setup_params.h"
@@ -112,20 +113,6 @@ JsonDocument NotKnownJson(const VoiceUnknowns& u) {
 std::string JsonField(const std::string& latin1) { return Latin1ToUtf8(latin1); }
 
 }  // namespace
-
-// The setup line as the status line describes the setting; the section rows are named after
-// the organ's first four sections, as the Setup view names them.
-std::string SetupLine(const SetupParameter& setting, int value, const OrganModel& organ) {
-    std::array<std::string, 4> rows;
-    for (size_t k = 0; k < rows.size() && k < organ.sections.size(); ++k)
-        rows[k] = FieldText(organ.sections[k].entry.name);
-    auto text = SetupStatusText(setting, value, rows);
-    if (!text) return FormatText("%s: %d", SetupParameterName(setting).c_str(), value);
-    std::string line = text->caption;
-    if (!text->value.empty()) line += "  " + text->value;
-    return line;
-}
-
 
 std::string DescribeText(const COrganLink& link, const SetupValues& setup) {
     return DescribeText(link.organ(), link.voiceMenu(), setup);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "comm/message_text.h"
 #include "comm/organ_link.h"
 #include "model/setup_params.h"
 
@@ -22,9 +23,6 @@ std::string DescribeJson(const OrganModel* organ, const std::vector<VoiceSubmenu
 std::string DescribeText(const COrganLink& link, const SetupValues& setup);
 std::string DescribeJson(const COrganLink& link, const SetupValues& setup);
 
-// One setup setting as the status line shows it ("Ext.Out ALL  Volume: 26"), with the organ's
-// section names on the tremulant and ranks rows.
-std::string SetupLine(const SetupParameter& setting, int value, const OrganModel& organ);
 
 // The describe subcommand: links and prints what the organ reported.
 int RunDescribe(const CommonOptions& options);

@@ -62,6 +62,10 @@ constexpr CliCommand kCommands[] = {
      "loads a voice file into stop N", RunImportVoice},
     {"group", "--port DEVICE FILE.grp --yes", 1, 1, kTakesYes,
      "runs a group file: its erase steps, then each voice into its stop", RunGroup},
+    {"monitor", "--port DEVICE", 0, 0, kTakesJson | kTakesDuration,
+     "listens without sending anything: one line a message as it arrives, until Ctrl-C", RunMonitor},
+    {"send", "--port DEVICE HEX... --yes", 1, 4096, kTakesYes | kTakesListen | kTakesJson,
+     "sends whole messages given in hex and prints what the organ answers", RunSend},
 };
 
 const CliCommand* FindCommand(const std::string& name) {

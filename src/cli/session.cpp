@@ -36,7 +36,7 @@ void CliSession::Observer::SetupValueChanged(const SetupParameter& setting, int 
 
 CliSession::CliSession(const CommonOptions& options)
     : options_(options),
-      link_([this](const uint8_t* p, size_t n) { return port_.Write(p, n); }, options.manufacturer),
+      link_([this](const uint8_t* p, size_t n) { return listenOnly_ ? 0 : port_.Write(p, n); }, options.manufacturer),
       observer_(link_) {
     link_.SetObservers({.setup = &observer_, .state = &observer_});
     const bool demo = options_.port == kDemoPort;

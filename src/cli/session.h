@@ -34,6 +34,9 @@ class CliSession {
     static void Interrupt(int signal) { interruptedBy_ = signal; }
     // The signal that asked the tool to end; 0 when none did.
     static int interruptedBy() { return interruptedBy_; }
+    // The interruption was the command's normal end (a listener's Ctrl-C): the tool ends as
+    // after any finished command, with its exit code.
+    static void ForgetInterrupt() { interruptedBy_ = 0; }
 
     // Needs a QCoreApplication.
     explicit CliSession(const CommonOptions& options);
@@ -54,6 +57,10 @@ class CliSession {
     // The same with a deadline that may move while the wait goes on (seconds from its start, read
     // after every event), for answers whose length the organ announces as it goes.
     Wait RunUntil(const std::function<bool()>& done, const std::function<double()>& overallSeconds);
+
+    // From now on nothing is written to the line, whatever the link would answer: for the
+    // commands that only listen to it.
+    void ListenOnly() { listenOnly_ = true; }
 
     COrganLink& link() { return link_; }
     CSerialPort& port() { return port_; }
@@ -93,6 +100,7 @@ class CliSession {
     Observer observer_;
     std::string organ_;
     bool silent_ = false;
+    bool listenOnly_ = false;
     std::string disconnectReason_;
     QTimer silence_;
     static inline int interruptedBy_ = 0;

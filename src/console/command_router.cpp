@@ -9,6 +9,7 @@
 #include "console/edit_commands.h"
 #include "console/file_commands.h"
 #include "console/link_controller.h"
+#include "console/midi_monitor.h"
 #include "console/page_stack.h"
 #include "console/report_command.h"
 #include "dialogs/organ_info_dialog.h"
@@ -23,7 +24,8 @@ namespace harmovel {
 CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages,
                                CLinkController& line, CEditSession& session, CEditCommands& edits,
                                CFileCommands& files, CReportCommand& report, CMaintenance& maintenance,
-                               CComparison& comparison, CAudition& audition)
+                               CComparison& comparison, CAudition& audition,
+                               CMidiMonitor& monitor)
     : host_(host),
       dialogs_(dialogs),
       pages_(pages),
@@ -34,7 +36,8 @@ CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialo
       report_(report),
       maintenance_(maintenance),
       comparison_(comparison),
-      audition_(audition) {}
+      audition_(audition),
+      monitor_(monitor) {}
 
 void CCommandRouter::SetStartMenuBar() {
     host_.SetMenuBar(resources::MainMenu(false));
@@ -97,6 +100,7 @@ void CCommandRouter::OnCommand(int command) {
         case c::kViewLpEdit: pages_.main().ViewSelector().SetValue(CMainPage::kViewLpEdit); return;
         case c::kViewStopsMap: pages_.main().ViewSelector().SetValue(CMainPage::kViewStopsMap); return;
         case c::kViewSetup: pages_.main().ViewSelector().SetValue(CMainPage::kViewSetup); return;
+        case c::kViewMidiMonitor: monitor_.Open(); return;
         case c::kLinkToOrgan: {
             CToggleButton& sw = pages_.main().LinkSwitch();
             sw.SetValue(sw.GetValue() == 0 ? 1 : 0);
@@ -162,6 +166,7 @@ bool CCommandRouter::IsCommandChecked(int command) const {
         case c::kViewLpEdit: return v == CMainPage::kViewLpEdit;
         case c::kViewStopsMap: return v == CMainPage::kViewStopsMap;
         case c::kViewSetup: return v == CMainPage::kViewSetup;
+        case c::kViewMidiMonitor: return monitor_.listening();
         case c::kLinkToOrgan: return static_cast<int>(pages_.main().LinkSwitch().GetValue()) != 0;
         case c::kAudition: return audition_.enabled();
         default: return false;

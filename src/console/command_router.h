@@ -17,12 +17,14 @@ class CEditSession;
 class CEditCommands;
 class CAudition;
 class CReportCommand;
+class CMidiMonitor;
 
 class CCommandRouter {
 public:
     CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages, CLinkController& line,
                    CEditSession& session, CEditCommands& edits, CFileCommands& files, CReportCommand& report,
-                   CMaintenance& maintenance, CComparison& comparison, CAudition& audition);
+                   CMaintenance& maintenance, CComparison& comparison, CAudition& audition,
+                   CMidiMonitor& monitor);
 
     // The bar the window starts with.
     void SetStartMenuBar();
@@ -53,6 +55,7 @@ private:
     CMaintenance& maintenance_;
     CComparison& comparison_;
     CAudition& audition_;
+    CMidiMonitor& monitor_;
     bool organFinishing_ = false;
 };
 

@@ -58,7 +58,7 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       reportCommand_(host_, link_, port_, fileCommands_, *this),
       comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_, *mainPage_),
       commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, maintenance_,
-                comparison_, audition_),
+                comparison_, audition_, midiMonitor_),
       audition_(host_, link_, *mainPage_, paramEdit_) {
     link_.SetObservers({.description = this, .voices = this, .playing = this, .setup = this, .state = this});
     // The pages say what the user committed in the organ's terms; each becomes an edit (which

@@ -20,6 +20,7 @@
 #include "console/file_commands.h"
 #include "console/link_controller.h"
 #include "console/maintenance_dialogs.h"
+#include "console/midi_monitor.h"
 #include "console/page_stack.h"
 #include "console/report_command.h"
 #include "console/stop_context_menu.h"
@@ -212,6 +213,8 @@ public:
     const CMaintenanceDialogs& maintenanceDialogs() const { return maintenanceDialogs_; }
     // The file commands and the transfers they run.
     CFileCommands& fileCommands() { return fileCommands_; }
+    // View > MIDI Monitor; its window is the desktop's.
+    CMidiMonitor& midiMonitor() { return midiMonitor_; }
     CComparison& comparison() { return comparison_; }
     CTransferEngine& transferEngine() { return engine_; }
     const CTransferDialogs& transferDialogs() const { return transferDialogs_; }
@@ -280,6 +283,7 @@ private:
     CTransferEngine engine_;
     CWorkFile workFile_;
     CFileCommands fileCommands_;
+    CMidiMonitor midiMonitor_{link_};
     CReportCommand reportCommand_;
     CComparison comparison_;
     CCommandRouter commands_;

@@ -65,7 +65,8 @@ Menu MainMenu(bool organFinishingEnabled) {
                                     MenuItem::Command(cmd::kViewLpEdit, "L/P EDIT"),
                                     MenuItem::Command(cmd::kViewStopsMap, "Stops MAP"),
                                     MenuItem::Command(cmd::kViewSetup, "Setup"), MenuItem::Separator(),
-                                    MenuItem::Command(cmd::kEndComparison, "End Comparison")}),
+                                    MenuItem::Command(cmd::kEndComparison, "End Comparison"), MenuItem::Separator(),
+                                    MenuItem::Command(cmd::kViewMidiMonitor, monitor::kTitle)}),
         MenuItem::Submenu("&Settings", {MenuItem::Command(cmd::kConfiguration, "Configuration..."),
                                         MenuItem::Command(cmd::kAudition, kAuditionText)}),
         MenuItem::Submenu(

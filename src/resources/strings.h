@@ -26,6 +26,7 @@ inline constexpr int kViewParamEdit = 32814;
 inline constexpr int kViewLpEdit = 32815;
 inline constexpr int kViewStopsMap = 32816;
 inline constexpr int kViewSetup = 32817;
+inline constexpr int kViewMidiMonitor = 32820;
 inline constexpr int kConfiguration = 32790;
 inline constexpr int kAudition = 32830;
 inline constexpr int kLinkToOrgan = 32811;
@@ -64,6 +65,25 @@ inline constexpr Shortcut kShortcuts[] = {
     {cmd::kRedo, "Ctrl+Y"},
     {cmd::kWeb, "F1"},
 };
+// The MIDI monitor's window: its title (also its item in the View menu), its columns and
+// buttons, and what Save As offers.
+namespace monitor {
+inline constexpr char kTitle[] = "MIDI Monitor";
+inline constexpr const char* kColumns[] = {"Time (ms)", "Direction", "Message", "Bytes"};
+inline constexpr char kDirections[] = "Direction:";
+inline constexpr char kTopics[] = "Kind:";
+inline constexpr char kPause[] = "Pause";
+inline constexpr char kClear[] = "Clear";
+inline constexpr char kCopy[] = "Copy";
+inline constexpr char kSaveAs[] = "Save As...";
+inline constexpr char kSaveFilter[] = "Text (*.txt)|*.txt|All files (*.*)|*.*||";
+inline constexpr char kDefaultName[] = "midi-monitor.txt";
+// %1: the file, %2: the system's reason.
+inline constexpr char kSaveFailed[] = "The monitor's rows could not be written to %1: %2";
+// %1 rows shown, %2 messages kept.
+inline constexpr char kCounts[] = "%1 shown of %2 kept";
+inline constexpr char kPausedCounts[] = "paused: %1 shown of %2 kept";
+}  // namespace monitor
 
 // Menu 128, the menu bar. The "Organ Finishing" popup (position 3 of the Tools menu) is
 // enabled only for the model with layout 23, after its link.

@@ -45,7 +45,7 @@ TEST(MainMenuTest, MenuBarItemsSeparatorsSubmenusAndIds) {
               "  Compare With...=32907\n  -\n  E&xit=57665 [Ctrl+Q]\n"
               "&Edit\n  Undo=57643 [Ctrl+Z]\n  Redo=57644 [Ctrl+Shift+Z] [Ctrl+Y]\n"
               "&View\n  Param EDIT=32814\n  L/P EDIT=32815\n  Stops MAP=32816\n  Setup=32817\n  -\n"
-              "  End Comparison=32908\n"
+              "  End Comparison=32908\n  -\n  MIDI Monitor=32820\n"
               "&Settings\n  Configuration...=32790\n  Audition=32830\n"
               "&Tools\n  Link to Organ=32811\n  Store to Organ=32812\n  -\n"
               "  Organ Finishing (greyed)\n"
