@@ -57,7 +57,8 @@ size_t CRecoveryOffer::Offer(const Actions& actions) {
         return 0;
     }
     const std::string question =
-        FormatText(kAskRecoverFormat, name.c_str(), journal.edits.size(), LocalTime(journal.lastEditAt).c_str());
+        FormatText(kAskRecoverFormat, name.c_str(), journal.edits.size(), journal.edits.size() == 1 ? "" : "s",
+                   LocalTime(journal.lastEditAt).c_str());
     if (host_.ShowMessage(Box::kQuestion, question) != platform::MessageAnswer::kYes) {
         SetAside(kAsideDeclined);
         return 0;

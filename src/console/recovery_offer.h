@@ -16,7 +16,7 @@ namespace harmovel {
 
 class CRecoveryOffer {
   public:
-    static constexpr char kAskRecoverFormat[] = "Recover unsaved changes to %s (%zu edits, %s)?";
+    static constexpr char kAskRecoverFormat[] = "Recover unsaved changes to %s (%zu edit%s, %s)?";
     static constexpr char kTimeFormat[] = "%Y-%m-%d %H:%M";  // strftime, local time
     static constexpr char kDamagedFormat[] =
         "The unsaved changes of an earlier session could not be read back (%s). Nothing of them was "

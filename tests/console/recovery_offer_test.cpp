@@ -84,6 +84,15 @@ struct OfferRig {
     int refuseFrom = -1;  // edits after this many are refused
 };
 
+TEST(RecoveryOffer, OneEditIsCountedInTheSingular) {
+    OfferRig r;
+    r.Journal(1);
+    r.host.ScriptAnswer(MessageAnswer::kYes);
+    EXPECT_EQ(r.Offer(), 1u);
+    ASSERT_EQ(r.host.messages.size(), 1u);
+    EXPECT_EQ(r.host.messages[0].text, "Recover unsaved changes to St Mary.kyl (1 edit, 2027-01-05 12:34)?");
+}
+
 TEST(RecoveryOffer, AcceptedTheFileOpensAndEveryEditIsAppliedInOrder) {
     OfferRig r;
     r.Journal(3);
