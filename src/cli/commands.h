@@ -25,4 +25,9 @@ int RunFirmware(const CommonOptions& options);
 int RunImportVoice(const CommonOptions& options);
 int RunGroup(const CommonOptions& options);
 
+// The organ library (library_commands.cpp): `library SUBCOMMAND ...`, and its subcommands'
+// lines for the help.
+int RunLibrary(const CommonOptions& options);
+std::string LibraryCommandsHelp();
+
 }  // namespace harmovel::cli

@@ -1,9 +1,12 @@
 // save, show, export and restore: the configuration file (.kyl) and the parameter table.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
 #include "cli/cli_texts.h"
 #include "cli/command_support.h"
+#include "cli/configuration_source.h"
+#include "cli/library_use.h"
 #include "cli/commands.h"
 #include "cli/describe.h"
 #include "cli/exit_codes.h"
@@ -28,16 +31,22 @@ size_t NamedVoices(const std::vector<Section>& sections) {
     return n;
 }
 
-// The configuration file at `path`, or the exit code of its refusal (told).
-int OpenConfiguration(const std::string& path, files::ConfigurationFile* out) {
-    files::ConfigOpenResult r = files::OpenConfigurationFile(path);
-    if (r.config) {
-        *out = std::move(*r.config);
-        return kExitOk;
-    }
-    if (r.message == files::kWrongConfigFormat && !files::IsConfigFileName(path))
-        return RefuseFile(path, r.message, text::kConfigNameRule);
-    return RefuseFile(path, r.message ? r.message : files::kWrongConfigFormat, r.why);
+// The restored organ as a snapshot keeps it: what the file knew of each voice's curves and key
+// range was sent, so the organ holds it now; the rest is what the library gave the link.
+void TakeKnownValuesOf(const files::ConfigurationFile& file, OrganModel& organ) {
+    for (const Section& s : file.sections)
+        for (const VoiceEntry& sent : s.voices) {
+            if (sent.isFree()) continue;
+            VoiceEntry* v = organ.findByStop(sent.stopNumber);
+            if (!v || v->voiceId() != sent.voiceId()) continue;
+            const VoiceUnknowns unknown = UnknownValuesOf(sent);
+            if (!unknown.levelComp) std::copy(std::begin(sent.levelComp), std::end(sent.levelComp), v->levelComp);
+            if (!unknown.pitchComp) std::copy(std::begin(sent.pitchComp), std::end(sent.pitchComp), v->pitchComp);
+            if (!unknown.keyRange) {
+                v->keyRangeLow = sent.keyRangeLow;
+                v->keyRangeUp = sent.keyRangeUp;
+            }
+        }
 }
 
 int SaveFailed(const std::string& path, const files::SaveResult& r) {
@@ -53,7 +62,12 @@ int RunSave(const CommonOptions& options) {
     OrganJob job(options);
     if (int rc = job.Link(); rc != kExitOk) return rc;
     job.session().port().Close();
-    return SaveOrganConfiguration(path, job.link().organ(), job.session().setup().values);
+    const SetupValueMap& setup = job.session().setup().values;
+    CliLibrary& library = job.session().library();
+    library.KeepOrgan(*job.link().organ(), setup, library::SnapshotSource::kLinked);
+    const int rc = SaveOrganConfiguration(path, job.link().organ(), setup);
+    if (rc == kExitOk) library.KeepOrgan(*job.link().organ(), setup, library::SnapshotSource::kSaved);
+    return rc;
 }
 
 int SaveOrganConfiguration(const std::string& path, const OrganModel* organ, const SetupValueMap& setup) {
@@ -77,7 +91,8 @@ int SaveOrganConfiguration(const std::string& path, const OrganModel* organ, con
 
 int RunShow(const CommonOptions& options) {
     files::ConfigurationFile config;
-    if (int rc = OpenConfiguration(options.operands.at(0), &config); rc != kExitOk) return rc;
+    CliLibrary library(options.library);
+    if (int rc = OpenNamedConfiguration(options.operands.at(0), library, &config); rc != kExitOk) return rc;
     const OrganModel model = files::ModelOf(config);
     const SetupValues setup{config.setup};
     const std::string out = options.json ? DescribeJson(&model, {}, setup) : DescribeText(&model, {}, setup);
@@ -106,23 +121,26 @@ int RunExport(const CommonOptions& options) {
     };
     if (!fromOrgan) {
         files::ConfigurationFile config;
-        if (int rc = OpenConfiguration(options.operands.front(), &config); rc != kExitOk) return rc;
+        CliLibrary library(options.library);
+        if (int rc = OpenNamedConfiguration(options.operands.front(), library, &config); rc != kExitOk) return rc;
         return save(files::ModelOf(config));
     }
     OrganJob job(options);
     if (int rc = job.Link(); rc != kExitOk) return rc;
     job.session().port().Close();
+    job.session().library().KeepOrgan(*job.link().organ(), job.session().setup().values,
+                                      library::SnapshotSource::kLinked);
     return save(*job.link().organ());
 }
 
 int RunRestore(const CommonOptions& options) {
     const std::string& path = options.operands.at(0);
     files::ConfigurationFile config;
-    if (int rc = OpenConfiguration(path, &config); rc != kExitOk) return rc;
+    OrganJob job(options);
+    if (int rc = OpenNamedConfiguration(path, job.session().library(), &config); rc != kExitOk) return rc;
     if (int rc = NeedYes(options, FormatText(text::kRestoreLoses, "restore", UserText(path).c_str())); rc != kExitOk)
         return rc;
 
-    OrganJob job(options);
     if (int rc = job.Link(); rc != kExitOk) return rc;
     const OrganModel& organ = *job.link().organ();
     // Voices of another organ that happen to share channel and ID would take the file's values.
@@ -130,6 +148,7 @@ int RunRestore(const CommonOptions& options) {
         if (!options.otherOrgan) return RefuseFile(path, FormatText(text::kOtherOrganRefused, other.c_str()));
         job.progress().Phase(other);
     }
+    job.KeepBeforeOverwrite();
 
     ConfigUpload upload;
     upload.sections = config.sections;
@@ -151,6 +170,9 @@ int RunRestore(const CommonOptions& options) {
         return rc;
     }
     job.session().port().Close();
+    OrganModel restored = *job.link().organ();
+    TakeKnownValuesOf(config, restored);
+    job.session().library().KeepOrgan(restored, job.session().setup().values, library::SnapshotSource::kAfterRestore);
 
     const RestoreCheck check = CheckRestoredOrgan(config, *job.link().organ(), job.session().setup().values);
     if (!check.holds()) {

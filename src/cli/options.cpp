@@ -39,6 +39,10 @@ constexpr OptionHelp kOptionHelp[] = {
      kTakesRestoreChoices},
     {"--other-organ", nullptr, nullptr, "restore: go ahead when the file is for another organ model or layout",
      kTakesRestoreChoices},
+    {"--label", "TEXT", "a text", "the label of the snapshot the command keeps in the library", kTakesLabel},
+    {"--library", "FILE", "a file",
+     "the organ library to use (default $HARMOVEL_LIBRARY, else\n"
+     "                      $XDG_DATA_HOME/harmovel-organ-editor/library.sqlite)", kTakesLibrary},
 };
 
 std::string Synopsis(const OptionHelp& h) { return h.value ? std::string(h.name) + " " + h.value : h.name; }
@@ -156,6 +160,14 @@ bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, Co
                 return false;
             }
             o.stop = static_cast<int>(n);
+        } else if (name == "--label") {
+            o.label = v;
+        } else if (name == "--library") {
+            if (v.empty()) {
+                error = "--library needs a file";
+                return false;
+            }
+            o.library = v;
         } else if (name == "--port") {
             o.port = v;
         } else if (name == "--timeout") {

@@ -24,6 +24,8 @@ enum OptionFlag : unsigned {
     kTakesForce = 1u << 5,    // writes a file, which may replace an existing one with --force
     kTakesEncoding = 1u << 6, // writes the parameter table: --encoding latin-1|utf-8
     kTakesRestoreChoices = 1u << 8,  // --reset-curves and --other-organ
+    kTakesLabel = 1u << 9,    // --label TEXT: a snapshot's label
+    kTakesLibrary = 1u << 10, // --library FILE, which every subcommand takes
 };
 
 struct CommonOptions {
@@ -37,6 +39,8 @@ struct CommonOptions {
     int stop = -1;                 // --stop: the stop number that receives a voice (0..127)
     bool resetCurves = false;      // --reset-curves: send the curves and key ranges a file does not know
     bool otherOrgan = false;       // --other-organ: restore a file of another model or layout
+    std::string library;           // --library: the organ library's file; empty: the usual one
+    std::string label;             // --label: the label of a snapshot the command keeps
     std::vector<std::string> operands;
     // No option sets this: the pace of a configuration upload in milliseconds a tick, for tests
     // that run a restore in-process against an organ that takes voices as fast as they come.

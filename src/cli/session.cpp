@@ -47,7 +47,8 @@ void CliSession::Screen::OrganForgotten() {
 CliSession::CliSession(const CommonOptions& options)
     : options_(options),
       link_(screen_, [this](const uint8_t* p, size_t n) { return port_.Write(p, n); },
-            options.manufacturer) {
+            options.manufacturer),
+      library_(options.library) {
     const bool demo = options_.port == kDemoPort;
     if (demo) {
         sim::SimConfig config = platform::QtSerialProvider::DefaultDemoOrgan();
@@ -160,7 +161,9 @@ int CliSession::Link() {
         std::fprintf(stderr, "harmovel-cli: %s\n", line.c_str());
         return kExitUnsupported;
     }
-    return wait == Wait::kDone ? kExitOk : ReportLinkFailure(wait, allowed);
+    if (wait != Wait::kDone) return ReportLinkFailure(wait, allowed);
+    if (OrganModel* organ = link_.organ()) library_.Recall(*organ);
+    return kExitOk;
 }
 
 int CliSession::ReportLinkFailure(Wait wait, double seconds) {
