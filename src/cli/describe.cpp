@@ -13,37 +13,16 @@
 #include "model/format.h"
 #include "model/layouts.h"
 #include "model/setup_params.h"
+#include "model/voice_fields.h"
 
 namespace harmovel::cli {
 
 namespace {
 
-struct NamedField {
-    const char* name;     // in the JSON
-    uint8_t VoiceEntry::*field;
-    const char* header;   // over the text table's column
-};
-
-// The parameter fields of a voice record in record order, which is VoiceField's order.
-constexpr NamedField kParameterFields[] = {
-    {"volume", &VoiceEntry::volume, "Volume"},
-    {"attack", &VoiceEntry::attack, "Attack"},
-    {"release", &VoiceEntry::release, "Release"},
-    {"pan", &VoiceEntry::pan, "Panning"},
-    {"windchest", &VoiceEntry::windchest, "Windchest"},
-    {"routerWidth", &VoiceEntry::routerWidth, "Width"},
-    {"routerCenter", &VoiceEntry::routerCenter, "Center"},
-    {"highRescale", &VoiceEntry::highRescale, "ScaleHigh"},
-    {"lowRescale", &VoiceEntry::lowRescale, "ScaleLow"},
-    {"colorGain", &VoiceEntry::colorGain, "ColorGain"},
-    {"colorCutOff", &VoiceEntry::colorCutOff, "ColorFreq"},
-    {"noise", &VoiceEntry::noise, "Noise"},
-    {"detune", &VoiceEntry::detune, "Detune"},
-    {"harmonicBase", &VoiceEntry::harmonicBase, "HarmonicBase"},
-    {"ranks", &VoiceEntry::ranks, "Ranks"},
-    {"frequencySkew", &VoiceEntry::frequencySkew, "Skew"},
-    {"keyRangeLow", &VoiceEntry::keyRangeLow, "Low"},
-    {"keyRangeUp", &VoiceEntry::keyRangeUp, "Up"},
+// The text table's column over each parameter field, in VoiceField's order.
+constexpr const char* kParameterHeaders[] = {
+    "Volume", "Attack", "Release", "Panning", "Windchest", "Width", "Center", "ScaleHigh", "ScaleLow",
+    "ColorGain", "ColorFreq", "Noise", "Detune", "HarmonicBase", "Ranks", "Skew", "Low", "Up",
 };
 
 // A section's voices as a table: a header row and one row per named voice, each column as wide
@@ -62,7 +41,7 @@ std::string CurvesText(const VoiceUnknowns& u, const library::RecalledVoice* rec
 
 std::vector<std::string> VoiceTable(const Section& s, const Recalled& recalled) {
     std::vector<std::string> headers = {"Stop", "Name", "ID", "Channel", "Type", "Active", "Compass"};
-    for (const NamedField& f : kParameterFields) headers.push_back(f.header);
+    for (const char* header : kParameterHeaders) headers.push_back(header);
     headers.push_back("Curves");
     std::vector<std::vector<std::string>> rows;
     for (const VoiceEntry& v : s.voices) {
@@ -78,12 +57,12 @@ std::vector<std::string> VoiceTable(const Section& s, const Recalled& recalled) 
         // sets and the organ never reports, has its value once the editor knows it, "--" before.
         const std::vector<VoiceField>& carried = VoiceReportFields(v.voiceType);
         const VoiceUnknowns unknown = UnknownValuesOf(v);
-        for (size_t i = 0; i < std::size(kParameterFields); ++i) {
+        for (size_t i = 0; i < std::size(kParameterHeaders); ++i) {
             const auto field = static_cast<VoiceField>(i);
             const bool keyRange = field == kKeyRangeLow || field == kKeyRangeUp;
             const bool reported = keyRange || std::find(carried.begin(), carried.end(), field) != carried.end();
             row.push_back(keyRange && unknown.keyRange ? "--"
-                          : reported                   ? VoiceValueText(field, v.*kParameterFields[i].field)
+                          : reported                   ? VoiceValueText(field, VoiceFieldValue(v, field))
                                                        : "-");
         }
         row.push_back(CurvesText(unknown, library::FindRecalled(recalled, v)));
@@ -109,7 +88,7 @@ std::vector<std::string> VoiceTable(const Section& s, const Recalled& recalled) 
     return lines;
 }
 
-static_assert(std::size(kParameterFields) == kKeyRangeUp + 1);
+static_assert(std::size(kParameterHeaders) == kKeyRangeUp + 1);
 
 std::string IdText(uint8_t id) { return id == 255 ? "none" : std::to_string(id); }
 
@@ -144,10 +123,6 @@ JsonDocument NotKnownJson(const VoiceUnknowns& u) {
 std::string JsonField(const std::string& latin1) { return Latin1ToUtf8(latin1); }
 
 }  // namespace
-
-const char* VoiceFieldName(VoiceField field) {
-    return field < std::size(kParameterFields) ? kParameterFields[field].name : "?";
-}
 
 // The setup line as the status line describes the setting; the section rows are named after
 // the organ's first four sections, as the Setup view names them.
@@ -240,15 +215,7 @@ std::string DescribeJson(const OrganModel* organ, const std::vector<VoiceSubmenu
             if (v.isFree()) continue;
             JsonDocument voice;
             voice["name"] = JsonField(FieldText(v.name));
-            voice["voiceIdHigh"] = v.voiceIdHigh;
-            voice["voiceIdLow"] = v.voiceIdLow;
-            voice["sectionNumber"] = v.sectionNumber;
-            voice["channel"] = v.channel;
-            voice["stopNumber"] = v.stopNumber;
-            voice["voiceType"] = v.voiceType;
-            voice["active"] = static_cast<int>(v.active);
-            voice["compass"] = v.compass;
-            for (const auto& f : kParameterFields) voice[f.name] = v.*f.field;
+            for (const VoiceByteField& f : VoiceByteFields()) voice[std::string(f.name)] = v.*f.member;
             voice["notKnown"] = NotKnownJson(UnknownValuesOf(v));
             // The values a link took from the library, and the day of the snapshot each came from.
             JsonDocument& fromLibrary = voice["fromLibrary"] = JsonDocument::object();

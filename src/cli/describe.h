@@ -25,9 +25,6 @@ std::string DescribeJson(const OrganModel* organ, const std::vector<VoiceSubmenu
 std::string DescribeText(const COrganLink& link, const SetupValues& setup, const Recalled& recalled = {});
 std::string DescribeJson(const COrganLink& link, const SetupValues& setup, const Recalled& recalled = {});
 
-// The name of a voice record's parameter field, as the JSON has it ("volume", "keyRangeUp").
-const char* VoiceFieldName(VoiceField field);
-
 // One setup setting as the status line shows it ("Ext.Out ALL  Volume: 26"), with the organ's
 // section names on the tremulant and ranks rows.
 std::string SetupLine(const SetupParameter& setting, int value, const OrganModel& organ);

@@ -6,6 +6,7 @@
 #include "cli/text_out.h"
 #include "comm/organ_link.h"
 #include "model/format.h"
+#include "model/voice_fields.h"
 
 namespace harmovel::cli {
 
@@ -117,7 +118,7 @@ void CompareVoice(const VoiceEntry& want, const VoiceEntry& got, Comparison& c) 
     }
     for (VoiceField f : VoiceReportFields(want.voiceType)) {
         const int a = VoiceFieldValue(want, f), b = VoiceFieldValue(got, f);
-        if (a != b) c.Differs(Comparison::Field(voice, VoiceFieldName(f), a, b));
+        if (a != b) c.Differs(Comparison::Field(voice, std::string(VoiceFieldName(f)), a, b));
     }
 }
 

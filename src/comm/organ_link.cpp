@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "comm/edit_message.h"
 #include "comm/serial_port.h"
 #include "model/format.h"
 #include "model/layouts.h"
@@ -704,26 +705,14 @@ bool COrganLink::SendAntiphonal(int value) {
 }
 
 bool COrganLink::SendSetting(const SetupParameter& p, int value) {
-    using M = SetupMessage;
-    switch (p.message) {
-        case M::ReverbType: return SendReverbType(value);
-        case M::Antiphonal: return SendAntiphonal(value);
-        case M::IntAmpEqBand: return SendIntAmpEqBand(p.band, value);
-        case M::RanksDistance: return SendRanksDistance(p.section, value);
-        case M::TremulantDepth:
-        case M::TremulantSpeed: {
-            if (!model_) return false;
-            bool sent = false;
-            for (int k : TremulantRowSections(model_->info.layoutIndex, static_cast<int>(model_->sections.size()), p.section))
-                sent |= p.message == M::TremulantDepth ? SendTremulantDepth(k, value) : SendTremulantSpeed(k, value);
-            return sent;
-        }
-        case M::ExtOutVolume: return SendExtOutVolume(p.output, value);
-        case M::ExtOutDelay: return SendExtOutDelay(p.output, value);
-        case M::ExtOutEqBand: return SendExtOutEqBand(p.output, p.band, value);
-        case M::None: break;
-    }
-    return false;
+    return SendEdit(Edit{{SetupValueChange{p, value, value}}});
+}
+
+bool COrganLink::SendEdit(const Edit& edit) {
+    if (!model_) return false;
+    bool sent = false;
+    for (const Bytes& message : Message(edit, manufacturerId_, *model_)) sent |= Send(message);
+    return sent;
 }
 
 bool COrganLink::SendNoteOn(int note) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "comm/link_screen.h"
+#include "model/edit.h"
 #include "comm/messages.h"
 #include "comm/midi_input.h"
 #include "model/records.h"
@@ -138,6 +139,8 @@ public:
     // A setup setting, by the message that carries it; a tremulant setting of layouts with a
     // shared tremulant goes to every section it stands for. False when nothing was sent.
     bool SendSetting(const SetupParameter& setting, int value);
+    // The messages of an edit (comm/edit_message.h) to this organ; false when none was sent.
+    bool SendEdit(const Edit& edit);
     bool SendNoteOn(int note);
     bool SendNoteOff(int note);
     bool Send(const Bytes& message);

@@ -11,6 +11,7 @@
 #include "files/organ_fixture.h"  // tests/files
 #include "model/format.h"
 #include "model/setup_params.h"
+#include "model/voice_fields.h"
 
 namespace harmovel::cli {
 namespace {

@@ -325,7 +325,15 @@ TEST(EditorEndToEnd, AnOrganRepeatingItselfOpensNoBoxInsideAnother) {
             reached = titled(c.until, false) > 0;
             if (!reached) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        EXPECT_TRUE(reached) << "no window titled " << c.until << "; its output: " << editor.err();
+        if (!reached) {
+            // Say what the display and the editor were doing, so a failure on a busy machine tells why.
+            std::string names;
+            for (const auto& w : ListWindows(display)) names += " \"" + w.title + "\"";
+            const bool running = kill(editor.pid(), 0) == 0;
+            ADD_FAILURE() << "no window titled " << c.until << "; the editor "
+                          << (running ? "is running" : "has ended") << ", the display's windows:"
+                          << (names.empty() ? " none" : names) << "; its output: " << editor.err();
+        }
         // The organ goes on for a while: a box inside a box would show within it.
         int most = 0;
         for (int look = 0; look < 20; ++look) {
@@ -347,7 +355,6 @@ TEST(EditorEndToEnd, AnOrganRepeatingItselfOpensNoBoxInsideAnother) {
 // volume knob from the top of its dial to the far right: the organ receives the volume of the
 // selected voice at each step, and the window shows what the same input shows in-process.
 TEST_F(EditorOnDisplay, TurningTheVolumeKnobSendsTheVolumeToTheOrgan) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     ASSERT_EQ(DumpUntilItShowsTheRig(), 0) << "the linked console is not shown";
     ASSERT_TRUE(Exists("/usr/bin/xdotool")) << "xdotool is installed by ./test";
     CConsole& console = *rig->console;
@@ -465,7 +472,6 @@ TEST(EditorEndToEnd, AConfigurationFileGivenAtStartOpensWithoutLinking) {
     gfx::Surface actual;
     int clientTop = 0, all = -1;
     auto shown = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     for (;;) {
         ASSERT_EQ(RunProgram("/usr/bin/xwd", {"-display", display, "-id", window.id, "-silent", "-out", dump},
                              nullptr, &err), 0)
