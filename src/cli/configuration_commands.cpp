@@ -1,5 +1,4 @@
 // save, show, export and restore: the configuration file (.kyl) and the parameter table.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -29,24 +28,6 @@ size_t NamedVoices(const std::vector<Section>& sections) {
     for (const Section& s : sections)
         for (const VoiceEntry& v : s.voices) n += !v.isFree();
     return n;
-}
-
-// The restored organ as a snapshot keeps it: what the file knew of each voice's curves and key
-// range was sent, so the organ holds it now; the rest is what the library gave the link.
-void TakeKnownValuesOf(const files::ConfigurationFile& file, OrganModel& organ) {
-    for (const Section& s : file.sections)
-        for (const VoiceEntry& sent : s.voices) {
-            if (sent.isFree()) continue;
-            VoiceEntry* v = organ.findByStop(sent.stopNumber);
-            if (!v || v->voiceId() != sent.voiceId()) continue;
-            const VoiceUnknowns unknown = UnknownValuesOf(sent);
-            if (!unknown.levelComp) std::copy(std::begin(sent.levelComp), std::end(sent.levelComp), v->levelComp);
-            if (!unknown.pitchComp) std::copy(std::begin(sent.pitchComp), std::end(sent.pitchComp), v->pitchComp);
-            if (!unknown.keyRange) {
-                v->keyRangeLow = sent.keyRangeLow;
-                v->keyRangeUp = sent.keyRangeUp;
-            }
-        }
 }
 
 int SaveFailed(const std::string& path, const files::SaveResult& r) {
@@ -171,7 +152,7 @@ int RunRestore(const CommonOptions& options) {
     }
     job.session().port().Close();
     OrganModel restored = *job.link().organ();
-    TakeKnownValuesOf(config, restored);
+    library::TakeKnownValues(config, restored);
     job.session().library().KeepOrgan(restored, job.session().setup().values, library::SnapshotSource::kAfterRestore);
 
     const RestoreCheck check = CheckRestoredOrgan(config, *job.link().organ(), job.session().setup().values);

@@ -445,6 +445,7 @@ void COrganLink::OnDescriptionComplete() {
     screen_.SetPaintEnabled(true);
     screen_.SetStatusEnabled(true);
     screen_.RepaintMain();
+    if (describedObserver_) describedObserver_->OrganDescribed(*model_);
     screen_.SelectFirstVoice();
     screen_.ReloadMenuBar(info.layoutIndex == 23);
     screen_.SetStatus("Link To Organ", "Successful!!!");

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/described_organ.h"
 #include "comm/link_screen.h"
 #include "model/edit.h"
 #include "comm/messages.h"
@@ -78,6 +79,8 @@ public:
     // The line's own name where the organ on it is no real one (the demo organ), empty
     // otherwise: the window's title names it beside the organ's.
     void SetLineName(std::string name) { lineName_ = std::move(name); }
+    // Told each time the organ has described itself completely (nullptr: nobody).
+    void SetDescribedObserver(DescribedOrganObserver* observer) { describedObserver_ = observer; }
     const std::string& lineName() const { return lineName_; }
     void ClearLinked() { linked_ = false; }
     bool linked() const { return linked_; }
@@ -184,6 +187,7 @@ private:
     bool SendCompBlock(char code, const uint8_t* values, int firstColumn, int count);
 
     LinkScreen& screen_;
+    DescribedOrganObserver* describedObserver_ = nullptr;
     Writer writer_;
     uint8_t manufacturerId_;
     OtherHandler other_;

@@ -52,9 +52,11 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       transferDialogs_(host_, dialogs_, *this),
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
-      fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this) {
+      snapshots_(host_, link_, *this),
+      fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, snapshots_) {
     ReadSettings();
     BuildPageTable();
+    link_.SetDescribedObserver(&snapshots_);
     port_.SetNotify([this](size_t) { link_.OnSerialData(port_); });
     port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
     // The transfers hear the File Dump and the organ's transfer reports; the rest goes on to the
@@ -838,6 +840,7 @@ void CConsole::StatusText(int tag) {
             if (const VoiceEntry* v = link_.selectedVoice()) {
                 const VoiceUnknowns unknown = UnknownValuesOf(*v);
                 in.curveKnown = !(tag == CMainPage::kTagLevelGraph ? unknown.levelComp : unknown.pitchComp);
+                in.curveOrigin = snapshots_.CurveOrigin(*v, tag == CMainPage::kTagLevelGraph);
             }
             break;
         }

@@ -14,6 +14,7 @@
 #include "comm/serial_port.h"
 #include "comm/transfer_engine.h"
 #include "console/file_commands.h"
+#include "console/snapshot_keeper.h"
 #include "console/maintenance_dialogs.h"
 #include "console/stop_context_menu.h"
 #include "console/transfer_dialogs.h"
@@ -291,6 +292,7 @@ private:
     CTransferDialogs transferDialogs_;
     HostTransferHost transferHost_;
     CTransferEngine engine_;
+    CSnapshotKeeper snapshots_;
     CFileCommands fileCommands_;
 };
 

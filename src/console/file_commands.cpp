@@ -107,8 +107,15 @@ struct CFileCommands::Busy {
 };
 
 CFileCommands::CFileCommands(platform::Host& host, COrganLink& link, CTransferEngine& engine,
-                             CTransferDialogs& transfers, CMaintenance& maintenance, FileWindow& window)
-    : host_(host), link_(link), engine_(engine), transfers_(transfers), maintenance_(maintenance), window_(window) {}
+                             CTransferDialogs& transfers, CMaintenance& maintenance, FileWindow& window,
+                             OrganSnapshots& snapshots)
+    : host_(host),
+      link_(link),
+      engine_(engine),
+      transfers_(transfers),
+      maintenance_(maintenance),
+      window_(window),
+      snapshots_(snapshots) {}
 
 bool CFileCommands::Notice(const char* text) {
     host_.ShowMessage(Box::kNotice, text);
@@ -139,10 +146,17 @@ bool CFileCommands::OpenPath(const std::string& path) {
     if (!read.config) return Notice(read.message);
     const bool wasLinked = link_.linked() && link_.hasOrgan();
     OrganInfo organ{};
-    if (wasLinked) organ = link_.organ()->info;
+    // What the organ holds, kept in the library before an upload replaces it.
+    std::optional<files::ConfigurationFile> replaced;
+    if (wasLinked) {
+        organ = link_.organ()->info;
+        window_.StoreSelectedVoice();
+        replaced = files::ConfigurationOf(*link_.organ(), window_.SetupOptions(), window_.SetupValues());
+    }
     window_.ShowConfiguration(*read.config);
     if (!wasLinked) return true;
     if (Ask(files::kAskUploadConfiguration) && Ask(files::ConfigUploadQuestion(organ, *read.config))) {
+        snapshots_.KeepReplaced(*replaced);
         UploadConfiguration();
     } else {
         window_.UnlinkKeepingModel();
@@ -170,8 +184,11 @@ void CFileCommands::UploadConfiguration() {
                                               files::kKeepOrganCurves, files::kResetOrganCurves) == MessageAnswer::kNo;
     if (!link_.organ() || !link_.modelFromFile()) return;  // replaced while the question was up
     // Done, the engine has had the editor link again; otherwise the organ holds part of the file
-    // at most, and the editor, unlinked, keeps the file as it was.
+    // at most, and the editor, unlinked, keeps the file as it was. The library keeps the link
+    // after it as the restored organ, with the curves the upload sent.
+    snapshots_.ExpectRestoreOf(files::ConfigurationOf(*model, window_.SetupOptions(), window_.SetupValues()));
     if (engine_.RunConfigUpload(std::move(upload)) == TransferResult::kDone) return;
+    snapshots_.ExpectRestoreOf(std::nullopt);
     if (link_.modelFromFile()) {
         window_.ReloadSelectedVoice();
         window_.UnlinkKeepingModel();
@@ -208,6 +225,12 @@ void CFileCommands::Save() {
     }
     if (const size_t leftOut = model->sections.size() - config.sections.size(); leftOut > 0)
         window_.ShowStatus(FormatText(kSectionsLeftOutCaptionFormat, leftOut), kSectionsLeftOutValue);
+    // A file's model offline is no state of an organ; the linked organ's is.
+    if (link_.linked() && !link_.modelFromFile()) snapshots_.KeepOrgan(library::SnapshotSource::kSaved);
+}
+
+void CFileCommands::KeepBeforeOverwrite() {
+    if (link_.linked() && !link_.modelFromFile()) snapshots_.KeepOrgan(library::SnapshotSource::kBeforeOverwrite);
 }
 
 void CFileCommands::Export() {
@@ -279,6 +302,7 @@ void CFileCommands::UploadDump(files::DumpArea area) {
         return;
     }
     if (!Ask(FormatText(files::kAskDumpUploadFormat, file->name.c_str(), files::InfoOf(*chosen).word))) return;
+    KeepBeforeOverwrite();
     engine_.RunDumpUpload(*file->source, file->type, file->name, DumpUploadStart::kAskReady);
 }
 
@@ -304,6 +328,7 @@ void CFileCommands::UpdateFirmware() {
             return;
         }
         if (!Ask(files::kAskFirmwareUpdate)) return;
+        KeepBeforeOverwrite();
         engine_.RunRawUpload(file->data);
         return;
     }
@@ -313,6 +338,7 @@ void CFileCommands::UpdateFirmware() {
         return;
     }
     if (!Ask(files::kAskFirmwareUpdate)) return;
+    KeepBeforeOverwrite();
     const TransferResult r = engine_.RunDumpUpload(*file->source, file->type, file->name, DumpUploadStart::kAskReady);
     // The organ restarts with its new firmware; the user links again once it is back.
     window_.SetLinkSwitch(0);
@@ -351,6 +377,7 @@ void CFileCommands::ImportVoice(int stopNumber) {
             if (const StopSlot* slot = FindStopSlot(layout, stop)) window_.ShowStopTabText(stop, FieldText(slot->label));
         });
     }
+    KeepBeforeOverwrite();
     engine_.RunDumpUpload(file->data, *type, file->name, DumpUploadStart::kAtOnce);
     transfers_.OnNextSuccess({});
 }
@@ -375,6 +402,7 @@ void CFileCommands::ImportGroup() {
         return;
     }
     if (!Ask(files::kAskGroupUpload)) return;
+    KeepBeforeOverwrite();
     GroupHooks hooks(host_, link_, maintenance_, files::FolderOf(*path));
     const GroupUploadResult r = RunGroupUpload(engine_, link_, PlanGroupUpload(*group), hooks);
     if (r.leftOut.empty()) return;

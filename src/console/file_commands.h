@@ -13,6 +13,7 @@
 #include <string>
 
 #include "files/config_file.h"
+#include "console/organ_snapshots.h"
 #include "files/dump_file.h"
 #include "model/layouts.h"
 #include "model/setup_params.h"
@@ -59,8 +60,9 @@ class CFileCommands {
     static constexpr char kSectionsLeftOutCaptionFormat[] = "%zu sections not saved";
     static constexpr char kSectionsLeftOutValue[] = "never reported by organ";
 
+    // `snapshots` keeps the organ in the library after a Save and before anything overwrites it.
     CFileCommands(platform::Host& host, COrganLink& link, CTransferEngine& engine, CTransferDialogs& transfers,
-                  CMaintenance& maintenance, FileWindow& window);
+                  CMaintenance& maintenance, FileWindow& window, OrganSnapshots& snapshots);
 
     // File, Open: asks for a configuration file and opens it.
     void Open();
@@ -89,6 +91,8 @@ class CFileCommands {
     struct Busy;
     bool NeedLinked();
     void UploadConfiguration();
+    // The linked organ into the library, as the state a command is about to overwrite.
+    void KeepBeforeOverwrite();
     bool Notice(const char* text);
     bool Ask(const std::string& text);
 
@@ -98,6 +102,7 @@ class CFileCommands {
     CTransferDialogs& transfers_;
     CMaintenance& maintenance_;
     FileWindow& window_;
+    OrganSnapshots& snapshots_;
     int busy_ = 0;
 };
 
