@@ -53,7 +53,8 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
       snapshots_(host_, link_, *this),
-      fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, snapshots_) {
+      fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, snapshots_),
+      libraryBrowser_(host_, link_, snapshots_, fileCommands_) {
     ReadSettings();
     BuildPageTable();
     link_.SetDescribedObserver(&snapshots_);
@@ -367,7 +368,15 @@ void CConsole::ApplyInputState() {
     UpdateFileCommands();
 }
 
-void CConsole::UpdateFileCommands() { host_.EnableMenuCommand(resources::cmd::kSave, link_.hasOrgan()); }
+void CConsole::UpdateFileCommands() {
+    host_.EnableMenuCommand(resources::cmd::kSave, link_.hasOrgan());
+    host_.EnableMenuCommand(resources::cmd::kLibrary, libraryBrowser_.available());
+}
+
+void CConsole::SetLibraryWindowMaker(platform::LibraryWindowMaker* maker) {
+    libraryBrowser_.SetWindowMaker(maker);
+    UpdateFileCommands();
+}
 
 void CConsole::EnableMenuBar(bool enable) {
     host_.EnableMenuBar(enable);
@@ -490,6 +499,7 @@ void CConsole::OnCommand(int command) {
         case c::kOpen: fileCommands_.Open(); return;
         case c::kSave: fileCommands_.Save(); return;
         case c::kExport: fileCommands_.Export(); return;
+        case c::kLibrary: libraryBrowser_.Show(); return;
         case c::kOrganInfo: RunOrganInfo(); return;
         case c::kUpdateFirmware: fileCommands_.UpdateFirmware(); return;
         case c::kFactoryStore: maintenance_.storeFactorySettings(); return;

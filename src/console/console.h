@@ -14,6 +14,7 @@
 #include "comm/serial_port.h"
 #include "comm/transfer_engine.h"
 #include "console/file_commands.h"
+#include "console/library_browser.h"
 #include "console/snapshot_keeper.h"
 #include "console/maintenance_dialogs.h"
 #include "console/stop_context_menu.h"
@@ -88,6 +89,9 @@ public:
     // A configuration file is to be opened at start: the Auto-Link setting is not acted on in
     // this run (it stays stored as it is), so that the file opens without an organ.
     void SuppressAutoLinkForThisRun() { autoLinkSuppressed_ = true; }
+    // The platform's maker of the organ library's window; File, Library... is enabled with one.
+    void SetLibraryWindowMaker(platform::LibraryWindowMaker* maker);
+    CLibraryBrowser& libraryBrowser() { return libraryBrowser_; }
     // Starts without the About splash (tests and scripts): Create shows the console at once.
     void SkipSplashForThisRun() { splashSkipped_ = true; }
     // A configuration file handed to the editor from outside (command line, a second start):
@@ -294,6 +298,7 @@ private:
     CTransferEngine engine_;
     CSnapshotKeeper snapshots_;
     CFileCommands fileCommands_;
+    CLibraryBrowser libraryBrowser_;
 };
 
 }  // namespace harmovel

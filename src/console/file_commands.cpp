@@ -208,6 +208,25 @@ bool CFileCommands::OpenHandedOver(const std::string& path) {
     return true;
 }
 
+bool CFileCommands::OpenOffline(const files::ConfigurationFile& config, const std::string& name) {
+    Busy busy(*this);
+    if (window_.LinkSwitchOn() && !Ask(FormatText(kAskOpenWhileLinkedFormat, name.c_str()))) return false;
+    window_.SetLinkSwitch(0);
+    window_.ShowConfiguration(config);
+    return true;
+}
+
+void CFileCommands::Restore(const files::ConfigurationFile& config) {
+    Busy busy(*this);
+    if (!NeedLinked()) return;
+    window_.StoreSelectedVoice();
+    const files::ConfigurationFile replaced =
+        files::ConfigurationOf(*link_.organ(), window_.SetupOptions(), window_.SetupValues());
+    window_.ShowConfiguration(config);
+    snapshots_.KeepReplaced(replaced);
+    UploadConfiguration();
+}
+
 void CFileCommands::Save() {
     Busy busy(*this);
     const OrganModel* model = link_.organ();

@@ -26,7 +26,8 @@ Menu MainMenu(bool organFinishingEnabled) {
     Menu m;
     m.items = {
         MenuItem::Submenu("&File", {MenuItem::Command(cmd::kOpen, "Open..."), MenuItem::Command(cmd::kSave, "Save"),
-                                    MenuItem::Command(cmd::kExport, "Export..."), MenuItem::Separator(),
+                                    MenuItem::Command(cmd::kExport, "Export..."),
+                                    MenuItem::Command(cmd::kLibrary, "Library..."), MenuItem::Separator(),
                                     MenuItem::Command(cmd::kExit, "E&xit")}),
         MenuItem::Submenu("&View", {MenuItem::Command(cmd::kViewParamEdit, "Param EDIT"),
                                     MenuItem::Command(cmd::kViewLpEdit, "L/P EDIT"),

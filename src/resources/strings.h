@@ -17,6 +17,7 @@ namespace cmd {
 inline constexpr int kOpen = 57601;
 inline constexpr int kSave = 57603;
 inline constexpr int kExport = 32899;
+inline constexpr int kLibrary = 32907;
 inline constexpr int kExit = 57665;
 inline constexpr int kViewParamEdit = 32814;
 inline constexpr int kViewLpEdit = 32815;

@@ -244,8 +244,9 @@ TEST(ConsoleLink, TheUserCanAlwaysEndAnAttempt) {
         EXPECT_TRUE(top.enabled) << top.text;
         for (const auto& item : top.items)
             if (item.kind == platform::MenuItem::Kind::kCommand) {
-                // Save has nothing to save: the attempt ended without an organ.
-                EXPECT_EQ(item.enabled, item.command != cmd::kSave) << item.text;
+                // Save has nothing to save: the attempt ended without an organ; the library's
+                // window is the platform's, and this host makes none.
+                EXPECT_EQ(item.enabled, item.command != cmd::kSave && item.command != cmd::kLibrary) << item.text;
             }
     }
 }
