@@ -14,19 +14,11 @@
 #include "comm/serial_port.h"
 #include "qt/qt_serial_device.h"
 #include "support/child_process.h"
-#include "support/recording_screen.h"
+#include "support/recording_observer.h"
 
 using namespace harmovel;
 
 namespace {
-
-struct Screen : test::RecordingScreen {
-    void SetStatus(std::string_view caption, std::string_view value) override {
-        RecordingScreen::SetStatus(caption, value);
-        if (caption == "Link To Organ" && value == "Successful!!!") done = true;
-    }
-    bool done = false;
-};
 
 void BM_LinkPaced66Stops(benchmark::State& state) {
     test::ChildProcess sim;
@@ -37,11 +29,12 @@ void BM_LinkPaced66Stops(benchmark::State& state) {
     }
     platform::QtSerialDevice device;
     CSerialPort port(device);
-    Screen screen;
-    COrganLink link(screen, [&](const uint8_t* p, size_t n) { return port.Write(p, n); });
+    test::RecordingObserver seen;
+    COrganLink link([&](const uint8_t* p, size_t n) { return port.Write(p, n); });
+    seen.Observe(link);
     port.SetNotify([&](size_t) {
         link.OnSerialData(port);
-        if (screen.done) QCoreApplication::exit(0);
+        if (link.linked()) QCoreApplication::exit(0);
     });
     if (!OpenSerialPort(port, path)) {
         state.SkipWithError("cannot open the organ's pseudo-terminal");
@@ -50,7 +43,6 @@ void BM_LinkPaced66Stops(benchmark::State& state) {
     double ratioSum = 0, bytes = 0;
     for (auto _ : state) {
         link.ForgetOrgan();
-        screen.done = false;
         size_t sent0 = link.bytesSent(), recv0 = link.bytesReceived();
         QElapsedTimer t;
         t.start();

@@ -20,7 +20,6 @@
 #include "qt/qt_serial_device.h"
 #include "qt/qt_transfer_host.h"
 #include "support/child_process.h"
-#include "support/recording_screen.h"
 
 using namespace harmovel;
 
@@ -76,8 +75,7 @@ struct PacedOrgan {
     test::ChildProcess sim;
     platform::QtSerialDevice device;
     CSerialPort port{device};
-    test::RecordingScreen screen;
-    COrganLink link{screen, [this](const uint8_t* p, size_t n) { return port.Write(p, n); }};
+    COrganLink link{[this](const uint8_t* p, size_t n) { return port.Write(p, n); }};
     platform::QtTransferHost host;
     TimingView view;
     CTransferEngine engine{link, host, view};

@@ -101,5 +101,29 @@ inline constexpr char kSnapshotForgotten[] = "snapshot %lld forgotten\n";
 inline constexpr char kNoOrgans[] = "The library %s holds no organ yet.\n";
 // A voice's values taken from the library on a link (describe's curves column).
 inline constexpr char kFromLibrary[] = "from the library, %s";
+// diff: the two sides, then each difference as "what: X in A, Y in B", then the count.
+inline constexpr char kDiffSides[] = "A  %s\nB  %s\n";
+inline constexpr char kDiffOrganSide[] = "the organ on %s";
+inline constexpr char kDiffVoice[] = "stop %d \"%s\"";
+inline constexpr char kDiffInBoth[] = "  %s: %s in A, %s in B\n";
+inline constexpr char kDiffOnlyIn[] = "%s: only in %s\n";
+inline constexpr char kDiffMoved[] = "stop";
+inline constexpr char kDiffLevelCurve[] = "level curve %s";
+inline constexpr char kDiffPitchCurve[] = "pitch curve %s";
+inline constexpr char kDiffSetup[] = "setup";
+inline constexpr char kDiffOrgan[] = "organ";
+inline constexpr char kDiffSame[] = "A and B hold the same configuration\n";
+inline constexpr char kDiffCount[] = "A and B differ in %zu places\n";
+// push: what it will change, then what it cannot, then the outcome as restore tells it.
+inline constexpr char kPushChanges[] =
+    "%s changes the organ in %zu places to what %s holds (%zu messages).";
+inline constexpr char kPushNothingToSend[] = "%s: the organ holds it already; nothing was sent\n";
+inline constexpr char kPushCannotSend[] = "no message sets these (restore does):\n";
+inline constexpr char kPushSending[] = "Sending %zu messages...";
+inline constexpr char kPushed[] =
+    "%s: the organ holds it (%zu messages sent; %zu voices and %zu setup values checked; the organ does not "
+    "report the compensation curves and key ranges)\n";
+inline constexpr char kNoOrganToCompare[] = "the organ described no sections: there is no configuration to compare";
+inline constexpr char kDiffOperands[] = "diff takes A B (each FILE.kyl), or --port DEVICE B";
 
 }  // namespace harmovel::cli::text

@@ -36,6 +36,15 @@ int SaveFailed(const std::string& path, const files::SaveResult& r) {
 
 }  // namespace
 
+std::optional<files::ConfigurationFile> OrganConfiguration(const OrganModel* organ, const SetupValueMap& setup) {
+    if (!organ || !organ->hasSectionTable || organ->sections.empty() || !IsValidLayoutIndex(organ->info.layoutIndex))
+        return std::nullopt;
+    files::ConfigurationFile config =
+        files::ConfigurationOf(*organ, GetModelLayout(organ->info.layoutIndex).options, setup);
+    if (config.sections.empty()) return std::nullopt;
+    return config;
+}
+
 int RunSave(const CommonOptions& options) {
     const std::string& path = options.operands.at(0);
     if (!files::IsConfigFileName(path)) return RefuseFile(path, files::kWrongConfigFormat, text::kConfigNameRule);
@@ -52,11 +61,9 @@ int RunSave(const CommonOptions& options) {
 }
 
 int SaveOrganConfiguration(const std::string& path, const OrganModel* organ, const SetupValueMap& setup) {
-    if (!organ || !organ->hasSectionTable || organ->sections.empty() || !IsValidLayoutIndex(organ->info.layoutIndex))
-        return RefuseFile(path, text::kNoOrganModel);
-    const files::ConfigurationFile config =
-        files::ConfigurationOf(*organ, GetModelLayout(organ->info.layoutIndex).options, setup);
-    if (config.sections.empty()) return RefuseFile(path, text::kNoOrganModel);
+    const std::optional<files::ConfigurationFile> found = OrganConfiguration(organ, setup);
+    if (!found) return RefuseFile(path, text::kNoOrganModel);
+    const files::ConfigurationFile& config = *found;
     if (const size_t dropped = organ->sections.size() - config.sections.size(); dropped > 0)
         std::fprintf(stderr, "harmovel-cli: %s\n",
                      FormatText(text::kSectionsNotReported, organ->sections.size(), config.sections.size(),
@@ -73,7 +80,7 @@ int SaveOrganConfiguration(const std::string& path, const OrganModel* organ, con
 int RunShow(const CommonOptions& options) {
     files::ConfigurationFile config;
     CliLibrary library(options.library);
-    if (int rc = OpenNamedConfiguration(options.operands.at(0), library, &config); rc != kExitOk) return rc;
+    if (int rc = OpenConfiguration(options.operands.at(0), library, &config); rc != kExitOk) return rc;
     const OrganModel model = files::ModelOf(config);
     const SetupValues setup{config.setup};
     const std::string out = options.json ? DescribeJson(&model, {}, setup) : DescribeText(&model, {}, setup);
@@ -103,7 +110,7 @@ int RunExport(const CommonOptions& options) {
     if (!fromOrgan) {
         files::ConfigurationFile config;
         CliLibrary library(options.library);
-        if (int rc = OpenNamedConfiguration(options.operands.front(), library, &config); rc != kExitOk) return rc;
+        if (int rc = OpenConfiguration(options.operands.front(), library, &config); rc != kExitOk) return rc;
         return save(files::ModelOf(config));
     }
     OrganJob job(options);
@@ -118,7 +125,7 @@ int RunRestore(const CommonOptions& options) {
     const std::string& path = options.operands.at(0);
     files::ConfigurationFile config;
     OrganJob job(options);
-    if (int rc = OpenNamedConfiguration(path, job.session().library(), &config); rc != kExitOk) return rc;
+    if (int rc = OpenConfiguration(path, job.session().library(), &config); rc != kExitOk) return rc;
     if (int rc = NeedYes(options, FormatText(text::kRestoreLoses, "restore", UserText(path).c_str())); rc != kExitOk)
         return rc;
 
@@ -156,16 +163,19 @@ int RunRestore(const CommonOptions& options) {
     job.session().library().KeepOrgan(restored, job.session().setup().values, library::SnapshotSource::kAfterRestore);
 
     const RestoreCheck check = CheckRestoredOrgan(config, *job.link().organ(), job.session().setup().values);
-    if (!check.holds()) {
-        Result(text::kRestoreDiffers, UserText(path).c_str(), check.places());
-        for (const std::string& d : check.differences) Result("  %s\n", d.c_str());
-        if (!check.notRestored.empty()) Result("%s", text::kNotRestored);
-        for (const std::string& d : check.notRestored) Result("  %s\n", d.c_str());
-    } else {
+    if (!ListDifferences(check, path))
         Result(text::kRestored, UserText(path).c_str(), check.voicesChecked, check.settingsChecked);
-    }
     if (leftToOrgan > 0) Result(text::kLeftToOrgan, leftToOrgan);
     return check.holds() ? kExitOk : kExitRestoredDiffers;
+}
+
+bool ListDifferences(const RestoreCheck& check, const std::string& path) {
+    if (check.holds()) return false;
+    Result(text::kRestoreDiffers, UserText(path).c_str(), check.places());
+    for (const std::string& d : check.differences) Result("  %s\n", d.c_str());
+    if (!check.notRestored.empty()) Result("%s", text::kNotRestored);
+    for (const std::string& d : check.notRestored) Result("  %s\n", d.c_str());
+    return true;
 }
 
 }  // namespace harmovel::cli

@@ -20,7 +20,7 @@ std::optional<int64_t> SnapshotIdOf(const std::string& text) {
     return id;
 }
 
-int OpenNamedConfiguration(const std::string& operand, CliLibrary& library, files::ConfigurationFile* out) {
+int OpenConfiguration(const std::string& operand, CliLibrary& library, files::ConfigurationFile* out) {
     if (NamesSnapshot(operand)) {
         const std::optional<int64_t> id = SnapshotIdOf(operand);
         if (!id) return RefuseFile(operand, FormatText(text::kNotASnapshotId, operand.c_str()));

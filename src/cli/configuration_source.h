@@ -19,6 +19,6 @@ std::optional<int64_t> SnapshotIdOf(const std::string& text);
 // The configuration `operand` names, into `out`; kExitOk, or the exit code of the refusal after
 // saying why (kExitFileRefused for a file that is not one, or a snapshot the library lacks).
 // `library` is the command's library (the one --library names).
-int OpenNamedConfiguration(const std::string& operand, CliLibrary& library, files::ConfigurationFile* out);
+int OpenConfiguration(const std::string& operand, CliLibrary& library, files::ConfigurationFile* out);
 
 }  // namespace harmovel::cli

@@ -168,7 +168,7 @@ int Log(LibraryCall& call) {
 int Show(LibraryCall& call) {
     files::ConfigurationFile config;
     const std::string named = NamesSnapshot(call.operands[0]) ? call.operands[0] : text::kSnapshotPrefix + call.operands[0];
-    if (int rc = OpenNamedConfiguration(named, call.library, &config); rc != kExitOk) return rc;
+    if (int rc = OpenConfiguration(named, call.library, &config); rc != kExitOk) return rc;
     const OrganModel model = files::ModelOf(config);
     const SetupValues setup{config.setup};
     const std::string out = call.options.json ? DescribeJson(&model, {}, setup) : DescribeText(&model, {}, setup);
@@ -208,7 +208,7 @@ int Import(LibraryCall& call) {
     const std::string& path = call.operands[0];
     if (NamesSnapshot(path)) return RefuseFile(path, files::kWrongConfigFormat, text::kConfigNameRule);
     files::ConfigurationFile config;
-    if (int rc = OpenNamedConfiguration(path, call.library, &config); rc != kExitOk) return rc;
+    if (int rc = OpenConfiguration(path, call.library, &config); rc != kExitOk) return rc;
     Library* lib = Writable(call);
     if (!lib) return kExitFileRefused;
     const std::optional<library::AddResult> r =

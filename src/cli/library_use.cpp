@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "cli/cli_texts.h"
+#include "cli/commands.h"
 #include "cli/text_out.h"
 #include "model/format.h"
-#include "model/layouts.h"
 
 namespace harmovel::cli {
 
@@ -58,23 +58,15 @@ std::optional<library::AddResult> CliLibrary::Keep(const files::ConfigurationFil
 
 std::optional<library::AddResult> CliLibrary::KeepOrgan(const OrganModel& organ, const SetupValueMap& setup,
                                                         library::SnapshotSource source, std::string_view label) {
-    const std::optional<files::ConfigurationFile> config = OrganConfiguration(organ, setup);
-    if (!config) return std::nullopt;
+    // A snapshot is kept only as a file that reads back.
+    const std::optional<files::ConfigurationFile> config = OrganConfiguration(&organ, setup);
+    if (!config || files::BrokenFileRule(*config)) return std::nullopt;
     return Keep(*config, source, label);
 }
 
 void CliLibrary::Recall(OrganModel& organ) {
     recalled_.clear();
     if (library::Library* lib = Get()) recalled_ = lib->Recall(organ);
-}
-
-std::optional<files::ConfigurationFile> OrganConfiguration(const OrganModel& organ, const SetupValueMap& setup) {
-    if (!organ.hasSectionTable || organ.sections.empty() || !IsValidLayoutIndex(organ.info.layoutIndex))
-        return std::nullopt;
-    files::ConfigurationFile config =
-        files::ConfigurationOf(organ, GetModelLayout(organ.info.layoutIndex).options, setup);
-    if (config.sections.empty() || files::BrokenFileRule(config)) return std::nullopt;
-    return config;
 }
 
 }  // namespace harmovel::cli

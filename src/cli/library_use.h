@@ -52,8 +52,5 @@ class CliLibrary {
     std::vector<library::RecalledVoice> recalled_;
 };
 
-// A linked organ's configuration as a snapshot keeps it: nothing when the organ described no
-// model a file could hold.
-std::optional<files::ConfigurationFile> OrganConfiguration(const OrganModel& organ, const SetupValueMap& setup);
 
 }  // namespace harmovel::cli

@@ -36,9 +36,9 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--reset-curves", nullptr, nullptr,
      "restore: also send the compensation curves and key ranges the file does not\n"
      "                      know (neutral, the whole compass); without it the organ keeps its own",
-     kTakesRestoreChoices},
-    {"--other-organ", nullptr, nullptr, "restore: go ahead when the file is for another organ model or layout",
-     kTakesRestoreChoices},
+     kTakesResetCurves},
+    {"--other-organ", nullptr, nullptr, "restore, push: go ahead when the file is for another organ model or layout",
+     kTakesOtherOrgan},
     {"--label", "TEXT", "a text", "the label of the snapshot the command keeps in the library", kTakesLabel},
     {"--library", "FILE", "a file",
      "the organ library to use (default $HARMOVEL_LIBRARY, else\n"

@@ -23,9 +23,11 @@ enum OptionFlag : unsigned {
     kOffline = 1u << 4,       // never talks to the organ: no --port, --timeout or --manufacturer
     kTakesForce = 1u << 5,    // writes a file, which may replace an existing one with --force
     kTakesEncoding = 1u << 6, // writes the parameter table: --encoding latin-1|utf-8
-    kTakesRestoreChoices = 1u << 8,  // --reset-curves and --other-organ
-    kTakesLabel = 1u << 9,    // --label TEXT: a snapshot's label
-    kTakesLibrary = 1u << 10, // --library FILE, which every subcommand takes
+    kTakesResetCurves = 1u << 8,     // --reset-curves
+    kTakesOtherOrgan = 1u << 9,      // --other-organ
+    kTakesRestoreChoices = kTakesResetCurves | kTakesOtherOrgan,
+    kTakesLabel = 1u << 10,   // --label TEXT: a snapshot's label
+    kTakesLibrary = 1u << 11, // --library FILE, which every subcommand takes
 };
 
 struct CommonOptions {

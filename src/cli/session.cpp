@@ -26,29 +26,20 @@ int Milliseconds(double seconds) {
 
 }  // namespace
 
-void CliSession::Screen::BuildFromLayout(int layoutIndex) {
-    layout = GetModelLayout(layoutIndex).options;
-    hasLayout = true;
-}
-
-void CliSession::Screen::SetupValueChanged(const SetupParameter& setting, int value) {
-    if (hasLayout && SetupParameterExists(layout, setting)) setup.values[setting] = value;
-}
-
-void CliSession::Screen::SetStatus(std::string_view caption, std::string_view value) {
-    if (caption == "Link To Organ" && value == "Successful!!!") complete = true;
-}
-
-void CliSession::Screen::OrganForgotten() {
-    setup.values.clear();
-    hasLayout = false;
+void CliSession::Observer::SetupValueChanged(const SetupParameter& setting, int value) {
+    // Only the settings of the organ's own layout are kept.
+    const OrganModel* organ = link_.organ();
+    if (organ && IsValidLayoutIndex(organ->info.layoutIndex) &&
+        SetupParameterExists(GetModelLayout(organ->info.layoutIndex).options, setting))
+        setup.values[setting] = value;
 }
 
 CliSession::CliSession(const CommonOptions& options)
     : options_(options),
-      link_(screen_, [this](const uint8_t* p, size_t n) { return port_.Write(p, n); },
-            options.manufacturer),
+      link_([this](const uint8_t* p, size_t n) { return port_.Write(p, n); }, options.manufacturer),
+      observer_(link_),
       library_(options.library) {
+    link_.SetObservers({.setup = &observer_, .state = &observer_});
     const bool demo = options_.port == kDemoPort;
     if (demo) {
         sim::SimConfig config = platform::QtSerialProvider::DefaultDemoOrgan();
@@ -141,22 +132,22 @@ CliSession::Wait CliSession::RunUntil(const std::function<bool()>& done,
 int CliSession::Link() {
     if (int rc = Open(); rc != kExitOk) return rc;
     // Linking again (after a configuration upload) starts from nothing.
-    screen_.identityAnswered = false;
-    screen_.complete = false;
-    screen_.warning.clear();
+    observer_.complete = false;
+    observer_.warning.clear();
+    observer_.setup.values.clear();
     link_.StartLink();
-    auto failed = [this] { return !screen_.warning.empty(); };
+    auto failed = [this] { return !observer_.warning.empty(); };
     double allowed = OverallSeconds(options_.timeout, 0);
-    Wait wait = RunUntil([&] { return screen_.identityAnswered || failed(); }, allowed);
+    Wait wait = RunUntil([&] { return link_.identityAnswered() || failed(); }, allowed);
     if (wait == Wait::kDone && !failed()) {
         // The description's deadline grows as the organ announces its sections and voices.
-        wait = RunUntil([&] { return screen_.complete || failed(); }, [&] {
+        wait = RunUntil([&] { return observer_.complete || failed(); }, [&] {
             allowed = OverallSeconds(options_.timeout, DescriptionBytesBound(link_.organ()));
             return allowed;
         });
     }
     if (failed()) {
-        std::string line = PhaseText(screen_.warning);
+        std::string line = PhaseText(observer_.warning);
         if (link_.unsupportedModel() != 0) line += FormatText(text::kUnsupportedModelCode, link_.unsupportedModel());
         std::fprintf(stderr, "harmovel-cli: %s\n", line.c_str());
         return kExitUnsupported;
@@ -171,7 +162,7 @@ int CliSession::ReportLinkFailure(Wait wait, double seconds) {
         std::fprintf(stderr, "harmovel-cli: interrupted.\n");
     else if (wait == Wait::kDisconnected)
         ReportDisconnect();
-    else if (!screen_.identityAnswered)
+    else if (!link_.identityAnswered())
         std::fprintf(stderr,
                      "harmovel-cli: no answer from %s within %g s.\n"
                      "Please, connect RS-232 to the organ and retry.\n",

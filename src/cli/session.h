@@ -61,7 +61,7 @@ class CliSession {
     CliLibrary& library() { return library_; }
     CSerialPort& port() { return port_; }
     const CommonOptions& options() const { return options_; }
-    const SetupValues& setup() const { return screen_.setup; }
+    const SetupValues& setup() const { return observer_.setup; }
     // The organ as the messages name it: "the organ on /dev/ttyUSB0", or "the demo organ".
     const std::string& organName() const { return organ_; }
     // The reason the device gave for hanging up; empty while it has not.
@@ -70,47 +70,20 @@ class CliSession {
     void ReportDisconnect() const;
 
   private:
-    // What the link shows on the screen, kept for the subcommands.
-    class Screen : public LinkScreen {
+    // What the link tells, kept for the subcommands: how the attempt goes, and the settings.
+    class Observer : public LinkStateObserver, public SetupObserver {
       public:
-        bool LinkSwitchOn() const override { return true; }
-        void SetLinkSwitch(int) override {}
-        void RestartLinkTimeout() override { identityAnswered = true; }
-        void StopLinkTimeout() override { identityAnswered = true; }
-        void ShowWarning(std::string_view text) override { warning = text; }
-        void EnablePagesAndMenus() override {}
-        void SetPaintEnabled(bool) override {}
-        void SetStatusEnabled(bool) override {}
-        void RepaintMain() override {}
-        void SetTitle(std::string_view) override {}
-        void SetStatus(std::string_view caption, std::string_view value) override;
-        void ReloadMenuBar(bool) override {}
-        void OrganForgotten() override;
-        void AddSectionSelector(int) override {}
-        void SetSectionName(int, std::string_view) override {}
-        void ClearSectionItems() override {}
-        void AppendSectionItem(int, std::string_view) override {}
-        void BuildFromLayout(int layoutIndex) override;
-        void VoiceMenuChanged() override {}
-        bool SetStopTabText(int, std::string_view) override { return false; }
-        bool SetStopTabOn(int, bool) override { return false; }
-        bool IsStopTabSelected(int) const override { return false; }
-        void SelectVoice(VoiceEntry&) override {}
-        void SelectFirstVoice() override {}
-        void StoreSelectedVoiceEdits() override {}
-        void VoiceValueChanged(VoiceField, int) override {}
-        void CompensationChanged(CompCurve, int, int) override {}
-        void SetActiveSwitch(int) override {}
-        void NotePlayed(bool, int, bool) override {}
+        explicit Observer(const COrganLink& link) : link_(link) {}
+        void Linked(std::string_view) override { complete = true; }
+        void LinkRefused(std::string_view text) override { warning = text; }
         void SetupValueChanged(const SetupParameter& setting, int value) override;
-        void SplitLineChanged(int, std::string_view) override {}
 
-        bool identityAnswered = false;
         bool complete = false;
         std::string warning;
-        bool hasLayout = false;
-        LayoutOptions layout{};
         SetupValues setup;
+
+      private:
+        const COrganLink& link_;
     };
 
     void OnData();
@@ -119,8 +92,8 @@ class CliSession {
     CommonOptions options_;
     std::unique_ptr<platform::SerialDevice> device_;
     CSerialPort port_;
-    Screen screen_;
     COrganLink link_;
+    Observer observer_;
     CliLibrary library_;
     std::string organ_;
     bool silent_ = false;

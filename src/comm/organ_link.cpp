@@ -26,7 +26,6 @@ constexpr ModelCode kModelCodes[] = {
 };
 
 constexpr char kUnsupportedModel[] = "This organ model is not supported. \nPlease, contact service center.";
-constexpr char kTitle[] = "Harmovel Organ Editor";
 
 // Section numbers run 0..14: an organ has at most fifteen sections.
 constexpr int kMaxSections = 15;
@@ -79,8 +78,8 @@ std::string ModelCodeText(int layoutIndex) {
     return "?";
 }
 
-COrganLink::COrganLink(LinkScreen& screen, Writer writer, uint8_t manufacturerId)
-    : screen_(screen), writer_(std::move(writer)), manufacturerId_(manufacturerId & 0x7F) {
+COrganLink::COrganLink(Writer writer, uint8_t manufacturerId)
+    : writer_(std::move(writer)), manufacturerId_(manufacturerId & 0x7F) {
     assembler_.SetChannelHandler([this](std::span<const uint8_t> m) {
         OrganHeard(m);
         DispatchChannelMessage(m);
@@ -91,6 +90,28 @@ COrganLink::COrganLink(LinkScreen& screen, Writer writer, uint8_t manufacturerId
     });
 }
 
+COrganLink::~COrganLink() { StopAttemptTimer(); }
+
+void COrganLink::SetRequester(LinkRequester& requester, platform::Timers& timers, int timeoutMs) {
+    requester_ = &requester;
+    timers_ = &timers;
+    attemptTimeoutMs_ = timeoutMs;
+}
+
+void COrganLink::RestartAttemptTimer() {
+    if (!timers_) return;
+    StopAttemptTimer();
+    attemptTimer_ = timers_->StartTimer(attemptTimeoutMs_, platform::TimerKind::kOneShot, [this] {
+        attemptTimer_ = 0;
+        requester_->LinkTimedOut();
+    });
+}
+
+void COrganLink::StopAttemptTimer() {
+    if (attemptTimer_) timers_->StopTimer(attemptTimer_);
+    attemptTimer_ = 0;
+}
+
 void COrganLink::OnSerialData(CSerialPort& port) {
     // Called again from inside a handler's message box: the outer call reads on afterwards.
     if (reading_) return;
@@ -98,7 +119,7 @@ void COrganLink::OnSerialData(CSerialPort& port) {
     uint8_t b;
     for (;;) {
         // Nobody waits for an answer, and the line only babbles: no use reading on.
-        if (bytesSinceMessage_ > kNoiseBytes && !screen_.LinkSwitchOn()) {
+        if (bytesSinceMessage_ > kNoiseBytes && !LinkWanted()) {
             bytesSinceMessage_ = 0;
             port.PauseReading();
             break;
@@ -136,7 +157,14 @@ bool COrganLink::Send(const Bytes& message) {
 void COrganLink::StartLink() {
     linked_ = false;
     identityAsked_ = true;
+    identityAnswered_ = false;
+    RestartAttemptTimer();
     SendIdentityRequest();
+}
+
+void COrganLink::EndLink() {
+    ClearLinked();
+    StopAttemptTimer();
 }
 
 // While the organ describes itself the time-out counts silence, not the whole description: an
@@ -146,7 +174,8 @@ void COrganLink::StartLink() {
 void COrganLink::OrganHeard(std::span<const uint8_t> msg) {
     if (msg.empty() || msg[0] < 0x80) return;
     bytesSinceMessage_ = 0;
-    if (describing_) screen_.RestartLinkTimeout();
+    // Only a running attempt has a time-out to restart.
+    if (describing_ && attemptTimer_) RestartAttemptTimer();
 }
 
 void COrganLink::ForgetOrgan() {
@@ -158,8 +187,10 @@ void COrganLink::ForgetOrgan() {
     heldVoicing_.clear();
     voiceMenu_.clear();
     lastMenuColumn_ = 0;
-    if (had) screen_.OrganForgotten();
-    screen_.VoiceMenuChanged();
+    if (auto* d = observers_.description) {
+        if (had) d->OrganForgotten();
+        d->VoiceMenuChanged();
+    }
 }
 
 void COrganLink::AdoptOrgan(OrganModel model) {
@@ -170,27 +201,23 @@ void COrganLink::AdoptOrgan(OrganModel model) {
     OrganModel& m = *model_;
     m.hasSectionTable = true;
     m.voiceCounters.assign(m.sections.size(), 0);
-    for (size_t k = 0; k < m.sections.size(); ++k) screen_.AddSectionSelector(static_cast<int>(k));
-    screen_.BuildFromLayout(m.info.layoutIndex);
+    OrganDescriptionObserver* d = observers_.description;
+    if (!d) return;
+    d->SectionsKnown(static_cast<int>(m.sections.size()), m.info.layoutIndex);
     for (size_t k = 0; k < m.sections.size(); ++k) {
         Section& s = m.sections[k];
-        screen_.SetSectionName(static_cast<int>(k), FieldText(s.entry.name));
-        for (VoiceEntry& v : s.voices) {
-            if (v.isFree()) continue;
-            const std::string name = FieldText(v.name);
-            screen_.AppendSectionItem(static_cast<int>(k), VoiceMenuItemText(v.stopNumber, name));
-            if (screen_.SetStopTabText(v.stopNumber, StopTabText(v.stopNumber, name)))
-                screen_.SetStopTabOn(v.stopNumber, v.active != 0);
-        }
+        d->SectionNamed(static_cast<int>(k), FieldText(s.entry.name));
+        // A file keeps free records too; only the named voices are shown.
+        for (VoiceEntry& v : s.voices)
+            if (!v.isFree()) d->VoiceDescribed(static_cast<int>(k), v);
     }
 }
 
 void COrganLink::RequestVoicesAgain() {
     if (!model_ || fromFile_ || !asksForVoicesAgain_) return;
-    screen_.StoreSelectedVoiceEdits();
+    if (observers_.description) observers_.description->VoicesAskedAgain();
     HoldVoicing();
     std::fill(model_->voiceCounters.begin(), model_->voiceCounters.end(), 0);
-    screen_.ClearSectionItems();
     SendOrganRequest(kRequestVoices);
 }
 
@@ -223,7 +250,7 @@ void COrganLink::DispatchChannelMessage(std::span<const uint8_t> msg) {
     if ((kind != 0x80 && kind != 0x90) || ch != selected_->channel) return;
     bool manual = selected_->compass >= 72;
     bool down = kind == 0x90 && msg[2] != 0;
-    screen_.NotePlayed(manual, msg[1], down);
+    if (observers_.playing) observers_.playing->NotePlayed(manual, msg[1], down);
 }
 
 void COrganLink::DispatchSysEx(std::span<const uint8_t> msg) {
@@ -270,10 +297,11 @@ void COrganLink::OnIdentityReply(std::span<const uint8_t> msg) {
     auto reply = ParseIdentityReply(msg);
     if (!reply) return;
     const auto layout = LayoutIndexForModel(reply->modelHigh, reply->modelLow);
-    if (!screen_.LinkSwitchOn()) {
-        // The organ announced itself: switching on starts a fresh attempt that it will answer.
-        // A model the editor cannot work with starts nothing: the attempt could only refuse it.
-        if (layout) screen_.SetLinkSwitch(1);
+    if (!LinkWanted()) {
+        // The organ announced itself: the user's side may start a fresh attempt that it will
+        // answer. A model the editor cannot work with starts nothing: the attempt could only
+        // refuse it.
+        if (layout) requester_->OrganAnnounced();
         return;
     }
     // Only the answer to the Identity Request refuses a model: unasked (while linked, or again
@@ -281,17 +309,16 @@ void COrganLink::OnIdentityReply(std::span<const uint8_t> msg) {
     if (!layout && !identityAsked_) return;
     // The organ answered: the time-out counts again from here. A reply that is not accepted
     // leaves it running, so the attempt ends with the time-out.
-    screen_.RestartLinkTimeout();
+    if (attemptTimer_) RestartAttemptTimer();
+    identityAnswered_ = true;
     if (reply->manufacturer != manufacturerId_ && reply->familyLow != 0x01 && reply->familyHigh != 0x00)
         return;
     identityAsked_ = false;
     ForgetOrgan();
     if (!layout) {
-        screen_.StopLinkTimeout();
+        StopAttemptTimer();
         unsupportedModel_ = static_cast<uint16_t>(reply->modelHigh << 8 | reply->modelLow);
-        screen_.ShowWarning(kUnsupportedModel);
-        screen_.SetLinkSwitch(0);
-        screen_.EnablePagesAndMenus();
+        if (observers_.state) observers_.state->LinkRefused(kUnsupportedModel);
         return;
     }
     model_.emplace();
@@ -320,10 +347,7 @@ void COrganLink::OnOrganCode(std::span<const uint8_t> msg) {
     model_->voiceCounters.assign(static_cast<size_t>(count), 0);
     model_->sectionMap.reset();
     model_->hasSectionTable = true;
-    for (int i = 0; i < count; ++i) screen_.AddSectionSelector(i);
-    screen_.SetPaintEnabled(false);
-    screen_.SetStatusEnabled(false);
-    screen_.BuildFromLayout(info.layoutIndex);
+    if (observers_.description) observers_.description->SectionsKnown(count, info.layoutIndex);
 }
 
 void COrganLink::OnText(std::span<const uint8_t> msg) {
@@ -358,7 +382,7 @@ void COrganLink::OnSection(std::span<const uint8_t> msg) {
         if (&v == selected_) selected_ = nullptr;
     s.voices.assign(report->voiceCount, VoiceEntry{});
     m.voiceCounters[k] = 0;
-    screen_.SetSectionName(k, FieldText(s.entry.name));
+    if (observers_.description) observers_.description->SectionNamed(k, FieldText(s.entry.name));
 }
 
 void COrganLink::OnVoice(std::span<const uint8_t> msg) {
@@ -389,14 +413,7 @@ void COrganLink::OnVoice(std::span<const uint8_t> msg) {
     for (size_t i = 0; i < fields.size() && i < report->parameters.size(); ++i)
         VoiceFieldRef(v, fields[i]) = report->parameters[i];
     RestoreHeldVoicing(v);
-
-    std::string name = FieldText(v.name);
-    // A record without a name is free: the section's voice list shows the named ones only.
-    if (!v.isFree()) screen_.AppendSectionItem(k, VoiceMenuItemText(v.stopNumber, name));
-    if (screen_.SetStopTabText(v.stopNumber, StopTabText(v.stopNumber, name))) {
-        screen_.SetStopTabOn(v.stopNumber, v.active != 0);
-        if (screen_.IsStopTabSelected(v.stopNumber)) screen_.SelectVoice(v);
-    }
+    if (observers_.description) observers_.description->VoiceDescribed(k, v);
 }
 
 void COrganLink::OnVoiceMenu(std::span<const uint8_t> msg) {
@@ -410,7 +427,7 @@ void COrganLink::OnVoiceMenu(std::span<const uint8_t> msg) {
     sub.title = FieldText(title);
     size_t pos = std::min<size_t>(report->position, voiceMenu_.size());
     voiceMenu_.insert(voiceMenu_.begin() + static_cast<long>(pos), std::move(sub));
-    screen_.VoiceMenuChanged();
+    if (observers_.description) observers_.description->VoiceMenuChanged();
 }
 
 void COrganLink::OnVoiceMenuItem(std::span<const uint8_t> msg) {
@@ -428,28 +445,18 @@ void COrganLink::OnVoiceMenuItem(std::span<const uint8_t> msg) {
     item.columnBreak = column != lastMenuColumn_ && column != 0;
     lastMenuColumn_ = column;
     items.push_back(std::move(item));
-    screen_.VoiceMenuChanged();
+    if (observers_.description) observers_.description->VoiceMenuChanged();
 }
 
 void COrganLink::OnDescriptionComplete() {
     linked_ = true;
     describing_ = false;
-    screen_.StopLinkTimeout();
+    StopAttemptTimer();
     const OrganInfo& info = model_->info;
     std::string organ = FieldText(info.model);
     if (info.model[0] && info.version[0]) organ += " - " + FieldText(info.version);
-    organ = OrganOnLineText(organ, lineName_);
-    std::string title = kTitle;
-    if (!organ.empty()) title += ":     " + organ;
-    screen_.SetTitle(title);
-    screen_.SetPaintEnabled(true);
-    screen_.SetStatusEnabled(true);
-    screen_.RepaintMain();
-    if (describedObserver_) describedObserver_->OrganDescribed(*model_);
-    screen_.SelectFirstVoice();
-    screen_.ReloadMenuBar(info.layoutIndex == 23);
-    screen_.SetStatus("Link To Organ", "Successful!!!");
-    screen_.EnablePagesAndMenus();
+    if (observers_.described) observers_.described->OrganDescribed(*model_);
+    if (observers_.state) observers_.state->Linked(OrganOnLineText(organ, lineName_));
 }
 
 // ---- Reports after the description ---------------------------------------------------------
@@ -461,8 +468,7 @@ void COrganLink::OnStopSwitch(std::span<const uint8_t> msg) {
     VoiceEntry* v = model_->findByAddress(sw->channel, sw->voiceIdHigh, sw->voiceIdLow);
     if (!v) return;
     v->active = sw->on ? 1 : 0;
-    screen_.SetStopTabOn(v->stopNumber, sw->on);
-    if (v == selected_) screen_.SetActiveSwitch(v->active);
+    if (observers_.voices) observers_.voices->StopSwitched(*v, sw->on);
 }
 
 void COrganLink::OnVoiceMessage(std::span<const uint8_t> msg) {
@@ -471,13 +477,13 @@ void COrganLink::OnVoiceMessage(std::span<const uint8_t> msg) {
     if (!vm) return;
     VoiceEntry* v = model_->findByAddress(vm->channel, vm->voiceIdHigh, vm->voiceIdLow);
     if (!v) return;
-    bool selected = v == selected_;
+    VoiceObserver* o = observers_.voices;
     if (vm->code == kCodeKeyRange) {
         v->keyRangeLow = vm->low;
         v->keyRangeUp = vm->up;
-        if (selected) {
-            screen_.VoiceValueChanged(kKeyRangeLow, vm->low);
-            screen_.VoiceValueChanged(kKeyRangeUp, vm->up);
+        if (o) {
+            o->VoiceValueChanged(*v, kKeyRangeLow, vm->low);
+            o->VoiceValueChanged(*v, kKeyRangeUp, vm->up);
         }
         return;
     }
@@ -488,14 +494,14 @@ void COrganLink::OnVoiceMessage(std::span<const uint8_t> msg) {
         int lo = std::max(first, 0);
         int hi = std::min<int>(first + static_cast<int>(vm->values.size()), kCompColumns);
         for (int c = lo; c < hi; ++c) curve[c] = vm->values[static_cast<size_t>(c - first)];
-        if (selected && hi > lo)
-            screen_.CompensationChanged(vm->code == kCodeLevelComp ? CompCurve::kLevel : CompCurve::kPitch, lo, hi - lo);
+        if (o && hi > lo)
+            o->CurveChanged(*v, vm->code == kCodeLevelComp ? CompCurve::kLevel : CompCurve::kPitch, lo, hi - lo);
         return;
     }
     auto field = VoiceFieldOfCode(vm->code);
     if (!field) return;
     VoiceFieldRef(*v, *field) = vm->value;
-    if (selected) screen_.VoiceValueChanged(*field, vm->value);
+    if (o) o->VoiceValueChanged(*v, *field, vm->value);
 }
 
 void COrganLink::OnSectionMessage(std::span<const uint8_t> msg) {
@@ -505,7 +511,11 @@ void COrganLink::OnSectionMessage(std::span<const uint8_t> msg) {
     uint8_t k = model_->sectionMap.lookup(sm->sectionNumber);
     if (k == 255) return;
     auto setting = SectionReportParameter(sm->code, k, model_->info.layoutIndex);
-    if (setting) screen_.SetupValueChanged(*setting, sm->value);
+    if (setting) SetupReported(*setting, sm->value);
+}
+
+void COrganLink::SetupReported(const SetupParameter& setting, int value) {
+    if (observers_.setup) observers_.setup->SetupValueChanged(setting, value);
 }
 
 void COrganLink::OnSetupReport(MessageKind kind, std::span<const uint8_t> msg) {
@@ -513,31 +523,32 @@ void COrganLink::OnSetupReport(MessageKind kind, std::span<const uint8_t> msg) {
         case MessageKind::kExtOutVolume:
             // Output 0 is all outputs; indexes above 12 name no output.
             if (auto r = ParseExtOutVolume(msg); r && r->output <= 12)
-                screen_.SetupValueChanged(Setting(SetupMessage::ExtOutVolume, r->output), r->value);
+                SetupReported(Setting(SetupMessage::ExtOutVolume, r->output), r->value);
             return;
         case MessageKind::kExtOutEqBand:
             if (auto r = ParseExtOutEqBand(msg); r && r->output >= 1 && r->output <= 12 && r->band <= 4)
-                screen_.SetupValueChanged(Setting(SetupMessage::ExtOutEqBand, r->output, r->band), r->value);
+                SetupReported(Setting(SetupMessage::ExtOutEqBand, r->output, r->band), r->value);
             return;
         case MessageKind::kExtOutDelay:
             if (auto r = ParseExtOutDelay(msg); r && r->output <= 12)
-                screen_.SetupValueChanged(Setting(SetupMessage::ExtOutDelay, r->output), r->value);
+                SetupReported(Setting(SetupMessage::ExtOutDelay, r->output), r->value);
             return;
         case MessageKind::kReverbType:
-            if (auto r = ParseReverbType(msg)) screen_.SetupValueChanged(Setting(SetupMessage::ReverbType), r->value);
+            if (auto r = ParseReverbType(msg)) SetupReported(Setting(SetupMessage::ReverbType), r->value);
             return;
         case MessageKind::kIntAmpEqBand:
             if (auto r = ParseIntAmpEqBand(msg); r && r->band <= 4)
-                screen_.SetupValueChanged(Setting(SetupMessage::IntAmpEqBand, 0, r->band), r->value);
+                SetupReported(Setting(SetupMessage::IntAmpEqBand, 0, r->band), r->value);
             return;
         case MessageKind::kAntiphonal:
-            if (auto r = ParseAntiphonal(msg)) screen_.SetupValueChanged(Setting(SetupMessage::Antiphonal), r->value);
+            if (auto r = ParseAntiphonal(msg)) SetupReported(Setting(SetupMessage::Antiphonal), r->value);
             return;
         case MessageKind::kSplitLine:
             if (!model_) return;
             if (auto r = ParseSplitLine(msg)) {
                 bool l23 = model_->info.layoutIndex == 23;
-                if (r->n <= (l23 ? 6 : 8)) screen_.SplitLineChanged(r->n, ZoneLabelRow(r->n, l23));
+                if (r->n <= (l23 ? 6 : 8) && observers_.playing)
+                    observers_.playing->SplitLineChanged(r->n, ZoneLabelRow(r->n, l23));
             }
             return;
         case MessageKind::kSplitMode:

@@ -1,7 +1,8 @@
 #pragma once
 // The editor's side of the conversation with the organ: it assembles what arrives, routes each
 // message to its handler, builds the organ model while linking, keeps it up to date afterwards,
-// and sends every message the editor can send. Screen effects go through LinkScreen.
+// and sends every message the editor can send. What happens is told to its observers
+// (comm/link_observers.h), in the organ's terms.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -11,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "comm/described_organ.h"
-#include "comm/link_screen.h"
+#include "comm/link_observers.h"
 #include "model/edit.h"
 #include "comm/messages.h"
 #include "comm/midi_input.h"
 #include "model/records.h"
 #include "model/setup_params.h"
+#include "platform/timers.h"
 
 namespace harmovel {
 
@@ -46,13 +47,31 @@ struct VoiceSubmenu {
     std::vector<VoiceMenuItem> items;
 };
 
+// Who hears what of the link; any of them may be missing.
+struct LinkObservers {
+    OrganDescriptionObserver* description = nullptr;
+    VoiceObserver* voices = nullptr;
+    PlayingObserver* playing = nullptr;
+    SetupObserver* setup = nullptr;
+    LinkStateObserver* state = nullptr;
+    DescribedOrganObserver* described = nullptr;
+};
+
 class COrganLink {
 public:
     using Writer = std::function<size_t(const uint8_t*, size_t)>;
     // Messages the link does not handle itself (File Dump, transfer status, maintenance results).
     using OtherHandler = std::function<void(MessageKind, std::span<const uint8_t>)>;
 
-    COrganLink(LinkScreen& screen, Writer writer, uint8_t manufacturerId = kDefaultManufacturerId);
+    COrganLink(Writer writer, uint8_t manufacturerId = kDefaultManufacturerId);
+    ~COrganLink();
+    COrganLink(const COrganLink&) = delete;
+    COrganLink& operator=(const COrganLink&) = delete;
+
+    void SetObservers(const LinkObservers& observers) { observers_ = observers; }
+    // The user's side of an attempt; an attempt then ends after `timeoutMs` without a message
+    // from the organ (on `timers`), which the requester hears of.
+    void SetRequester(LinkRequester& requester, platform::Timers& timers, int timeoutMs);
 
     uint8_t ManufacturerId() const { return manufacturerId_; }
     void SetManufacturerId(uint8_t m) { manufacturerId_ = m & 0x7F; }
@@ -69,6 +88,11 @@ public:
 
     // Linking.
     void StartLink();            // the Link switch went on: Identity Request
+    // The Link switch went off: not linked, and an attempt's time-out is dropped.
+    void EndLink();
+    bool attemptTimerRunning() const { return attemptTimer_ != 0; }
+    // Something answered the latest Identity Request, whether or not an organ this editor knows.
+    bool identityAnswered() const { return identityAnswered_; }
     void ForgetOrgan();          // discard all organ data
     // A model read from a file takes the place of the current one, unlinked. The screen hears of
     // it as it would while linking (sections, voices, stop tabs); the organ is asked nothing.
@@ -79,8 +103,6 @@ public:
     // The line's own name where the organ on it is no real one (the demo organ), empty
     // otherwise: the window's title names it beside the organ's.
     void SetLineName(std::string name) { lineName_ = std::move(name); }
-    // Told each time the organ has described itself completely (nullptr: nobody).
-    void SetDescribedObserver(DescribedOrganObserver* observer) { describedObserver_ = observer; }
     const std::string& lineName() const { return lineName_; }
     void ClearLinked() { linked_ = false; }
     bool linked() const { return linked_; }
@@ -172,6 +194,7 @@ private:
     void OnVoiceMessage(std::span<const uint8_t> msg);
     void OnSectionMessage(std::span<const uint8_t> msg);
     void OnSetupReport(MessageKind kind, std::span<const uint8_t> msg);
+    void SetupReported(const SetupParameter& setting, int value);
 
     // While the organ reports its voices again, a voice it reports with the same section and ID
     // keeps what the editor holds of it and the organ does not report: its curves and key range.
@@ -186,8 +209,15 @@ private:
     bool SendSectionParameter(int section, uint8_t code, int value);
     bool SendCompBlock(char code, const uint8_t* values, int firstColumn, int count);
 
-    LinkScreen& screen_;
-    DescribedOrganObserver* describedObserver_ = nullptr;
+    bool LinkWanted() const { return !requester_ || requester_->LinkWanted(); }
+    void RestartAttemptTimer();
+    void StopAttemptTimer();
+
+    LinkObservers observers_;
+    LinkRequester* requester_ = nullptr;
+    platform::Timers* timers_ = nullptr;
+    int attemptTimeoutMs_ = 0;
+    platform::TimerId attemptTimer_ = 0;
     Writer writer_;
     uint8_t manufacturerId_;
     OtherHandler other_;
@@ -202,6 +232,7 @@ private:
     bool describing_ = false;   // the identity was accepted, the description is not complete
     bool fromFile_ = false;     // the model was read from a file (AdoptOrgan)
     bool identityAsked_ = false;  // an Identity Request waits for its reply
+    bool identityAnswered_ = false;
     bool reading_ = false;      // OnSerialData is dispatching what it read
     uint16_t unsupportedModel_ = 0;
     std::string lineName_;

@@ -17,12 +17,9 @@ enum class TransferResult : int {
     kClosed = 2,  // the user closed the box (or the modal run was cut short)
 };
 
-class TransferHost {
+// Timers delivered on the user-interface thread, as platform::Host gives them, and a modal wait.
+class TransferHost : public platform::Timers {
   public:
-    virtual ~TransferHost() = default;
-    // Timers delivered on the user-interface thread, as platform::Host gives them.
-    virtual platform::TimerId StartTimer(int periodMs, platform::TimerKind kind, std::function<void()> callback) = 0;
-    virtual bool StopTimer(platform::TimerId id) = 0;
     // Serves timers and serial input until `ended` is true; false when the run was cut short.
     virtual bool RunModal(const std::function<bool()>& ended) = 0;
 };

@@ -32,7 +32,7 @@ SetupValueMap CConsole::SetupValues() const {
 }
 
 void CConsole::ShowConfiguration(const files::ConfigurationFile& config) {
-    const bool wasPainting = paintEnabled_;
+    const bool wasPainting = paintEnabled();
     SetPaintEnabled(false);
     SetStatusEnabled(false);
     mainPage_->ClearHeader();
@@ -48,7 +48,7 @@ void CConsole::ShowConfiguration(const files::ConfigurationFile& config) {
     const platform::Rect client = host_.ClientRect();
     RepaintRect({0, 0, client.right - client.left, client.bottom - client.top});
     voiceEditor_.SelectFirstVoice();
-    UpdateFileCommands();
+    commands_.UpdateFileCommands();
 }
 
 void CConsole::UnlinkKeepingModel() {

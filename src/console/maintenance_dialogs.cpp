@@ -1,11 +1,13 @@
 #include "console/maintenance_dialogs.h"
 
 #include <string>
+#include <utility>
 
 namespace harmovel {
 
-CMaintenanceDialogs::CMaintenanceDialogs(platform::Host& host, platform::DialogHost* dialogs, LinkScreen& tabs)
-    : host_(host), dialogs_(dialogs), tabs_(tabs) {}
+CMaintenanceDialogs::CMaintenanceDialogs(platform::Host& host, platform::DialogHost* dialogs,
+                                         StopLabelShow showStopLabel)
+    : host_(host), dialogs_(dialogs), showStopLabel_(std::move(showStopLabel)) {}
 
 CMaintenanceDialogs::~CMaintenanceDialogs() {
     // The platform must not keep a box whose dialog object is going away.
@@ -76,7 +78,7 @@ void CMaintenanceDialogs::CloseCaptureBox() {
 }
 
 void CMaintenanceDialogs::ShowStopLabel(int stopNumber, std::string_view label) {
-    tabs_.SetStopTabText(stopNumber, label);
+    showStopLabel_(stopNumber, label);
 }
 
 }  // namespace harmovel

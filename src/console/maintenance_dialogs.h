@@ -2,10 +2,10 @@
 // What the maintenance commands show, on the window: questions and notices as message boxes,
 // the wait box (one for the whole run, its caption set for each use), the capture box (a new
 // one for each capture, the last one closed first) and the caption of one stop tab.
+#include <functional>
 #include <memory>
 #include <string_view>
 
-#include "comm/link_screen.h"
 #include "comm/maintenance_screen.h"
 #include "dialogs/capture_id_dialog.h"
 #include "dialogs/wait_dialog.h"
@@ -17,8 +17,9 @@ namespace harmovel {
 class CMaintenanceDialogs : public MaintenanceScreen {
   public:
     // `dialogs` draws the boxes; without it they are not shown and only their time-outs end
-    // the waits. `tabs` shows the stop tabs' captions.
-    CMaintenanceDialogs(platform::Host& host, platform::DialogHost* dialogs, LinkScreen& tabs);
+    // the waits. `showStopLabel` shows a caption on a stop's tab.
+    using StopLabelShow = std::function<void(int stopNumber, std::string_view label)>;
+    CMaintenanceDialogs(platform::Host& host, platform::DialogHost* dialogs, StopLabelShow showStopLabel);
     ~CMaintenanceDialogs() override;
     CMaintenanceDialogs(const CMaintenanceDialogs&) = delete;
     CMaintenanceDialogs& operator=(const CMaintenanceDialogs&) = delete;
@@ -45,7 +46,7 @@ class CMaintenanceDialogs : public MaintenanceScreen {
 
     platform::Host& host_;
     platform::DialogHost* dialogs_;
-    LinkScreen& tabs_;
+    StopLabelShow showStopLabel_;
     std::unique_ptr<WaitDialog> wait_;
     bool waitShown_ = false;
     std::unique_ptr<CaptureIdDialog> capture_;

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "comm/described_organ.h"
+#include "comm/link_observers.h"
 #include "comm/organ_link.h"
 #include "console/organ_snapshots.h"
 #include "library/library.h"

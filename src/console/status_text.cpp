@@ -57,16 +57,16 @@ std::optional<StatusText> HeaderStatus(int tag, const StatusInput& in) {
                             FormatText("Note: %s %s", Note(kFirstCompNote + in.graphColumn).c_str(), kNotKnownText));
             return Text(
                 Captioned("VOICE Level Compensation", in.curveOrigin),
-                FormatText("Note: %s Level: %+2.1f dB",
-                           Note(kFirstCompNote + in.graphColumn).c_str(), in.graphValue * 0.1));
+                FormatText("Note: %s Level: %s", Note(kFirstCompNote + in.graphColumn).c_str(),
+                           LevelCompText(in.graphValue).c_str()));
         case 29:
             if (!in.curveKnown)
                 return Text("VOICE Pitch Compensation",
                             FormatText("Note: %s %s", Note(kFirstCompNote + in.graphColumn).c_str(), kNotKnownText));
             return Text(
                 Captioned("VOICE Pitch Compensation", in.curveOrigin),
-                FormatText("Note: %s Pitch: %+5.1f c",
-                           Note(kFirstCompNote + in.graphColumn).c_str(), in.graphValue * 0.5));
+                FormatText("Note: %s Pitch: %s", Note(kFirstCompNote + in.graphColumn).c_str(),
+                           PitchCompText(in.graphValue).c_str()));
         case 32:
             if (v == 0) return Text("Link To Organ", "Active: Off");
             return Text("Link To Organ", in.hasOrganInfo ? "Active:  On" : "Please,Wait...");
@@ -179,9 +179,9 @@ std::optional<std::string> BuildHoverText(int tag, const HoverInput& in) {
         case 5:
             return FormatText("%s                     ", note.c_str());
         case 28:
-            return FormatText("%s      %+2.1f dB", note.c_str(), in.pointerValue * 0.1);
+            return FormatText("%s      %s", note.c_str(), LevelCompText(in.pointerValue).c_str());
         case 29:
-            return FormatText("%s       %+5.1f c", note.c_str(), in.pointerValue * 0.5);
+            return FormatText("%s       %s", note.c_str(), PitchCompText(in.pointerValue).c_str());
         default:
             return std::nullopt;
     }

@@ -7,8 +7,8 @@
 
 namespace harmovel {
 
-CTransferDialogs::CTransferDialogs(platform::Host& host, platform::DialogHost* dialogs, LinkScreen& screen)
-    : host_(host), dialogs_(dialogs), screen_(screen) {}
+CTransferDialogs::CTransferDialogs(platform::Host& host, platform::DialogHost* dialogs, FileWindow& window)
+    : host_(host), dialogs_(dialogs), window_(window) {}
 
 CTransferDialogs::~CTransferDialogs() {
     // The platform must not keep a box whose dialog object is going away.
@@ -72,8 +72,8 @@ void CTransferDialogs::CloseProgress(TransferResult result) {
     shown_ = false;
     // What the status line said of this transfer ("Erasing...") is no longer so.
     if (statusCaption_ && result != TransferResult::kDone)
-        screen_.SetStatus(*statusCaption_, result == TransferResult::kClosed ? transfer_text::kStoppedValue
-                                                                              : transfer_text::kErrorValue);
+        window_.ShowStatus(*statusCaption_, result == TransferResult::kClosed ? transfer_text::kStoppedValue
+                                                                               : transfer_text::kErrorValue);
     statusCaption_.reset();
     std::function<void()> action = std::move(onSuccess_);
     onSuccess_ = {};
@@ -81,7 +81,7 @@ void CTransferDialogs::CloseProgress(TransferResult result) {
 }
 
 void CTransferDialogs::SetStatus(std::string_view caption, std::string_view value) {
-    screen_.SetStatus(caption, value);
+    window_.ShowStatus(std::string(caption), std::string(value));
     if (open_) statusCaption_ = std::string(caption);
 }
 
@@ -93,8 +93,8 @@ void CTransferDialogs::ShowTransferError(std::string_view text) { host_.ShowMess
 
 void CTransferDialogs::Relink() {
     // Off and on again: the editor forgets the configuration and reads what the organ now holds.
-    screen_.SetLinkSwitch(0);
-    screen_.SetLinkSwitch(1);
+    window_.SetLinkSwitch(0);
+    window_.SetLinkSwitch(1);
 }
 
 }  // namespace harmovel

@@ -8,19 +8,19 @@
 #include <string>
 #include <string_view>
 
-#include "comm/link_screen.h"
 #include "comm/transfer_view.h"
 #include "dialogs/progress_dialog.h"
 #include "platform/dialogs.h"
 #include "platform/host.h"
+#include "console/file_commands.h"
 
 namespace harmovel {
 
 class CTransferDialogs : public TransferView {
   public:
     // `dialogs` draws the box; without it no box is shown and only the transfer's own deadlines
-    // end it. `screen` shows the status line and turns the Link switch.
-    CTransferDialogs(platform::Host& host, platform::DialogHost* dialogs, LinkScreen& screen);
+    // end it. `window` shows the status line and turns the Link switch.
+    CTransferDialogs(platform::Host& host, platform::DialogHost* dialogs, FileWindow& window);
     ~CTransferDialogs() override;
     CTransferDialogs(const CTransferDialogs&) = delete;
     CTransferDialogs& operator=(const CTransferDialogs&) = delete;
@@ -53,7 +53,7 @@ class CTransferDialogs : public TransferView {
 
     platform::Host& host_;
     platform::DialogHost* dialogs_;
-    LinkScreen& screen_;
+    FileWindow& window_;
     std::unique_ptr<ProgressDialog> progress_;
     bool open_ = false;   // between OpenProgress and CloseProgress
     bool shown_ = false;  // the platform shows progress_

@@ -120,8 +120,14 @@ void DiffVoices(const ConfigurationSide& sideA, const ConfigurationSide& sideB, 
 
     for (const auto& [va, vb] : pairs) {
         VoiceDiff d;
-        if (va) d.stopA = va->stopNumber;
-        if (vb) d.stopB = vb->stopNumber;
+        if (va) {
+            d.stopA = va->stopNumber;
+            d.addressA = AddressOf(*va);
+        }
+        if (vb) {
+            d.stopB = vb->stopNumber;
+            d.addressB = AddressOf(*vb);
+        }
         d.name = FieldText((va ? va : vb)->name);
         CompareVoices(va, vb, d);
         if (d.moved() || !d.fields.empty() || !d.levelCurve.empty() || !d.pitchCurve.empty()) out.push_back(std::move(d));
@@ -155,10 +161,10 @@ void DiffOrgan(const ConfigurationSide& a, const ConfigurationSide& b, std::vect
     field("model", FieldText(a.info.model), FieldText(b.info.model));
     field("version", FieldText(a.info.version), FieldText(b.info.version));
     field("releaseText", FieldText(a.info.releaseText), FieldText(b.info.releaseText));
-    field("notepad", FieldText(a.info.notepad), FieldText(b.info.notepad));
+    field(kNotepadField, FieldText(a.info.notepad), FieldText(b.info.notepad));
     field("layoutIndex", int{a.info.layoutIndex}, int{b.info.layoutIndex});
-    field("layoutId", int{a.info.layoutId}, int{b.info.layoutId});
-    field("machineId", int{a.info.machineId}, int{b.info.machineId});
+    field(kLayoutIdField, int{a.info.layoutId}, int{b.info.layoutId});
+    field(kMachineIdField, int{a.info.machineId}, int{b.info.machineId});
     field("sectionCount", static_cast<int>(a.sections.size()), static_cast<int>(b.sections.size()));
     const size_t sections = std::max(a.sections.size(), b.sections.size());
     for (size_t k = 0; k < sections; ++k) {

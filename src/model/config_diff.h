@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "model/edit.h"
 #include "model/records.h"
 #include "model/setup_params.h"
 
@@ -37,6 +38,7 @@ struct VoiceDiff {
     // The voice's stop in each configuration: only stopB for an added voice, only stopA for a
     // removed one, two different stops for a voice that moved.
     std::optional<int> stopA, stopB;
+    std::optional<VoiceAddress> addressA, addressB;  // the voice's address on each side that has it
     std::string name;  // A's name, B's for an added voice
     std::vector<FieldDiff> fields;
     std::vector<CurveColumnDiff> levelCurve, pitchCurve;
@@ -57,6 +59,9 @@ struct SetupDiff {
 // The organ record's fields ("model", "notepad", "code" as "3.2.41.4.3", "layoutId",
 // "machineId", "sectionCount") and the sections' ("section2Name", "section2Number"; sections
 // count from 1).
+inline constexpr char kNotepadField[] = "notepad";
+inline constexpr char kLayoutIdField[] = "layoutId";
+inline constexpr char kMachineIdField[] = "machineId";
 struct OrganFieldDiff {
     std::string field;
     DiffValue a, b;

@@ -7,12 +7,14 @@ namespace harmovel {
 
 VoiceAddress AddressOf(const VoiceEntry& v) { return {v.sectionNumber, v.channel, v.voiceIdHigh, v.voiceIdLow}; }
 
-const VoiceEntry* FindVoice(const OrganModel& organ, const VoiceAddress& a) {
-    for (const Section& s : organ.sections)
+const VoiceEntry* FindVoice(const std::vector<Section>& sections, const VoiceAddress& a) {
+    for (const Section& s : sections)
         for (const VoiceEntry& v : s.voices)
             if (!v.isFree() && AddressOf(v) == a) return &v;
     return nullptr;
 }
+
+const VoiceEntry* FindVoice(const OrganModel& organ, const VoiceAddress& a) { return FindVoice(organ.sections, a); }
 
 VoiceEntry* FindVoice(OrganModel& organ, const VoiceAddress& a) {
     return const_cast<VoiceEntry*>(FindVoice(std::as_const(organ), a));

@@ -31,6 +31,7 @@ VoiceAddress AddressOf(const VoiceEntry& v);
 // The voice at this address; the section number must match as well as the channel and ID.
 VoiceEntry* FindVoice(OrganModel& organ, const VoiceAddress& address);
 const VoiceEntry* FindVoice(const OrganModel& organ, const VoiceAddress& address);
+const VoiceEntry* FindVoice(const std::vector<Section>& sections, const VoiceAddress& address);
 
 // One value of a voice that travels on its own (not the key range bounds).
 struct VoiceValueChange {

@@ -56,6 +56,11 @@ int ShownVoiceValue(VoiceField field, int raw);
 // "F#1" (a key range end, the colour frequency's note), "SoloLeft" (pan), "2' 2/3" (harmonic
 // base); a value outside its table is shown as its number.
 std::string VoiceValueText(VoiceField field, int raw);
+// A compensation column as the curves' read-out shows it, from the graph's value (the stored byte
+// less 64): a tenth of a decibel a step for the level ("+0.2 dB"), half a cent for the pitch
+// ("+  1.0 c").
+std::string LevelCompText(double graphValue);
+std::string PitchCompText(double graphValue);
 // What is shown for a value the editor does not know (UnknownValuesOf): the organ has its own.
 inline constexpr char kNotKnownText[] = "not known";
 

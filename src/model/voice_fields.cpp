@@ -15,7 +15,7 @@ const VoiceByteField kFields[] = {
     {"channel", &VoiceEntry::channel, std::nullopt},
     {"stopNumber", &VoiceEntry::stopNumber, std::nullopt},
     {"voiceType", &VoiceEntry::voiceType, std::nullopt},
-    {"active", &VoiceEntry::active, std::nullopt},
+    {kActiveField, &VoiceEntry::active, std::nullopt},
     {"compass", &VoiceEntry::compass, std::nullopt},
     {"volume", &VoiceEntry::volume, kVolume},
     {"attack", &VoiceEntry::attack, kAttack},

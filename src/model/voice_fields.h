@@ -19,6 +19,8 @@ struct VoiceByteField {
 // parameter fields in VoiceField's order. The name, the curves and the reserved bytes are not
 // among them.
 std::span<const VoiceByteField> VoiceByteFields();
+// The stop switch's field, which travels as a switch of its own.
+inline constexpr std::string_view kActiveField = "active";
 // The entry of a parameter field.
 const VoiceByteField& VoiceParameterField(VoiceField field);
 // The name of a parameter field ("volume", "keyRangeUp").

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/timers.h"
+
 namespace harmovel::platform {
 
 // A rectangle in window client pixels; right and bottom are exclusive.
@@ -160,10 +162,7 @@ class WindowEvents {
     virtual void OnClose() = 0;
 };
 
-using TimerId = int;  // 0: no timer
-enum class TimerKind : uint8_t { kPeriodic, kOneShot };
-
-class Host {
+class Host : public Timers {
   public:
     virtual ~Host() = default;
 
@@ -227,13 +226,7 @@ class Host {
     // program is closing, or a test's bound was hit).
     virtual bool RunModal(const std::function<bool()>& ended) = 0;
 
-    // --- timers
-    // Calls `callback` after `periodMs` and, when periodic, every `periodMs` after that, on the
-    // user-interface thread. A callback may start and stop timers, its own included. Returns
-    // the timer's id (never 0).
-    virtual TimerId StartTimer(int periodMs, TimerKind kind, std::function<void()> callback) = 0;
-    // False when no such timer runs (never started, already stopped, a one-shot that fired).
-    virtual bool StopTimer(TimerId id) = 0;
+    // --- timers: those of platform::Timers
 
     // --- the rest
     // The platform's default action on a web address (the browser). Where no browser can be

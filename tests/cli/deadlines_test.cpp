@@ -5,7 +5,6 @@
 
 #include "cli/deadlines.h"
 #include "comm/organ_link.h"
-#include "support/recording_screen.h"
 #include "sim/organ_simulator.h"
 
 namespace harmovel::cli {
@@ -30,8 +29,7 @@ TEST(CliDeadlines, DescriptionBoundCoversEveryModelsWholeDescription) {
             config.modelHigh = uint8_t(high);
             config.modelLow = uint8_t(low);
             sim::OrganSimulator organ(config);
-            test::RecordingScreen screen;
-            COrganLink link(screen, [&](const uint8_t* p, size_t n) {
+            COrganLink link([&](const uint8_t* p, size_t n) {
                 organ.receive(p, n);
                 return n;
             });

@@ -14,7 +14,7 @@
 #include "model/setup_params.h"
 #include "sim/organ_simulator.h"
 #include "cli/text_out.h"
-#include "support/recording_screen.h"
+#include "support/recording_observer.h"
 
 namespace harmovel::cli {
 namespace {
@@ -23,16 +23,17 @@ namespace {
 // organ reported, as the tool's session keeps them.
 struct Described {
     explicit Described(sim::OrganSimulator& organ)
-        : link(screen, [&organ](const uint8_t* p, size_t n) {
+        : link([&organ](const uint8_t* p, size_t n) {
               organ.receive(p, n);
               return n;
           }) {
+        seen.Observe(link);
         link.StartLink();
         for (int round = 0; round < 3 && !link.linked(); ++round) link.Feed(organ.takeAll());
-        for (const auto& [setting, value] : screen.setupValues) setup.values[setting] = value;
+        for (const auto& [setting, value] : seen.setupValues) setup.values[setting] = value;
     }
-    test::RecordingScreen screen;
     COrganLink link;
+    test::RecordingObserver seen;
     SetupValues setup;
 };
 

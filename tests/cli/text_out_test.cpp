@@ -7,7 +7,6 @@
 #include "cli/describe.h"
 #include "cli/text_out.h"
 #include "comm/organ_link.h"
-#include "support/recording_screen.h"
 #include "model/records.h"
 #include "sim/organ_simulator.h"
 
@@ -103,8 +102,7 @@ TEST(CliTextOut, DescribeEscapesEveryTextTheOrganSends) {
     organ.voiceMenu.at(0).title = "t\x07";
     organ.voiceMenu.at(0).items.at(0) = "i\x7f";
 
-    test::RecordingScreen screen;
-    COrganLink link(screen, [&](const uint8_t* p, size_t n) {
+    COrganLink link([&](const uint8_t* p, size_t n) {
         organ.receive(p, n);
         return n;
     });

@@ -23,7 +23,7 @@ constexpr uint8_t M = kDefaultManufacturerId;
 // and keeps a log of everything shown, in order.
 class ScriptedMaintenanceScreen : public MaintenanceScreen {
   public:
-    ScriptedMaintenanceScreen(TestHost& host, RecordingScreen& tabs) : host_(host), tabs_(tabs) {}
+    explicit ScriptedMaintenanceScreen(TestHost& host) : host_(host) {}
 
     std::vector<std::string> log;
     std::deque<bool> answers;        // Yes / No, in turn; an unscripted question fails
@@ -86,12 +86,10 @@ class ScriptedMaintenanceScreen : public MaintenanceScreen {
 
     void ShowStopLabel(int stopNumber, std::string_view label) override {
         log.push_back("label " + std::to_string(stopNumber) + ": " + std::string(label));
-        tabs_.SetStopTabText(stopNumber, label);
     }
 
   private:
     TestHost& host_;
-    RecordingScreen& tabs_;
     int64_t waitOpenedAt_ = 0;
     int64_t captureOpenedAt_ = 0;
     bool captureAnswered_ = false;
@@ -101,7 +99,7 @@ class ScriptedMaintenanceScreen : public MaintenanceScreen {
 // answers delivered at every round of a modal run.
 struct MaintenanceRig {
     explicit MaintenanceRig(const sim::SimConfig& config = ModelConfig(0x6B, 0x00))
-        : rig(config), screen(host, rig.screen), maintenance(rig.link, screen, host) {
+        : rig(config), screen(host), maintenance(rig.link, screen, host) {
         rig.link.SetOtherHandler([this](MessageKind k, std::span<const uint8_t> m) { maintenance.OnMessage(k, m); });
         host.modalPump = [this] {
             if (pumpHook) pumpHook();
@@ -505,7 +503,7 @@ TEST(Maintenance, ChangeVoiceTakesAnItemOfTheOrgansMenuAndShowsTheNewVoice) {
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(FieldText(now->name), t.rig.organ.voiceMenu.at(3).items.at(1).substr(0, 19));
     EXPECT_EQ(now->voiceType, 3);
-    EXPECT_NE(t.rig.screen.tabTexts[stop].find(FieldText(now->name).substr(0, 10)), std::string::npos);
+    EXPECT_NE(t.rig.seen.voiceNames[stop].find(FieldText(now->name).substr(0, 10)), std::string::npos);
 
     // Items the organ's menu does not have are no command.
     t.rig.device.clearWritten();
@@ -528,7 +526,7 @@ TEST(Maintenance, ManualSortingRelabelsTheTabLeftAndSends) {
     // The organ swapped the two; its reports put each voice on its new tab.
     const std::string chosenName = FieldText(voices.at(2).name);
     t.rig.device.pump();
-    EXPECT_NE(t.rig.screen.tabTexts[onTab].find(chosenName.substr(0, 10)), std::string::npos);
+    EXPECT_NE(t.rig.seen.voiceNames[onTab].find(chosenName.substr(0, 10)), std::string::npos);
     EXPECT_EQ(FieldText(t.rig.link.organ()->findByStop(onTab)->name), chosenName);
 }
 

@@ -48,15 +48,11 @@ TEST_P(LinkEveryModel, BuildsTheWholeOrganFromItsDescription) {
     const OrganModel* organ = rig.link.organ();
     ASSERT_NE(organ, nullptr);
     EXPECT_EQ(organ->info.layoutIndex, mc.layout);
-    EXPECT_EQ(rig.screen.layoutsBuilt, std::vector<int>{mc.layout});
-    EXPECT_EQ(rig.screen.status, (std::pair<std::string, std::string>{"Link To Organ", "Successful!!!"}));
-    ASSERT_EQ(rig.screen.menuReloads.size(), 1u);
-    EXPECT_EQ(rig.screen.menuReloads[0], mc.layout == 23);
-    EXPECT_TRUE(rig.screen.paintEnabled);
-    EXPECT_TRUE(rig.screen.statusEnabled);
-    EXPECT_EQ(rig.screen.selectFirstCalls, 1);
-    EXPECT_EQ(rig.screen.timeoutStops, 1);
-    EXPECT_GE(rig.screen.enables, 1);
+    EXPECT_EQ(rig.seen.sectionsKnown,
+              (std::vector<std::pair<int, int>>{{static_cast<int>(rig.organ.sections.size()), mc.layout}}));
+    EXPECT_EQ(rig.seen.linked.size(), 1u);
+    EXPECT_TRUE(rig.seen.refusals.empty());
+    EXPECT_FALSE(rig.link.attemptTimerRunning()) << "linked: the attempt's time-out is over";
 
     // Sections, in reporting order, with every voice the organ reported.
     ASSERT_EQ(organ->sections.size(), rig.organ.sections.size());
@@ -66,9 +62,9 @@ TEST_P(LinkEveryModel, BuildsTheWholeOrganFromItsDescription) {
         const auto& theirs = rig.organ.sections[k];
         EXPECT_EQ(mine.entry.number, theirs.number);
         EXPECT_EQ(FieldText(mine.entry.name), theirs.name.substr(0, 11));
-        EXPECT_EQ(rig.screen.sectionNames[static_cast<int>(k)], theirs.name.substr(0, 11));
+        EXPECT_EQ(rig.seen.sectionNames[static_cast<int>(k)], theirs.name.substr(0, 11));
         ASSERT_GE(mine.voices.size(), theirs.voices.size());
-        EXPECT_EQ(rig.screen.sectionItems[static_cast<int>(k)].size(), theirs.voices.size());
+        EXPECT_EQ(rig.seen.sectionVoices[static_cast<int>(k)].size(), theirs.voices.size());
         for (size_t i = 0; i < theirs.voices.size(); ++i) {
             const VoiceEntry& a = mine.voices[i];
             const VoiceEntry& b = theirs.voices[i].entry;
@@ -96,12 +92,12 @@ TEST_P(LinkEveryModel, BuildsTheWholeOrganFromItsDescription) {
 
     // Setup values: every control the model has was reported, and none it lacks.
     const LayoutOptions& options = GetModelLayout(mc.layout).options;
-    for (const auto& [setting, value] : rig.screen.setupValues) {
+    for (const auto& [setting, value] : rig.seen.setupValues) {
         EXPECT_TRUE(SetupParameterExists(options, setting)) << SetupParameterName(setting);
         EXPECT_EQ(value, rig.organ.setup.at(setting)) << SetupParameterName(setting);
     }
     for (const SetupParameter& p : SetupParameters(options))
-        EXPECT_TRUE(rig.screen.setupValues.count(p)) << SetupParameterName(p);
+        EXPECT_TRUE(rig.seen.setupValues.count(p)) << SetupParameterName(p);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModels, LinkEveryModel, ::testing::ValuesIn(kModels),
@@ -111,26 +107,27 @@ INSTANTIATE_TEST_SUITE_P(AllModels, LinkEveryModel, ::testing::ValuesIn(kModels)
                              return std::string(name);
                          });
 
-TEST(Link, TitleNamesModelAndVersionOnlyAfterAModel) {
+TEST(Link, TheLinkedOrganIsNamedByModelAndVersionOnlyAfterAModel) {
     LinkRig rig(ModelConfig(0x6B, 0x00));
     rig.Link();
     const OrganInfo& info = rig.link.organ()->info;
-    EXPECT_EQ(rig.screen.title, "Harmovel Organ Editor:     " + FieldText(info.model) + " - " + FieldText(info.version));
+    ASSERT_EQ(rig.seen.linked.size(), 1u);
+    EXPECT_EQ(rig.seen.linked[0], FieldText(info.model) + " - " + FieldText(info.version));
 
-    // Model empty, version present: the title stays plain.
-    RecordingScreen screen;
-    COrganLink link(screen, [](const uint8_t*, size_t n) { return n; });
+    // Model empty, version present: the organ has no name.
+    RecordingObserver screen;
+    COrganLink link([](const uint8_t*, size_t n) { return n; });
+    screen.Observe(link);
     link.Feed(std::vector<uint8_t>{0xF0, 0x7E, 0x00, 0x06, 0x02, M, 0x01, 0x00, 0x6B, 0x00, 0, 0, 0, 0, 0xF7});
     link.Feed(std::vector<uint8_t>{0xF0, M, 0x2F, 0x01, 0x03, 0x02, 'V', 0, '1', 0, 0xF7});
     link.Feed(std::vector<uint8_t>{0xF0, M, 0x2F, 0x01, 0x7F, 0xF7});
     EXPECT_TRUE(link.linked());
-    EXPECT_EQ(screen.title, "Harmovel Organ Editor");
+    EXPECT_EQ(screen.linked, std::vector<std::string>{""});
 }
 
 TEST(Link, IdentityReplySelectsLayoutAndAsksForTheDescription) {
-    RecordingScreen screen;
     std::vector<uint8_t> sent;
-    COrganLink link(screen, [&](const uint8_t* p, size_t n) { sent.assign(p, p + n); return n; });
+    COrganLink link([&](const uint8_t* p, size_t n) { sent.assign(p, p + n); return n; });
     link.StartLink();
     EXPECT_EQ(sent, (std::vector<uint8_t>{0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7}));
     link.Feed(std::vector<uint8_t>{0xF0, 0x7E, 0x00, 0x06, 0x02, M, 0x01, 0x00, 0x6B, 0x00, 0, 0, 0, 0, 0xF7});
@@ -147,24 +144,84 @@ TEST(Link, UnsupportedModelIsRefused) {
     rig.Link();
     EXPECT_FALSE(rig.link.hasOrgan());
     EXPECT_FALSE(rig.link.linked());
-    ASSERT_EQ(rig.screen.warnings.size(), 1u);
-    EXPECT_EQ(rig.screen.warnings[0], "This organ model is not supported. \nPlease, contact service center.");
-    EXPECT_EQ(rig.screen.linkSwitchSets, std::vector<int>{0});
-    EXPECT_EQ(rig.screen.enables, 1);
+    ASSERT_EQ(rig.seen.refusals.size(), 1u);
+    EXPECT_EQ(rig.seen.refusals[0], "This organ model is not supported. \nPlease, contact service center.");
+    EXPECT_TRUE(rig.seen.linked.empty());
+    EXPECT_FALSE(rig.link.attemptTimerRunning()) << "refused: the attempt is over";
+    EXPECT_EQ(rig.link.unsupportedModel(), 0x6C00);
     // Nothing but the identity request went out.
     EXPECT_EQ(rig.device.written(), (std::vector<uint8_t>{0xF0, 0x7E, 0x00, 0x06, 0x01, 0xF7}));
 }
 
-TEST(Link, IdentityReplyWhileSwitchedOffOnlyTurnsTheSwitchOn) {
-    RecordingScreen screen;
-    screen.linkSwitch = false;
+TEST(Link, IdentityReplyWhileNoLinkIsWantedOnlyAnnouncesTheOrgan) {
+    RecordingObserver screen;
+    TestHost host;
+    screen.linkWanted = false;
     int writes = 0;
-    COrganLink link(screen, [&](const uint8_t*, size_t n) { ++writes; return n; });
+    COrganLink link([&](const uint8_t*, size_t n) { ++writes; return n; });
+    screen.Observe(link);
+    link.SetRequester(screen, host, 1000);
     link.Feed(std::vector<uint8_t>{0xF0, 0x7E, 0x05, 0x06, 0x02, M, 0x01, 0x00, 0x62, 0x00, 0, 0, 0, 0, 0xF7});
-    EXPECT_EQ(screen.linkSwitchSets, std::vector<int>{1});
+    EXPECT_EQ(screen.announcements, 1);
     EXPECT_FALSE(link.hasOrgan());
     EXPECT_EQ(writes, 0);
-    EXPECT_EQ(screen.timeoutStops, 0);
+    EXPECT_FALSE(link.attemptTimerRunning());
+    // A model the editor cannot work with is not announced: an attempt could only refuse it.
+    link.Feed(std::vector<uint8_t>{0xF0, 0x7E, 0x05, 0x06, 0x02, M, 0x01, 0x00, 0x6C, 0x00, 0, 0, 0, 0, 0xF7});
+    EXPECT_EQ(screen.announcements, 1);
+}
+
+// The attempt's time-out counts silence: each message from the organ while it describes itself
+// starts it again, the description's end stops it, and so does switching off.
+TEST(Link, TheAttemptTimesOutAfterSilenceOnly) {
+    constexpr int kMs = 1000;
+    auto rig = [](RecordingObserver& seen, TestHost& host, COrganLink& link) {
+        seen.Observe(link);
+        link.SetRequester(seen, host, kMs);
+        link.StartLink();
+    };
+    const std::vector<std::vector<uint8_t>> description = {
+        {0xF0, 0x7E, 0x00, 0x06, 0x02, M, 0x01, 0x00, 0x62, 0x00, 0, 0, 0, 0, 0xF7},
+        {0xF0, M, 0x2F, 0x01, 0x01, 1, 2, 3, 1, 1, 0xF7},
+        {0xF0, M, 0x2F, 0x01, 0x04, 3, 0, 1, 'P', 0, 0xF7},
+    };
+    {
+        RecordingObserver seen;
+        TestHost host;
+        COrganLink link(nullptr);
+        rig(seen, host, link);
+        for (const auto& m : description) {
+            host.AdvanceTime(kMs - 1);
+            link.Feed(m);
+        }
+        host.AdvanceTime(kMs - 1);
+        EXPECT_EQ(seen.timeouts, 0) << "each message started the time-out again";
+        host.AdvanceTime(1);
+        EXPECT_EQ(seen.timeouts, 1);
+        EXPECT_FALSE(link.attemptTimerRunning());
+        EXPECT_FALSE(link.linked());
+    }
+    {
+        RecordingObserver seen;
+        TestHost host;
+        COrganLink link(nullptr);
+        rig(seen, host, link);
+        for (const auto& m : description) link.Feed(m);
+        link.Feed(std::vector<uint8_t>{0xF0, M, 0x2F, 0x01, 0x7F, 0xF7});
+        ASSERT_TRUE(link.linked());
+        host.AdvanceTime(10 * kMs);
+        EXPECT_EQ(seen.timeouts, 0) << "linked: nothing times out";
+    }
+    {
+        RecordingObserver seen;
+        TestHost host;
+        COrganLink link(nullptr);
+        rig(seen, host, link);
+        link.EndLink();
+        host.AdvanceTime(10 * kMs);
+        EXPECT_EQ(seen.timeouts, 0) << "switched off: nothing times out";
+        EXPECT_EQ(host.RunningTimers(), 0u);
+    }
 }
 
 TEST(Link, AcceptanceTestOfTheIdentityReply) {
@@ -176,14 +233,22 @@ TEST(Link, AcceptanceTestOfTheIdentityReply) {
         {0x41, 0x05, 0x05, false},  // none of them
     };
     for (const auto& c : cases) {
-        RecordingScreen screen;
-        COrganLink link(screen, [](const uint8_t*, size_t n) { return n; });
+        RecordingObserver screen;
+        TestHost host;
+        COrganLink link([](const uint8_t*, size_t n) { return n; });
+        screen.Observe(link);
+        link.SetRequester(screen, host, 1000);
+        link.StartLink();
+        host.AdvanceTime(900);
         link.Feed(std::vector<uint8_t>{0xF0, 0x7E, 0x00, 0x06, 0x02, c.mf, c.famL, c.famH, 0x62, 0x00, 0, 0, 0, 0, 0xF7});
         EXPECT_EQ(link.hasOrgan(), c.accepted) << int(c.mf) << " " << int(c.famL) << " " << int(c.famH);
+        EXPECT_TRUE(link.identityAnswered());
         // The time-out counts again from the reply either way: a refused reply ends the
         // attempt with it.
-        EXPECT_EQ(screen.timeoutRestarts, 1);
-        EXPECT_EQ(screen.timeoutStops, 0);
+        host.AdvanceTime(900);
+        EXPECT_EQ(screen.timeouts, 0);
+        host.AdvanceTime(100);
+        EXPECT_EQ(screen.timeouts, 1);
     }
 }
 
@@ -196,11 +261,10 @@ TEST(Link, ManufacturerIdIsConfigurable) {
     EXPECT_TRUE(rig.link.linked());
 
     // An editor set to another ID does not understand this organ's reports.
-    RecordingScreen screen;
     sim::OrganSimulator organ(config);
     SimSerialDevice device(&organ);
     CSerialPort port(device);
-    COrganLink link(screen, [&](const uint8_t* p, size_t n) { return port.Write(p, n); }, 0x7D);
+    COrganLink link([&](const uint8_t* p, size_t n) { return port.Write(p, n); }, 0x7D);
     port.SetNotify([&](size_t) { link.OnSerialData(port); });
     ASSERT_TRUE(port.Open());
     port.StartPolling();
@@ -210,8 +274,9 @@ TEST(Link, ManufacturerIdIsConfigurable) {
 }
 
 TEST(Link, ReportsWithoutAnOrganAreIgnored) {
-    RecordingScreen screen;
-    COrganLink link(screen, [](const uint8_t*, size_t n) { return n; });
+    RecordingObserver screen;
+    COrganLink link([](const uint8_t*, size_t n) { return n; });
+    screen.Observe(link);
     // Before any identity reply.
     link.Feed(std::vector<uint8_t>{0xF0, M, 0x2F, 0x01, 0x01, 1, 2, 0, 1, 2, 0xF7});
     link.Feed(std::vector<uint8_t>{0xF0, M, 0x2F, 0x01, 0x04, 0, 3, 1, 'P', 0, 0xF7});
@@ -219,14 +284,14 @@ TEST(Link, ReportsWithoutAnOrganAreIgnored) {
     link.Feed(std::vector<uint8_t>{0xF0, M, 0x2F, 0x5F, 3, 4, 0xF7});
     EXPECT_FALSE(link.hasOrgan());
     EXPECT_FALSE(link.linked());
-    EXPECT_TRUE(screen.selectorsAdded.empty());
+    EXPECT_TRUE(screen.sectionsKnown.empty());
     EXPECT_TRUE(screen.sectionNames.empty());
 
     // And after the link was switched off.
     LinkRig rig(ModelConfig(0x62, 0x00));
     rig.Link();
     rig.link.ForgetOrgan();
-    EXPECT_EQ(rig.screen.forgotten, 1);
+    EXPECT_EQ(rig.seen.forgotten, 1);
     EXPECT_FALSE(rig.link.hasOrgan());
     EXPECT_EQ(rig.link.selectedVoice(), nullptr);
     rig.organ.changeAtConsole(rig.organ.sections[1].voices[0].entry.stopNumber, 0x76, 60);
@@ -234,13 +299,14 @@ TEST(Link, ReportsWithoutAnOrganAreIgnored) {
                  64, 0, 0, 0, 0, 3, 8, 64, 64, 64, 60, 0xF7});
     rig.device.pump();
     EXPECT_FALSE(rig.link.hasOrgan());
-    EXPECT_TRUE(rig.screen.sectionItems.empty());
+    EXPECT_TRUE(rig.seen.sectionVoices.empty());
 }
 
 // A small organ described by hand: two sections, numbers 3 and 1, two and one voices.
 class HandLink : public ::testing::Test {
 protected:
     void SetUp() override {
+        screen.Observe(link);
         link.Feed(std::vector<uint8_t>{0xF0, 0x7E, 0x00, 0x06, 0x02, M, 0x01, 0x00, 0x62, 0x00, 0, 0, 0, 0, 0xF7});
         link.Feed(std::vector<uint8_t>{0xF0, M, 0x2F, 0x01, 0x01, 1, 2, 3, 1, 2, 0xF7});
         Section(3, 2, "Pedal");
@@ -266,9 +332,9 @@ protected:
     }
     void Feed(std::vector<uint8_t> m) { link.Feed(m); }
 
-    RecordingScreen screen;
+    RecordingObserver screen;
     std::vector<std::vector<uint8_t>> sent;
-    COrganLink link{screen, [this](const uint8_t* p, size_t n) {
+    COrganLink link{[this](const uint8_t* p, size_t n) {
                         sent.emplace_back(p, p + n);
                         return n;
                     }};
@@ -280,8 +346,8 @@ TEST_F(HandLink, SectionMapFollowsReportingOrder) {
     EXPECT_EQ(o.sectionMap.lookup(3), 0);
     EXPECT_EQ(o.sectionMap.lookup(1), 1);
     EXPECT_EQ(o.sectionMap.lookup(0), 255);
-    EXPECT_EQ(screen.selectorsAdded, (std::vector<int>{0, 1}));
-    EXPECT_FALSE(screen.paintEnabled);    // until the description is complete
+    EXPECT_EQ(screen.sectionsKnown, (std::vector<std::pair<int, int>>{{2, 0}}));
+    EXPECT_FALSE(link.linked());    // until the description is complete
     // A third section report is beyond the organ's section count and ignored, even for a known number.
     Section(2, 5, "Great");
     Section(3, 7, "Again");
@@ -301,9 +367,9 @@ TEST_F(HandLink, VoicesFillTheirSectionInOrderAndNoFurther) {
     EXPECT_EQ(o.sections[0].voices[0].colorCutOff, 70);
     EXPECT_EQ(o.sections[0].voices[0].pan, 4);
     EXPECT_TRUE(o.sections[1].voices[0].isFree());
-    EXPECT_EQ(screen.sectionItems[0], (std::vector<std::string>{"05 - Subbass 16'", "06 - Octavbass 8'"}));
-    EXPECT_EQ(screen.tabTexts[5], "   05 Subbass 16'");
-    EXPECT_TRUE(screen.tabOn[5]);
+    EXPECT_EQ(screen.sectionVoices[0], (std::vector<std::string>{"Subbass 16'", "Octavbass 8'"}));
+    EXPECT_EQ(screen.voiceNames[5], "Subbass 16'");
+    EXPECT_TRUE(screen.stopOn[5]);
 }
 
 TEST_F(HandLink, TextsAreCutToTheirFields) {
@@ -387,17 +453,19 @@ TEST_F(HandLink, VoiceStopAndSectionMessagesReachTheRecordAndTheSelectedVoice) {
     Feed({0xF0, M, 0x22, 0x31, 0x01, 0x2A, 3, 100, 10, 11, 12, 0xF7});
     EXPECT_EQ(a.levelComp[70], 10);
     EXPECT_EQ(a.levelComp[71], 11);
-    EXPECT_EQ(screen.graphUpdates.back(), (std::pair<int, int>{70, 2}));
+    EXPECT_EQ(screen.curveUpdates.back(), (std::pair<int, int>{70, 2}));
+    EXPECT_EQ(screen.curves.back(), CompCurve::kLevel);
     Feed({0xF0, M, 0x22, 0x76, 0x07, 0x07, 0x40, 0xF7});      // nobody has that ID
     EXPECT_EQ(b.volume, 64);
 
     Feed({0xF0, M, 0x02, 0x01, 0x2A, 0xF7});                  // stop off
     EXPECT_EQ(a.active, 0);
-    EXPECT_EQ(screen.activeSwitch, 0);
-    EXPECT_FALSE(screen.tabOn[5]);
+    EXPECT_EQ(screen.selectedActive, 0);
+    EXPECT_FALSE(screen.stopOn[5]);
     Feed({0xF0, M, 0x42, 0x01, 0x2B, 0xF7});                  // stop on for the other voice
     EXPECT_EQ(b.active, 1);
-    EXPECT_EQ(screen.activeSwitch, 0);
+    EXPECT_EQ(screen.selectedActive, 0);
+    EXPECT_TRUE(screen.stopOn[6]);
 
     // Section 1 is index 1: ranks distance of row 2, tremulant depth of row 2 (layout 0: row 3).
     Feed({0xF0, M, 0x21, 0x40, 9, 0xF7});
@@ -465,7 +533,8 @@ TEST_F(HandLink, SplitModeAndSplitChannelMode) {
     EXPECT_EQ(link.splitChannelMode(), 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], (std::vector<uint8_t>{0xF0, M, 0x2F, 0x00, 0x05, 0xF7}));   // voices again
-    EXPECT_TRUE(screen.sectionItems.empty());
+    EXPECT_EQ(screen.voicesAskedAgain, 1);
+    EXPECT_TRUE(screen.sectionVoices.empty());
     Feed({0xF0, M, 0x2F, 0x53, 0x04, 0x07, 0xF7});
     EXPECT_EQ(link.splitModeByStop(5), 7);
     // Re-requested voice reports refill from the first slot; the split channel then applies.
@@ -548,10 +617,10 @@ TEST_F(HandLink, LaterOrganCodeKeepsTheNumberOfSections) {
 TEST(Link, VoiceOfTheSelectedTabIsLoadedWhenItArrives) {
     LinkRig rig(ModelConfig(0x62, 0x00));
     int stop = GetModelLayout(0).stops[1].number;   // stop 2: a voice stop of the pedal
-    rig.screen.selectedTab = stop;
+    rig.seen.selectedStop = stop;
     rig.Link();
-    ASSERT_FALSE(rig.screen.selectVoiceCalls.empty());
-    EXPECT_EQ(rig.screen.selectVoiceCalls[0], stop);
+    ASSERT_FALSE(rig.seen.reselections.empty());
+    EXPECT_EQ(rig.seen.reselections[0], stop);
     ASSERT_NE(rig.link.selectedVoice(), nullptr);
     EXPECT_EQ(rig.link.selectedVoice()->stopNumber, stop);
 }
@@ -562,11 +631,11 @@ TEST(Link, VoicesRequestedAgainRefillTheRecords) {
     OrganModel* organ = rig.link.organ();
     VoiceEntry* first = &organ->sections[0].voices[0];
     first->volume = 1;   // edited in the editor, not at the organ
-    rig.screen.sectionItems.clear();
     rig.link.RequestVoicesAgain();
+    EXPECT_TRUE(rig.seen.sectionVoices.empty());
     rig.device.pump();
     EXPECT_EQ(first->volume, rig.organ.sections[0].voices[0].entry.volume);
-    EXPECT_EQ(rig.screen.sectionItems[0].size(), rig.organ.sections[0].voices.size());
+    EXPECT_EQ(rig.seen.sectionVoices[0].size(), rig.organ.sections[0].voices.size());
 }
 
 // A one-shot user asks for nothing it will not read: no request, so no reply on the line.
@@ -609,7 +678,7 @@ TEST(Link, VoicesReportedAgainKeepTheCurvesAndKeyRangeTheEditorHoldsForThem) {
 
     rig.link.RequestVoicesAgain();
     rig.device.pump();
-    EXPECT_EQ(rig.screen.editsStored, 1) << "the selected voice's controls went into its record first";
+    EXPECT_EQ(rig.seen.voicesAskedAgain, 1) << "the selected voice's controls went into its record first";
     EXPECT_EQ(kept->volume, rig.organ.findByAddress(kept->channel, kept->voiceIdHigh, kept->voiceIdLow)->entry.volume);
     EXPECT_EQ(kept->levelComp[5], 70);
     EXPECT_EQ(kept->pitchComp[60], 58);
@@ -631,22 +700,24 @@ TEST(Link, AnAdoptedModelIsShownUnlinkedAndTheOrganLeavesItAlone) {
     VoiceEntry& edited = copy.sections[2].voices[3];
     edited.volume = static_cast<uint8_t>(edited.volume == 9 ? 10 : 9);
     const int stop = edited.stopNumber, volume = edited.volume;
-    const int forgotten = rig.screen.forgotten;
+    const int forgotten = rig.seen.forgotten;
     rig.device.clearWritten();
 
     rig.link.AdoptOrgan(copy);
-    EXPECT_EQ(rig.screen.forgotten, forgotten + 1) << "the linked model went first";
+    EXPECT_EQ(rig.seen.forgotten, forgotten + 1) << "the linked model went first";
     EXPECT_FALSE(rig.link.linked());
     EXPECT_TRUE(rig.link.modelFromFile());
     EXPECT_EQ(rig.link.selectedVoice(), nullptr);
-    EXPECT_EQ(rig.screen.layoutsBuilt.back(), copy.info.layoutIndex);
+    EXPECT_EQ(rig.seen.sectionsKnown.back(),
+              (std::pair<int, int>{static_cast<int>(copy.sections.size()), copy.info.layoutIndex}));
     for (size_t k = 0; k < copy.sections.size(); ++k) {
-        EXPECT_EQ(rig.screen.sectionNames[static_cast<int>(k)], FieldText(copy.sections[k].entry.name));
+        EXPECT_EQ(rig.seen.sectionNames[static_cast<int>(k)], FieldText(copy.sections[k].entry.name));
         size_t named = 0;
         for (const VoiceEntry& v : copy.sections[k].voices) named += !v.isFree();
-        EXPECT_EQ(rig.screen.sectionItems[static_cast<int>(k)].size(), named) << k;
+        EXPECT_EQ(rig.seen.sectionVoices[static_cast<int>(k)].size(), named) << k;
     }
-    EXPECT_EQ(rig.screen.tabTexts[stop], StopTabText(stop, FieldText(edited.name)));
+    EXPECT_EQ(rig.seen.voiceNames[stop], FieldText(edited.name));
+    EXPECT_TRUE(rig.seen.reselections.empty()) << "a model from a file selects nothing as it is shown";
     EXPECT_TRUE(rig.device.written().empty()) << "the organ is asked nothing";
 
     // What the organ reports at its console and the voices asked for again change nothing.
@@ -676,11 +747,11 @@ TEST(Link, ConsoleChangesArriveUnasked) {
     ASSERT_TRUE(rig.organ.changeAtConsole(sv.entry.stopNumber, 0x76, 58));
     rig.device.pump();
     EXPECT_EQ(v->volume, 58);
-    EXPECT_EQ(rig.screen.voiceValues[kVolume], 58);
+    EXPECT_EQ(rig.seen.voiceValues[kVolume], 58);
     ASSERT_TRUE(rig.organ.switchStopAtConsole(sv.entry.stopNumber, false));
     rig.device.pump();
     EXPECT_EQ(v->active, 0);
-    EXPECT_EQ(rig.screen.activeSwitch, 0);
+    EXPECT_EQ(rig.seen.selectedActive, 0);
 }
 
 TEST(Link, SurvivesGarbageAndAStallingOrgan) {
@@ -697,18 +768,21 @@ TEST(Link, SurvivesGarbageAndAStallingOrgan) {
     stalled.Link();
     EXPECT_FALSE(stalled.link.linked());
     EXPECT_TRUE(stalled.link.hasOrgan());
-    EXPECT_FALSE(stalled.screen.paintEnabled);   // still describing
-    // Every report of the description restarted the time-out; nothing stopped it, so the
-    // console's time-out ends the attempt once the line is quiet.
-    EXPECT_GT(stalled.screen.timeoutRestarts, 1);
-    EXPECT_EQ(stalled.screen.timeoutStops, 0);
+    EXPECT_TRUE(stalled.seen.linked.empty());   // still describing
+    // Nothing stopped the time-out: it ends the attempt once the line is quiet.
+    stalled.host.AdvanceTime(LinkRig::kAttemptTimeoutMs);
+    EXPECT_EQ(stalled.seen.timeouts, 1);
 
     sim::SimConfig silent = ModelConfig(0x65, 0x00);
     silent.faults.silent = true;
     LinkRig mute(silent);
     mute.Link();
     EXPECT_FALSE(mute.link.hasOrgan());
-    EXPECT_EQ(mute.screen.timeoutStops, 0);   // the console's time-out will fire
+    EXPECT_TRUE(mute.link.attemptTimerRunning());
+    mute.host.AdvanceTime(LinkRig::kAttemptTimeoutMs - 1);
+    EXPECT_EQ(mute.seen.timeouts, 0);
+    mute.host.AdvanceTime(1);
+    EXPECT_EQ(mute.seen.timeouts, 1);
 }
 
 // What must hold of the model whatever the organ sent.

@@ -219,8 +219,8 @@ TEST(ConfigUpload, TheOrganTakesTheConfigurationAndDescribesItAtTheNextLink) {
             EXPECT_EQ(organs->pitchComp[71], 60);
         }
     for (auto& [p, value] : c.setup) {
-        ASSERT_TRUE(rig.screen.setupValues.count(p)) << "setting " << SetupParameterName(p);
-        EXPECT_EQ(rig.screen.setupValues.at(p), value) << "setting " << SetupParameterName(p);
+        ASSERT_TRUE(rig.seen.setupValues.count(p)) << "setting " << SetupParameterName(p);
+        EXPECT_EQ(rig.seen.setupValues.at(p), value) << "setting " << SetupParameterName(p);
     }
 }
 

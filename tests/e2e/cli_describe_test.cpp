@@ -126,7 +126,7 @@ TEST(CliUsage, HelpDocumentsEveryExitCodeAndBadCallsExitOne) {
     ASSERT_EQ(RunProgram(kCli, {"--help"}, &out, &err), 0);
     for (const char* line : {"  0  done", "  1  bad arguments", "  2  no answer", "  3  the organ's model",
                              "  4  a file was refused", "  5  a transfer failed or was cancelled",
-                             "  6  the restored organ differs", "describe --port DEVICE"})
+                             "  6  the restored or pushed organ differs", "describe --port DEVICE"})
         EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_EQ(RunProgram(kCli, {"wibble", "--port", "demo"}, &out, &err), 1);
     EXPECT_NE(err.find("unknown command \"wibble\""), std::string::npos) << err;

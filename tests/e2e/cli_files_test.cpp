@@ -15,9 +15,12 @@
 
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "comm/edit_message.h"
+#include "comm/messages.h"
 #include "files/config_file.h"
 #include "files/file_io.h"
 #include "files/organ_fixture.h"  // TempFolder
+#include "model/edit.h"
 #include "model/format.h"
 #include "model/records.h"
 #include "model/setup_params.h"
@@ -379,6 +382,188 @@ TEST(CliRestore, NothingHappensWithoutYesOrWithABadFile) {
     r = Cli({"restore", "--port", "/dev/no-such-organ", std::string(HV_CORPUS_DIR) + "/kyl/invalid-empty.kyl", "--yes"});
     EXPECT_EQ(r.code, 4);
     EXPECT_TRUE(Has(r.err, "Wrong file format! (shorter than the organ record)")) << r.err;
+}
+
+// ---- diff ---------------------------------------------------------------------------------------
+
+TEST(CliDiff, TheOrganAndAFileSavedFromItAreEqualAndAnEditedCopyDiffers) {
+    ServedOrgan organ({"--model", "6B00"});
+    ASSERT_TRUE(organ.started) << organ.sim.err();
+    TempFolder dir;
+    const std::string saved = dir / "saved.kyl";
+    const std::string edited = dir / "edited.kyl";
+    ASSERT_EQ(Cli({"save", "--port", organ.device, saved}).code, 0);
+    Outcome same = Cli({"diff", "--port", organ.device, saved, "--json"});
+    EXPECT_EQ(same.code, 0) << same.err;
+    EXPECT_EQ(same.out, "{\"equal\":true,\"voices\":[],\"setup\":[],\"organ\":[]}\n");
+
+    auto config = files::OpenConfigurationFile(saved);
+    ASSERT_TRUE(config.config);
+    VoiceEntry* voice = nullptr;
+    for (Section& s : config.config->sections)
+        for (VoiceEntry& v : s.voices)
+            if (!voice && !v.isFree()) voice = &v;
+    ASSERT_NE(voice, nullptr);
+    const int volume = voice->volume;
+    voice->volume = static_cast<uint8_t>(volume == 70 ? 71 : 70);
+    SetTextField(config.config->info.notepad, "After the visit");
+    ASSERT_TRUE(files::SaveConfigurationFile(edited, *config.config));
+
+    Outcome json = Cli({"diff", "--port", organ.device, edited, "--json"});
+    EXPECT_EQ(json.code, 1) << json.err;
+    const std::string field = FormatText("\"fields\":[{\"field\":\"volume\",\"a\":%d,\"b\":%d}]", volume - 64,
+                                         voice->volume - 64);
+    EXPECT_TRUE(Has(json.out, FormatText("{\"equal\":false,\"voices\":[{\"stop\":%d,", voice->stopNumber))) << json.out;
+    EXPECT_TRUE(Has(json.out, field)) << json.out;
+    EXPECT_TRUE(Has(json.out, "\"organ\":[{\"field\":\"notepad\",")) << json.out;
+    EXPECT_TRUE(Has(json.out, "\"b\":\"After the visit\"}]}")) << json.out;
+
+    // Two files: no organ needed; the sides are named, then each difference, then the count.
+    Outcome text = Cli({"diff", saved, edited});
+    EXPECT_EQ(text.code, 1) << text.err;
+    EXPECT_TRUE(Has(text.out, "A  " + saved + "\nB  " + edited + "\nstop ")) << text.out;
+    EXPECT_TRUE(Has(text.out, "\norgan\n  notepad: ")) << text.out;
+    EXPECT_TRUE(Has(text.out, " in B\nA and B differ in 2 places\n")) << text.out;
+}
+
+TEST(CliDiff, OperandsAndFilesAreCheckedBeforeTheOrganIsAsked) {
+    const std::string good = std::string(HV_CORPUS_DIR) + "/kyl/valid-one-section-layout-23.kyl";
+    const std::string bad = std::string(HV_CORPUS_DIR) + "/kyl/invalid-empty.kyl";
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+        const char* err;
+    };
+    const Case cases[] = {
+        {{"diff", good}, 1, "diff takes A B (each FILE.kyl), or --port DEVICE B"},
+        {{"diff", "--port", "/dev/no-such-organ", good, good}, 1, "diff takes A B"},
+        {{"diff", good, bad}, 4, "Wrong file format! (shorter than the organ record)"},
+        {{"diff", "--port", "/dev/no-such-organ", bad}, 4, "Wrong file format!"},
+        {{"diff", good, good, "--yes"}, 1, "--yes"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = Cli(c.args);
+        EXPECT_EQ(r.code, c.code) << c.args.back() << ": " << r.err;
+        EXPECT_TRUE(Has(r.err, c.err)) << r.err;
+        EXPECT_TRUE(r.out.empty()) << r.out;
+    }
+    Outcome same = Cli({"diff", good, good});
+    EXPECT_EQ(same.code, 0) << same.err;
+    EXPECT_TRUE(Has(same.out, "A and B hold the same configuration\n")) << same.out;
+}
+
+// ---- push ---------------------------------------------------------------------------------------
+
+// An organ-sim that keeps what it hears, and a file saved from it.
+struct RecordedOrgan {
+    TempFolder dir;
+    std::string heard = dir / "heard.bin";
+    std::string saved = dir / "saved.kyl";
+    ServedOrgan organ;
+    explicit RecordedOrgan(const std::string& model) : organ({"--model", model, "--record", dir / "heard.bin"}) {}
+    // The bytes the organ has heard since `from`.
+    files::Bytes HeardFrom(size_t from) {
+        files::Bytes all = Read(heard);
+        return from <= all.size() ? files::Bytes(all.begin() + static_cast<long>(from), all.end()) : files::Bytes{};
+    }
+};
+
+TEST(CliPush, OnlyTheDifferencesAreSentAndTheOrganIsCheckedAfterwards) {
+    RecordedOrgan r("6B00");
+    ASSERT_TRUE(r.organ.started) << r.organ.sim.err();
+    ASSERT_EQ(Cli({"save", "--port", r.organ.device, r.saved}).code, 0);
+    const size_t linkBytes = Read(r.heard).size();  // what one link asks
+    ASSERT_GT(linkBytes, 0u);
+
+    auto config = files::OpenConfigurationFile(r.saved);
+    ASSERT_TRUE(config.config);
+    files::ConfigurationFile edited = *config.config;
+    VoiceEntry* voice = nullptr;
+    for (Section& s : edited.sections)
+        for (VoiceEntry& v : s.voices)
+            if (!voice && !v.isFree()) voice = &v;
+    ASSERT_NE(voice, nullptr);
+    const SetupParameter reverb{SetupMessage::ReverbType};
+    ASSERT_TRUE(edited.setup.count(reverb));
+    const Edit expected{{
+        VoiceValueChange{AddressOf(*voice), kVolume, voice->volume, static_cast<uint8_t>(voice->volume ^ 1)},
+        SetupValueChange{reverb, edited.setup[reverb], edited.setup[reverb] ^ 1},
+        NotepadChange{FieldText(edited.info.notepad), "After the visit"},
+    }};
+    voice->volume ^= 1;
+    edited.setup[reverb] ^= 1;
+    SetTextField(edited.info.notepad, "After the visit");
+    const std::string kyl = r.dir / "edited.kyl";
+    ASSERT_TRUE(files::SaveConfigurationFile(kyl, edited));
+
+    // Without --yes: the organ is read and what would change is shown; nothing is sent.
+    Outcome ask = Cli({"push", "--port", r.organ.device, kyl});
+    EXPECT_EQ(ask.code, 1) << ask.err;
+    EXPECT_TRUE(Has(ask.out, "  volume: ")) << ask.out;
+    EXPECT_TRUE(Has(ask.out, "A and B differ in 3 places\n")) << ask.out;
+    EXPECT_TRUE(Has(ask.err, "push changes the organ in 3 places to what " + kyl + " holds (3 messages).")) << ask.err;
+    EXPECT_TRUE(Has(ask.err, "Nothing was sent: add --yes to go ahead.")) << ask.err;
+    EXPECT_EQ(r.HeardFrom(linkBytes).size(), linkBytes) << "one link and nothing else";
+
+    const size_t before = Read(r.heard).size();
+    Outcome push = Cli({"push", "--port", r.organ.device, kyl, "--yes"});
+    ASSERT_EQ(push.code, 0) << push.err << push.out;
+    EXPECT_TRUE(Has(push.out, "edited.kyl: the organ holds it (3 messages sent; 12 voices and 39 setup values checked"))
+        << push.out;
+    EXPECT_TRUE(Has(push.err, "Sending 3 messages...\nLinking again...")) << push.err;
+    // Exactly: a link, the edit's messages, a link.
+    const files::Bytes heard = r.HeardFrom(before);
+    const files::Bytes link(heard.begin(), heard.begin() + static_cast<long>(std::min(linkBytes, heard.size())));
+    files::Bytes want = link;
+    for (const Bytes& m : Message(expected, kDefaultManufacturerId, files::ModelOf(edited)))
+        want.insert(want.end(), m.begin(), m.end());
+    want.insert(want.end(), link.begin(), link.end());
+    EXPECT_EQ(heard, want);
+    // The organ holds the file now, by its own reports.
+    EXPECT_EQ(Cli({"diff", "--port", r.organ.device, kyl}).code, 0);
+    Outcome again = Cli({"push", "--port", r.organ.device, kyl, "--yes"});
+    EXPECT_EQ(again.code, 0);
+    EXPECT_TRUE(Has(again.out, "edited.kyl: the organ holds it already; nothing was sent\n")) << again.out;
+}
+
+TEST(CliPush, WhatNoMessageSetsIsListedAndTheOrganStillDiffers) {
+    RecordedOrgan r("6B00");
+    ASSERT_TRUE(r.organ.started) << r.organ.sim.err();
+    ASSERT_EQ(Cli({"save", "--port", r.organ.device, r.saved}).code, 0);
+    auto config = files::OpenConfigurationFile(r.saved);
+    ASSERT_TRUE(config.config);
+    for (Section& s : config.config->sections)
+        for (VoiceEntry& v : s.voices)
+            if (!v.isFree()) {
+                SetTextField(v.name, "Renamed 8'");
+                v.attack ^= 1;
+                break;
+            }
+    const std::string kyl = r.dir / "renamed.kyl";
+    ASSERT_TRUE(files::SaveConfigurationFile(kyl, *config.config));
+    Outcome push = Cli({"push", "--port", r.organ.device, kyl, "--yes"});
+    EXPECT_EQ(push.code, 6) << push.err;
+    EXPECT_TRUE(Has(push.out, "no message sets these (restore does):\nstop ")) << push.out;
+    EXPECT_TRUE(Has(push.out, "  name: \"")) << push.out;
+    EXPECT_TRUE(Has(push.out, "renamed.kyl: the organ differs from the file in 1 places:\n")) << push.out;
+    EXPECT_TRUE(Has(push.out, "the organ names it")) << push.out;
+}
+
+TEST(CliPush, AFileOfAnotherModelIsRefusedBeforeAnythingIsSent) {
+    TempFolder dir;
+    const std::string kyl = dir / "m6b00.kyl";
+    {
+        ServedOrgan first({"--model", "6B00"});
+        ASSERT_TRUE(first.started);
+        ASSERT_EQ(Cli({"save", "--port", first.device, kyl}).code, 0);
+    }
+    RecordedOrgan r("6200");
+    ASSERT_TRUE(r.organ.started) << r.organ.sim.err();
+    Outcome push = Cli({"push", "--port", r.organ.device, kyl, "--yes"});
+    EXPECT_EQ(push.code, 4) << push.err;
+    EXPECT_TRUE(Has(push.err, "the file is for \"")) << push.err;
+    EXPECT_TRUE(Has(push.err, "nothing was sent (--other-organ restores it anyway)")) << push.err;
+    EXPECT_EQ(Read(r.heard).size(), 12u) << "one link and nothing else";
 }
 
 // ---- download, upload ---------------------------------------------------------------------------

@@ -24,7 +24,6 @@
 #include "comm/organ_link.h"
 #include "comm/transfer_engine.h"
 #include "fuzz/harness/fuzz_target.h"
-#include "support/recording_screen.h"
 
 namespace harmovel::fuzz {
 namespace {
@@ -148,9 +147,8 @@ class QuietView : public TransferView {
 constexpr uint32_t kAnnounced = 300;
 
 struct Download {
-    test::RecordingScreen screen;
     Bytes written;
-    COrganLink link{screen, [this](const uint8_t* p, size_t n) {
+    COrganLink link{[this](const uint8_t* p, size_t n) {
                         written.insert(written.end(), p, p + n);
                         return n;
                     }};

@@ -19,7 +19,7 @@
 #include "comm/organ_link.h"
 #include "fuzz/harness/fuzz_target.h"
 #include "sim/organ_simulator.h"
-#include "support/recording_screen.h"
+#include "support/recording_observer.h"
 
 namespace harmovel::fuzz {
 namespace {
@@ -278,12 +278,13 @@ const Recording& Recorded(int model) {
     config.modelHigh = kModels[model].high;
     config.modelLow = kModels[model].low;
     sim::OrganSimulator organ(config);
-    test::RecordingScreen screen;
+    test::RecordingObserver seen;
     auto toOrgan = [&](const uint8_t* p, size_t n) {
         organ.receive(p, n);
         return n;
     };
-    COrganLink live(screen, toOrgan);
+    COrganLink live(toOrgan);
+    seen.Observe(live);
     live.StartLink();
     std::vector<uint8_t> kept;
     r.emplace();
@@ -301,8 +302,10 @@ const Recording& Recorded(int model) {
         }
     }
     HV_FUZZ_CHECK(live.linked());
-    test::RecordingScreen referenceScreen, shortcutScreen;
-    COrganLink reference(referenceScreen, nullptr), shortcut(shortcutScreen, nullptr);
+    test::RecordingObserver referenceSeen, shortcutSeen;
+    COrganLink reference(nullptr), shortcut(nullptr);
+    referenceSeen.Observe(reference);
+    shortcutSeen.Observe(shortcut);
     reference.StartLink();
     reference.Feed(kept);
     r->model = *reference.organ();
@@ -312,9 +315,9 @@ const Recording& Recorded(int model) {
 }
 
 struct Session {
-    test::RecordingScreen screen;
+    test::RecordingObserver seen;
     std::vector<std::vector<uint8_t>> sent;
-    COrganLink link{screen, [this](const uint8_t* p, size_t n) {
+    COrganLink link{[this](const uint8_t* p, size_t n) {
                         CheckWellFormed(p, n);
                         sent.emplace_back(p, p + n);
                         return n;
@@ -322,6 +325,7 @@ struct Session {
     unsigned nextSender = 0;
 
     explicit Session(uint8_t start) {
+        seen.Observe(link);
         const int model = start & 3;
         if (model == 0) {
             link.StartLink();

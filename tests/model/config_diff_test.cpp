@@ -9,59 +9,14 @@
 #include <string>
 
 #include "model/format.h"
+#include "model/config_fixture.h"  // tests/model
 
 namespace harmovel {
 namespace {
 
-VoiceEntry Voice(const char* name, int stop, int type, int idLow) {
-    VoiceEntry v = MakeAnnouncedVoice();
-    SetTextField(v.name, name);
-    v.stopNumber = static_cast<uint8_t>(stop);
-    v.voiceType = static_cast<uint8_t>(type);
-    v.voiceIdHigh = 1;
-    v.voiceIdLow = static_cast<uint8_t>(idLow);
-    v.sectionNumber = 1;
-    v.channel = 2;
-    v.compass = 61;
-    v.active = 1;
-    v.volume = 63;
-    v.attack = 64;
-    v.noise = 10;
-    return v;
-}
-
-// A small organ: one section with a free slot between its voices, and two settings.
-struct Config {
-    OrganInfo info{};
-    std::vector<Section> sections;
-    SetupValueMap setup;
-    ConfigurationSide side() const { return {info, sections, setup}; }
-    VoiceEntry& voice(int stop) {
-        for (Section& s : sections)
-            for (VoiceEntry& v : s.voices)
-                if (!v.isFree() && v.stopNumber == stop) return v;
-        throw std::logic_error("no such stop");
-    }
-};
-
-Config Organ() {
-    Config c;
-    SetTextField(c.info.model, "Minster 466");
-    SetTextField(c.info.notepad, "North aisle");
-    c.info.layoutIndex = 3;
-    c.info.layoutId = 7;
-    c.info.machineId = 12;
-    Section s;
-    SetTextField(s.entry.name, "Great");
-    s.entry.number = 1;
-    s.voices = {Voice("Bourdon 16'", 3, 1, 1), Voice("Dulciana 8'", 12, 0, 2), VoiceEntry{},
-                Voice("Trumpet 8'", 14, 1, 3)};
-    s.entry.voiceCount = static_cast<uint8_t>(s.voices.size());
-    c.sections.push_back(s);
-    c.setup[{SetupMessage::ReverbType}] = 3;
-    c.setup[{SetupMessage::Antiphonal}] = 1;
-    return c;
-}
+using difftest::Config;
+using difftest::Organ;
+using difftest::Voice;
 
 ConfigDiff Diff(const Config& a, const Config& b) { return DiffConfigurations(a.side(), b.side()); }
 

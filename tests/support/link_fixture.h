@@ -5,16 +5,20 @@
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
 #include "sim/organ_simulator.h"
-#include "support/recording_screen.h"
+#include "support/recording_observer.h"
 #include "support/sim_serial_device.h"
+#include "support/test_host.h"
 
 namespace harmovel::test {
 
 struct LinkRig {
+    static constexpr int kAttemptTimeoutMs = 8000;
+
     explicit LinkRig(const sim::SimConfig& config = {})
-        : organ(config), device(&organ), link(screen, [this](const uint8_t* p, size_t n) { return port.Write(p, n); },
+        : organ(config), device(&organ), link([this](const uint8_t* p, size_t n) { return port.Write(p, n); },
                                               config.manufacturerId) {
-        screen.link = &link;
+        seen.Observe(link);
+        link.SetRequester(seen, host, kAttemptTimeoutMs);
         port.SetDevice(&device);
         port.SetPortName("sim");
         port.SetNotify([this](size_t) { link.OnSerialData(port); });
@@ -24,7 +28,7 @@ struct LinkRig {
 
     // The user switches the link on; the organ answers until the line is quiet.
     void Link() {
-        screen.linkSwitch = true;
+        seen.linkWanted = true;
         link.StartLink();
         device.pump();
     }
@@ -35,10 +39,11 @@ struct LinkRig {
         device.pump();
     }
 
+    TestHost host;   // the attempt's timers
     sim::OrganSimulator organ;
     SimSerialDevice device;
     CSerialPort port;
-    RecordingScreen screen;
+    RecordingObserver seen;
     COrganLink link;
 };
 

@@ -1,0 +1,132 @@
+#include "console/command_router.h"
+
+#include <functional>
+#include <vector>
+
+#include "comm/maintenance.h"
+#include "console/file_commands.h"
+#include "console/library_browser.h"
+#include "console/link_controller.h"
+#include "console/page_stack.h"
+#include "dialogs/organ_info_dialog.h"
+#include "resources/strings.h"
+#include "views/about_panel.h"
+#include "views/main_page.h"
+
+namespace harmovel {
+
+CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages,
+                               CLinkController& line, CFileCommands& files, CLibraryBrowser& library,
+                               CMaintenance& maintenance)
+    : host_(host),
+      dialogs_(dialogs),
+      pages_(pages),
+      line_(line),
+      files_(files),
+      library_(library),
+      maintenance_(maintenance) {}
+
+void CCommandRouter::SetStartMenuBar() {
+    host_.SetMenuBar(resources::MainMenu(false));
+    UpdateFileCommands();
+}
+
+void CCommandRouter::ReloadMenuBar(bool organFinishingEnabled) {
+    organFinishing_ = organFinishingEnabled;
+    host_.SetMenuBar(resources::MainMenu(organFinishingEnabled));
+}
+
+void CCommandRouter::ApplyInputState(bool aboutShown, bool attempting) {
+    host_.EnableMenuBar(!aboutShown && !attempting);
+    const platform::Menu bar = resources::MainMenu(organFinishing_);
+    for (size_t i = 0; i < bar.items.size(); ++i) {
+        std::vector<int> commands;
+        bool holdsLink = false;
+        std::function<void(const platform::MenuItem&)> collect = [&](const platform::MenuItem& item) {
+            if (item.kind == platform::MenuItem::Kind::kCommand) {
+                if (item.command == resources::cmd::kLinkToOrgan) holdsLink = true;
+                else commands.push_back(item.command);
+            }
+            for (const auto& child : item.items) collect(child);
+        };
+        collect(bar.items[i]);
+        if (!holdsLink) continue;
+        const bool attempt = !aboutShown && attempting;
+        if (attempt) host_.EnableMenuBarItem(static_cast<int>(i), true);
+        for (int c : commands) host_.EnableMenuCommand(c, !attempt);
+    }
+    UpdateFileCommands();
+}
+
+void CCommandRouter::UpdateFileCommands() {
+    host_.EnableMenuCommand(resources::cmd::kSave, line_.link().hasOrgan());
+    host_.EnableMenuCommand(resources::cmd::kLibrary, library_.available());
+}
+
+void CCommandRouter::RunOrganInfo() {
+    OrganInfo* info = line_.link().organ() ? &line_.link().organ()->info : nullptr;
+    OrganInfoDialog dialog(info, line_.link().modelFromFile() ? std::string() : line_.link().lineName());
+    if (!dialogs_ || !dialogs_->RunOrganInfoDialog(dialog) || !info) return;
+    OrganInfoSends sends = dialog.Apply(*info);
+    if (sends.sendIds) line_.link().SendIds();
+    if (sends.sendNotepad) line_.link().SendNotepad();
+}
+
+void CCommandRouter::OnCommand(int command) {
+    namespace c = resources::cmd;
+    switch (command) {
+        case c::kViewParamEdit: pages_.main().ViewSelector().SetValue(CMainPage::kViewParamEdit); return;
+        case c::kViewLpEdit: pages_.main().ViewSelector().SetValue(CMainPage::kViewLpEdit); return;
+        case c::kViewStopsMap: pages_.main().ViewSelector().SetValue(CMainPage::kViewStopsMap); return;
+        case c::kViewSetup: pages_.main().ViewSelector().SetValue(CMainPage::kViewSetup); return;
+        case c::kLinkToOrgan: {
+            CToggleButton& sw = pages_.main().LinkSwitch();
+            sw.SetValue(sw.GetValue() == 0 ? 1 : 0);
+            return;
+        }
+        case c::kStoreToOrgan:
+            if (pages_.main().StoreButton().IsEnabled()) pages_.main().StoreButton().OnClick();
+            return;
+        case c::kAbout: pages_.about().ShowAboutScreen(); return;
+        case c::kWeb:
+            host_.OpenUrl(host_.GetSettingString("WebAddress", resources::kDefaultWebAddress));
+            return;
+        case c::kExit: host_.CloseWindow(); return;
+        case c::kConfiguration: line_.RunConfiguration(); return;
+        case c::kOpen: files_.Open(); return;
+        case c::kSave: files_.Save(); return;
+        case c::kExport: files_.Export(); return;
+        case c::kLibrary: library_.Show(); return;
+        case c::kOrganInfo: RunOrganInfo(); return;
+        case c::kUpdateFirmware: files_.UpdateFirmware(); return;
+        case c::kFactoryStore: maintenance_.storeFactorySettings(); return;
+        case c::kFactoryRecall: maintenance_.recallFactorySettings(); return;
+        default:
+            if (command >= c::kFinishingStore1 && command < c::kFinishingStore1 + CMaintenance::kFinishingLocations) {
+                maintenance_.storeFinishing(command - c::kFinishingStore1 + 1);
+            } else if (command >= c::kFinishingRecall1 &&
+                       command < c::kFinishingRecall1 + CMaintenance::kFinishingLocations) {
+                maintenance_.recallFinishing(command - c::kFinishingRecall1 + 1);
+            } else if (command >= c::kUploadAll && command <= c::kUploadMemory) {
+                files_.UploadDump(static_cast<files::DumpArea>(command - c::kUploadAll));
+            } else if (command >= c::kDownloadAll && command <= c::kDownloadMemory) {
+                files_.DownloadDump(static_cast<files::DumpArea>(command - c::kDownloadAll));
+            }
+            return;
+    }
+}
+
+bool CCommandRouter::IsCommandChecked(int command) const {
+    namespace c = resources::cmd;
+    int v = static_cast<int>(pages_.main().ViewSelector().GetValue());
+    switch (command) {
+        case c::kViewParamEdit: return v == CMainPage::kViewParamEdit;
+        case c::kViewLpEdit: return v == CMainPage::kViewLpEdit;
+        case c::kViewStopsMap: return v == CMainPage::kViewStopsMap;
+        case c::kViewSetup: return v == CMainPage::kViewSetup;
+        case c::kLinkToOrgan: return static_cast<int>(pages_.main().LinkSwitch().GetValue()) != 0;
+        default: return false;
+    }
+}
+
+}  // namespace harmovel

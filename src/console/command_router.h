@@ -1,0 +1,49 @@
+#pragma once
+// CCommandRouter: the window's menu bar and what its commands do. It sets the bar (with the
+// organ's finishings where the organ has them), greys what the window's input state puts out of
+// reach, answers the check marks, and hands each command to the part that does it. A new menu
+// command is an item in resources' MainMenu and one case in OnCommand.
+#include "platform/dialogs.h"
+#include "platform/host.h"
+
+namespace harmovel {
+
+class CPageStack;
+class CLinkController;
+class CFileCommands;
+class CLibraryBrowser;
+class CMaintenance;
+
+class CCommandRouter {
+public:
+    CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages, CLinkController& line,
+                   CFileCommands& files, CLibraryBrowser& library, CMaintenance& maintenance);
+
+    // The bar the window starts with.
+    void SetStartMenuBar();
+    void OnCommand(int command);
+    bool IsCommandChecked(int command) const;
+    // The bar again, with or without the organ's finishings; the input state is to follow.
+    void ReloadMenuBar(bool organFinishingEnabled);
+    bool organFinishing() const { return organFinishing_; }
+    // Under the About panel the whole bar is greyed; during a link attempt everything but
+    // Tools, Link to Organ, so that the user can end the attempt whatever the organ does.
+    void ApplyInputState(bool aboutShown, bool attempting);
+    // Save needs an organ model; Library... the platform's window.
+    void UpdateFileCommands();
+
+    // Help, Organ Info: shows the organ's description; OK sends the notepad and the IDs.
+    void RunOrganInfo();
+
+private:
+    platform::Host& host_;
+    platform::DialogHost* dialogs_;
+    CPageStack& pages_;
+    CLinkController& line_;
+    CFileCommands& files_;
+    CLibraryBrowser& library_;
+    CMaintenance& maintenance_;
+    bool organFinishing_ = false;
+};
+
+}  // namespace harmovel
