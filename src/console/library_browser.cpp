@@ -65,7 +65,7 @@ void CLibraryBrowser::Show() {
 void CLibraryBrowser::FillOrgans(int chosen) {
     platform::LibraryList list{{"Name", "Model", "Last seen"}, {}};
     for (const library::OrganSummary& o : organs_)
-        list.rows.push_back({o.name, o.model, library::TimeText(o.lastSeen)});
+        list.rows.push_back({o.name, Latin1ToUtf8(o.model), library::TimeText(o.lastSeen)});
     organ_ = chosen;
     window_->SetOrgans(list, chosen);
     FillSnapshots(0);

@@ -12,7 +12,7 @@ namespace harmovel::platform {
 
 enum class LibraryAction : unsigned char { kOpen, kCompare, kRestore, kExport, kLabel };
 
-// A list: its column titles and its rows of cells.
+// A list: its column titles and its rows of cells, all UTF-8.
 struct LibraryList {
     std::vector<std::string> columns;
     std::vector<std::vector<std::string>> rows;

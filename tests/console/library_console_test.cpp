@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <optional>
 
 #include "console/console.h"
 #include "files/config_file.h"
 #include "library/library.h"
 #include "model/format.h"
 #include "model/layouts.h"
+#include "platform/library_window.h"
 #include "resources/strings.h"
 #include "support/console_rig.h"
 #include "views/main_page.h"
@@ -78,6 +81,84 @@ TEST(ConsoleLibrary, ALinkTakesTheCurvesTheLibraryKnewAndTheStatusLineSaysSo) {
                                  rig.main().GetTop() + pitch.GetTop() + 8);
     EXPECT_EQ(rig.main().StatusCaption().GetText(), "VOICE Pitch Compensation");
     EXPECT_NE(rig.main().StatusValue().GetText().find(kNotKnownText), std::string::npos);
+}
+
+// The platform's window as the browser sees it: what it was given, and the answer to a text box.
+struct FakeLibraryWindow : platform::LibraryWindow {
+    platform::LibraryList organs, snapshots;
+    int organChosen = -2, snapshotChosen = -2;
+    std::map<platform::LibraryAction, bool> enabled;
+    std::optional<std::string> textAnswer;
+    int shown = 0;
+    void SetOrgans(const platform::LibraryList& list, int chosen) override {
+        organs = list;
+        organChosen = chosen;
+    }
+    void SetSnapshots(const platform::LibraryList& list, int chosen) override {
+        snapshots = list;
+        snapshotChosen = chosen;
+    }
+    void SetAction(platform::LibraryAction action, std::string_view, bool on) override { enabled[action] = on; }
+    std::optional<std::string> AskText(std::string_view, std::string_view) override { return textAnswer; }
+    void ShowAndRaise(std::string_view) override { ++shown; }
+};
+
+struct FakeMaker : platform::LibraryWindowMaker {
+    FakeLibraryWindow* made = nullptr;
+    std::unique_ptr<platform::LibraryWindow> MakeLibraryWindow(platform::LibraryWindowEvents&) override {
+        auto w = std::make_unique<FakeLibraryWindow>();
+        made = w.get();
+        return w;
+    }
+};
+
+TEST(ConsoleLibrary, TheWindowOpensOnTheLinkedOrganAndLabelsAndAsksBeforeARestore) {
+    Rig rig;
+    FakeMaker maker;
+    rig.console->SetLibraryWindowMaker(&maker);
+    rig.Link();
+    ASSERT_TRUE(rig.console->link().linked());
+    // Another organ, seen later, comes first in the list.
+    const OrganModel& organ = *rig.console->link().organ();
+    files::ConfigurationFile other = files::ConfigurationOf(organ, GetModelLayout(organ.info.layoutIndex).options, {});
+    other.info.machineId = static_cast<uint8_t>(other.info.machineId ^ 1);
+    ASSERT_EQ(TestLibrary()->AddSnapshot(other, library::SnapshotSource::kImported, {}, library::Now() + 100).outcome,
+              library::AddOutcome::kAdded);
+
+    rig.console->OnCommand(cmd::kLibrary);
+    ASSERT_NE(maker.made, nullptr);
+    FakeLibraryWindow& w = *maker.made;
+    EXPECT_EQ(w.shown, 1);
+    ASSERT_EQ(w.organs.rows.size(), 2u);
+    EXPECT_EQ(w.organChosen, 1) << "the linked organ";
+    ASSERT_EQ(w.snapshots.rows.size(), 1u);
+    EXPECT_EQ(w.snapshots.rows[0][1], "linked as found");
+    EXPECT_TRUE(w.enabled[platform::LibraryAction::kRestore]);
+    EXPECT_FALSE(w.enabled[platform::LibraryAction::kCompare]) << "nothing to compare with yet";
+
+    w.textAnswer = "before the tuning";
+    rig.console->libraryBrowser().ActionChosen(platform::LibraryAction::kLabel);
+    EXPECT_EQ(w.snapshots.rows[0][2], "before the tuning");
+
+    // A restore asks first, naming the snapshot's organ and the linked one; No sends nothing.
+    rig.Sent();
+    rig.host.ScriptAnswer(platform::MessageAnswer::kNo);
+    const size_t boxes = rig.host.messages.size();
+    rig.console->libraryBrowser().ActionChosen(platform::LibraryAction::kRestore);
+    ASSERT_EQ(rig.host.messages.size(), boxes + 1);
+    const std::string& question = rig.host.messages.back().text;
+    EXPECT_NE(question.find(FieldText(organ.info.model) + " " + FieldText(organ.info.version)), std::string::npos)
+        << question;
+    EXPECT_NE(question.find(library::TimeText(TestLibrary()->Log(TestLibrary()->FindOrgan(organ.info).value())[0].taken)),
+              std::string::npos)
+        << question;
+    EXPECT_TRUE(rig.Sent().empty());
+    EXPECT_TRUE(rig.console->link().linked());
+
+    // Choosing the other organ lists its snapshots.
+    rig.console->libraryBrowser().OrganChosen(0);
+    EXPECT_EQ(w.snapshots.rows.size(), 1u);
+    EXPECT_EQ(w.snapshots.rows[0][1], "imported file");
 }
 
 }  // namespace
