@@ -14,6 +14,7 @@
 #include "files/config_file.h"
 #include "files/organ_fixture.h"  // TempFolder
 #include "library/library.h"
+#include "e2e/cli_in_process.h"
 #include "support/child_process.h"
 #include "support/served_organ.h"
 
@@ -40,25 +41,14 @@ Outcome Cli(const std::vector<std::string>& args) {
 // A restore through the tool's own command in this process, at a test's pace (organ-sim takes
 // voices as fast as they come).
 Outcome RestoreHere(const std::string& device, const std::string& kyl, const std::string& libraryFile) {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_e2e";
-        static char* argv[] = {name, nullptr};
-        new QCoreApplication(argc, argv);  // lives as long as the test program
-    }
     cli::CommonOptions options;
     options.port = device;
     options.operands = {kyl};
     options.yes = true;
     options.library = libraryFile;
     options.configTickMs = 10;
-    Outcome r;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    r.code = cli::RunRestore(options);
-    r.err = testing::internal::GetCapturedStderr();
-    r.out = testing::internal::GetCapturedStdout();
-    return r;
+    const InProcess r = RunInProcess([&options] { return cli::RunRestore(options); });
+    return {r.code, r.out, r.err};
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -118,12 +108,20 @@ TEST(CliLibrary, EachCommandKeepsTheSnapshotsItShould) {
     EXPECT_EQ(FirstVoice(before).volume, FirstVoice(original).volume);
 }
 
-TEST(CliLibrary, ASnapshotIsNamedByItsIdWhereAFileWouldBe) {
-    ServedOrgan organ({"--model", "6B00"});
-    ASSERT_TRUE(organ.started) << organ.sim.err();
+// An organ-sim, a folder, and the organ saved to a.kyl with its snapshot in the folder's library.
+struct Visit {
+    Visit() { saved = organ.started && Cli({"save", "--port", organ.device, "--library", lib, dir / "a.kyl"}).code == 0; }
+    ServedOrgan organ{{"--model", "6B00"}};
     TempFolder dir;
-    const std::string lib = dir / "lib.sqlite";
-    ASSERT_EQ(Cli({"save", "--port", organ.device, "--library", lib, dir / "a.kyl"}).code, 0);
+    std::string lib = dir / "lib.sqlite";
+    bool saved = false;
+};
+
+TEST(CliLibrary, ASnapshotIsNamedByItsIdWhereAFileWouldBe) {
+    Visit visit;
+    ASSERT_TRUE(visit.saved) << visit.organ.sim.err();
+    const TempFolder& dir = visit.dir;
+    const std::string& lib = visit.lib;
 
     const Outcome fromFile = Cli({"show", dir / "a.kyl", "--json"});
     const Outcome fromSnapshot = Cli({"show", "@1", "--json", "--library", lib});
@@ -164,11 +162,11 @@ TEST(CliLibrary, ASnapshotIsNamedByItsIdWhereAFileWouldBe) {
 }
 
 TEST(CliLibrary, ALinkTakesTheCurvesTheLibraryKnewAndASaveKeepsThem) {
-    ServedOrgan organ({"--model", "6B00"});
-    ASSERT_TRUE(organ.started) << organ.sim.err();
-    TempFolder dir;
-    const std::string lib = dir / "lib.sqlite";
-    ASSERT_EQ(Cli({"save", "--port", organ.device, "--library", lib, dir / "a.kyl"}).code, 0);
+    Visit visit;
+    ASSERT_TRUE(visit.saved) << visit.organ.sim.err();
+    const ServedOrgan& organ = visit.organ;
+    const TempFolder& dir = visit.dir;
+    const std::string& lib = visit.lib;
     // The technician's backup of last visit, with one voice's level curve drawn.
     files::ConfigurationFile voiced = Open(dir / "a.kyl");
     VoiceEntry& v = FirstVoice(voiced);
