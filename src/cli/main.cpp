@@ -94,8 +94,9 @@ std::string Usage() {
     }
     out += "\nThe organ library:\n" + LibraryCommandsHelp();
     out += "Every configuration an organ held is kept as a snapshot: at save (and export --port), before\n"
-           "restore, upload, firmware, import-voice and group overwrite the organ, and after a restore.\n"
-           "@ID names snapshot ID wherever a command takes FILE.kyl (show, export, restore).\n";
+           "restore, push, upload, firmware, import-voice and group overwrite the organ, and after a\n"
+           "restore or push. @ID names snapshot ID wherever a command takes FILE.kyl (show, export,\n"
+           "restore, diff, push).\n";
     out += "\nOptions:\n" + OptionsHelp(all & ~static_cast<unsigned>(kOffline));
     out += "\nThe organ's texts are printed with control characters escaped (\\x1b); progress goes to\n"
            "standard error. Interrupted (Ctrl-C), the tool lets go of the port before it ends.\n";
