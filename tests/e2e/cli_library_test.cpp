@@ -193,15 +193,29 @@ TEST(CliLibrary, ALibraryThatCannotBeWrittenStopsNothingAndIsToldOnce) {
     ASSERT_TRUE(organ.started) << organ.sim.err();
     TempFolder dir;
     std::ofstream(dir / "plain-file") << "x";
-    const std::string lib = (fs::path(dir / "plain-file") / "library.sqlite").string();
-    const Outcome save = Cli({"save", "--port", organ.device, "--library", lib, dir / "a.kyl"});
-    EXPECT_EQ(save.code, 0) << save.err;
-    EXPECT_TRUE(fs::exists(dir / "a.kyl"));
-    const std::string told = "snapshots are not being kept: the library " + lib + " cannot be written";
-    ASSERT_TRUE(Has(save.err, told)) << save.err;
-    EXPECT_EQ(save.err.find(told), save.err.rfind(told)) << "once: " << save.err;
+    // A folder that cannot be made (its parent is a file, whoever runs the test), and a disk
+    // that is full once the configuration is written (the tool's files may not grow past 12 KB).
+    const struct {
+        const char* what;
+        std::vector<std::string> before;   // what runs the tool
+        std::string lib;
+    } cases[] = {
+        {"no folder", {}, (fs::path(dir / "plain-file") / "library.sqlite").string()},
+        {"disk full", {"/usr/bin/prlimit", "--fsize=12000"}, dir / "full.sqlite"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.before;
+        args.insert(args.end(), {kCli, "save", "--port", organ.device, "--library", c.lib, dir / "a.kyl", "--force"});
+        Outcome save;
+        save.code = RunProgram(args[0], {args.begin() + 1, args.end()}, &save.out, &save.err, ChildProcess::kBoundMs);
+        EXPECT_EQ(save.code, 0) << c.what << ": " << save.err;
+        EXPECT_TRUE(fs::exists(dir / "a.kyl")) << c.what;
+        const std::string told = "snapshots are not being kept: the library " + c.lib + " cannot be written";
+        ASSERT_TRUE(Has(save.err, told)) << c.what << ": " << save.err;
+        EXPECT_EQ(save.err.find(told), save.err.rfind(told)) << c.what << ", once: " << save.err;
+    }
     // The library's own commands that change it fail, with the reason.
-    const Outcome import = Cli({"library", "import", dir / "a.kyl", "--library", lib});
+    const Outcome import = Cli({"library", "import", dir / "a.kyl", "--library", cases[0].lib});
     EXPECT_EQ(import.code, 4);
     EXPECT_TRUE(Has(import.err, "cannot be written")) << import.err;
 }
