@@ -16,11 +16,12 @@ hv_layer(dialogs   src/dialogs   model platform)
 hv_layer(files     src/files     model)
 hv_layer(comm      src/comm      model platform)
 hv_layer(library   src/library   files model)
+hv_layer(report    src/report    files model)
 hv_layer(sim       sim           model)
-hv_layer(console   src/console   views dialogs toolkit resources gfx comm library files model platform)
+hv_layer(console   src/console   views dialogs toolkit resources gfx comm library report files model platform)
 hv_layer(qt        src/qt        dialogs resources gfx sim comm model platform)
-hv_layer(cli       src/cli       qt dialogs resources gfx sim comm library files model platform)
-hv_layer(app       src/app       console qt views dialogs toolkit resources gfx sim comm library files model platform)
+hv_layer(cli       src/cli       qt dialogs resources gfx sim comm library report files model platform)
+hv_layer(app       src/app       console qt views dialogs toolkit resources gfx sim comm library report files model platform)
 # The third-party libraries a layer may use besides the standard library, each named by its
 # header folder (`#include <fmt/format.h>`), or by its one header where it has no folder
 # (`#include <sqlite3.h>`); the layers above it may use them too, as they use

@@ -9,6 +9,8 @@ packages=(build-essential cmake pkg-config git
           libfmt-dev nlohmann-json3-dev libcli11-dev libsqlite3-dev
           xvfb xauth x11-apps x11-utils xdotool
           clang libclang-rt-14-dev llvm)
+# Tests only: headless Chromium renders the voicing report to a picture and to PDF.
+packages+=(chromium)
 # Packaging: manual pages, the Debian package and checks of the desktop files.
 packages+=(groff-base man-db dpkg-dev desktop-file-utils shared-mime-info)
 missing=()

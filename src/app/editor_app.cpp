@@ -80,19 +80,37 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
     host_->SetWindowEvents(console_.get());
     signals_ = std::make_unique<platform::TerminationSignals>([this](int) { OnTerminationSignal(); });
     host_->ShowWindow();
+    if (!options.OneShot()) {
+        // The port (a walk over the machine's devices when none is stored, the Configuration
+        // dialog when none opens) and the file given wait until the first frame is on the
+        // screen, and so does a file handed over meanwhile.
+        if (!console_->ShowFirstFrame()) {
+            exitCode_ = 1;
+            return false;
+        }
+        host_->AfterFirstFrame([this, file = options.configuration] {
+            if (!console_) return;
+            console_->ConnectAtStart();
+            started_ = true;
+            // A file handed over meanwhile came later than the one given: it replaces it.
+            if (configuration_.empty()) configuration_ = file;
+            OpenWaitingConfiguration();
+        });
+        return true;
+    }
+    // A screenshot run does it all at once: what it shows is decided before the loop runs.
     if (!console_->Create()) {
         exitCode_ = 1;
         return false;
     }
-    if (openFile && !options.OneShot()) OpenConfiguration(options.configuration);
-    if (options.OneShot() && openFile) {
+    if (openFile) {
         // Opened here and now: a refused file has been said on standard error.
         if (!console_->OpenHandedOverFile(options.configuration) || !console_->link().modelFromFile()) {
             exitCode_ = kExitNothingShown;
             return false;
         }
         WatchForScreenshot(options.screenshot, options.view);
-    } else if (options.OneShot()) {
+    } else {
         CSerialPort& port = console_->port();
         if (!port.isOpen() && port.device() == nullptr) {
             std::fprintf(stderr, "harmovel-editor: no serial device to open: give --port DEVICE, or --demo\n");
@@ -114,14 +132,6 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
     return true;
 }
 
-// A file handed over while a dialog, a message box, a transfer or a wait on the organ is up
-// waits until it has ended: replacing the model under a running command would pull it away
-// from that command. A later file replaces one still waiting.
-void CEditorApp::OpenConfiguration(const std::string& path) {
-    configuration_ = path;
-    OpenWaitingConfiguration();
-}
-
 // Handed over by a later start: opened once the hand-over itself is done, so that the questions
 // the opening may ask do not run inside the code that took the file in.
 void CEditorApp::HandOverConfiguration(const std::string& path) {
@@ -134,8 +144,12 @@ void CEditorApp::HandOverConfiguration(const std::string& path) {
     });
 }
 
+// A file given or handed over while the start has not finished, or while a dialog, a message
+// box, a transfer or a wait on the organ is up waits until it has ended: replacing the model
+// under a running command would pull it away from that command. A later file replaces one
+// still waiting.
 void CEditorApp::OpenWaitingConfiguration() {
-    if (configuration_.empty() || !console_) return;
+    if (configuration_.empty() || !console_ || !started_) return;
     if (QThread::currentThread()->loopLevel() > 1 || !console_->CanOpenHandedOverFile()) {
         if (!retryPending_) {
             retryPending_ = true;

@@ -33,7 +33,6 @@ public:
     const std::string& configurationToOpen() const { return configuration_; }
 
 private:
-    void OpenConfiguration(const std::string& path);
     void HandOverConfiguration(const std::string& path);
     void OpenWaitingConfiguration();
     void WatchForScreenshot(const std::string& path, int view);
@@ -47,6 +46,7 @@ private:
     std::unique_ptr<CConsole> console_;
     std::string configuration_;
     bool retryPending_ = false;
+    bool started_ = false;  // the port opened (or asked for) after the first frame
     std::unique_ptr<platform::TerminationSignals> signals_;
     int exitCode_ = 0;
 };

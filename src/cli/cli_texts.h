@@ -36,6 +36,10 @@ inline constexpr char kVoiceFilesMissing[] = "%s: the group's voice file %s cann
 inline constexpr char kTransferLimit[] = "the organ takes files of at most %zu bytes";
 inline constexpr char kSameFile[] = "the table would overwrite the configuration file it is made from";
 inline constexpr char kExportOperands[] = "export takes FILE.kyl OUT.txt, or --port DEVICE OUT.txt";
+inline constexpr char kReportOperands[] = "report takes FILE.kyl -o OUT.html, or --port DEVICE -o OUT.html";
+inline constexpr char kReportOverwritesInput[] = "the report would overwrite the configuration file it is made from";
+inline constexpr char kNoOrganToReport[] =
+    "the organ described no sections, so there is no organ model to report; nothing was written.";
 
 // After the editor's refusal of an organ model it does not support.
 inline constexpr char kUnsupportedModelCode[] = " (the organ's model code is %04X)";
@@ -75,6 +79,7 @@ inline constexpr char kLibraryTakes[] = "library %s takes %s";
 // Counts are CountText: "1 section", "12 voices".
 inline constexpr char kSaved[] = "%s: %s %s, %s, %s, %s\n";
 inline constexpr char kExported[] = "%s: %s\n";
+inline constexpr char kReported[] = "%s: the voicing report of %s %s, %s, %s\n";  // model, version, counts
 inline constexpr char kDownloaded[] = "%s: %zu bytes of the organ's %s area\n";
 inline constexpr char kUploaded[] = "%s: %zu bytes sent; the organ took them\n";
 inline constexpr char kFirmwareSent[] = "%s: %zu bytes sent; the organ restarts with the new firmware\n";

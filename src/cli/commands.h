@@ -15,6 +15,7 @@ namespace harmovel::cli {
 int RunSave(const CommonOptions& options);
 int RunShow(const CommonOptions& options);
 int RunExport(const CommonOptions& options);
+int RunReport(const CommonOptions& options);
 int RunRestore(const CommonOptions& options);
 struct RestoreCheck;
 // After a restore or a push: lists where the organ, linked again, differs from the file at

@@ -1,5 +1,6 @@
 // save, show, export and restore: the configuration file (.kyl) and the parameter table.
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include "cli/cli_texts.h"
@@ -17,6 +18,7 @@
 #include "files/parameter_export.h"
 #include "model/format.h"
 #include "model/layouts.h"
+#include "report/voicing_report.h"
 #include "comm/transfer_engine.h"
 
 namespace harmovel::cli {
@@ -119,6 +121,54 @@ int RunExport(const CommonOptions& options) {
     job.session().library().KeepOrgan(*job.link().organ(), job.session().setup().values,
                                       library::SnapshotSource::kLinked);
     return save(*job.link().organ());
+}
+
+int RunReport(const CommonOptions& options) {
+    const bool fromOrgan = !options.port.empty();
+    if (options.operands.size() != (fromOrgan ? 0u : 1u)) {
+        std::fputs(UsageErrorText(text::kReportOperands).c_str(), stderr);
+        return kExitUsage;
+    }
+    const std::string& out = options.output;
+    std::error_code ec;
+    for (const std::string& in : {fromOrgan ? std::string() : options.operands.front(), options.compare})
+        if (!in.empty() && std::filesystem::equivalent(in, out, ec)) {
+            std::fprintf(stderr, "harmovel-cli: %s: %s\n", UserText(out).c_str(), text::kReportOverwritesInput);
+            return kExitUsage;
+        }
+    if (int rc = CheckWritable(out, options); rc != kExitOk) return rc;
+    // The configuration beside it is read before the organ is asked for anything.
+    files::ConfigurationFile other;
+    CliLibrary library(options.library);
+    if (!options.compare.empty())
+        if (int rc = OpenConfiguration(options.compare, library, &other); rc != kExitOk) return rc;
+    auto write = [&out, &options, &other](const files::ConfigurationFile& config, std::string origin) {
+        report::ReportInput input;
+        input.organ = {&config, std::move(origin)};
+        if (!options.compare.empty())
+            input.compare = report::ReportedConfiguration{&other, report::FileOrigin(options.compare)};
+        input.date = report::ReportDate(std::time(nullptr));
+        if (files::SaveResult r = report::SaveVoicingReport(out, input); !r) return SaveFailed(out, r);
+        Result(text::kReported, UserText(out).c_str(), TerminalText(FieldText(config.info.model)).c_str(),
+               TerminalText(FieldText(config.info.version)).c_str(), CountText(config.sections.size(), "section").c_str(),
+               CountText(NamedVoices(config.sections), "voice").c_str());
+        return kExitOk;
+    };
+    if (!fromOrgan) {
+        const std::string& path = options.operands.front();
+        files::ConfigurationFile config;
+        if (int rc = OpenConfiguration(path, library, &config); rc != kExitOk) return rc;
+        return write(config, report::FileOrigin(path));
+    }
+    OrganJob job(options);
+    if (int rc = job.Link(); rc != kExitOk) return rc;
+    job.session().port().Close();
+    const std::optional<files::ConfigurationFile> config =
+        OrganConfiguration(job.link().organ(), job.session().setup().values);
+    if (!config) return RefuseFile(out, text::kNoOrganToReport);
+    job.session().library().KeepOrgan(*job.link().organ(), job.session().setup().values,
+                                      library::SnapshotSource::kLinked);
+    return write(*config, report::OrganOrigin(options.port));
 }
 
 int RunRestore(const CommonOptions& options) {

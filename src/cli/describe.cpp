@@ -19,11 +19,6 @@ namespace harmovel::cli {
 
 namespace {
 
-// The text table's column over each parameter field, in VoiceField's order.
-constexpr const char* kParameterHeaders[] = {
-    "Volume", "Attack", "Release", "Panning", "Windchest", "Width", "Center", "ScaleHigh", "ScaleLow",
-    "ColorGain", "ColorFreq", "Noise", "Detune", "HarmonicBase", "Ranks", "Skew", "Low", "Up",
-};
 
 // A section's voices as a table: a header row and one row per named voice, each column as wide
 // as its widest cell; the organ's values in the status line's units.
@@ -41,7 +36,7 @@ std::string CurvesText(const VoiceUnknowns& u, const library::RecalledVoice* rec
 
 std::vector<std::string> VoiceTable(const Section& s, const Recalled& recalled) {
     std::vector<std::string> headers = {"Stop", "Name", "ID", "Channel", "Type", "Active", "Compass"};
-    for (const char* header : kParameterHeaders) headers.push_back(header);
+    for (int f = 0; f <= kKeyRangeUp; ++f) headers.emplace_back(VoiceFieldCaption(static_cast<VoiceField>(f)));
     headers.push_back("Curves");
     std::vector<std::vector<std::string>> rows;
     for (const VoiceEntry& v : s.voices) {
@@ -57,7 +52,7 @@ std::vector<std::string> VoiceTable(const Section& s, const Recalled& recalled) 
         // sets and the organ never reports, has its value once the editor knows it, "--" before.
         const std::vector<VoiceField>& carried = VoiceReportFields(v.voiceType);
         const VoiceUnknowns unknown = UnknownValuesOf(v);
-        for (size_t i = 0; i < std::size(kParameterHeaders); ++i) {
+        for (int i = 0; i <= kKeyRangeUp; ++i) {
             const auto field = static_cast<VoiceField>(i);
             const bool keyRange = field == kKeyRangeLow || field == kKeyRangeUp;
             const bool reported = keyRange || std::find(carried.begin(), carried.end(), field) != carried.end();
@@ -88,7 +83,6 @@ std::vector<std::string> VoiceTable(const Section& s, const Recalled& recalled) 
     return lines;
 }
 
-static_assert(std::size(kParameterHeaders) == kKeyRangeUp + 1);
 
 std::string IdText(uint8_t id) { return id == 255 ? "none" : std::to_string(id); }
 

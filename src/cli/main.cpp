@@ -40,6 +40,11 @@ constexpr CliCommand kCommands[] = {
      RunShow},
     {"export", "(FILE.kyl | --port DEVICE) OUT.txt", 1, 2, kPortOptional | kTakesForce | kTakesEncoding,
      "writes the parameter table (tab-separated) of a configuration file or of the linked organ", RunExport},
+    {"report", "(FILE.kyl | --port DEVICE) -o OUT.html", 0, 1,
+     kPortOptional | kTakesForce | kTakesOutput | kTakesCompare,
+     "writes the voicing report (one HTML page, the curves as pictures) of a configuration file or of the linked "
+     "organ",
+     RunReport},
     {"restore", "--port DEVICE FILE.kyl --yes", 1, 1, kTakesYes | kTakesRestoreChoices,
      "uploads a configuration to the organ, links again and checks that the organ holds the file", RunRestore},
     {"diff", "(A.kyl | --port DEVICE) B.kyl", 1, 2, kPortOptional | kTakesJson,
@@ -93,7 +98,7 @@ std::string Usage() {
         out += line + c.summary + "\n";
     }
     out += "\nThe organ library:\n" + LibraryCommandsHelp();
-    out += "Every configuration an organ held is kept as a snapshot: at save (and export --port), before\n"
+    out += "Every configuration an organ held is kept as a snapshot: at save (and export, report --port), before\n"
            "restore, push, upload, firmware, import-voice and group overwrite the organ, and after a\n"
            "restore or push. @ID names snapshot ID wherever a command takes FILE.kyl (show, export,\n"
            "restore, diff, push).\n";

@@ -39,17 +39,55 @@ constexpr OptionHelp kOptionHelp[] = {
      kTakesResetCurves},
     {"--other-organ", nullptr, nullptr, "restore, push: go ahead when the file is for another organ model or layout",
      kTakesOtherOrgan},
+    {"--output", "FILE", "a file name", "the file to write", kTakesOutput},
+    {"--compare", "FILE.kyl", "a configuration file",
+     "report: a second configuration beside the first: what differs is marked with\n"
+     "                      both values, its curves are drawn behind",
+     kTakesCompare},
     {"--label", "TEXT", "a text", "the label of the snapshot the command keeps in the library", kTakesLabel},
     {"--library", "FILE", "a file",
      "the organ library to use (default $HARMOVEL_LIBRARY, else\n"
      "                      $XDG_DATA_HOME/harmovel-organ-editor/library.sqlite)", kTakesLibrary},
 };
 
-std::string Synopsis(const OptionHelp& h) { return h.value ? std::string(h.name) + " " + h.value : h.name; }
+// The options that have a short name as well: "-o" is "--output".
+struct ShortName {
+    const char* name;
+    const char* shortName;
+};
+constexpr ShortName kShortNames[] = {{"--output", "-o"}};
 
+const char* ShortNameOf(std::string_view name) {
+    for (const ShortName& s : kShortNames)
+        if (name == s.name) return s.shortName;
+    return nullptr;
+}
+
+// The names CLI11 declares an option by: "-o,--output", or "--port".
+std::string Declaration(const OptionHelp& h) {
+    const char* shortName = ShortNameOf(h.name);
+    return shortName ? std::string(shortName) + "," + h.name : std::string(h.name);
+}
+
+// As the usage line names it: its short name where it has one ("-o FILE", "--port DEVICE").
+std::string Synopsis(const OptionHelp& h) {
+    const char* shortName = ShortNameOf(h.name);
+    const std::string name = shortName ? shortName : h.name;
+    return h.value ? name + " " + h.value : name;
+}
+// As the help lists it: "-o, --output FILE".
+std::string HelpSynopsis(const OptionHelp& h) {
+    const char* shortName = ShortNameOf(h.name);
+    const std::string name = shortName ? std::string(shortName) + ", " + h.name : std::string(h.name);
+    return h.value ? name + " " + h.value : name;
+}
+
+// By its long name or its short one.
 const OptionHelp* FindOption(std::string_view name) {
     for (const OptionHelp& h : kOptionHelp)
         if (name == h.name) return &h;
+    for (const ShortName& s : kShortNames)
+        if (name == s.shortName) return FindOption(s.name);
     return nullptr;
 }
 
@@ -63,8 +101,8 @@ struct OptionParser {
         app.set_help_flag();   // --help is the program's, answered before a subcommand is parsed
         app.allow_extras();    // unknown options are refused in the tool's own words
         for (const OptionHelp& h : kOptionHelp) {
-            if (h.value) app.add_option(h.name)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-            else app.add_flag(h.name)->disable_flag_override();   // "--yes=false" is no --yes
+            if (h.value) app.add_option(Declaration(h))->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+            else app.add_flag(Declaration(h))->disable_flag_override();   // "--yes=false" is no --yes
         }
         app.add_option("operands", operands);
     }
@@ -170,6 +208,10 @@ bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, Co
             o.library = v;
         } else if (name == "--port") {
             o.port = v;
+        } else if (name == "--output") {
+            o.output = v;
+        } else if (name == "--compare") {
+            o.compare = v;
         } else if (name == "--timeout") {
             char* end = nullptr;
             o.timeout = std::strtod(v.c_str(), &end);
@@ -197,6 +239,10 @@ bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, Co
         error = "--stop N is required";
         return false;
     }
+    if ((takes & kTakesOutput) && o.output.empty()) {
+        error = "-o FILE is required";
+        return false;
+    }
     return true;
 }
 
@@ -205,7 +251,7 @@ std::string OptionsHelp(unsigned takes) {
     for (const OptionHelp& h : kOptionHelp) {
         if (h.flag != 0 && !(takes & h.flag)) continue;
         if (!TalksToOrgan(h.flag, takes)) continue;
-        std::string line = "  " + Synopsis(h);
+        std::string line = "  " + HelpSynopsis(h);
         line.resize(std::max<size_t>(line.size() + 2, 22), ' ');
         // The time-out's help names its limits from the constants.
         out += line + (h.flag == 0 && std::string_view(h.name) == "--timeout"
@@ -220,7 +266,7 @@ std::string UsageErrorText(const std::string& error) { return "harmovel-cli: " +
 std::string OptionsSynopsis(unsigned takes) {
     std::string out;
     for (const OptionHelp& h : kOptionHelp) {
-        if (h.flag == 0 || h.flag == kTakesStop || !(takes & h.flag)) continue;
+        if (h.flag == 0 || h.flag == kTakesStop || h.flag == kTakesOutput || !(takes & h.flag)) continue;
         out += std::string(out.empty() ? "" : " ") + "[" + Synopsis(h) + "]";
     }
     return out;

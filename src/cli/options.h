@@ -26,8 +26,10 @@ enum OptionFlag : unsigned {
     kTakesResetCurves = 1u << 8,     // --reset-curves
     kTakesOtherOrgan = 1u << 9,      // --other-organ
     kTakesRestoreChoices = kTakesResetCurves | kTakesOtherOrgan,
-    kTakesLabel = 1u << 10,   // --label TEXT: a snapshot's label
-    kTakesLibrary = 1u << 11, // --library FILE, which every subcommand takes
+    kTakesOutput = 1u << 10,  // writes the file named by -o (required)
+    kTakesCompare = 1u << 11, // --compare: a second configuration beside the first
+    kTakesLabel = 1u << 12,   // --label TEXT: a snapshot's label
+    kTakesLibrary = 1u << 13, // --library FILE, which every subcommand takes
 };
 
 struct CommonOptions {
@@ -41,6 +43,8 @@ struct CommonOptions {
     int stop = -1;                 // --stop: the stop number that receives a voice (0..127)
     bool resetCurves = false;      // --reset-curves: send the curves and key ranges a file does not know
     bool otherOrgan = false;       // --other-organ: restore a file of another model or layout
+    std::string output;            // -o: the file a command writes
+    std::string compare;           // --compare: the configuration file shown beside the first
     std::string library;           // --library: the organ library's file; empty: the usual one
     std::string label;             // --label: the label of a snapshot the command keeps
     std::vector<std::string> operands;
@@ -54,7 +58,7 @@ struct CommonOptions {
 
 // Parses the arguments after the subcommand's name. False with `error` set on a bad argument.
 // --port is required unless `takes` has kPortOptional or kOffline; --stop is required with
-// kTakesStop.
+// kTakesStop, -o with kTakesOutput.
 bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, CommonOptions& options,
                         std::string& error);
 
@@ -67,8 +71,8 @@ std::string OptionsHelp(unsigned takes);
 // The message of an argument error: the error, and where the help is.
 std::string UsageErrorText(const std::string& error);
 
-// "[--json] [--yes]" as far as `takes` has them, for a usage line (--stop is part of the
-// operands' synopsis, since it is required).
+// "[--json] [--yes]" as far as `takes` has them, for a usage line (--stop and -o are part of
+// the operands' synopsis, since they are required).
 std::string OptionsSynopsis(unsigned takes);
 
 // The port name that stands for the built-in demo organ.

@@ -514,10 +514,6 @@ void COrganLink::OnSectionMessage(std::span<const uint8_t> msg) {
     if (setting) SetupReported(*setting, sm->value);
 }
 
-void COrganLink::SetupReported(const SetupParameter& setting, int value) {
-    if (observers_.setup) observers_.setup->SetupValueChanged(setting, value);
-}
-
 void COrganLink::OnSetupReport(MessageKind kind, std::span<const uint8_t> msg) {
     switch (kind) {
         case MessageKind::kExtOutVolume:
@@ -580,6 +576,11 @@ void COrganLink::OnSetupReport(MessageKind kind, std::span<const uint8_t> msg) {
         default:
             return;
     }
+}
+
+void COrganLink::SetupReported(const SetupParameter& setting, int value) {
+    if (model_) model_->setup[setting] = value;
+    if (observers_.setup) observers_.setup->SetupValueChanged(setting, value);
 }
 
 // ---- Senders -------------------------------------------------------------------------------

@@ -194,6 +194,7 @@ private:
     void OnVoiceMessage(std::span<const uint8_t> msg);
     void OnSectionMessage(std::span<const uint8_t> msg);
     void OnSetupReport(MessageKind kind, std::span<const uint8_t> msg);
+    // The organ reported a setup value: the model keeps it, its observer is told.
     void SetupReported(const SetupParameter& setting, int value);
 
     // While the organ reports its voices again, a voice it reports with the same section and ID

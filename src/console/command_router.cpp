@@ -4,11 +4,15 @@
 #include <vector>
 
 #include "comm/maintenance.h"
+#include "console/edit_commands.h"
 #include "console/file_commands.h"
 #include "console/library_browser.h"
 #include "console/link_controller.h"
 #include "console/page_stack.h"
+#include "console/report_command.h"
 #include "dialogs/organ_info_dialog.h"
+#include "model/edit.h"
+#include "model/format.h"
 #include "resources/strings.h"
 #include "views/about_panel.h"
 #include "views/main_page.h"
@@ -16,13 +20,17 @@
 namespace harmovel {
 
 CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages,
-                               CLinkController& line, CFileCommands& files, CLibraryBrowser& library,
+                               CLinkController& line, CEditSession& session, CEditCommands& edits,
+                               CFileCommands& files, CReportCommand& report, CLibraryBrowser& library,
                                CMaintenance& maintenance)
     : host_(host),
       dialogs_(dialogs),
       pages_(pages),
       line_(line),
+      session_(session),
+      edits_(edits),
       files_(files),
+      report_(report),
       library_(library),
       maintenance_(maintenance) {}
 
@@ -56,20 +64,28 @@ void CCommandRouter::ApplyInputState(bool aboutShown, bool attempting) {
         for (int c : commands) host_.EnableMenuCommand(c, !attempt);
     }
     UpdateFileCommands();
+    edits_.UpdateMenu();
 }
 
 void CCommandRouter::UpdateFileCommands() {
-    host_.EnableMenuCommand(resources::cmd::kSave, line_.link().hasOrgan());
+    for (int command : {resources::cmd::kSave, resources::cmd::kExportReport})
+        host_.EnableMenuCommand(command, line_.link().hasOrgan());
     host_.EnableMenuCommand(resources::cmd::kLibrary, library_.available());
 }
 
 void CCommandRouter::RunOrganInfo() {
-    OrganInfo* info = line_.link().organ() ? &line_.link().organ()->info : nullptr;
-    OrganInfoDialog dialog(info, line_.link().modelFromFile() ? std::string() : line_.link().lineName());
+    COrganLink& link = line_.link();
+    OrganInfo* info = link.organ() ? &link.organ()->info : nullptr;
+    OrganInfoDialog dialog(info, link.modelFromFile() ? std::string() : link.lineName());
     if (!dialogs_ || !dialogs_->RunOrganInfoDialog(dialog) || !info) return;
-    OrganInfoSends sends = dialog.Apply(*info);
-    if (sends.sendIds) line_.link().SendIds();
-    if (sends.sendNotepad) line_.link().SendNotepad();
+    // What OK changes is one edit: the IDs, then the notepad, as the organ takes them.
+    OrganInfo edited = *info;
+    const OrganInfoSends sends = dialog.Apply(edited);
+    Edit edit;
+    if (sends.sendIds)
+        edit.changes.push_back(IdsChange{info->layoutId, info->machineId, edited.layoutId, edited.machineId});
+    if (sends.sendNotepad) edit.changes.push_back(NotepadChange{FieldText(info->notepad), FieldText(edited.notepad)});
+    session_.Apply(edit);
 }
 
 void CCommandRouter::OnCommand(int command) {
@@ -92,10 +108,18 @@ void CCommandRouter::OnCommand(int command) {
             host_.OpenUrl(host_.GetSettingString("WebAddress", resources::kDefaultWebAddress));
             return;
         case c::kExit: host_.CloseWindow(); return;
+        // Not while the organ describes itself: the model is being replaced.
+        case c::kUndo:
+            if (!line_.attempting()) edits_.Undo();
+            return;
+        case c::kRedo:
+            if (!line_.attempting()) edits_.Redo();
+            return;
         case c::kConfiguration: line_.RunConfiguration(); return;
         case c::kOpen: files_.Open(); return;
         case c::kSave: files_.Save(); return;
         case c::kExport: files_.Export(); return;
+        case c::kExportReport: report_.Export(); return;
         case c::kLibrary: library_.Show(); return;
         case c::kOrganInfo: RunOrganInfo(); return;
         case c::kUpdateFirmware: files_.UpdateFirmware(); return;

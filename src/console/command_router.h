@@ -13,11 +13,15 @@ class CLinkController;
 class CFileCommands;
 class CLibraryBrowser;
 class CMaintenance;
+class CEditSession;
+class CEditCommands;
+class CReportCommand;
 
 class CCommandRouter {
 public:
     CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages, CLinkController& line,
-                   CFileCommands& files, CLibraryBrowser& library, CMaintenance& maintenance);
+                   CEditSession& session, CEditCommands& edits, CFileCommands& files, CReportCommand& report,
+                   CLibraryBrowser& library, CMaintenance& maintenance);
 
     // The bar the window starts with.
     void SetStartMenuBar();
@@ -29,10 +33,11 @@ public:
     // Under the About panel the whole bar is greyed; during a link attempt everything but
     // Tools, Link to Organ, so that the user can end the attempt whatever the organ does.
     void ApplyInputState(bool aboutShown, bool attempting);
-    // Save needs an organ model; Library... the platform's window.
+    // Save and the voicing report need an organ model; Library... the platform's window.
     void UpdateFileCommands();
 
-    // Help, Organ Info: shows the organ's description; OK sends the notepad and the IDs.
+    // Help, Organ Info: shows the organ's description; OK applies the notepad and the IDs as
+    // one edit.
     void RunOrganInfo();
 
 private:
@@ -40,7 +45,10 @@ private:
     platform::DialogHost* dialogs_;
     CPageStack& pages_;
     CLinkController& line_;
+    CEditSession& session_;
+    CEditCommands& edits_;
     CFileCommands& files_;
+    CReportCommand& report_;
     CLibraryBrowser& library_;
     CMaintenance& maintenance_;
     bool organFinishing_ = false;

@@ -35,12 +35,14 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       line_(host, ports, dialogs, *this),
       link_(line_.link()),
       port_(line_.port()),
+      session_(link_),
       mainPage_(&stack_.main()),
       paramEdit_(stack_.paramEdit()),
       stopsMap_(&stack_.stopsMap()),
       setup_(stack_.setup()),
       about_(&stack_.about()),
-      voiceEditor_(*this, link_, *mainPage_, paramEdit_, *stopsMap_),
+      voiceEditor_(*this, link_, session_, *mainPage_, paramEdit_, *stopsMap_),
+      editCommands_(host_, link_, session_, *this),
       voiceMenu_(host_, link_),
       maintenanceDialogs_(host_, dialogs_,
                           [this](int stop, std::string_view label) { SetStopTabText(stop, label); }),
@@ -51,8 +53,10 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       engine_(link_, transferHost_, transferDialogs_),
       snapshots_(host_, link_, *this),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, snapshots_),
+      reportCommand_(host_, link_, port_, *this),
       libraryBrowser_(host_, link_, snapshots_, fileCommands_),
-      commands_(host_, dialogs_, stack_, line_, fileCommands_, libraryBrowser_, maintenance_) {
+      commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, libraryBrowser_,
+                maintenance_) {
     link_.SetObservers(
         {.description = this, .voices = this, .playing = this, .setup = this, .state = this, .described = &snapshots_});
     port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
@@ -65,6 +69,12 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
 CConsole::~CConsole() = default;
 
 bool CConsole::Create() {
+    if (!ShowFirstFrame()) return false;
+    ConnectAtStart();
+    return true;
+}
+
+bool CConsole::ShowFirstFrame() {
     platform::Rect client = host_.ClientRect();
     int cx = client.right > client.left ? client.right - client.left : platform::kClientWidth;
     int cy = client.bottom > client.top ? client.bottom - client.top : platform::kClientHeight;
@@ -87,10 +97,12 @@ bool CConsole::Create() {
     StatusText(CMainPage::kTagLink);
     SetPaintEnabled(true);
     RepaintRect({0, 0, cx, cy});
+    return true;
+}
 
+void CConsole::ConnectAtStart() {
     if (!line_.OpenSerialPort()) line_.RunConfiguration();
     if (line_.settings().autoConnect && !autoLinkSuppressed_) mainPage_->LinkSwitch().SetValue(1);
-    return true;
 }
 
 // ---- Painting and pages ---------------------------------------------------------------------
@@ -131,9 +143,16 @@ void CConsole::SetLibraryWindowMaker(platform::LibraryWindowMaker* maker) {
 
 int CConsole::view() const { return mainPage_->SelectedView(); }
 
-void CConsole::OnLButtonDown(unsigned flags, int x, int y) { stack_.LButtonDown(flags, x, y); }
+// Whatever a press edits until its release is one step.
+void CConsole::OnLButtonDown(unsigned flags, int x, int y) {
+    editCommands_.BeginGesture();
+    stack_.LButtonDown(flags, x, y);
+}
 
-void CConsole::OnLButtonUp(unsigned flags, int x, int y) { stack_.LButtonUp(flags, x, y); }
+void CConsole::OnLButtonUp(unsigned flags, int x, int y) {
+    stack_.LButtonUp(flags, x, y);
+    editCommands_.EndGesture();
+}
 
 void CConsole::OnLButtonDblClk(unsigned flags, int x, int y) { stack_.LButtonDblClk(flags, x, y); }
 
@@ -279,8 +298,11 @@ void CConsole::OnChildCommit(int32_t tag) {
 void CConsole::CommitSetupValue(int32_t tag) {
     auto p = FindSetupParam(tag);
     CControl* c = FindControl(tag);
-    if (!p || !c || !link_.linked()) return;
-    link_.SendSetting(p->send, static_cast<int>(c->GetValue()));
+    const OrganModel* organ = link_.organ();
+    if (!p || !c || !organ) return;
+    const auto known = organ->setup.find(p->send);
+    const int before = known != organ->setup.end() ? known->second : p->initial;
+    session_.Apply(Edit{{SetupValueChange{p->send, before, static_cast<int>(c->GetValue())}}});
 }
 
 void CConsole::OnNoteOn(int32_t, int note) {
@@ -345,6 +367,8 @@ void CConsole::SetTitle(std::string_view title) {
 void CConsole::ForgetOrgan() { link_.ForgetOrgan(); }
 
 void CConsole::OrganForgotten() {
+    // No step of the history refers to the model that follows.
+    editCommands_.Clear();
     stopsMap_->ClearTabs();
     mainPage_->RemoveAllSectionSelectors();
     setup_.ClearControls();
@@ -457,6 +481,24 @@ void CConsole::SelectSectionVoice(int section, int item) {
 
 void CConsole::SelectVoice(VoiceEntry& voice) { voiceEditor_.SelectVoice(voice); }
 
+// ---- What an undo or redo changed ------------------------------------------------------------
+
+void CConsole::ShowVoiceChange(VoiceEntry& voice, int view) {
+    if (voiceEditor_.selected() == &voice) {
+        voiceEditor_.LoadVoice(&voice);
+        voiceEditor_.ShowHeader(&voice);
+    } else {
+        voiceEditor_.ShowVoice(voice);
+    }
+    SetStopTabOn(voice.stopNumber, voice.active != 0);
+    if (this->view() != view) mainPage_->ViewSelector().SetValue(static_cast<float>(view));
+    StatusText(CMainPage::kTagStopNumber);
+}
+
+void CConsole::ShowSetupChange(const SetupParameter& setting, int value) {
+    SetupValueChanged(setting, value);
+    if (view() != CMainPage::kViewSetup) mainPage_->ViewSelector().SetValue(static_cast<float>(CMainPage::kViewSetup));
+}
 
 // ---- Status line ----------------------------------------------------------------------------
 

@@ -7,18 +7,21 @@
 #include <string_view>
 #include <vector>
 
+#include "comm/edit_session.h"
 #include "comm/link_observers.h"
 #include "comm/maintenance.h"
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
 #include "comm/transfer_engine.h"
 #include "console/command_router.h"
+#include "console/edit_commands.h"
 #include "console/file_commands.h"
 #include "console/library_browser.h"
 #include "console/snapshot_keeper.h"
 #include "console/link_controller.h"
 #include "console/maintenance_dialogs.h"
 #include "console/page_stack.h"
+#include "console/report_command.h"
 #include "console/stop_context_menu.h"
 #include "console/transfer_dialogs.h"
 #include "console/voice_editor.h"
@@ -47,7 +50,8 @@ class CConsole : public platform::WindowEvents,
                  public LinkWindow,
                  public VoiceEditorWindow,
                  public StopMenuActions,
-                 public FileWindow {
+                 public FileWindow,
+                 public EditScreen {
 public:
     static constexpr int kLinkTimeoutMs = CLinkController::kLinkTimeoutMs;
     static constexpr int kSplashMs = 2500;
@@ -56,8 +60,14 @@ public:
     CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs = nullptr);
     ~CConsole() override;
 
-    // The creation sequence: surface, fonts, pictures, pages, splash, serial port, auto-link.
+    // The creation sequence: ShowFirstFrame, then ConnectAtStart.
     bool Create();
+    // Surface, fonts, pictures, pages and splash, composed and presented once: the first frame.
+    bool ShowFirstFrame();
+    // The serial port (the Configuration dialog when none opens) and auto-link: the rest of
+    // the start. It may walk the machine's devices, so the editor runs it once the first frame
+    // is on the screen.
+    void ConnectAtStart();
     // The demo organ, linked at start, for this run only: the stored settings are not changed.
     void UseDemoOrganForThisRun() { line_.UseDemoOrganForThisRun(); }
     // This device for this run only, likewise.
@@ -157,6 +167,10 @@ public:
     void ShowStopTabText(int stopNumber, const std::string& text) override;
     void ShowStatus(const std::string& caption, const std::string& value) override;
 
+    // ---- EditScreen
+    void ShowVoiceChange(VoiceEntry& voice, int view) override;
+    void ShowSetupChange(const SetupParameter& setting, int value) override;
+
     // ---- Operations of the window
     void ForgetOrgan();
     // Composes and presents the rectangle, even while painting is held.
@@ -178,6 +192,9 @@ public:
     CParamEditPage& paramEditPage() { return paramEdit_; }
     CSetupPage& setupPage() { return setup_; }
     CVoiceEditor& voiceEditor() { return voiceEditor_; }
+    // Every edit goes through the session; the edit commands keep the steps for undo.
+    CEditSession& editSession() { return session_; }
+    CEditCommands& editCommands() { return editCommands_; }
     // The organ's maintenance commands; a group upload erases through eraseOrgan.
     CMaintenance& maintenance() { return maintenance_; }
     const CMaintenanceDialogs& maintenanceDialogs() const { return maintenanceDialogs_; }
@@ -219,6 +236,7 @@ private:
     CLinkController line_;
     COrganLink& link_;     // the line's
     CSerialPort& port_;    // the line's
+    CEditSession session_;
     // The pages, as the stack holds them.
     CMainPage* const mainPage_;
     CParamEditPage& paramEdit_;
@@ -232,6 +250,7 @@ private:
     std::string title_;
 
     CVoiceEditor voiceEditor_;
+    CEditCommands editCommands_;
     CVoiceMenuPopup voiceMenu_;
     CMaintenanceDialogs maintenanceDialogs_;
     CMaintenance maintenance_;
@@ -241,6 +260,7 @@ private:
     CTransferEngine engine_;
     CSnapshotKeeper snapshots_;
     CFileCommands fileCommands_;
+    CReportCommand reportCommand_;
     CLibraryBrowser libraryBrowser_;
     CCommandRouter commands_;
 };

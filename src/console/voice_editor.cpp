@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "comm/edit_session.h"
 #include "comm/messages.h"
 #include "comm/organ_link.h"
 #include "console/parameter_tags.h"
@@ -17,9 +18,9 @@ uint8_t StoredByte(float graphValue) { return static_cast<uint8_t>(static_cast<i
 
 }  // namespace
 
-CVoiceEditor::CVoiceEditor(VoiceEditorWindow& window, COrganLink& link, CMainPage& main, CParamEditPage& paramEdit,
-                           CStopsMapPage& stopsMap)
-    : window_(window), link_(link), main_(main), paramEdit_(paramEdit), stopsMap_(stopsMap) {}
+CVoiceEditor::CVoiceEditor(VoiceEditorWindow& window, COrganLink& link, CEditSession& session, CMainPage& main,
+                           CParamEditPage& paramEdit, CStopsMapPage& stopsMap)
+    : window_(window), link_(link), session_(session), main_(main), paramEdit_(paramEdit), stopsMap_(stopsMap) {}
 
 VoiceEntry* CVoiceEditor::selected() const { return link_.selectedVoice(); }
 
@@ -49,7 +50,10 @@ bool CVoiceEditor::SelectSectionVoice(int section, int item) {
     if (!organ || section < 0 || section >= static_cast<int>(organ->sections.size())) return false;
     VoiceEntry* listed = organ->sections[static_cast<size_t>(section)].listedVoice(item);
     if (!listed) return false;
-    VoiceEntry& v = *listed;
+    return ShowVoice(*listed);
+}
+
+bool CVoiceEditor::ShowVoice(VoiceEntry& v) {
     CTabButton* tab = stopsMap_.FindStopTab(v.stopNumber);
     if (!tab || !stopsMap_.SelectStopTab(tab)) return false;
     StoreVoice(selected());
@@ -103,6 +107,7 @@ void CVoiceEditor::LoadVoice(VoiceEntry* v) {
     // the order and which knobs are set forced).
     paramEdit_.LoadVoice(*v);
     main_.FillGraphs(v->levelComp, v->pitchComp);
+    for (CurveBefore& b : curveBefore_) b.held = false;
     window_.SetPaintEnabled(wasPainting);
     int view = window_.view();
     if (view == CMainPage::kViewParamEdit || view == CMainPage::kViewLpEdit)
@@ -154,7 +159,10 @@ void CVoiceEditor::GraphEdited(CompCurve curve) {
     if (!v || !graph) return;
     uint8_t* stored = curve == CompCurve::kLevel ? v->levelComp : v->pitchComp;
     Clipboard& clipboard = clipboards_[Index(curve)];
+    CurveBefore& before = curveBefore_[Index(curve)];
     auto copyColumns = [&](int first, int count) {
+        if (!before.held) std::copy(stored, stored + kCompColumns, before.bytes.begin());
+        before.held = true;
         for (int c = first; c < first + count && c < kCompColumns; ++c) stored[c] = StoredByte(graph->ColumnValue(c));
     };
     switch (graph->Tool()) {
@@ -183,38 +191,60 @@ bool CVoiceEditor::ActiveClicked() {
     if (!v) return false;
     bool on = main_.ActiveSwitch().GetValue() != 0;
     if (CTabButton* tab = stopsMap_.FindStopTab(v->stopNumber)) stopsMap_.SetStopTabOn(tab, on);
-    if (link_.linked()) link_.SendStopSwitch(on);
+    session_.Apply(Edit{{StopSwitchChange{AddressOf(*v), v->active != 0, on}}});
     return true;
 }
 
-void CVoiceEditor::Commit(int32_t tag) {
-    if (!link_.linked()) return;
+Edit CVoiceEditor::CommitEdit(int32_t tag) const {
+    Edit edit;
+    VoiceEntry* v = selected();
+    if (!v) return edit;
+    const VoiceAddress a = AddressOf(*v);
     for (const VoiceSend& send : VoiceCommitPlan(tag)) {
         switch (send.kind) {
             case VoiceSend::Parameter: {
                 auto field = VoiceFieldOfCode(static_cast<uint8_t>(send.code));
                 int value = field ? ControlValue(*field) : -1;
-                if (value >= 0) link_.SendVoiceParameter(send.code, value);
+                if (value >= 0)
+                    edit.changes.push_back(
+                        VoiceValueChange{a, *field, VoiceFieldValue(*v, *field), static_cast<uint8_t>(value)});
                 break;
             }
             case VoiceSend::KeyRange: {
                 int low = ControlValue(kKeyRangeLow), up = ControlValue(kKeyRangeUp);
-                if (low >= 0 && up >= 0) link_.SendKeyRange(low, up);
+                if (low >= 0 && up >= 0)
+                    edit.changes.push_back(KeyRangeChange{a, {v->keyRangeLow, v->keyRangeUp}, {low, up}});
                 break;
             }
             case VoiceSend::LevelComp:
             case VoiceSend::PitchComp: {
-                bool level = send.kind == VoiceSend::LevelComp;
-                CNoteGraph* graph = main_.Graph(CompCurveTag(level ? CompCurve::kLevel : CompCurve::kPitch));
+                const CompCurve curve = send.kind == VoiceSend::LevelComp ? CompCurve::kLevel : CompCurve::kPitch;
+                CNoteGraph* graph = main_.Graph(CompCurveTag(curve));
                 auto r = graph ? CompCommitRange(graph->Tool(), graph->CurrentColumn(),
                                                  graph->AnchorColumn())
                                : std::nullopt;
-                if (!r || r->count <= 0) break;
-                level ? link_.SendLevelComp(r->first, r->count) : link_.SendPitchComp(r->first, r->count);
+                if (!r || r->count <= 0 || r->first < 0 || r->first + r->count > kCompColumns) break;
+                // The graph's edits are in the record already; before is what they replaced.
+                const uint8_t* stored = curve == CompCurve::kLevel ? v->levelComp : v->pitchComp;
+                const CurveBefore& held = curveBefore_[Index(curve)];
+                const uint8_t* was = held.held ? held.bytes.data() : stored;
+                edit.changes.push_back(CurveChange{a, curve, r->first,
+                                                   std::vector<uint8_t>(was + r->first, was + r->first + r->count),
+                                                   std::vector<uint8_t>(stored + r->first, stored + r->first + r->count)});
                 break;
             }
         }
     }
+    return edit;
+}
+
+void CVoiceEditor::Commit(int32_t tag) {
+    const Edit edit = CommitEdit(tag);
+    if (edit.empty()) return;
+    session_.Apply(edit);
+    // What the step took is now its before-value: the next stroke starts from the record.
+    for (const EditChange& c : edit.changes)
+        if (const auto* curve = std::get_if<CurveChange>(&c)) curveBefore_[Index(curve->curve)].held = false;
 }
 
 // ---- The organ's changes --------------------------------------------------------------------

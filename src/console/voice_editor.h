@@ -9,12 +9,14 @@
 #include <cstdint>
 
 #include "gfx/geometry.h"
+#include "model/edit.h"
 #include "model/records.h"
 #include "model/rules.h"
 
 namespace harmovel {
 
 class CControl;
+class CEditSession;
 class COrganLink;
 class CMainPage;
 class CParamEditPage;
@@ -37,8 +39,8 @@ public:
 
 class CVoiceEditor {
 public:
-    CVoiceEditor(VoiceEditorWindow& window, COrganLink& link, CMainPage& main, CParamEditPage& paramEdit,
-                 CStopsMapPage& stopsMap);
+    CVoiceEditor(VoiceEditorWindow& window, COrganLink& link, CEditSession& session, CMainPage& main,
+                 CParamEditPage& paramEdit, CStopsMapPage& stopsMap);
 
     VoiceEntry* selected() const;
 
@@ -51,6 +53,9 @@ public:
     void StepStopSelection(int direction);
     // Load and show the record and make it the selected voice.
     void SelectVoice(VoiceEntry& voice);
+    // Selects the voice's stop tab, stores the selected voice's controls and shows this voice
+    // (an undo shows the voice it changed); false when its tab cannot be selected.
+    bool ShowVoice(VoiceEntry& voice);
     void SelectFirstVoice();
 
     // ---- Copies between the record and the controls
@@ -62,10 +67,14 @@ public:
     // A compensation graph changed: the edited columns go into the record; copy and paste go
     // through the graph's clipboard.
     void GraphEdited(CompCurve curve);
-    // The Active switch was clicked: the stop tab follows; true when a voice is selected.
+    // The Active switch was clicked: the stop tab follows and the stop switch is an edit; true
+    // when a voice is selected.
     bool ActiveClicked();
-    // A voice control committed: send what its parameter needs, while linked.
+    // A voice control committed: what its parameter carries (VoiceCommitPlan) becomes one edit
+    // of the selected voice, applied by the session (which sends it while linked).
     void Commit(int32_t tag);
+    // The edit a commit of the control makes, from the record (before) and the controls (after).
+    Edit CommitEdit(int32_t tag) const;
 
     // ---- The organ changed the selected voice (the record holds the new values already)
     void ShowValue(VoiceField field, int value);
@@ -83,10 +92,17 @@ private:
 
     VoiceEditorWindow& window_;
     COrganLink& link_;
+    CEditSession& session_;
     CMainPage& main_;
     CParamEditPage& paramEdit_;
     CStopsMapPage& stopsMap_;
     std::array<Clipboard, 2> clipboards_;
+    // A curve's stored bytes from before the graph's edits that no commit has taken yet.
+    struct CurveBefore {
+        std::array<uint8_t, kCompColumns> bytes{};
+        bool held = false;
+    };
+    std::array<CurveBefore, 2> curveBefore_;
 };
 
 }  // namespace harmovel

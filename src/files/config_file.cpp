@@ -205,6 +205,7 @@ OrganModel ModelOf(const ConfigurationFile& c) {
     m.sectionMap.reset();
     for (const Section& s : m.sections) m.sectionMap.add(s.entry.number, static_cast<int>(m.sections.size()));
     m.voiceCounters.assign(m.sections.size(), 0);
+    m.setup = c.setup;
     return m;
 }
 

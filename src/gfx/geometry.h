@@ -73,6 +73,31 @@ constexpr Rect Union(const Rect& a, const Rect& b) {
             std::max(a.bottom, b.bottom)};
 }
 
+// What is left of `from` outside `hole`: at most four rectangles (the bands above and below,
+// then the parts left and right between them), none of them empty.
+struct RectPieces {
+    Rect pieces[4];
+    int count = 0;
+    constexpr const Rect* begin() const { return pieces; }
+    constexpr const Rect* end() const { return pieces + count; }
+};
+constexpr RectPieces Subtract(const Rect& from, const Rect& hole) {
+    RectPieces out;
+    const Rect h = Intersect(from, hole);
+    auto add = [&out](const Rect& r) {
+        if (!r.empty()) out.pieces[out.count++] = r;
+    };
+    if (h.empty()) {
+        add(from);
+        return out;
+    }
+    add({from.left, from.top, from.right, h.top});
+    add({from.left, h.bottom, from.right, from.bottom});
+    add({from.left, h.top, h.left, h.bottom});
+    add({h.right, h.top, from.right, h.bottom});
+    return out;
+}
+
 // Integer division rounding towards minus infinity (b > 0): positions left of an origin.
 constexpr int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 

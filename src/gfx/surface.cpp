@@ -20,7 +20,21 @@ Surface Surface::View(int width, int height, const uint32_t* pixels) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || pixels == nullptr) return s;
     s.width_ = width;
     s.height_ = height;
+    s.stride_ = width;
     s.pixels_ = pixels;
+    s.clip_ = s.bounds();
+    return s;
+}
+
+Surface Surface::Region(Surface& target, const Rect& area) {
+    Surface s;
+    const Rect cut = Intersect(area, target.bounds());
+    if (cut.empty() || cut.left != area.left || cut.top != area.top) return s;
+    s.region_ = target.Row(cut.top) + cut.left;
+    s.pixels_ = s.region_;
+    s.width_ = cut.width();
+    s.height_ = cut.height();
+    s.stride_ = target.stride_;
     s.clip_ = s.bounds();
     return s;
 }
@@ -36,11 +50,14 @@ Surface& Surface::operator=(const Surface& other) {
     } else {
         own_.reset(static_cast<uint32_t*>(std::malloc(Count(other.width_, other.height_) * sizeof(uint32_t))));
         if (!own_) throw std::bad_alloc();
-        std::memcpy(own_.get(), other.pixels_, Count(other.width_, other.height_) * sizeof(uint32_t));
+        for (int y = 0; y < other.height_; ++y)
+            std::memcpy(own_.get() + size_t(y) * size_t(other.width_), other.Row(y), size_t(other.width_) * sizeof(uint32_t));
         pixels_ = own_.get();
     }
+    region_ = nullptr;
     width_ = other.width_;
     height_ = other.height_;
+    stride_ = other.width_;
     clip_ = other.clip_;
     return *this;
 }
@@ -50,16 +67,19 @@ Surface::Surface(Surface&& other) noexcept { *this = std::move(other); }
 Surface& Surface::operator=(Surface&& other) noexcept {
     if (this == &other) return *this;
     own_ = std::move(other.own_);
+    region_ = std::exchange(other.region_, nullptr);
     pixels_ = std::exchange(other.pixels_, nullptr);
     width_ = std::exchange(other.width_, 0);
     height_ = std::exchange(other.height_, 0);
+    stride_ = std::exchange(other.stride_, 0);
     clip_ = std::exchange(other.clip_, Rect{});
     return *this;
 }
 
 void Surface::Clear() {
-    width_ = height_ = 0;
+    width_ = height_ = stride_ = 0;
     own_.reset();
+    region_ = nullptr;
     pixels_ = nullptr;
     clip_ = {};
 }
@@ -72,6 +92,7 @@ bool Surface::Resize(int width, int height, Colour fill) {
     const size_t n = Count(width, height);
     const Colour pixel = fill == kNoColour ? kBlack : fill & kPixelMask;
     own_.reset();
+    region_ = nullptr;
     // Black is all zero bits: calloc hands out pages the system zeroes when first touched.
     if (n != 0) {
         own_.reset(static_cast<uint32_t*>(pixel == 0 ? std::calloc(n, sizeof(uint32_t))
@@ -85,6 +106,7 @@ bool Surface::Resize(int width, int height, Colour fill) {
     pixels_ = own_.get();
     width_ = width;
     height_ = height;
+    stride_ = width;
     clip_ = bounds();
     return true;
 }
@@ -99,8 +121,10 @@ void Surface::TakeCopy() {
 
 bool operator==(const Surface& a, const Surface& b) {
     if (a.width_ != b.width_ || a.height_ != b.height_) return false;
-    const auto pa = a.pixels(), pb = b.pixels();
-    return pa.data() == pb.data() || std::equal(pa.begin(), pa.end(), pb.begin());
+    if (a.pixels_ == b.pixels_ && a.stride_ == b.stride_) return true;
+    for (int y = 0; y < a.height_; ++y)
+        if (!std::equal(a.Row(y), a.Row(y) + a.width_, b.Row(y))) return false;
+    return true;
 }
 
 Colour Surface::GetPixel(int x, int y) const {

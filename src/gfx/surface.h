@@ -18,6 +18,11 @@ class Surface {
     // so the pages stay shared, until the surface is first written to: then it takes a copy of
     // its own.
     static Surface View(int width, int height, const uint32_t* pixels);
+    // A surface that draws straight into `area` of `target` (cut to the target), in the
+    // area's own coordinates: (0, 0) is the area's top-left corner. Its rows are those of the
+    // target, so it must not outlive the target's pixels; a copy of it owns its pixels. Empty
+    // when the area's corner lies outside the target.
+    static Surface Region(Surface& target, const Rect& area);
 
     Surface(const Surface& other);
     Surface& operator=(const Surface& other);
@@ -46,11 +51,14 @@ class Surface {
     // Writes honour the clip; kNoColour writes nothing. True when the pixel was written.
     bool SetPixel(int x, int y, Colour colour);
 
-    uint32_t* Row(int y) { return Writable() + size_t(y) * size_t(width_); }
-    const uint32_t* Row(int y) const { return pixels_ + size_t(y) * size_t(width_); }
+    uint32_t* Row(int y) { return Writable() + size_t(y) * size_t(stride_); }
+    const uint32_t* Row(int y) const { return pixels_ + size_t(y) * size_t(stride_); }
+    // All rows, one after the other: not for a region, whose rows are the target's.
     std::span<const uint32_t> pixels() const { return {pixels_, size_t(width_) * size_t(height_)}; }
     // True while the surface shows pixels it does not own (View, not written to since).
-    bool viewing() const { return pixels_ != nullptr && pixels_ != own_.get(); }
+    bool viewing() const { return pixels_ != nullptr && pixels_ != own_.get() && pixels_ != region_; }
+    // True for a Region of another surface.
+    bool region() const { return region_ != nullptr; }
 
     friend bool operator==(const Surface& a, const Surface& b);
 
@@ -63,6 +71,7 @@ class Surface {
     };
     // The pixels, to be written: a view takes its copy first.
     uint32_t* Writable() {
+        if (region_ != nullptr) return region_;
         if (viewing()) TakeCopy();
         return own_.get();
     }
@@ -71,9 +80,11 @@ class Surface {
 
     int width_ = 0;
     int height_ = 0;
+    int stride_ = 0;  // pixels from one row to the next: the width, or the target's for a region
     Rect clip_{};
-    std::unique_ptr<uint32_t[], Free> own_;  // null for an empty surface or a view
-    const uint32_t* pixels_ = nullptr;       // own_, or the pixels viewed
+    std::unique_ptr<uint32_t[], Free> own_;  // null for an empty surface, a view or a region
+    uint32_t* region_ = nullptr;             // the target's pixels a region draws into
+    const uint32_t* pixels_ = nullptr;       // own_, the pixels viewed, or region_
 };
 
 }  // namespace harmovel::gfx

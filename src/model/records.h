@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/setup_params.h"
+
 namespace harmovel {
 
 constexpr int kOrganCodeBytes = 5;
@@ -51,6 +53,8 @@ static_assert(offsetof(SectionEntry, voices) == 16);
 constexpr int kCompColumns = 72;     // compensation column k is MIDI note 30 + k
 constexpr int kFirstCompNote = 30;
 constexpr uint8_t kNeutralComp = 64;       // a compensation byte that changes nothing
+constexpr double kLevelCompStepDb = 0.1;   // a level compensation step above or below neutral
+constexpr double kPitchCompStepCent = 0.5; // a pitch compensation step
 constexpr uint8_t kLowestKey = 30;         // the whole compass a key range can span
 constexpr uint8_t kHighestKey = 101;
 
@@ -173,6 +177,9 @@ struct OrganModel {
     std::vector<Section> sections;
     SectionMap sectionMap;
     std::vector<int> voiceCounters;   // per section: where the next voice report is stored
+    // The setup values as the organ last reported them, the file gave them or an edit set
+    // them; a setting not here still has the value its control started with.
+    SetupValueMap setup;
 
     VoiceEntry* findByStop(int stopNumber);
     VoiceEntry* findByAddress(int channel, int idHigh, int idLow);

@@ -38,6 +38,13 @@ const VoiceByteField kFields[] = {
 };
 static_assert(std::size(kFields) == kIdentityFields + kKeyRangeUp + 1);
 
+// A table's column over each parameter field, in VoiceField's order.
+constexpr std::string_view kCaptions[] = {
+    "Volume", "Attack", "Release", "Panning", "Windchest", "Width", "Center", "ScaleHigh", "ScaleLow",
+    "ColorGain", "ColorFreq", "Noise", "Detune", "HarmonicBase", "Ranks", "Skew", "Low", "Up",
+};
+static_assert(std::size(kCaptions) == kKeyRangeUp + 1);
+
 }  // namespace
 
 std::span<const VoiceByteField> VoiceByteFields() { return kFields; }
@@ -45,5 +52,7 @@ std::span<const VoiceByteField> VoiceByteFields() { return kFields; }
 const VoiceByteField& VoiceParameterField(VoiceField field) { return kFields[kIdentityFields + field]; }
 
 std::string_view VoiceFieldName(VoiceField field) { return VoiceParameterField(field).name; }
+
+std::string_view VoiceFieldCaption(VoiceField field) { return kCaptions[field]; }
 
 }  // namespace harmovel

@@ -25,5 +25,7 @@ inline constexpr std::string_view kActiveField = "active";
 const VoiceByteField& VoiceParameterField(VoiceField field);
 // The name of a parameter field ("volume", "keyRangeUp").
 std::string_view VoiceFieldName(VoiceField field);
+// The caption over a parameter field's column in a table of voices ("Volume", "ScaleHigh").
+std::string_view VoiceFieldCaption(VoiceField field);
 
 }  // namespace harmovel

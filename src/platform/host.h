@@ -77,6 +77,8 @@ struct MenuItem {
     bool enabled = true;
     bool columnBreak = false;     // the item starts a new column
     std::vector<MenuItem> items;  // of a submenu
+    // Keys that choose the command while the window has the focus, written as "Ctrl+Shift+Z".
+    std::vector<std::string> shortcuts;
 
     static MenuItem Command(int id, std::string label) {
         MenuItem m;
@@ -202,6 +204,12 @@ class Host : public Timers {
     virtual bool CheckMenuCommand(int command, bool checked) {
         (void)command;
         (void)checked;
+        return false;
+    }
+    // A command item's text (the "&" convention above); false when there is no such item.
+    virtual bool SetMenuCommandText(int command, std::string_view text) {
+        (void)command;
+        (void)text;
         return false;
     }
     // Shows `menu` at a point in client coordinates and waits for the choice: the command of the

@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyleHints>
+#include <QTimer>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "qt/first_frame.h"
 #include "qt/qt_keys.h"
@@ -36,8 +38,8 @@ QPoint ClientPoint(const QMouseEvent& event) {
     return {int(std::floor(p.x())), int(std::floor(p.y()))};
 }
 
-// 0x00BBGGRR as the backing image holds it: 0xFFRRGGBB, the format of the window's own
-// backing store, so that painting the backing image into it is a plain copy.
+// 0x00BBGGRR as the band holds it: 0xFFRRGGBB, the format of the window's own backing store,
+// so that painting the band into it is a plain copy.
 inline uint32_t BackingPixel(uint32_t c) {
     return 0xFF000000u | ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
@@ -65,9 +67,7 @@ QPoint CentredOrigin(const QRect& screen, const QSize& size) {
 
 // --- ClientArea
 
-ClientArea::ClientArea(QWidget* parent)
-    : QWidget(parent), backing_(kClientWidth, kClientHeight, QImage::Format_RGB32) {
-    backing_.fill(Qt::black);
+ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
@@ -75,17 +75,15 @@ ClientArea::ClientArea(QWidget* parent)
     setFixedSize(kClientWidth, kClientHeight);
 }
 
+void ClientArea::SetEvents(WindowEvents* events) {
+    events_ = events;
+    source_ = {};  // whoever presented it may be gone
+}
+
 void ClientArea::Present(const PixelSource& surface, const Rect& area) {
-    if (surface.pixels == nullptr) return;
-    const QRect r = QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)) &
-                    backing_.rect() & QRect(0, 0, surface.width, surface.height);
-    if (r.isEmpty()) return;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        const uint32_t* from = surface.pixels + size_t(y) * size_t(surface.width) + r.left();
-        auto* to = reinterpret_cast<uint32_t*>(backing_.scanLine(y)) + r.left();
-        ToBacking(from, to, r.width());
-    }
-    if (inPaintEvent_) return;
+    source_ = surface;
+    const QRect r = QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)) & rect();
+    if (r.isEmpty() || inPaintEvent_) return;
     presenting_ = true;
     repaint(r);
     presenting_ = false;
@@ -95,25 +93,52 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     const QRect r = event->rect();
     if (events_ != nullptr && !inPaintEvent_ && !presenting_) {
         // An exposure the console did not ask for: it composes the area and presents it,
-        // which lands in the backing image drawn below.
+        // which is drawn below.
         inPaintEvent_ = true;
         events_->OnPaint({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
         inPaintEvent_ = false;
     }
     QPainter painter(this);
-    painter.drawImage(r.topLeft(), backing_, r);
-    painted_ = true;
+    Draw(painter, r);
     NoteFramePainted();
+    // Qt puts what this paint drew on the screen right after it: a zero timer runs then.
+    if (!painted_ && !afterFirstFrame_.empty()) QTimer::singleShot(0, this, [this] { RunAfterFirstFrame(); });
+    painted_ = true;
+}
+
+// The surface's part of `area`, band by band; black where it has no pixels.
+void ClientArea::Draw(QPainter& painter, const QRect& area) {
+    const QRect shown = source_.pixels != nullptr ? area & QRect(0, 0, source_.width, source_.height) : QRect();
+    const QRegion black = QRegion(area).subtracted(shown);
+    for (const QRect& b : black) painter.fillRect(b, Qt::black);
+    if (shown.isEmpty()) return;
+    if (band_.width() < shown.width()) band_ = QImage(std::max(shown.width(), width()), kBandRows, QImage::Format_RGB32);
+    for (int top = shown.top(); top <= shown.bottom(); top += kBandRows) {
+        const int rows = std::min(kBandRows, shown.bottom() + 1 - top);
+        for (int i = 0; i < rows; ++i) {
+            const uint32_t* from = source_.pixels + size_t(top + i) * size_t(source_.width) + shown.left();
+            ToBacking(from, reinterpret_cast<uint32_t*>(band_.scanLine(i)), shown.width());
+        }
+        painter.drawImage(QPoint(shown.left(), top), band_, QRect(0, 0, shown.width(), rows));
+    }
+}
+
+void ClientArea::AfterFirstFrame(std::function<void()> then) {
+    afterFirstFrame_.push_back(std::move(then));
+    if (painted_) {
+        QTimer::singleShot(0, this, [this] { RunAfterFirstFrame(); });
+    } else if (afterFirstFrame_.size() == 1) {
+        QTimer::singleShot(kFirstFrameWaitMs, this, [this] { RunAfterFirstFrame(); });
+    }
+}
+
+void ClientArea::RunAfterFirstFrame() {
+    const std::vector<std::function<void()>> run = std::exchange(afterFirstFrame_, {});
+    for (const std::function<void()>& then : run) then();
 }
 
 void ClientArea::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (backing_.size() != size()) {
-        QImage grown(size(), QImage::Format_RGB32);
-        grown.fill(Qt::black);
-        QPainter(&grown).drawImage(0, 0, backing_);
-        backing_ = std::move(grown);
-    }
     if (events_ != nullptr && !window()->isMinimized()) events_->OnSize(width(), height());
 }
 

@@ -3,9 +3,11 @@
 // surface and hands the pointer and the keys to the console in the platform's terms.
 #include <QImage>
 #include <QMainWindow>
+#include <QPainter>
 #include <QPoint>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "platform/host.h"
 
@@ -16,17 +18,24 @@ namespace harmovel::platform {
 QPoint CentredOrigin(const QRect& screen, const QSize& size);
 
 // The client area. It never erases its background: everything it shows comes from the
-// backing image, which holds the pixels last presented.
+// surface last presented, which it reads where it lies (no copy of the window is kept here) and
+// converts to the screen's format a band of rows at a time.
 class ClientArea : public QWidget {
   public:
     explicit ClientArea(QWidget* parent);
 
-    void SetEvents(WindowEvents* events) { events_ = events; }
+    void SetEvents(WindowEvents* events);
 
-    // Copies `area` of the surface into the backing image and repaints it before returning.
+    // Puts `area` of the surface on the screen before returning. The surface is read again
+    // for exposures until the next presentation or until the events are set again: it must
+    // stay until then.
     void Present(const PixelSource& surface, const Rect& area);
-    const QImage& backing() const { return backing_; }
     bool painted() const { return painted_; }
+    // Runs `then` from the event loop once the first frame is on the screen (soon, when it
+    // already is), or after kFirstFrameWaitMs if the window has shown nothing by then (started
+    // minimised, say), so that it runs whatever the window manager does.
+    void AfterFirstFrame(std::function<void()> then);
+    static constexpr int kFirstFrameWaitMs = 1000;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,12 +49,19 @@ class ClientArea : public QWidget {
 
   private:
     void Press(QMouseEvent* event);
+    void RunAfterFirstFrame();
+    void Draw(QPainter& painter, const QRect& area);
+
+    // Rows converted at a time: a band of the window, not a copy of it.
+    static constexpr int kBandRows = 32;
 
     WindowEvents* events_ = nullptr;
-    QImage backing_;
+    PixelSource source_;  // the surface last presented
+    QImage band_;         // kBandRows rows of the client's width, in the screen's format
     bool inPaintEvent_ = false;  // a presentation from inside paintEvent needs no repaint
     bool presenting_ = false;    // the repaint of a presentation asks the console for nothing
     bool painted_ = false;
+    std::vector<std::function<void()>> afterFirstFrame_;
     // Double clicks are told apart here, as the platform does: a second left press soon
     // enough and near enough to a first one that was not itself the end of a double click.
     bool leftDown_ = false;

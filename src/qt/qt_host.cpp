@@ -167,9 +167,9 @@ void QtHost::ShowWindow() {
     window_->client().setFocus();
 }
 
-int QtHost::Exec() { return QApplication::exec(); }
+void QtHost::AfterFirstFrame(std::function<void()> then) { window_->client().AfterFirstFrame(std::move(then)); }
 
-const QImage& QtHost::BackingImage() const { return window_->client().backing(); }
+int QtHost::Exec() { return QApplication::exec(); }
 
 // --- the window
 
@@ -287,6 +287,13 @@ bool QtHost::CheckMenuCommand(int command, bool checked) {
     QAction* a = FindCommandAction(window_->menuBar()->actions(), command);
     if (a == nullptr) return false;
     SetItemChecked(*a, checked);
+    return true;
+}
+
+bool QtHost::SetMenuCommandText(int command, std::string_view text) {
+    QAction* a = FindCommandAction(window_->menuBar()->actions(), command);
+    if (a == nullptr) return false;
+    a->setText(FromLatin1Text(text));
     return true;
 }
 

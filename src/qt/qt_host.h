@@ -41,13 +41,13 @@ class QtHost : public Host {
     // --- for the program's entry point
     // Centres the window on the screen and shows it with the keyboard focus in the client.
     void ShowWindow();
+    // Runs `then` once the window's first frame is on the screen (ClientArea::AfterFirstFrame).
+    void AfterFirstFrame(std::function<void()> then);
     // Runs the event loop until the window has closed; the program's exit code.
     int Exec();
 
     // --- what tests look at
     ConsoleWindow& window() { return *window_; }
-    // The pixels last presented, in the window's client coordinates.
-    const QImage& BackingImage() const;
     int cursorId() const { return cursorId_; }
     bool captured() const { return captured_; }
     size_t modalDepth() const { return modal_.size(); }
@@ -76,6 +76,7 @@ class QtHost : public Host {
     bool EnableMenuBarItem(int position, bool enable) override;
     bool EnableMenuCommand(int command, bool enable) override;
     bool CheckMenuCommand(int command, bool checked) override;
+    bool SetMenuCommandText(int command, std::string_view text) override;
     int TrackPopupMenu(const Menu& menu, int x, int y) override;
     MessageAnswer ShowMessage(MessageKind kind, std::string_view text,
                               std::string_view caption = {}) override;

@@ -1,6 +1,7 @@
 #include "qt/qt_menu.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -22,6 +23,9 @@ QAction* AddCommand(QWidget& owner, const MenuItem& item) {
     action->setProperty(kCommandProperty, item.command);
     action->setEnabled(item.enabled);
     SetItemChecked(*action, item.checked);
+    QList<QKeySequence> keys;
+    for (const std::string& k : item.shortcuts) keys.push_back(QKeySequence(QString::fromStdString(k)));
+    action->setShortcuts(keys);
     owner.addAction(action);
     return action;
 }

@@ -7,6 +7,25 @@ namespace harmovel::resources {
 using platform::Menu;
 using platform::MenuItem;
 
+namespace {
+
+// An Edit menu item: greyed until there is a step to take.
+MenuItem EditItem(int command, const char* text, std::vector<std::string> shortcuts) {
+    MenuItem item = MenuItem::Command(command, text);
+    item.enabled = false;
+    item.shortcuts = std::move(shortcuts);
+    return item;
+}
+
+std::string StepItemText(const char* verb, std::string_view step) {
+    return step.empty() ? std::string(verb) : std::string(verb) + " " + platform::MenuLiteral(step);
+}
+
+}  // namespace
+
+std::string UndoItemText(std::string_view step) { return StepItemText(kUndoText, step); }
+std::string RedoItemText(std::string_view step) { return StepItemText(kRedoText, step); }
+
 Menu MainMenu(bool organFinishingEnabled) {
     auto locations = [](int first) {
         std::vector<MenuItem> items;
@@ -27,8 +46,11 @@ Menu MainMenu(bool organFinishingEnabled) {
     m.items = {
         MenuItem::Submenu("&File", {MenuItem::Command(cmd::kOpen, "Open..."), MenuItem::Command(cmd::kSave, "Save"),
                                     MenuItem::Command(cmd::kExport, "Export..."),
+                                    MenuItem::Command(cmd::kExportReport, "Export Voicing Report..."),
                                     MenuItem::Command(cmd::kLibrary, "Library..."), MenuItem::Separator(),
                                     MenuItem::Command(cmd::kExit, "E&xit")}),
+        MenuItem::Submenu("&Edit", {EditItem(cmd::kUndo, kUndoText, {"Ctrl+Z"}),
+                                    EditItem(cmd::kRedo, kRedoText, {"Ctrl+Shift+Z", "Ctrl+Y"})}),
         MenuItem::Submenu("&View", {MenuItem::Command(cmd::kViewParamEdit, "Param EDIT"),
                                     MenuItem::Command(cmd::kViewLpEdit, "L/P EDIT"),
                                     MenuItem::Command(cmd::kViewStopsMap, "Stops MAP"),

@@ -17,8 +17,11 @@ namespace cmd {
 inline constexpr int kOpen = 57601;
 inline constexpr int kSave = 57603;
 inline constexpr int kExport = 32899;
+inline constexpr int kExportReport = 32910;
 inline constexpr int kLibrary = 32907;
 inline constexpr int kExit = 57665;
+inline constexpr int kUndo = 57643;
+inline constexpr int kRedo = 57644;
 inline constexpr int kViewParamEdit = 32814;
 inline constexpr int kViewLpEdit = 32815;
 inline constexpr int kViewStopsMap = 32816;
@@ -45,6 +48,13 @@ inline constexpr int kWeb = 32819;
 // Menu 128, the menu bar. The "Organ Finishing" popup (position 3 of the Tools menu) is
 // enabled only for the model with layout 23, after its link.
 platform::Menu MainMenu(bool organFinishingEnabled = false);
+
+// The Edit menu's two items name the step they take: "Undo Volume of Dulciana 8'"; alone
+// when there is none.
+inline constexpr char kUndoText[] = "Undo";
+inline constexpr char kRedoText[] = "Redo";
+std::string UndoItemText(std::string_view step);
+std::string RedoItemText(std::string_view step);
 
 // The text for an error code reported by the organ; only the low 8 bits count.
 std::string ErrorText(int code);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gfx/blit.h"
+#include "gfx/draw.h"
 #include "platform/host.h"
 #include "toolkit/control.h"
 #include "toolkit/masked_bitmap.h"
@@ -32,17 +33,32 @@ void CPanel::Draw(gfx::Surface& target, const gfx::Rect& clip) {
     const gfx::Rect area = gfx::Intersect(rect, clip);
     if (area.empty()) return;
     const gfx::Rect r = area.Offset(-rect.left, -rect.top);
+    // Drawn straight into the target, in page coordinates; only a page whose corner lies off
+    // the target (a window smaller than the page) draws into a surface of its own first.
+    gfx::Surface page = gfx::Surface::Region(target, rect);
+    if (!page.empty()) {
+        Compose(page, r);
+        return;
+    }
+    if (surface.empty()) surface.Resize(std::max(rect.width(), 0), std::max(rect.height(), 0));
+    Compose(surface, r);
+    gfx::CopyOpaque(target, {area.left, area.top}, surface, r);
+}
 
-    // Only r is rebuilt and copied out, so nothing a child draws beyond it can show.
-    surface.SetClip(r);
-    if (background) background->DrawPart(surface, r, r.left, r.top);
+// Only r is rebuilt, so nothing a child draws beyond it can show. What the background does not
+// cover is black.
+void CPanel::Compose(gfx::Surface& page, const gfx::Rect& r) {
+    page.SetClip(r);
+    gfx::Rect covered{};
+    if (background && background->DrawPart(page, r, r.left, r.top))
+        covered = gfx::Intersect(r, {0, 0, background->GetFrameWidth(), background->GetFrameHeight()});
+    for (const gfx::Rect& bare : gfx::Subtract(r, covered)) gfx::FillRect(page, bare, gfx::kBlack);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         CWidget* child = *it;
         const gfx::Rect part = gfx::Intersect(r, child->GetRect());
-        if (!part.empty()) child->Draw(surface, part);
+        if (!part.empty()) child->Draw(page, part);
     }
-    surface.ResetClip();
-    gfx::CopyOpaque(target, {area.left, area.top}, surface, r);
+    page.ResetClip();
 }
 
 void CPanel::SetZ(int32_t stackKey) {
@@ -130,7 +146,7 @@ void CPanel::Create(CPanelOwner* owner, CMaskedBitmap* picture, const gfx::Rect&
     background = picture;
     window = owner;
     CWidget::Create(r, stackKey);
-    surface.Resize(std::max(r.width(), 0), std::max(r.height(), 0));
+    surface = gfx::Surface();  // made when a page off the target's corner first draws
     BuildChildren();
     InitChildren();
     AttachChildren();

@@ -1,6 +1,6 @@
 #pragma once
-// A page: a rectangle of the window with its own off-screen surface and a list of controls
-// sorted by z, painted over an optional background picture. It routes the window's mouse input
+// A page: a rectangle of the window and a list of controls sorted by z, painted over an
+// optional background picture (black where it has none). It routes the window's mouse input
 // to its controls and passes every control report on to its window unchanged.
 #include <cstdint>
 #include <vector>
@@ -53,7 +53,9 @@ class CPanelOwner {
 class CPanel : public CWidget {
   public:
     CPanelOwner* window = nullptr;        // not owned
-    gfx::Surface surface;                 // page-sized composition buffer, made by Create
+    // Page-sized, made only for a page whose corner lies off the window's surface: any other
+    // draws straight into the window's surface.
+    gfx::Surface surface;
     CMaskedBitmap* background = nullptr;  // not owned; may be null
     // Visible controls by ascending z: the front is at the head. Not owned.
     std::vector<CWidget*> children;
@@ -78,7 +80,7 @@ class CPanel : public CWidget {
     void OnRButtonUp(unsigned flags, int x, int y) override;
 
     using CWidget::Create;
-    // Stores the window, background, rectangle and z, makes the surface, then runs
+    // Stores the window, background, rectangle and z, then runs
     // BuildChildren, InitChildren and AttachChildren.
     virtual void Create(CPanelOwner* owner, CMaskedBitmap* picture, const gfx::Rect& r,
                         int32_t stackKey);
@@ -116,6 +118,8 @@ class CPanel : public CWidget {
 
   private:
     CWidget* FirstHit(int x, int y) const;
+    // The background and the children over `r` of `page`, in page coordinates.
+    void Compose(gfx::Surface& page, const gfx::Rect& r);
     // Whether input for `child` gets through: every child of an enabled page, only the usable
     // one of a disabled page.
     bool Passes(const CWidget* child) const { return enabled || (child && child == usableWhileDisabled_); }

@@ -56,8 +56,10 @@ TEST(ManPageOptions, EachPageNamesTheOptionsItsProgramsParserKnows) {
 
 TEST(ManPageOptions, EachHelpNamesTheOptionsItsProgramsParserKnows) {
     const std::string cliHelp = cli::OptionsHelp(~0u & ~static_cast<unsigned>(cli::kOffline));
+    // An option with a short name is listed after it: "  -o, --output FILE".
     for (const std::string& option : cli::KnownOptions())
-        EXPECT_NE(cliHelp.find("  " + option), std::string::npos) << option;
+        EXPECT_TRUE(cliHelp.find("  " + option) != std::string::npos || cliHelp.find(", " + option) != std::string::npos)
+            << option;
     for (const std::string& option : sim::OrganSimKnownOptions())
         EXPECT_NE(std::string(sim::OrganSimUsage()).find(option), std::string::npos) << option;
     for (const std::string& option : EditorKnownOptions())

@@ -62,6 +62,13 @@ TEST(CliOptions, RefusesWhatNoCommandCouldUse) {
         {{"organ.kyl"}, kOffline | kTakesJson, true, ""},
         {{"organ.kyl", "out.txt"}, kPortOptional, true, ""},
         {{"--port", "demo", "out.txt"}, kPortOptional, true, ""},
+        // report: the page it writes is required, by its short name or its long one.
+        {{"organ.kyl"}, kPortOptional | kTakesOutput, false, "-o FILE is required"},
+        {{"organ.kyl", "-o"}, kPortOptional | kTakesOutput, false, "--output needs a file name"},
+        {{"organ.kyl", "-o", "r.html"}, kPortOptional, false, "does not take --output"},
+        {{"organ.kyl", "--output", "r.html"}, kTakesJson, false, "does not take --output"},
+        {{"organ.kyl", "-o", "r.html"}, kPortOptional | kTakesOutput, true, ""},
+        {{"organ.kyl", "--output=r.html"}, kPortOptional | kTakesOutput, true, ""},
     };
     for (const Case& c : cases) {
         CommonOptions o;
@@ -95,6 +102,22 @@ TEST(CliOptions, KeepsValuesAndOperandsInOrder) {
     EXPECT_FALSE(o.yes);
     // "-" stands for standard input or output in file operands.
     EXPECT_EQ(o.operands, (std::vector<std::string>{"one.kyl", "two", "-"}));
+}
+
+TEST(CliOptions, TheOutputIsTheLastOneGivenByEitherName) {
+    CommonOptions o;
+    std::string error;
+    ASSERT_TRUE(ParseCommonOptions({"-o", "a.html", "organ.kyl"}, kPortOptional | kTakesOutput, o, error)) << error;
+    EXPECT_EQ(o.output, "a.html");
+    EXPECT_EQ(o.operands, (std::vector<std::string>{"organ.kyl"}));
+    ASSERT_TRUE(ParseCommonOptions({"--output", "a.html", "-o", "b.html", "--port", "demo"},
+                                   kPortOptional | kTakesOutput, o, error))
+        << error;
+    EXPECT_EQ(o.output, "b.html");
+    EXPECT_TRUE(o.operands.empty());
+    // Required where it is taken: part of the command's synopsis, and its help names both names.
+    EXPECT_EQ(OptionsSynopsis(kTakesOutput | kTakesForce), "[--force]");
+    EXPECT_NE(OptionsHelp(kTakesOutput).find("  -o, --output FILE"), std::string::npos);
 }
 
 TEST(CliOptions, RestoreChoicesAreOffUnlessGiven) {

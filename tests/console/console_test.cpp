@@ -52,7 +52,7 @@ TEST(ConsoleLink, TheLinkSequenceAsTheUserSeesIt) {
     EXPECT_FALSE(rig.console->linkTimerRunning());
     EXPECT_EQ(rig.console->stopsMapPage().GetStopTabCount(), 66);
     // Organ Finishing (Tools, position 3) stays greyed but for layout 23.
-    EXPECT_FALSE(rig.host.menuBar.items[3].items[3].enabled);
+    EXPECT_FALSE(rig.host.menuBar.items[4].items[3].enabled);
     // A voice is selected and shown.
     ASSERT_NE(rig.console->link().selectedVoice(), nullptr);
     EXPECT_EQ(rig.main().VoiceName().GetText(), FieldText(rig.console->link().selectedVoice()->name));
@@ -73,7 +73,7 @@ TEST(ConsoleLink, OrganFinishingIsEnabledForLayout23) {
     Rig rig(Model(0x6B, 0x00));
     rig.Link();
     ASSERT_TRUE(rig.console->link().linked());
-    EXPECT_TRUE(rig.host.menuBar.items[3].items[3].enabled);
+    EXPECT_TRUE(rig.host.menuBar.items[4].items[3].enabled);
 }
 
 TEST(ConsoleLink, TimeOutAfterEightSecondsOfSilence) {
@@ -244,9 +244,12 @@ TEST(ConsoleLink, TheUserCanAlwaysEndAnAttempt) {
         EXPECT_TRUE(top.enabled) << top.text;
         for (const auto& item : top.items)
             if (item.kind == platform::MenuItem::Kind::kCommand) {
-                // Save has nothing to save: the attempt ended without an organ; the library's
-                // window is the platform's, and this host makes none.
-                EXPECT_EQ(item.enabled, item.command != cmd::kSave && item.command != cmd::kLibrary) << item.text;
+                // Save has nothing to save, Undo and Redo nothing to take: the attempt ended
+                // without an organ. The library's window is the platform's, and this host makes none.
+                const bool idle = item.command == cmd::kSave || item.command == cmd::kExportReport ||
+                                  item.command == cmd::kUndo || item.command == cmd::kRedo ||
+                                  item.command == cmd::kLibrary;
+                EXPECT_EQ(item.enabled, !idle) << item.text;
             }
     }
 }

@@ -116,6 +116,36 @@ TEST(ConsoleStart, AFirstStartWithoutASerialDeviceAsksRatherThanOpeningTheDemoOr
     EXPECT_FALSE(console.port().isOpen());
 }
 
+// The first frame is shown before any device is looked for (a walk over the machine's devices
+// can take longer than the frame); the port and the dialog come after it, as at a whole start.
+TEST(ConsoleStart, TheFirstFrameLooksForNoDeviceAndTheConnectionComesAfterIt) {
+    struct CountingPorts : PortsWithDemo {
+        using PortsWithDemo::PortsWithDemo;
+        std::vector<std::string> PortNames() override {
+            ++walks;
+            return PortsWithDemo::PortNames();
+        }
+        int walks = 0;
+    };
+    TestHost host;
+    TestDialogHost dialogs;
+    CountingPorts ports(Model(0x61, 0x00));
+    ports.names = {"Demo organ (simulated)"};
+    dialogs.configurationAnswers = {std::nullopt};
+    CConsole console(host, ports, &dialogs);
+    host.SetWindowEvents(&console);
+    ASSERT_TRUE(console.ShowFirstFrame());
+    EXPECT_EQ(ports.walks, 0);
+    EXPECT_TRUE(dialogs.configurationShown.empty());
+    ASSERT_FALSE(host.presented.empty());
+    EXPECT_EQ(host.presented.back(), (platform::Rect{0, 0, platform::kClientWidth, platform::kClientHeight}));
+    EXPECT_NE(host.ScreenPixel(400, 300), 0u) << "the console is on the screen";
+    console.ConnectAtStart();
+    EXPECT_GE(ports.walks, 1);
+    EXPECT_EQ(dialogs.configurationShown.size(), 1u);
+    EXPECT_FALSE(console.port().isOpen());
+}
+
 // Chosen in the dialog, the demo organ is used, and the window says so where it names the organ.
 TEST(ConsoleStart, TheDemoOrganChosenInTheDialogIsNamedWhereTheOrganIs) {
     struct Case {

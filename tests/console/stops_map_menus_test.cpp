@@ -538,7 +538,7 @@ TEST(ConsoleStore, WithoutAVoiceOrALinkNothingGoesOutAndTheUserIsTold) {
 
 TEST(ConsoleFinishing, QuestionsThenTheRequestAndGreyedOnceUnlinked) {
     MapRig rig(Model(0x6B, 0x00));
-    const MenuItem& finishing = rig.host.menuBar.items[3].items[3];
+    const MenuItem& finishing = rig.host.menuBar.items[4].items[3];
     ASSERT_TRUE(finishing.enabled);
     rig.host.ScriptAnswer(platform::MessageAnswer::kYes);
     rig.console->OnCommand(cmd::kFinishingStore1 + 2);
@@ -568,7 +568,7 @@ TEST(ConsoleFinishing, QuestionsThenTheRequestAndGreyedOnceUnlinked) {
 
     // Unlinked, the submenu is greyed, and a command that still arrives says why.
     rig.console->OnCommand(cmd::kLinkToOrgan);
-    EXPECT_FALSE(rig.host.menuBar.items[3].items[3].enabled);
+    EXPECT_FALSE(rig.host.menuBar.items[4].items[3].enabled);
     rig.Sent();
     size_t before = rig.host.messages.size();
     rig.console->OnCommand(cmd::kFinishingStore1);

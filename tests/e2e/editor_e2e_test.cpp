@@ -419,6 +419,55 @@ TEST_F(EditorOnDisplay, TurningTheVolumeKnobSendsTheVolumeToTheOrgan) {
     EXPECT_EQ(got, expected);
 }
 
+// The user drags the volume knob and takes the drag back with Ctrl+Z: the organ receives the
+// volume from before the drag, one message; Ctrl+Shift+Z makes the step again, and the organ
+// receives the volume the drag ended on.
+TEST_F(EditorOnDisplay, CtrlZUndoesAKnobDragOnTheOrganAndCtrlShiftZRedoesIt) {
+    ASSERT_EQ(DumpUntilItShowsTheRig(), 0) << "the linked console is not shown";
+    ASSERT_TRUE(Exists("/usr/bin/xdotool")) << "xdotool is installed by ./test";
+    CConsole& console = *rig->console;
+    const VoiceEntry* voice = console.link().selectedVoice();
+    ASSERT_NE(voice, nullptr);
+    const uint8_t old = voice->volume;
+    const uint8_t m = console.link().ManufacturerId();
+    const uint8_t address = uint8_t(0x20 + voice->channel);
+    auto volume = [&](uint8_t v) {
+        return std::vector<uint8_t>{0xF0, m, address, 0x76, voice->voiceIdHigh, voice->voiceIdLow, v, 0xF7};
+    };
+    // What the organ receives after `from` bytes, once it has `n` bytes more (or the wait ends).
+    auto receivedAfter = [&](size_t from, size_t n) {
+        std::vector<uint8_t> got;
+        for (int i = 0; i < 100; ++i) {
+            auto all = Received();
+            got.assign(all.begin() + long(std::min(from, all.size())), all.end());
+            if (got.size() >= n) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return got;
+    };
+
+    CParamEditPage& page = console.paramEditPage();
+    const CKnob& knob = *page.Knob(CParamEditPage::kTagVolume);
+    const gfx::Point centre{page.GetLeft() + knob.GetLeft() + 18, page.GetTop() + knob.GetTop() + 18};
+    const size_t beforeDrag = Received().size();
+    ASSERT_TRUE(Xdotool(MoveTo({centre.x, centre.y - 12})) && Xdotool({"mousedown", "1"}));
+    ASSERT_TRUE(Xdotool(MoveTo({centre.x + 10, centre.y + 9})) && Xdotool({"mouseup", "1"}));
+    const auto drag = receivedAfter(beforeDrag, 2 * volume(70).size());
+    ASSERT_GE(drag.size(), volume(70).size());
+    ASSERT_EQ(std::vector<uint8_t>(drag.end() - long(volume(70).size()), drag.end()), volume(70));
+    ASSERT_NE(old, 70);
+
+    // Keys reach the window once it has the focus (there is no window manager to give it).
+    ASSERT_TRUE(Xdotool({"windowfocus", "--sync", window.id}));
+    const size_t beforeUndo = Received().size();
+    ASSERT_TRUE(Xdotool({"key", "ctrl+z"}));
+    EXPECT_EQ(receivedAfter(beforeUndo, volume(old).size()), volume(old));
+
+    const size_t beforeRedo = Received().size();
+    ASSERT_TRUE(Xdotool({"key", "ctrl+shift+z"}));
+    EXPECT_EQ(receivedAfter(beforeRedo, volume(70).size()), volume(70));
+}
+
 // A configuration file given on the command line opens without the organ, whatever the
 // Auto-Link setting says, and the window shows what the console shows for that file.
 TEST(EditorEndToEnd, AConfigurationFileGivenAtStartOpensWithoutLinking) {

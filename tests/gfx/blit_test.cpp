@@ -1,6 +1,7 @@
 // Copies between surfaces, above all the colour-keyed transparent copy of the picture sheets,
 // checked against the three platform copies it stands for.
 #include "gfx/blit.h"
+#include "gfx/draw.h"
 
 #include <gtest/gtest.h>
 
@@ -282,6 +283,80 @@ TEST(Surface, CopiesOwnTheirPixelsAndResizingFillsAfresh) {
     EXPECT_TRUE(b.Resize(0, 7));
     EXPECT_TRUE(b.empty());
     EXPECT_TRUE(b.pixels().empty());
+}
+
+// A region draws into its target where it lies, in its own coordinates, cut to the target;
+// copies and reads go row by row over the target's rows.
+TEST(Surface, ARegionDrawsIntoItsTargetInItsOwnCoordinates) {
+    Surface target(6, 5, 0x111111);
+    Surface region = Surface::Region(target, {2, 1, 9, 4});  // reaches past the right edge
+    ASSERT_EQ(region.width(), 4);
+    ASSERT_EQ(region.height(), 3);
+    EXPECT_TRUE(region.region());
+    EXPECT_FALSE(region.viewing());
+    EXPECT_TRUE(region.SetPixel(0, 0, 0x0000FF));
+    EXPECT_TRUE(region.SetPixel(3, 2, 0x00FF00));
+    EXPECT_FALSE(region.SetPixel(4, 0, 0xFF0000)) << "cut to the target";
+    EXPECT_EQ(target.GetPixel(2, 1), 0x0000FFu);
+    EXPECT_EQ(target.GetPixel(5, 3), 0x00FF00u);
+    EXPECT_EQ(target.GetPixel(1, 1), 0x111111u);
+    EXPECT_EQ(target.GetPixel(2, 4), 0x111111u);
+    // Drawing in the region stays inside it, and copies from a picture land in the target.
+    static const uint32_t kTwo[] = {0x0A0B0C, 0x0D0E0F};
+    const Surface picture = Surface::View(2, 1, kTwo);
+    region.SetClip({1, 1, 3, 2});
+    EXPECT_TRUE(CopyOpaque(region, {0, 1}, picture, picture.bounds()));
+    EXPECT_EQ(target.GetPixel(2, 2), 0x111111u) << "outside the clip";
+    EXPECT_EQ(target.GetPixel(3, 2), 0x0D0E0Fu);
+    EXPECT_TRUE(FillRect(region, {-5, -5, 50, 50}, 0x222222));
+    EXPECT_EQ(target.GetPixel(4, 2), 0x222222u);
+    EXPECT_EQ(target.GetPixel(5, 2), 0x111111u);
+    EXPECT_EQ(target.GetPixel(4, 1), 0x111111u);
+    // A copy owns the region's pixels as they are; comparisons read row by row.
+    region.ResetClip();
+    Surface copy = region;
+    EXPECT_FALSE(copy.region());
+    EXPECT_TRUE(copy == region);
+    EXPECT_EQ(copy.GetPixel(3, 2), 0x00FF00u);
+    EXPECT_TRUE(copy.SetPixel(3, 2, 0xABCDEF));
+    EXPECT_EQ(target.GetPixel(5, 3), 0x00FF00u);
+    EXPECT_FALSE(copy == region);
+    // A corner off the target, or nothing of it on the target: no region.
+    EXPECT_TRUE(Surface::Region(target, {-1, 0, 3, 3}).empty());
+    EXPECT_TRUE(Surface::Region(target, {6, 0, 9, 3}).empty());
+    EXPECT_TRUE(Surface::Region(target, {2, 2, 2, 4}).empty());
+}
+
+TEST(Geometry, SubtractLeavesWhatLiesOutsideTheHole) {
+    struct Case {
+        Rect from, hole;
+        int count;
+        int area;
+    };
+    const Case cases[] = {
+        {{0, 0, 10, 10}, {2, 3, 6, 8}, 4, 100 - 20},  // a hole inside: four pieces
+        {{0, 0, 10, 10}, {0, 0, 7, 10}, 1, 30},       // a band on the right
+        {{0, 0, 10, 10}, {0, 0, 10, 10}, 0, 0},       // covered
+        {{0, 0, 10, 10}, {20, 20, 30, 30}, 1, 100},   // apart: all of it
+        {{0, 0, 10, 10}, {}, 1, 100},
+        {{5, 5, 15, 15}, {0, 0, 10, 10}, 2, 75},      // overlapping a corner
+    };
+    for (const Case& c : cases) {
+        const RectPieces pieces = Subtract(c.from, c.hole);
+        EXPECT_EQ(pieces.count, c.count);
+        int area = 0;
+        for (const Rect& p : pieces) {
+            EXPECT_FALSE(p.empty());
+            EXPECT_EQ(Intersect(p, c.hole), Rect{});
+            EXPECT_EQ(Intersect(p, c.from), p);
+            for (const Rect& q : pieces)
+                if (&q != &p) {
+                    EXPECT_FALSE(Intersects(p, q));
+                }
+            area += p.width() * p.height();
+        }
+        EXPECT_EQ(area, c.area);
+    }
 }
 
 }  // namespace

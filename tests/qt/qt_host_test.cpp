@@ -251,7 +251,14 @@ TEST_F(QtHostTest, TheWindowStaysCentredWhenItsMenuBarArrivesAfterShowing) {
     EXPECT_EQ(host->ClientRect(), (platform::Rect{0, 0, 800, 600}));
 }
 
-TEST_F(QtHostTest, PresentCopiesTheRectangleIntoTheWindowAtOnce) {
+// What the window shows of the client area now, read back from the screen (nothing is painted
+// again for it).
+QImage ClientOnScreen(QtHost& host) {
+    const QPoint at = host.window().client().mapTo(&host.window(), QPoint(0, 0));
+    return host.window().screen()->grabWindow(host.window().winId(), at.x(), at.y(), 800, 600).toImage();
+}
+
+TEST_F(QtHostTest, PresentPutsTheRectangleOnTheScreenAtOnce) {
     Show();
     gfx::Surface surface(800, 600, 0x000000);
     for (int y = 0; y < 600; ++y) {
@@ -259,20 +266,77 @@ TEST_F(QtHostTest, PresentCopiesTheRectangleIntoTheWindowAtOnce) {
             surface.SetPixel(x, y, uint32_t(x) | (uint32_t(y) << 8) | 0x7F0000);
     }
     host->Present({surface.pixels().data(), 800, 600}, {10, 20, 30, 25});
-    const QImage& backing = host->BackingImage();
-    // 0x00BBGGRR: red is the low byte.
-    EXPECT_EQ(backing.pixelColor(10, 20), QColor(10, 20, 0x7F));
-    EXPECT_EQ(backing.pixelColor(29, 24), QColor(29, 24, 0x7F));
-    EXPECT_EQ(backing.pixelColor(30, 24), QColor(Qt::black)) << "right edge is exclusive";
-    EXPECT_EQ(backing.pixelColor(29, 25), QColor(Qt::black)) << "bottom edge is exclusive";
-    EXPECT_EQ(backing.pixelColor(9, 20), QColor(Qt::black));
     EXPECT_TRUE(events.paints.empty()) << "a presentation asks the console for nothing";
+    QImage screen = ClientOnScreen(*host);
+    ASSERT_EQ(screen.size(), QSize(800, 600));
+    // 0x00BBGGRR: red is the low byte.
+    EXPECT_EQ(screen.pixelColor(10, 20), QColor(10, 20, 0x7F));
+    EXPECT_EQ(screen.pixelColor(29, 24), QColor(29, 24, 0x7F));
+    EXPECT_EQ(screen.pixelColor(30, 24), QColor(Qt::black)) << "right edge is exclusive";
+    EXPECT_EQ(screen.pixelColor(29, 25), QColor(Qt::black)) << "bottom edge is exclusive";
+    EXPECT_EQ(screen.pixelColor(9, 20), QColor(Qt::black));
 
-    // Rectangles reaching past the client or the surface are cut, not read past the end.
+    // Rectangles reaching past the client or the surface are cut, not read past the end: the
+    // client beyond a small surface is black.
     gfx::Surface small(40, 30, 0x0000FF);
     host->Present({small.pixels().data(), 40, 30}, {-5, -5, 900, 700});
-    EXPECT_EQ(host->BackingImage().pixelColor(39, 29), QColor(Qt::red));
-    EXPECT_EQ(host->BackingImage().pixelColor(40, 20), QColor(Qt::black));
+    screen = ClientOnScreen(*host);
+    EXPECT_EQ(screen.pixelColor(39, 29), QColor(Qt::red));
+    EXPECT_EQ(screen.pixelColor(40, 20), QColor(Qt::black));
+    EXPECT_EQ(screen.pixelColor(799, 599), QColor(Qt::black));
+    EXPECT_TRUE(events.paints.empty());
+}
+
+// A band at a time: a tall rectangle that is not a whole number of bands, at odd places.
+TEST_F(QtHostTest, PresentShowsEveryRowOfATallRectangle) {
+    Show();
+    gfx::Surface surface(800, 600, 0x000000);
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) surface.SetPixel(x, y, uint32_t(x * 7) ^ (uint32_t(y) << 10) ^ 0x35A000);
+    }
+    host->Present({surface.pixels().data(), 800, 600}, {3, 1, 797, 599});
+    const QImage screen = ClientOnScreen(*host);
+    int wrong = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            const bool inside = x >= 3 && x < 797 && y >= 1 && y < 599;
+            const uint32_t c = inside ? surface.GetPixel(x, y) : 0;
+            const QColor want(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+            if (screen.pixelColor(x, y) != want) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// What the start leaves until after the first frame runs once the window has painted, from
+// the event loop; asked for later, it still runs from the loop, not inside the call.
+TEST_F(QtHostTest, AfterTheFirstFrameRunsOnceTheWindowHasPaintedAndNotBefore) {
+    std::vector<bool> paintedWhenRun;
+    host->AfterFirstFrame([&] { paintedWhenRun.push_back(client().painted()); });
+    test::RunPendingEvents();
+    EXPECT_TRUE(paintedWhenRun.empty()) << "the window is not shown yet";
+    host->ShowWindow();
+    ASSERT_TRUE(test::RunEventsUntil([&] { return !paintedWhenRun.empty(); }, platform::ClientArea::kFirstFrameWaitMs / 2))
+        << "it waited for the fallback, not for the frame";
+    EXPECT_EQ(paintedWhenRun, std::vector<bool>{true});
+
+    bool later = false;
+    host->AfterFirstFrame([&] { later = true; });
+    EXPECT_FALSE(later);
+    test::RunPendingEvents();
+    EXPECT_TRUE(later);
+    test::RunEventsUntil([] { return false; }, platform::ClientArea::kFirstFrameWaitMs + 100);
+    EXPECT_EQ(paintedWhenRun.size(), 1u) << "each runs once";
+}
+
+// A window that shows nothing (started minimised, say) does not hold the start back for ever.
+TEST_F(QtHostTest, AfterTheFirstFrameRunsAnywayWhenTheWindowShowsNothing) {
+    bool ran = false;
+    host->AfterFirstFrame([&] { ran = true; });
+    test::RunPendingEvents();
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(test::RunEventsUntil([&] { return ran; }, platform::ClientArea::kFirstFrameWaitMs * 3));
+    EXPECT_FALSE(client().painted());
 }
 
 TEST_F(QtHostTest, AnExposureAsksTheConsoleToPaintAndShowsWhatItPresented) {

@@ -33,7 +33,8 @@ TEST(MainMenuTest, MenuBarItemsSeparatorsSubmenusAndIds) {
     std::string flat;
     Flatten(MainMenu(false).items, "", flat);
     EXPECT_EQ(flat,
-              "&File\n  Open...=57601\n  Save=57603\n  Export...=32899\n  Library...=32907\n  -\n  E&xit=57665\n"
+              "&File\n  Open...=57601\n  Save=57603\n  Export...=32899\n  Export Voicing Report...=32910\n  Library...=32907\n  -\n  E&xit=57665\n"
+              "&Edit\n  Undo=57643\n  Redo=57644\n"
               "&View\n  Param EDIT=32814\n  L/P EDIT=32815\n  Stops MAP=32816\n  Setup=32817\n"
               "&Settings\n  Configuration...=32790\n"
               "&Tools\n  Link to Organ=32811\n  Store to Organ=32812\n  -\n"
@@ -47,8 +48,24 @@ TEST(MainMenuTest, MenuBarItemsSeparatorsSubmenusAndIds) {
               "  -\n  Update Firmware...=32906\n"
               "&Help\n  &About...=57664\n  Organ Info...=32818\n  -\n  Harmovel on the Web...=32819\n");
     // Position 3 of the Tools menu is the finishing popup; it is enabled only on request.
-    EXPECT_TRUE(MainMenu(true).items[3].items[3].enabled);
-    EXPECT_FALSE(MainMenu(false).items[3].items[3].enabled);
+    EXPECT_TRUE(MainMenu(true).items[4].items[3].enabled);
+    EXPECT_FALSE(MainMenu(false).items[4].items[3].enabled);
+}
+
+// Undo and Redo start greyed (nothing to take) and have their keys; the items name the step.
+TEST(MainMenuTest, TheEditMenuHasUndoAndRedoWithTheirKeys) {
+    const platform::Menu bar = MainMenu(false);
+    const platform::MenuItem& edit = bar.items[1];
+    ASSERT_EQ(edit.items.size(), 2u);
+    EXPECT_FALSE(edit.items[0].enabled);
+    EXPECT_FALSE(edit.items[1].enabled);
+    EXPECT_EQ(edit.items[0].shortcuts, (std::vector<std::string>{"Ctrl+Z"}));
+    EXPECT_EQ(edit.items[1].shortcuts, (std::vector<std::string>{"Ctrl+Shift+Z", "Ctrl+Y"}));
+    EXPECT_EQ(UndoItemText("Volume of Dulciana 8'"), "Undo Volume of Dulciana 8'");
+    EXPECT_EQ(RedoItemText("Reverb Type"), "Redo Reverb Type");
+    EXPECT_EQ(UndoItemText(""), "Undo");
+    // A voice named with an "&" shows it, rather than taking it as an access key.
+    EXPECT_EQ(UndoItemText("Volume of Left&Right"), "Undo Volume of Left&&Right");
 }
 
 }  // namespace

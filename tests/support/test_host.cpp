@@ -224,18 +224,25 @@ bool TestHost::EnableMenuBarItem(int position, bool enable) {
 }
 
 namespace {
-bool EnableCommandIn(std::vector<platform::MenuItem>& items, int command, bool enable) {
+platform::MenuItem* CommandIn(std::vector<platform::MenuItem>& items, int command) {
     for (auto& item : items) {
-        if (item.kind == platform::MenuItem::Kind::kCommand && item.command == command) {
-            item.enabled = enable;
-            return true;
-        }
-        if (EnableCommandIn(item.items, command, enable)) return true;
+        if (item.kind == platform::MenuItem::Kind::kCommand && item.command == command) return &item;
+        if (platform::MenuItem* found = CommandIn(item.items, command)) return found;
     }
-    return false;
+    return nullptr;
 }
 }  // namespace
 
-bool TestHost::EnableMenuCommand(int command, bool enable) { return EnableCommandIn(menuBar.items, command, enable); }
+bool TestHost::EnableMenuCommand(int command, bool enable) {
+    platform::MenuItem* item = CommandIn(menuBar.items, command);
+    if (item) item->enabled = enable;
+    return item != nullptr;
+}
+
+bool TestHost::SetMenuCommandText(int command, std::string_view text) {
+    platform::MenuItem* item = CommandIn(menuBar.items, command);
+    if (item) item->text = std::string(text);
+    return item != nullptr;
+}
 
 }  // namespace harmovel::test

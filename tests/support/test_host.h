@@ -107,6 +107,7 @@ class TestHost : public platform::Host {
     void EnableMenuBar(bool enable) override;
     bool EnableMenuBarItem(int position, bool enable) override;
     bool EnableMenuCommand(int command, bool enable) override;
+    bool SetMenuCommandText(int command, std::string_view text) override;
     int TrackPopupMenu(const platform::Menu& menu, int x, int y) override;
     platform::MessageAnswer ShowMessage(platform::MessageKind kind, std::string_view text,
                                         std::string_view caption = {}) override;

@@ -82,13 +82,12 @@ class PanelTest : public ::testing::Test {
     Probe b{"b", &log, 0x00FF00};
 };
 
-TEST_F(PanelTest, CreateMakesThePageSizedSurfaceAndRunsTheHooksInOrder) {
+TEST_F(PanelTest, CreateRunsTheHooksInOrderAndMakesNoSurface) {
     Log hooks;
     Page p(&hooks);
     p.Create(&owner, nullptr, {10, 10, 60, 40}, 3);
     EXPECT_EQ(hooks, (Log{"build", "init", "attach"}));
-    EXPECT_EQ(p.surface.width(), 50);
-    EXPECT_EQ(p.surface.height(), 30);
+    EXPECT_TRUE(p.surface.empty()) << "a page on the window draws straight into it";
     EXPECT_EQ(p.window, &owner);
     EXPECT_FALSE(p.IsShown());
     EXPECT_TRUE(owner.pages.empty());
@@ -238,6 +237,46 @@ TEST_F(PanelTest, WindowClipOutsideThePageIsCutToIt) {
     EXPECT_EQ(a.draws, (std::vector<gfx::Rect>{{20, 20, 30, 30}}));
     EXPECT_EQ(owner.screen.GetPixel(99, 49), 0x777777u);
     EXPECT_EQ(owner.screen.GetPixel(125, 75), 0x0000FFu);
+}
+
+// Drawn straight into the window: what the background does not reach is black, not what the
+// window held, and nothing is drawn outside the page.
+TEST_F(PanelTest, WhereTheBackgroundDoesNotReachThePageIsBlack) {
+    gfx::Surface sheet(120, 80, 0x111111);  // smaller than the page
+    CMaskedBitmap bg;
+    ASSERT_TRUE(bg.Attach(&sheet, 0, 0));
+    page.background = &bg;
+    owner.screen.Resize(platform::kClientWidth, platform::kClientHeight, 0x777777);
+    page.Draw(owner.screen, {0, 0, platform::kClientWidth, platform::kClientHeight});
+    const auto at = [&](int x, int y) { return owner.screen.GetPixel(100 + x, 50 + y); };
+    EXPECT_EQ(at(119, 10), 0x111111u);
+    EXPECT_EQ(at(120, 10), gfx::kBlack);
+    EXPECT_EQ(at(10, 80), gfx::kBlack);
+    EXPECT_EQ(at(199, 199), gfx::kBlack);
+    EXPECT_EQ(at(90, 90), 0x00FF00u) << "b over the bare part";
+    EXPECT_EQ(at(-1, 10), 0x777777u);
+    EXPECT_EQ(at(200, 10), 0x777777u);
+    EXPECT_EQ(at(10, 200), 0x777777u);
+    EXPECT_TRUE(page.surface.empty());
+    // Without a background, all of it is black under the children.
+    page.background = nullptr;
+    owner.screen.Resize(platform::kClientWidth, platform::kClientHeight, 0x777777);
+    page.Draw(owner.screen, {0, 0, platform::kClientWidth, platform::kClientHeight});
+    EXPECT_EQ(at(5, 5), gfx::kBlack);
+    EXPECT_EQ(at(25, 25), 0x0000FFu);
+}
+
+// A page whose corner lies off the window (a window smaller than the page) is composed in a
+// surface of its own and shows the same.
+TEST_F(PanelTest, APageOffTheWindowsCornerShowsTheSame) {
+    page.MoveTo(-30, -20);
+    owner.screen.Resize(platform::kClientWidth, platform::kClientHeight, 0x777777);
+    page.Draw(owner.screen, {0, 0, platform::kClientWidth, platform::kClientHeight});
+    EXPECT_EQ(page.surface.width(), 200);
+    EXPECT_EQ(owner.screen.GetPixel(0, 0), 0x0000FFu);    // a at (20..60) of the page
+    EXPECT_EQ(owner.screen.GetPixel(60, 60), 0x00FF00u);  // b
+    EXPECT_EQ(owner.screen.GetPixel(100, 100), gfx::kBlack);
+    EXPECT_EQ(owner.screen.GetPixel(170, 10), 0x777777u);
 }
 
 TEST_F(PanelTest, ShowHideAndZGoThroughTheWindow) {
