@@ -215,6 +215,11 @@ int Import(LibraryCall& call) {
         call.library.Keep(config, library::SnapshotSource::kImported, call.options.label);
     if (!r) return kExitFileRefused;
     PrintKept(*r, *lib);
+    // The same state kept before without a label takes this one; a label given before stays.
+    if (r->outcome == library::AddOutcome::kSameAsLast && !call.options.label.empty())
+        if (const auto info = lib->Info(r->snapshotId); info && info->label.empty() &&
+                                                       lib->SetLabel(r->snapshotId, call.options.label))
+            Result(text::kSnapshotLabelled, static_cast<long long>(r->snapshotId), UserText(call.options.label).c_str());
     return kExitOk;
 }
 

@@ -161,6 +161,20 @@ TEST(CliLibrary, ASnapshotIsNamedByItsIdWhereAFileWouldBe) {
     EXPECT_TRUE(Sources(lib).empty());
 }
 
+TEST(CliLibrary, AnImportOfWhatIsKeptAddsNothingButLabelsAnUnlabelledSnapshot) {
+    Visit visit;
+    ASSERT_TRUE(visit.saved) << visit.organ.sim.err();
+    const Outcome first = Cli({"library", "import", visit.dir / "a.kyl", "--label", "last visit", "--library", visit.lib});
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_TRUE(Has(first.out, "no snapshot was added")) << first.out;
+    const Outcome again = Cli({"library", "import", visit.dir / "a.kyl", "--label", "other", "--library", visit.lib});
+    ASSERT_EQ(again.code, 0) << again.err;
+    auto lib = library::Library::Open(visit.lib);
+    const auto log = lib->Log(lib->Organs().at(0).id);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].label, "last visit") << "a label given before stays";
+}
+
 TEST(CliLibrary, ALinkTakesTheCurvesTheLibraryKnewAndASaveKeepsThem) {
     Visit visit;
     ASSERT_TRUE(visit.saved) << visit.organ.sim.err();
