@@ -8,7 +8,8 @@
 //   - first frame: from just before the program is started to the moment it printed;
 //   - peak RSS: the child's maximum resident set (wait4's rusage), read when it has ended.
 // Two starts of the editor:
-//   - /0 the first start, with no settings: the editor lists the serial ports to pick one;
+//   - /0 the first start, with no settings: the editor lists the serial ports to pick one
+//     (once its first frame is on the screen);
 //   - /1 a start with its port given (the built-in demo organ, as --port names it), as after
 //     the port has been chosen once: no list of ports.
 // Counters: the medians of both programs (editor_ms, minimal_ms, editor_rss_mb,

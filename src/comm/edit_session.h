@@ -12,7 +12,9 @@ namespace harmovel {
 class COrganLink;
 
 // Who made an edit: a control already shows its value; an undo or redo must be shown.
-enum class EditOrigin { kControl, kUndo, kRedo };
+// A comparison's value taken is a step of its own, like a control's, and must be shown, like
+// an undo; its values are another configuration's, so only the addresses are checked.
+enum class EditOrigin { kControl, kUndo, kRedo, kComparison };
 
 class EditObserver {
 public:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "comm/maintenance.h"
+#include "console/comparison.h"
 #include "console/edit_commands.h"
 #include "console/file_commands.h"
 #include "console/library_browser.h"
@@ -22,7 +23,7 @@ namespace harmovel {
 CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages,
                                CLinkController& line, CEditSession& session, CEditCommands& edits,
                                CFileCommands& files, CReportCommand& report, CLibraryBrowser& library,
-                               CMaintenance& maintenance)
+                               CMaintenance& maintenance, CComparison& comparison)
     : host_(host),
       dialogs_(dialogs),
       pages_(pages),
@@ -32,7 +33,8 @@ CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialo
       files_(files),
       report_(report),
       library_(library),
-      maintenance_(maintenance) {}
+      maintenance_(maintenance),
+      comparison_(comparison) {}
 
 void CCommandRouter::SetStartMenuBar() {
     host_.SetMenuBar(resources::MainMenu(false));
@@ -71,6 +73,7 @@ void CCommandRouter::UpdateFileCommands() {
     for (int command : {resources::cmd::kSave, resources::cmd::kExportReport})
         host_.EnableMenuCommand(command, line_.link().hasOrgan());
     host_.EnableMenuCommand(resources::cmd::kLibrary, library_.available());
+    host_.EnableMenuCommand(resources::cmd::kEndComparison, comparison_.active());
 }
 
 void CCommandRouter::RunOrganInfo() {
@@ -121,6 +124,14 @@ void CCommandRouter::OnCommand(int command) {
         case c::kExport: files_.Export(); return;
         case c::kExportReport: report_.Export(); return;
         case c::kLibrary: library_.Show(); return;
+        case c::kCompareWith:
+            comparison_.CompareWithFile();
+            UpdateFileCommands();
+            return;
+        case c::kEndComparison:
+            comparison_.End();
+            UpdateFileCommands();
+            return;
         case c::kOrganInfo: RunOrganInfo(); return;
         case c::kUpdateFirmware: files_.UpdateFirmware(); return;
         case c::kFactoryStore: maintenance_.storeFactorySettings(); return;

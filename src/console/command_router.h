@@ -13,6 +13,7 @@ class CLinkController;
 class CFileCommands;
 class CLibraryBrowser;
 class CMaintenance;
+class CComparison;
 class CEditSession;
 class CEditCommands;
 class CReportCommand;
@@ -21,7 +22,7 @@ class CCommandRouter {
 public:
     CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages, CLinkController& line,
                    CEditSession& session, CEditCommands& edits, CFileCommands& files, CReportCommand& report,
-                   CLibraryBrowser& library, CMaintenance& maintenance);
+                   CLibraryBrowser& library, CMaintenance& maintenance, CComparison& comparison);
 
     // The bar the window starts with.
     void SetStartMenuBar();
@@ -33,7 +34,8 @@ public:
     // Under the About panel the whole bar is greyed; during a link attempt everything but
     // Tools, Link to Organ, so that the user can end the attempt whatever the organ does.
     void ApplyInputState(bool aboutShown, bool attempting);
-    // Save and the voicing report need an organ model; Library... the platform's window.
+    // Save and the voicing report need an organ model; End Comparison a comparison; Library...
+    // the platform's window.
     void UpdateFileCommands();
 
     // Help, Organ Info: shows the organ's description; OK applies the notepad and the IDs as
@@ -51,6 +53,7 @@ private:
     CReportCommand& report_;
     CLibraryBrowser& library_;
     CMaintenance& maintenance_;
+    CComparison& comparison_;
     bool organFinishing_ = false;
 };
 

@@ -47,18 +47,24 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       maintenanceDialogs_(host_, dialogs_,
                           [this](int stop, std::string_view label) { SetStopTabText(stop, label); }),
       maintenance_(link_, maintenanceDialogs_, host_),
-      stopMenu_(host_, link_, *stopsMap_, *mainPage_, voiceEditor_, maintenance_, voiceMenu_, *this),
+      stopMenu_(host_, link_, *stopsMap_, *mainPage_, voiceEditor_, maintenance_, voiceMenu_, *this, comparison_),
       transferDialogs_(host_, dialogs_, *this),
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
       snapshots_(host_, link_, *this),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, snapshots_),
       reportCommand_(host_, link_, port_, *this),
+      comparison_(host_, link_, session_, *this, *stopsMap_),
       libraryBrowser_(host_, link_, snapshots_, fileCommands_),
       commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, libraryBrowser_,
-                maintenance_) {
+                maintenance_, comparison_) {
     link_.SetObservers(
         {.description = this, .voices = this, .playing = this, .setup = this, .state = this, .described = &snapshots_});
+    // The library window's Compare compares the window's configuration with the snapshot.
+    libraryBrowser_.SetCompare([this](const files::ConfigurationFile& other, const std::string& name) {
+        comparison_.StartWith(other, name);
+        commands_.UpdateFileCommands();
+    });
     port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
     // The transfers hear the File Dump and the organ's transfer reports; the rest goes on to the
     // maintenance commands.
@@ -293,6 +299,7 @@ void CConsole::OnChildCommit(int32_t tag) {
     } else if (auto p = FindSetupParam(tag); p && !p->sentOnClick) {
         CommitSetupValue(tag);
     }
+    comparison_.Refresh();
 }
 
 void CConsole::CommitSetupValue(int32_t tag) {
@@ -357,6 +364,7 @@ void CConsole::Linked(std::string_view organ) {
     ReloadMenuBar(link_.organ() && link_.organ()->info.layoutIndex == 23);
     mainPage_->SetStatus("Link To Organ", "Successful!!!");
     EnablePagesAndMenus();
+    comparison_.Refresh();
 }
 
 void CConsole::SetTitle(std::string_view title) {
@@ -438,15 +446,18 @@ bool CConsole::IsStopTabSelected(int stopNumber) const {
 // shows on its tab whichever voice it is.
 void CConsole::VoiceValueChanged(const VoiceEntry& voice, VoiceField field, int value) {
     if (&voice == link_.selectedVoice()) voiceEditor_.ShowValue(field, value);
+    comparison_.Refresh();
 }
 
 void CConsole::CurveChanged(const VoiceEntry& voice, CompCurve curve, int firstColumn, int count) {
     if (&voice == link_.selectedVoice()) voiceEditor_.ShowCompensation(curve, firstColumn, count);
+    comparison_.Refresh();
 }
 
 void CConsole::StopSwitched(const VoiceEntry& voice, bool on) {
     SetStopTabOn(voice.stopNumber, on);
     if (&voice == link_.selectedVoice()) mainPage_->ActiveSwitch().SetValue(static_cast<float>(voice.active));
+    comparison_.Refresh();
 }
 
 void CConsole::SetupValueChanged(const SetupParameter& setting, int value) {

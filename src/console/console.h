@@ -14,6 +14,7 @@
 #include "comm/serial_port.h"
 #include "comm/transfer_engine.h"
 #include "console/command_router.h"
+#include "console/comparison.h"
 #include "console/edit_commands.h"
 #include "console/file_commands.h"
 #include "console/library_browser.h"
@@ -200,6 +201,7 @@ public:
     const CMaintenanceDialogs& maintenanceDialogs() const { return maintenanceDialogs_; }
     // The file commands and the transfers they run.
     CFileCommands& fileCommands() { return fileCommands_; }
+    CComparison& comparison() { return comparison_; }
     CTransferEngine& transferEngine() { return engine_; }
     const CTransferDialogs& transferDialogs() const { return transferDialogs_; }
     const std::vector<PageEntry>& pageTable() const { return stack_.table(); }
@@ -261,6 +263,7 @@ private:
     CSnapshotKeeper snapshots_;
     CFileCommands fileCommands_;
     CReportCommand reportCommand_;
+    CComparison comparison_;
     CLibraryBrowser libraryBrowser_;
     CCommandRouter commands_;
 };

@@ -49,6 +49,7 @@ void CConsole::ShowConfiguration(const files::ConfigurationFile& config) {
     RepaintRect({0, 0, client.right - client.left, client.bottom - client.top});
     voiceEditor_.SelectFirstVoice();
     commands_.UpdateFileCommands();
+    comparison_.Refresh();
 }
 
 void CConsole::UnlinkKeepingModel() {

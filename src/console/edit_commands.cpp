@@ -15,12 +15,11 @@ CEditCommands::CEditCommands(platform::Host& host, COrganLink& link, CEditSessio
 }
 
 void CEditCommands::EditApplied(const Edit& edit, EditOrigin origin) {
-    if (origin == EditOrigin::kControl) {
+    if (origin == EditOrigin::kControl || origin == EditOrigin::kComparison) {
         history_.Record(edit, StepName(edit, link_.organ()));
         UpdateMenu();
-        return;
     }
-    Show(edit);
+    if (origin != EditOrigin::kControl) Show(edit);
 }
 
 void CEditCommands::EndGesture() {

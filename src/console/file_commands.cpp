@@ -24,13 +24,6 @@ using platform::FileDialogOptions;
 using platform::MessageAnswer;
 using Box = platform::MessageKind;
 
-FileDialogOptions ConfigDialog() {
-    FileDialogOptions o;
-    o.filter = files::kConfigFilter;
-    o.defaultExtension = files::kConfigDefaultExtension;
-    return o;
-}
-
 FileDialogOptions DumpDialog(files::DumpArea area) {
     const files::DumpAreaInfo& info = files::InfoOf(area);
     FileDialogOptions o;
@@ -99,6 +92,13 @@ class GroupHooks : public GroupUploadHooks {
 
 }  // namespace
 
+platform::FileDialogOptions ConfigFileDialog() {
+    platform::FileDialogOptions o;
+    o.filter = files::kConfigFilter;
+    o.defaultExtension = files::kConfigDefaultExtension;
+    return o;
+}
+
 // Counts the commands in progress, so that a file handed over meanwhile waits.
 struct CFileCommands::Busy {
     explicit Busy(CFileCommands& c) : c_(c) { ++c_.busy_; }
@@ -135,7 +135,7 @@ bool CFileCommands::NeedLinked() {
 
 void CFileCommands::Open() {
     Busy busy(*this);
-    auto path = host_.OpenFileDialog(ConfigDialog());
+    auto path = host_.OpenFileDialog(ConfigFileDialog());
     if (path) OpenPath(*path);
 }
 
@@ -231,7 +231,7 @@ void CFileCommands::Save() {
     Busy busy(*this);
     const OrganModel* model = link_.organ();
     if (!model) return;
-    FileDialogOptions o = ConfigDialog();
+    FileDialogOptions o = ConfigFileDialog();
     auto path = host_.SaveFileDialog(o);
     if (!path) return;
     window_.StoreSelectedVoice();

@@ -27,6 +27,9 @@ class CTransferDialogs;
 class CMaintenance;
 
 // What the file commands need of the window.
+// The file dialog of a configuration file (Open, Save, Compare With...).
+platform::FileDialogOptions ConfigFileDialog();
+
 class FileWindow {
   public:
     virtual ~FileWindow() = default;

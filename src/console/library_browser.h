@@ -38,7 +38,7 @@ class CLibraryBrowser : public platform::LibraryWindowEvents {
     // The platform's window maker; without one the window cannot open (available() is false).
     void SetWindowMaker(platform::LibraryWindowMaker* maker) { maker_ = maker; }
     bool available() const { return maker_ != nullptr; }
-    // Where Compare goes; without it the action cannot be chosen.
+    // Where Compare goes (the window's comparison); without it the action cannot be chosen.
     void SetCompare(Compare compare) { compare_ = std::move(compare); }
 
     // File, Library...: opens (or raises) the window with the linked organ chosen.

@@ -2,6 +2,7 @@
 
 #include "comm/maintenance.h"
 #include "comm/organ_link.h"
+#include "console/comparison.h"
 #include "console/voice_editor.h"
 #include "console/voice_menu_popup.h"
 #include "resources/context_menus.h"
@@ -15,7 +16,7 @@ static_assert(resources::cmd::kVoiceChangeFirst == kVoiceMenuCommandBase,
 
 CStopContextMenu::CStopContextMenu(platform::Host& host, COrganLink& link, CStopsMapPage& stopsMap, CMainPage& main,
                                    CVoiceEditor& voiceEditor, CMaintenance& maintenance,
-                                   CVoiceMenuPopup& voiceMenu, StopMenuActions& actions)
+                                   CVoiceMenuPopup& voiceMenu, StopMenuActions& actions, CComparison& comparison)
     : host_(host),
       link_(link),
       stopsMap_(stopsMap),
@@ -23,7 +24,8 @@ CStopContextMenu::CStopContextMenu(platform::Host& host, COrganLink& link, CStop
       voiceEditor_(voiceEditor),
       maintenance_(maintenance),
       voiceMenu_(voiceMenu),
-      actions_(actions) {}
+      actions_(actions),
+      comparison_(comparison) {}
 
 void CStopContextMenu::OnStopTab(int index, int x, int y) {
     CTabButton* tab = stopsMap_.GetStopTab(index);
@@ -48,6 +50,7 @@ void CStopContextMenu::OnStopTab(int index, int x, int y) {
         listLength = list ? static_cast<int>(list->items.size()) : 0;
         menu = resources::StopMenu(list);
     }
+    if (comparison_.active()) resources::AddTakeStopDifferences(menu, comparison_.StopDiffers(stop));
     const gfx::Point at = tab->ClientPoint(x, y);
     const int command = host_.TrackPopupMenu(menu, at.x, at.y);
 
@@ -62,6 +65,7 @@ void CStopContextMenu::OnStopTab(int index, int x, int y) {
         case K::kCaptureId: maintenance_.captureId(); return;
         case K::kSplitMode: maintenance_.setSplitMode(choice.value); return;
         case K::kChangeVoice: maintenance_.changeVoice(choice.value, choice.item); return;
+        case K::kTakeStopDifferences: comparison_.TakeStopDifferences(stop); return;
         case K::kManualSorting: {
             // The list is the section's voice list; its items count from 1.
             if (!organ || section >= static_cast<int>(organ->sections.size())) return;

@@ -9,6 +9,7 @@
 
 namespace harmovel {
 
+class CComparison;
 class CMaintenance;
 class CMainPage;
 class COrganLink;
@@ -31,7 +32,7 @@ class CStopContextMenu {
     // `voiceMenu` is the organ's voice menu as the window keeps it (one submenu per entry).
     CStopContextMenu(platform::Host& host, COrganLink& link, CStopsMapPage& stopsMap, CMainPage& main,
                      CVoiceEditor& voiceEditor, CMaintenance& maintenance, CVoiceMenuPopup& voiceMenu,
-                     StopMenuActions& actions);
+                     StopMenuActions& actions, CComparison& comparison);
 
     // Right button on stop tab `index` (tag 203 + index) or section header `index` (tag 187 +
     // index), at (x, y) in the tab's own coordinates.
@@ -47,6 +48,7 @@ class CStopContextMenu {
     CMaintenance& maintenance_;
     CVoiceMenuPopup& voiceMenu_;
     StopMenuActions& actions_;
+    CComparison& comparison_;
 };
 
 }  // namespace harmovel

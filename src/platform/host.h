@@ -172,7 +172,9 @@ class Host : public Timers {
     // The console registers itself once, before the window is shown.
     virtual void SetWindowEvents(WindowEvents* events) = 0;
     virtual Rect ClientRect() const = 0;
-    // Copies `area` of the window surface to the screen before returning.
+    // Puts `area` of the window surface on the screen before returning. The host may read the
+    // surface again for an exposure until the next Present or until the window events are set
+    // again, so it stays (and stays as presented) until then.
     virtual void Present(const PixelSource& surface, const Rect& area) = 0;
     // Latin-1: the title names the organ.
     virtual void SetTitle(std::string_view title) = 0;

@@ -53,6 +53,13 @@ Menu VoiceStopMenu(const MenuItem* voiceMenu, int splitMode) {
     return m;
 }
 
+void AddTakeStopDifferences(Menu& menu, bool stopDiffers) {
+    MenuItem take = MenuItem::Command(cmd::kTakeStopDifferences, "Take all differences of this stop");
+    take.enabled = stopDiffers;
+    menu.items.push_back(MenuItem::Separator());
+    menu.items.push_back(std::move(take));
+}
+
 Menu SectionMenu() {
     Menu m;
     m.items = {MenuItem::Command(cmd::kGroupImport, "Group...")};
@@ -67,6 +74,7 @@ StopMenuChoice DecodeStopMenuCommand(int command, int sortingListLength) {
         case cmd::kJumpParamEdit: return {K::kParamEdit};
         case cmd::kJumpLpEdit: return {K::kLpEdit};
         case cmd::kCaptureId: return {K::kCaptureId};
+        case cmd::kTakeStopDifferences: return {K::kTakeStopDifferences};
         default: break;
     }
     if (command >= cmd::kSplitModeFirst && command < cmd::kSplitModeFirst + cmd::kSplitModeCount)

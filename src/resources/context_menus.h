@@ -18,6 +18,7 @@ inline constexpr int kGroupImport = 32796;
 inline constexpr int kJumpParamEdit = 32798;
 inline constexpr int kJumpLpEdit = 32799;
 inline constexpr int kCaptureId = 32845;
+inline constexpr int kTakeStopDifferences = 32846;
 inline constexpr int kSplitModeFirst = 32850;   // "1" .. "15": split mode 0 .. 14
 inline constexpr int kSplitModeCount = 15;
 inline constexpr int kVoiceChangeFirst = 40000; // + 100 * submenu + item
@@ -35,6 +36,8 @@ platform::Menu StopMenu(const platform::MenuItem* sortingList);
 platform::Menu VoiceStopMenu(const platform::MenuItem* voiceMenu, int splitMode);
 // Menu 135.
 platform::Menu SectionMenu();
+// While a comparison is on, a stop menu ends with this item, greyed when the stop does not differ.
+void AddTakeStopDifferences(platform::Menu& menu, bool stopDiffers);
 
 // What a command chosen in a stop menu asks for.
 struct StopMenuChoice {
@@ -48,6 +51,7 @@ struct StopMenuChoice {
         kSplitMode,      // value: the split mode 0..14
         kChangeVoice,    // value: submenu, item: item
         kManualSorting,  // value: the position in the section's voice list, from 1
+        kTakeStopDifferences,
     };
     Kind kind = Kind::kNone;
     int value = 0;

@@ -46,7 +46,8 @@ Menu MainMenu(bool organFinishingEnabled) {
     m.items = {
         MenuItem::Submenu("&File", {MenuItem::Command(cmd::kOpen, "Open..."), MenuItem::Command(cmd::kSave, "Save"),
                                     MenuItem::Command(cmd::kExport, "Export..."),
-                                    MenuItem::Command(cmd::kExportReport, "Export Voicing Report..."),
+                                    MenuItem::Command(cmd::kExportReport, "Export Voicing Report..."), MenuItem::Separator(),
+                                    MenuItem::Command(cmd::kCompareWith, "Compare With..."),
                                     MenuItem::Command(cmd::kLibrary, "Library..."), MenuItem::Separator(),
                                     MenuItem::Command(cmd::kExit, "E&xit")}),
         MenuItem::Submenu("&Edit", {EditItem(cmd::kUndo, kUndoText, {"Ctrl+Z"}),
@@ -54,7 +55,8 @@ Menu MainMenu(bool organFinishingEnabled) {
         MenuItem::Submenu("&View", {MenuItem::Command(cmd::kViewParamEdit, "Param EDIT"),
                                     MenuItem::Command(cmd::kViewLpEdit, "L/P EDIT"),
                                     MenuItem::Command(cmd::kViewStopsMap, "Stops MAP"),
-                                    MenuItem::Command(cmd::kViewSetup, "Setup")}),
+                                    MenuItem::Command(cmd::kViewSetup, "Setup"), MenuItem::Separator(),
+                                    MenuItem::Command(cmd::kEndComparison, "End Comparison")}),
         MenuItem::Submenu("&Settings", {MenuItem::Command(cmd::kConfiguration, "Configuration...")}),
         MenuItem::Submenu(
             "&Tools",

@@ -139,4 +139,16 @@ int CStopsMapPage::IndexOfStopTab(const CTabButton* tab) const {
     return -1;
 }
 
+bool CStopsMapPage::SetStopTabMarked(int index, bool marked) {
+    CTabButton* tab = GetStopTab(index);
+    if (!tab) return false;
+    tab->SetMark(marked ? kDifferenceMark : gfx::kNoColour);
+    return true;
+}
+
+bool CStopsMapPage::IsStopTabMarked(int index) const {
+    const CTabButton* tab = GetStopTab(index);
+    return tab && tab->GetMark() != gfx::kNoColour;
+}
+
 }  // namespace harmovel

@@ -59,6 +59,11 @@ class CStopsMapPage : public CPanel {
     CTabButton* GetSelectedTab() const { return selectedTab; }
     // Sets or clears the stop-on bit of `tab`, keeping its selected bit. False for null.
     bool SetStopTabOn(CTabButton* tab, bool on);
+    // The colour a comparison marks the stops that differ with.
+    static constexpr gfx::Colour kDifferenceMark = gfx::Rgb(0, 200, 255);
+    // Marks stop tab i as differing (or not); false past the end.
+    bool SetStopTabMarked(int index, bool marked);
+    bool IsStopTabMarked(int index) const;
     // Caption of a stop tab (the voice it plays) or of header i (the section's reported name).
     bool SetStopTabText(CTabButton* tab, const std::string& text);
     bool SetSectionHeaderText(int index, const std::string& name);

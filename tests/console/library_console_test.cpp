@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "files/config_file.h"
+#include "files/organ_fixture.h"  // TempFolder
 #include "library/library.h"
 #include "model/format.h"
 #include "model/layouts.h"
@@ -30,8 +31,22 @@ size_t Snapshots() {
     return n;
 }
 
-TEST(ConsoleLibrary, EachLinkIsKeptAndAnUnchangedOrganOnce) {
-    ASSERT_NE(std::getenv("HARMOVEL_LIBRARY"), nullptr) << "the test program's own library";
+// Each test has a library of its own, also when the tests run in one program.
+class ConsoleLibrary : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* before = std::getenv("HARMOVEL_LIBRARY");
+        saved_ = before ? before : "";
+        setenv("HARMOVEL_LIBRARY", (folder_ / "library.sqlite").c_str(), 1);
+    }
+    void TearDown() override { setenv("HARMOVEL_LIBRARY", saved_.c_str(), 1); }
+
+  private:
+    filetest::TempFolder folder_;
+    std::string saved_;
+};
+
+TEST_F(ConsoleLibrary, EachLinkIsKeptAndAnUnchangedOrganOnce) {
     {
         Rig rig;
         rig.Link();
@@ -45,7 +60,7 @@ TEST(ConsoleLibrary, EachLinkIsKeptAndAnUnchangedOrganOnce) {
     EXPECT_EQ(Snapshots(), 1u);
 }
 
-TEST(ConsoleLibrary, ALinkTakesTheCurvesTheLibraryKnewAndTheStatusLineSaysSo) {
+TEST_F(ConsoleLibrary, ALinkTakesTheCurvesTheLibraryKnewAndTheStatusLineSaysSo) {
     files::ConfigurationFile voiced;
     unsigned stop = 0;
     {
@@ -112,7 +127,7 @@ struct FakeMaker : platform::LibraryWindowMaker {
     }
 };
 
-TEST(ConsoleLibrary, TheWindowOpensOnTheLinkedOrganAndLabelsAndAsksBeforeARestore) {
+TEST_F(ConsoleLibrary, TheWindowOpensOnTheLinkedOrganAndLabelsAndAsksBeforeARestore) {
     Rig rig;
     FakeMaker maker;
     rig.console->SetLibraryWindowMaker(&maker);
@@ -134,7 +149,7 @@ TEST(ConsoleLibrary, TheWindowOpensOnTheLinkedOrganAndLabelsAndAsksBeforeARestor
     ASSERT_EQ(w.snapshots.rows.size(), 1u);
     EXPECT_EQ(w.snapshots.rows[0][1], "linked as found");
     EXPECT_TRUE(w.enabled[platform::LibraryAction::kRestore]);
-    EXPECT_FALSE(w.enabled[platform::LibraryAction::kCompare]) << "nothing to compare with yet";
+    EXPECT_TRUE(w.enabled[platform::LibraryAction::kCompare]);
 
     w.textAnswer = "before the tuning";
     rig.console->libraryBrowser().ActionChosen(platform::LibraryAction::kLabel);
@@ -154,6 +169,13 @@ TEST(ConsoleLibrary, TheWindowOpensOnTheLinkedOrganAndLabelsAndAsksBeforeARestor
         << question;
     EXPECT_TRUE(rig.Sent().empty());
     EXPECT_TRUE(rig.console->link().linked());
+
+    // Compare compares the window's configuration with the snapshot, named by its organ and time.
+    rig.console->libraryBrowser().ActionChosen(platform::LibraryAction::kCompare);
+    ASSERT_TRUE(rig.console->comparison().active());
+    EXPECT_EQ(rig.console->comparison().label().rfind(FieldText(organ.info.model), 0), 0u)
+        << rig.console->comparison().label();
+    EXPECT_TRUE(rig.console->comparison().diff().equal()) << "the snapshot is the organ as linked";
 
     // Choosing the other organ lists its snapshots.
     rig.console->libraryBrowser().OrganChosen(0);

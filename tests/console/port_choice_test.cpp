@@ -72,11 +72,15 @@ TEST(PortToOpen, TheStoredNameElseAnOlderIndexElseTheFirstAdapterNeverTheDemoOrg
 // The provider of the console rig with the demo organ kept apart: it must not be opened.
 struct PortsWithDemo : SimPorts {
     using SimPorts::SimPorts;
-    std::vector<std::string> PortNames() override { return names; }
+    std::vector<std::string> PortNames() override {
+        ++walks;
+        return names;
+    }
     platform::SerialDevice* DeviceFor(const std::string& name) override {
         return name == DemoPortName() ? &demo : SimPorts::DeviceFor(name);
     }
     std::vector<std::string> names = {"sim", "Demo organ (simulated)"};
+    int walks = 0;  // lists of the machine's devices asked for
     SimSerialDevice demo;
 };
 
@@ -99,37 +103,12 @@ TEST(ConsoleStart, AnOldDefaultPortIndexOpensTheSerialPortNotTheDemoOrgan) {
 }
 
 // Nothing stored and no serial device: the demo organ is not opened on its own; the
-// Configuration dialog asks, with nothing chosen.
+// Configuration dialog asks, with nothing chosen. The first frame comes before any of it: it
+// lists no device (a walk over the machine's devices can take longer than the frame).
 TEST(ConsoleStart, AFirstStartWithoutASerialDeviceAsksRatherThanOpeningTheDemoOrgan) {
     TestHost host;
     TestDialogHost dialogs;
     PortsWithDemo ports(Model(0x61, 0x00));
-    ports.names = {"Demo organ (simulated)"};
-    dialogs.configurationAnswers = {std::nullopt};
-    CConsole console(host, ports, &dialogs);
-    host.SetWindowEvents(&console);
-    ASSERT_TRUE(console.Create());
-    ASSERT_EQ(dialogs.configurationShown.size(), 1u);
-    EXPECT_EQ(dialogs.configurationShown[0].first, -1);
-    EXPECT_EQ(dialogs.configurationFailureShown[0], "") << "nothing was tried";
-    EXPECT_EQ(ports.demo.openCount, 0);
-    EXPECT_FALSE(console.port().isOpen());
-}
-
-// The first frame is shown before any device is looked for (a walk over the machine's devices
-// can take longer than the frame); the port and the dialog come after it, as at a whole start.
-TEST(ConsoleStart, TheFirstFrameLooksForNoDeviceAndTheConnectionComesAfterIt) {
-    struct CountingPorts : PortsWithDemo {
-        using PortsWithDemo::PortsWithDemo;
-        std::vector<std::string> PortNames() override {
-            ++walks;
-            return PortsWithDemo::PortNames();
-        }
-        int walks = 0;
-    };
-    TestHost host;
-    TestDialogHost dialogs;
-    CountingPorts ports(Model(0x61, 0x00));
     ports.names = {"Demo organ (simulated)"};
     dialogs.configurationAnswers = {std::nullopt};
     CConsole console(host, ports, &dialogs);
@@ -142,7 +121,10 @@ TEST(ConsoleStart, TheFirstFrameLooksForNoDeviceAndTheConnectionComesAfterIt) {
     EXPECT_NE(host.ScreenPixel(400, 300), 0u) << "the console is on the screen";
     console.ConnectAtStart();
     EXPECT_GE(ports.walks, 1);
-    EXPECT_EQ(dialogs.configurationShown.size(), 1u);
+    ASSERT_EQ(dialogs.configurationShown.size(), 1u);
+    EXPECT_EQ(dialogs.configurationShown[0].first, -1);
+    EXPECT_EQ(dialogs.configurationFailureShown[0], "") << "nothing was tried";
+    EXPECT_EQ(ports.demo.openCount, 0);
     EXPECT_FALSE(console.port().isOpen());
 }
 

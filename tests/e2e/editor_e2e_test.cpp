@@ -18,12 +18,14 @@
 #include "gfx/png.h"
 #include "support/child_process.h"
 #include "support/console_rig.h"
+#include "support/golden.h"
 #include "support/needs.h"
 #include "support/private_home.h"
 #include "views/main_page.h"
 #include "toolkit/knob.h"
 #include "platform/host.h"
 #include "views/param_edit_page.h"
+#include "views/stops_map_page.h"
 
 namespace harmovel::test {
 namespace {
@@ -417,6 +419,77 @@ TEST_F(EditorOnDisplay, TurningTheVolumeKnobSendsTheVolumeToTheOrgan) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_EQ(got, expected);
+}
+
+// File, Compare With... in the real window, through its menu and its file dialog, against a file
+// with known differences: the Stops MAP marks those stops, as the golden picture has them.
+TEST_F(EditorOnDisplay, CompareWithAFileMarksTheStopsThatDiffer) {
+    ASSERT_EQ(DumpUntilItShowsTheRig(), 0) << "the linked console is not shown";
+    ASSERT_TRUE(Exists("/usr/bin/xdotool")) << "xdotool is installed by ./test";
+    CConsole& console = *rig->console;
+    files::ConfigurationFile config =
+        files::ConfigurationOf(*console.link().organ(), console.SetupOptions(), console.SetupValues());
+    std::vector<VoiceEntry*> named;
+    for (Section& s : config.sections)
+        for (VoiceEntry& v : s.voices)
+            if (!v.isFree()) named.push_back(&v);
+    ASSERT_GE(named.size(), 8u);
+    named[2]->volume ^= 1;
+    named[7]->active ^= 1;
+    const std::string file = (tmp / "St Mary 2026-11-03.kyl").string();
+    ASSERT_TRUE(files::SaveConfigurationFile(file, config));
+
+    // The menu: File (the first item of the bar, above the client area), then its fifth command;
+    // again if a busy machine let the click go by before the menu could take it.
+    const size_t windowsBefore = ListWindows(display).size();
+    auto waitForWindows = [&](auto done, std::chrono::seconds bound) {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        while (!done(ListWindows(display).size()) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return done(ListWindows(display).size());
+    };
+    bool dialogShown = false;
+    for (int attempt = 0; attempt < 3 && !dialogShown; ++attempt) {
+        ASSERT_TRUE(Xdotool({"mousemove", "--sync", "--window", window.id, "20", std::to_string(clientTop / 2)}) &&
+                    Xdotool({"click", "1"}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(Xdotool({"key", "Down", "Down", "Down", "Down", "Down", "Return"}));
+        dialogShown = waitForWindows([&](size_t n) { return n > windowsBefore; }, std::chrono::seconds(5));
+        if (!dialogShown) {
+            ASSERT_TRUE(Xdotool({"key", "Escape"}));
+        }
+    }
+    ASSERT_TRUE(dialogShown) << "no file dialog";
+    // Its name field has the focus.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(Xdotool({"type", "--delay", "5", file}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+    ASSERT_TRUE(waitForWindows([&](size_t n) { return n <= windowsBefore; }, std::chrono::seconds(10)))
+        << "the file dialog stays";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the window has its focus back
+    ASSERT_TRUE(console.comparison().Start(file));
+
+    // The Stops MAP, in the window and in the console.
+    CMainPage& main = rig->main();
+    const gfx::Rect selector = main.ViewSelector().GetRect().Offset(main.GetLeft(), main.GetTop());
+    const gfx::Point stops{selector.left + 40 * (CMainPage::kViewStopsMap - 1) + 20, selector.top + selector.height() / 2};
+    ASSERT_TRUE(Xdotool(MoveTo(stops)) && Xdotool({"click", "1"}));
+    console.OnMouseMove(0, stops.x, stops.y);
+    console.OnLButtonDown(platform::kMouseLeft, stops.x, stops.y);
+    console.OnLButtonUp(0, stops.x, stops.y);
+    ASSERT_EQ(console.view(), CMainPage::kViewStopsMap);
+
+    const int all = DumpUntilItShowsTheRig();
+    if (all != 0) WritePictures();
+    EXPECT_EQ(all, 0) << "pictures in " << tmp;
+    gfx::Surface client(platform::kClientWidth, platform::kClientHeight);
+    for (int y = 0; y < platform::kClientHeight; ++y)
+        for (int x = 0; x < platform::kClientWidth; ++x) client.Row(y)[x] = actual.GetPixel(x, y + clientTop);
+    EXPECT_TRUE(MatchesGolden(client, "editor_compare_stops"));
+    CStopsMapPage& map = console.stopsMapPage();
+    for (const VoiceEntry* v : {named[2], named[7]})
+        EXPECT_TRUE(map.IsStopTabMarked(map.IndexOfStopTab(map.FindStopTab(v->stopNumber)))) << v->stopNumber;
 }
 
 // The user drags the volume knob and takes the drag back with Ctrl+Z: the organ receives the

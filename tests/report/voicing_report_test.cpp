@@ -36,6 +36,12 @@ std::vector<std::smatch> All(const std::string& html, const std::regex& re) {
     return found;
 }
 
+size_t Count(const std::string& html, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = html.find(part); at != std::string::npos; at = html.find(part, at + 1)) ++n;
+    return n;
+}
+
 // What a browser shows for text of the page (the references the page uses).
 std::string Shown(std::string html) {
     for (const auto& [ref, c] : {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}, std::pair{"&quot;", "\""},
@@ -156,6 +162,9 @@ TEST(VoicingReport, AVoiceOfAKnownCurveHas72PointsAndTheNotesAlongItsAxis) {
     for (const char* note : {">F#1<", ">C2<", ">C3<", ">C4<", ">C5<", ">C6<", ">C7<"})
         EXPECT_EQ(All(html, std::regex(note)).size(), 2u) << note;
     EXPECT_EQ(All(html, std::regex("class=\"neutral\"")).size(), 2u);
+    // The scales in the curves' units: six decibels and thirty cents each side of neutral.
+    for (const char* mark : {">+6<", ">-6<", ">+2<", ">+30<", ">-30<", ">+10<"})
+        EXPECT_EQ(Count(html, mark), 1u) << mark;
 }
 
 TEST(VoicingReport, ACurveTheEditorDoesNotKnowIsSaidToBeTheOrgansAndNotDrawnFlat) {

@@ -33,9 +33,11 @@ TEST(MainMenuTest, MenuBarItemsSeparatorsSubmenusAndIds) {
     std::string flat;
     Flatten(MainMenu(false).items, "", flat);
     EXPECT_EQ(flat,
-              "&File\n  Open...=57601\n  Save=57603\n  Export...=32899\n  Export Voicing Report...=32910\n  Library...=32907\n  -\n  E&xit=57665\n"
+              "&File\n  Open...=57601\n  Save=57603\n  Export...=32899\n  Export Voicing Report...=32910\n  -\n"
+              "  Compare With...=32907\n  Library...=32911\n  -\n  E&xit=57665\n"
               "&Edit\n  Undo=57643\n  Redo=57644\n"
-              "&View\n  Param EDIT=32814\n  L/P EDIT=32815\n  Stops MAP=32816\n  Setup=32817\n"
+              "&View\n  Param EDIT=32814\n  L/P EDIT=32815\n  Stops MAP=32816\n  Setup=32817\n  -\n"
+              "  End Comparison=32908\n"
               "&Settings\n  Configuration...=32790\n"
               "&Tools\n  Link to Organ=32811\n  Store to Organ=32812\n  -\n"
               "  Organ Finishing (greyed)\n"

@@ -1,0 +1,99 @@
+#include "console/comparison.h"
+
+#include "comm/edit_session.h"
+#include "console/file_commands.h"
+#include "model/diff_edits.h"
+#include "views/stops_map_page.h"
+
+namespace harmovel {
+
+CComparison::CComparison(platform::Host& host, const COrganLink& link, CEditSession& session,
+                         const FileWindow& window, CStopsMapPage& stops)
+    : host_(host), link_(link), session_(session), window_(window), stops_(stops) {
+    session_.AddObserver(*this);
+}
+
+void CComparison::CompareWithFile() {
+    if (auto path = host_.OpenFileDialog(ConfigFileDialog())) Start(*path);
+}
+
+bool CComparison::Start(const std::string& path) {
+    if (!link_.organ()) {
+        host_.ShowMessage(platform::MessageKind::kNotice, kNothingToCompare);
+        return false;
+    }
+    files::ConfigOpenResult read = files::OpenConfigurationFile(path);
+    if (!read.config) {
+        host_.ShowMessage(platform::MessageKind::kNotice, read.message);
+        return false;
+    }
+    const size_t slash = path.find_last_of('/');
+    std::string label = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (const size_t dot = label.find_last_of('.'); dot != std::string::npos && dot > 0) label.resize(dot);
+    return StartWith(std::move(*read.config), std::move(label));
+}
+
+bool CComparison::StartWith(files::ConfigurationFile other, std::string label) {
+    if (!link_.organ()) {
+        host_.ShowMessage(platform::MessageKind::kNotice, kNothingToCompare);
+        return false;
+    }
+    other_ = std::move(other);
+    label_ = std::move(label);
+    Refresh();
+    return true;
+}
+
+void CComparison::End() {
+    other_.reset();
+    label_.clear();
+    diff_ = {};
+    Mark();
+}
+
+void CComparison::Refresh() {
+    if (!other_) return;
+    if (!link_.organ()) {
+        diff_ = {};
+    } else {
+        setup_ = window_.SetupValues();
+        diff_ = DiffConfigurations(Current(), {other_->info, other_->sections, other_->setup});
+    }
+    Mark();
+}
+
+ConfigurationSide CComparison::Current() const {
+    const OrganModel& organ = *link_.organ();
+    return {organ.info, organ.sections, setup_};
+}
+
+int CComparison::VoiceAt(int stop) const {
+    for (size_t i = 0; i < diff_.voices.size(); ++i)
+        if (diff_.voices[i].stopA == stop) return static_cast<int>(i);
+    return -1;
+}
+
+bool CComparison::StopDiffers(int stop) const { return VoiceAt(stop) >= 0; }
+
+bool CComparison::TakeStopDifferences(int stop) {
+    const int index = VoiceAt(stop);
+    if (!other_ || !link_.organ() || index < 0) return false;
+    const Edit edit = VoiceEdits(diff_, static_cast<size_t>(index), Current(),
+                                 {other_->info, other_->sections, other_->setup});
+    const bool taken = !edit.empty() && session_.Apply(edit, EditOrigin::kComparison);
+    Refresh();
+    return taken;
+}
+
+void CComparison::Mark() {
+    std::vector<bool> marked(static_cast<size_t>(stops_.GetStopTabCount()), false);
+    for (const VoiceDiff& v : diff_.voices) {
+        // The window shows A: a voice is marked where A has it, an added one where B has it.
+        const int stop = v.stopA ? *v.stopA : *v.stopB;
+        const int index = stops_.IndexOfStopTab(stops_.FindStopTab(stop));
+        if (index >= 0) marked[static_cast<size_t>(index)] = true;
+    }
+    for (size_t i = 0; i < marked.size(); ++i) stops_.SetStopTabMarked(static_cast<int>(i), marked[i]);
+}
+
+}  // namespace harmovel

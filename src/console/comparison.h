@@ -1,0 +1,75 @@
+#pragma once
+// A comparison of the window's configuration (A: the organ or the file it shows) with another
+// (B: a configuration file), while it is on. It keeps B and the differences, and shows them: the
+// Stops MAP marks each stop whose voice differs. It changes nothing until the user takes a value,
+// which is then an edit like any other. The differences are taken again whenever A changes.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "comm/edit_session.h"
+#include "comm/organ_link.h"
+#include "files/config_file.h"
+#include "model/config_diff.h"
+#include "platform/host.h"
+
+namespace harmovel {
+
+class CStopsMapPage;
+class FileWindow;
+
+class CComparison : public EditObserver {
+  public:
+    // Shown when the comparison cannot start: there is nothing in the window to compare.
+    static constexpr char kNothingToCompare[] =
+        "There is no configuration to compare with: link to the organ or open a file first. ";
+
+    CComparison(platform::Host& host, const COrganLink& link, CEditSession& session, const FileWindow& window,
+                CStopsMapPage& stops);
+
+    // File, Compare With...: asks for the file and compares (see Start).
+    void CompareWithFile();
+    // Reads `path` as Open does (a refused file is told and nothing changes) and compares the
+    // window's configuration with it. False when it did not start.
+    bool Start(const std::string& path);
+    // Compares with a configuration from elsewhere (a snapshot of the organ library), which
+    // `label` names as the user knows it. False when there is nothing in the window to compare.
+    bool StartWith(files::ConfigurationFile other, std::string label);
+    // View, End Comparison: the marks go, B is dropped.
+    void End();
+    bool active() const { return other_.has_value(); }
+
+    // The window's configuration changed (a value, a report, another organ): the differences
+    // again, and the marks. Nothing while no comparison is on.
+    void Refresh();
+    // Any edit, whoever made it (a control, an undo, a value taken): the differences again.
+    void EditApplied(const Edit&, EditOrigin) override { Refresh(); }
+
+    // Whether the voice of this stop differs; the differences of that voice an edit can carry,
+    // taken as one edit of the session (undoable as any other). False when there are none.
+    bool StopDiffers(int stop) const;
+    bool TakeStopDifferences(int stop);
+
+    const ConfigDiff& diff() const { return diff_; }
+    // What B is, as the user knows it: the file's name without its folder and extension.
+    const std::string& label() const { return label_; }
+    const files::ConfigurationFile* other() const { return other_ ? &*other_ : nullptr; }
+
+  private:
+    void Mark();
+    // The index in diff_.voices of the voice the window shows at this stop; -1 for none.
+    int VoiceAt(int stop) const;
+    ConfigurationSide Current() const;
+
+    platform::Host& host_;
+    const COrganLink& link_;
+    CEditSession& session_;
+    const FileWindow& window_;
+    CStopsMapPage& stops_;
+    std::optional<files::ConfigurationFile> other_;
+    std::string label_;
+    ConfigDiff diff_;
+    SetupValueMap setup_;  // the window's setup values the differences were taken with
+};
+
+}  // namespace harmovel

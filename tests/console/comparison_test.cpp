@@ -1,0 +1,179 @@
+// File, Compare With... and View, End Comparison through the window: the Stops MAP marks the
+// stops whose voice differs from the file, and nothing is sent to the organ.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "console/comparison.h"
+#include "file_rig.h"
+#include "resources/context_menus.h"
+#include "support/golden.h"
+#include "views/main_page.h"
+#include "views/stops_map_page.h"
+
+namespace harmovel::test {
+namespace {
+
+using namespace resources;
+
+// The stops whose tabs are marked.
+std::set<int> MarkedStops(FileRig& rig) {
+    std::set<int> out;
+    CStopsMapPage& map = rig.c().stopsMapPage();
+    for (int i = 0; i < map.GetStopTabCount(); ++i)
+        if (map.IsStopTabMarked(i)) out.insert(static_cast<int>(map.GetStopTab(i)->GetValue()));
+    return out;
+}
+
+// The linked organ's configuration with known differences in three stops: a volume, a stop
+// drawn the other way, a voice moved to another stop.
+struct Differences {
+    std::string path;
+    std::set<int> stops;
+};
+Differences EditedFile(FileRig& rig) {
+    files::ConfigurationFile config = rig.Current();
+    std::vector<VoiceEntry*> named;
+    for (Section& s : config.sections)
+        for (VoiceEntry& v : s.voices)
+            if (!v.isFree()) named.push_back(&v);
+    EXPECT_GE(named.size(), 12u);
+    Differences d;
+    named[1]->volume ^= 1;
+    named[5]->active ^= 1;
+    const uint8_t tenth = named[10]->stopNumber, eleventh = named[11]->stopNumber;
+    named[10]->stopNumber = eleventh;  // the two voices trade stops
+    named[11]->stopNumber = tenth;
+    d.stops = {named[1]->stopNumber, named[5]->stopNumber, tenth, eleventh};
+    d.path = rig.folder / "St Mary 2026-11-03.kyl";
+    EXPECT_TRUE(files::SaveConfigurationFile(d.path, config));
+    return d;
+}
+
+TEST(ConsoleComparison, TheStopsThatDifferAreMarkedUntilTheComparisonEnds) {
+    FileRig rig;
+    rig.Link();
+    ASSERT_TRUE(rig.link().linked());
+    ASSERT_NE(rig.MenuItemOf(cmd::kEndComparison), nullptr);
+    EXPECT_FALSE(rig.MenuItemOf(cmd::kEndComparison)->enabled);
+    const Differences d = EditedFile(rig);
+    rig.Sent();
+
+    rig.host.ScriptFile(d.path);
+    rig.Command(cmd::kCompareWith);
+    ASSERT_TRUE(rig.c().comparison().active());
+    EXPECT_EQ(rig.c().comparison().label(), "St Mary 2026-11-03");
+    EXPECT_EQ(MarkedStops(rig), d.stops);
+    EXPECT_TRUE(rig.MenuItemOf(cmd::kEndComparison)->enabled);
+    EXPECT_TRUE(rig.Sent().empty()) << "a comparison sends nothing";
+
+    rig.main().ViewSelector().SetValue(static_cast<float>(CMainPage::kViewStopsMap));
+    EXPECT_TRUE(MatchesGolden(rig.c().surface(), "console_compare_stops"));
+
+    rig.Command(cmd::kEndComparison);
+    EXPECT_FALSE(rig.c().comparison().active());
+    EXPECT_TRUE(MarkedStops(rig).empty());
+    EXPECT_FALSE(rig.MenuItemOf(cmd::kEndComparison)->enabled);
+}
+
+TEST(ConsoleComparison, AnEditThatMatchesTheFileTakesTheMarkAway) {
+    FileRig rig;
+    rig.Link();
+    files::ConfigurationFile config = rig.Current();
+    VoiceEntry* first = nullptr;
+    for (Section& s : config.sections)
+        for (VoiceEntry& v : s.voices)
+            if (!first && !v.isFree()) first = &v;
+    ASSERT_NE(first, nullptr);
+    first->volume ^= 1;
+    const int stop = first->stopNumber;
+    const std::string path = rig.folder / "one.kyl";
+    ASSERT_TRUE(files::SaveConfigurationFile(path, config));
+    ASSERT_TRUE(rig.c().comparison().Start(path));
+    EXPECT_EQ(MarkedStops(rig), std::set<int>{stop});
+    // The organ reports the file's value for that voice: nothing differs any more.
+    VoiceEntry* voice = rig.model()->findByStop(stop);
+    ASSERT_NE(voice, nullptr);
+    voice->volume = first->volume;
+    rig.c().VoiceValueChanged(*voice, kVolume, voice->volume);
+    EXPECT_TRUE(MarkedStops(rig).empty());
+    EXPECT_TRUE(rig.c().comparison().diff().equal());
+}
+
+// Right click on the tab of `stop`, choosing `command` from the menu that opens.
+const platform::Menu& RightClickStop(FileRig& rig, int stop, int command) {
+    CStopsMapPage& map = rig.c().stopsMapPage();
+    const CTabButton* tab = map.FindStopTab(stop);
+    EXPECT_NE(tab, nullptr) << stop;
+    rig.host.ScriptPopupChoice(command);
+    const int x = map.GetLeft() + tab->GetLeft() + 6, y = map.GetTop() + tab->GetTop() + 5;
+    rig.host.events->OnRButtonDown(platform::kMouseRight, x, y);
+    rig.host.events->OnRButtonUp(0, x, y);
+    return rig.host.popups.back().menu;
+}
+
+TEST(ConsoleComparison, TakingAllDifferencesOfAStopIsOneEditTheUserCanUndo) {
+    FileRig rig;
+    rig.Link();
+    rig.main().ViewSelector().SetValue(static_cast<float>(CMainPage::kViewStopsMap));
+    files::ConfigurationFile config = rig.Current();
+    std::vector<VoiceEntry*> named;
+    for (Section& s : config.sections)
+        for (VoiceEntry& v : s.voices)
+            if (!v.isFree()) named.push_back(&v);
+    ASSERT_GE(named.size(), 2u);
+    VoiceEntry* changed = named[0];
+    const VoiceEntry* same = named[1];
+    const int stop = changed->stopNumber;
+    const uint8_t volume = changed->volume, attack = changed->attack;
+    changed->volume ^= 1;
+    changed->attack ^= 1;
+    const std::string path = rig.folder / "two.kyl";
+    ASSERT_TRUE(files::SaveConfigurationFile(path, config));
+    ASSERT_TRUE(rig.c().comparison().Start(path));
+    ASSERT_EQ(MarkedStops(rig), std::set<int>{stop});
+    rig.Sent();
+
+    // A stop that does not differ offers the item greyed; choosing nothing changes nothing.
+    const platform::Menu& plain = RightClickStop(rig, same->stopNumber, 0);
+    ASSERT_FALSE(plain.items.empty());
+    EXPECT_EQ(plain.items.back().command, cmd::kTakeStopDifferences);
+    EXPECT_FALSE(plain.items.back().enabled);
+
+    const platform::Menu& menu = RightClickStop(rig, stop, cmd::kTakeStopDifferences);
+    EXPECT_EQ(menu.items.back().text, "Take all differences of this stop");
+    EXPECT_TRUE(menu.items.back().enabled);
+    const VoiceEntry* voice = rig.model()->findByStop(stop);
+    ASSERT_NE(voice, nullptr);
+    EXPECT_EQ(voice->volume, volume ^ 1);
+    EXPECT_EQ(voice->attack, attack ^ 1);
+    EXPECT_TRUE(MarkedStops(rig).empty());
+    EXPECT_EQ(rig.SentMessages().size(), 2u) << "the volume and the attack";
+
+    // One step back: both values as they were, and the stop differs again.
+    rig.Command(cmd::kUndo);
+    EXPECT_EQ(voice->volume, volume);
+    EXPECT_EQ(voice->attack, attack);
+    EXPECT_EQ(MarkedStops(rig), std::set<int>{stop});
+    EXPECT_EQ(rig.SentMessages().size(), 2u);
+}
+
+TEST(ConsoleComparison, WithoutAConfigurationOrWithABadFileNothingStarts) {
+    FileRig rig;
+    const std::string path = rig.folder / "broken.kyl";
+    WriteBytes(path, {1, 2, 3});
+    rig.host.ScriptFile(path);
+    rig.Command(cmd::kCompareWith);
+    EXPECT_FALSE(rig.c().comparison().active());
+    ASSERT_FALSE(rig.host.messages.empty());
+    EXPECT_EQ(rig.host.messages.back().text, CComparison::kNothingToCompare);
+    rig.Link();
+    rig.host.ScriptFile(path);
+    rig.Command(cmd::kCompareWith);
+    EXPECT_FALSE(rig.c().comparison().active());
+    EXPECT_NE(rig.host.messages.back().text, CComparison::kNothingToCompare);
+    EXPECT_FALSE(rig.host.messages.back().text.empty());
+}
+
+}  // namespace
+}  // namespace harmovel::test
