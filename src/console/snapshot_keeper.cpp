@@ -8,8 +8,11 @@ namespace harmovel {
 
 using Box = platform::MessageKind;
 
-CSnapshotKeeper::CSnapshotKeeper(platform::Host& host, COrganLink& link, const FileWindow& window)
-    : host_(host), link_(link), window_(window) {}
+CSnapshotKeeper::CSnapshotKeeper(platform::Host& host, COrganLink& link, CEditSession& session,
+                                 const FileWindow& window)
+    : host_(host), link_(link), window_(window) {
+    session.AddObserver(*this);
+}
 
 CSnapshotKeeper::~CSnapshotKeeper() = default;
 
@@ -67,6 +70,25 @@ void CSnapshotKeeper::OrganDescribed(OrganModel& organ) {
     recalled_.clear();
     if (library::Library* lib = Library()) recalled_ = lib->Recall(organ);
     KeepOrgan(restored ? library::SnapshotSource::kAfterRestore : library::SnapshotSource::kLinked);
+}
+
+void CSnapshotKeeper::EditApplied(const Edit& edit, EditOrigin) {
+    const OrganModel* organ = link_.organ();
+    if (!organ || recalled_.empty()) return;
+    auto recalledOf = [&](const VoiceAddress& address) -> library::RecalledVoice* {
+        const VoiceEntry* v = FindVoice(*organ, address);
+        for (library::RecalledVoice& r : recalled_)
+            if (v && r.stop == v->stopNumber && r.voiceId == v->voiceId()) return &r;
+        return nullptr;
+    };
+    for (const EditChange& change : edit.changes) {
+        if (const auto* curve = std::get_if<CurveChange>(&change)) {
+            if (library::RecalledVoice* r = recalledOf(curve->voice))
+                (curve->curve == CompCurve::kLevel ? r->levelComp : r->pitchComp) = 0;
+        } else if (const auto* range = std::get_if<KeyRangeChange>(&change)) {
+            if (library::RecalledVoice* r = recalledOf(range->voice)) r->keyRange = 0;
+        }
+    }
 }
 
 std::string CSnapshotKeeper::CurveOrigin(const VoiceEntry& voice, bool level) const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "comm/edit_session.h"
 #include "comm/link_observers.h"
 #include "comm/organ_link.h"
 #include "console/organ_snapshots.h"
@@ -17,7 +18,7 @@ namespace harmovel {
 
 class FileWindow;
 
-class CSnapshotKeeper : public OrganSnapshots, public DescribedOrganObserver {
+class CSnapshotKeeper : public OrganSnapshots, public DescribedOrganObserver, public EditObserver {
   public:
     static constexpr char kNotKeptFormat[] = "Snapshots of the organ are not being kept: %s.";
     static constexpr char kSetOrganIds[] =
@@ -26,7 +27,8 @@ class CSnapshotKeeper : public OrganSnapshots, public DescribedOrganObserver {
     // The L/P EDIT read-out of a curve the library gave: "from the library, 2026-11-03".
     static constexpr char kFromLibraryFormat[] = "from the library, %s";
 
-    CSnapshotKeeper(platform::Host& host, COrganLink& link, const FileWindow& window);
+    // `session`'s edits make a curve or key range the user's own: no longer "from the library".
+    CSnapshotKeeper(platform::Host& host, COrganLink& link, CEditSession& session, const FileWindow& window);
     ~CSnapshotKeeper() override;
 
     // DescribedOrganObserver: the library's curves go into the model, then the organ is kept.
@@ -35,6 +37,8 @@ class CSnapshotKeeper : public OrganSnapshots, public DescribedOrganObserver {
     void KeepOrgan(library::SnapshotSource source) override;
     void KeepReplaced(const files::ConfigurationFile& config) override;
     void ExpectRestoreOf(std::optional<files::ConfigurationFile> sent) override;
+    // EditObserver
+    void EditApplied(const Edit& edit, EditOrigin origin) override;
 
     // The library, opened on first use; nullptr when there is no file for it.
     library::Library* Library();

@@ -89,6 +89,14 @@ TEST_F(ConsoleLibrary, ALinkTakesTheCurvesTheLibraryKnewAndTheStatusLineSaysSo) 
                                  rig.main().GetTop() + level.GetTop() + 8);
     EXPECT_EQ(rig.main().StatusCaption().GetText(),
               "VOICE Level Compensation, from the library, " + library::DateText(1'800'000'000));
+    // A point drawn makes the curve the user's own.
+    const int x = rig.main().GetLeft() + level.GetLeft() + (column.left + column.right) / 2;
+    const int y = rig.main().GetTop() + level.GetTop() + 8;
+    rig.main().ToolStrip().SetValue(CNoteGraph::kToolPoint);
+    rig.host.events->OnLButtonDown(platform::kMouseLeft, x, y);
+    rig.host.events->OnLButtonUp(0, x, y);
+    rig.host.events->OnMouseMove(0, x, y);
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), "VOICE Level Compensation");
     // The pitch curve the library did not know stays not known.
     CNoteGraph& pitch = rig.main().PitchGraph();
     const gfx::Rect p = pitch.ColumnRect(20).Normalized();
