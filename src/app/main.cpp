@@ -4,6 +4,7 @@
 
 #include "app/editor_app.h"
 #include "app/start_options.h"
+#include "qt/deferred_icons.h"
 #include "resources/program_info.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) qtOptions |= argv[i][0] == '-' && argv[i][1] != '-' && argv[i][1] != '\0';
     if (!qtOptions && !harmovel::ParseStartOptions(argc, argv, options, error)) return refuse();
     QApplication qt(argc, argv);  // takes Qt's own options out of argv
+    harmovel::platform::UseDeferredIcons();
 #ifdef HV_DESKTOP_ID
     QGuiApplication::setDesktopFileName(QStringLiteral(HV_DESKTOP_ID));
 #endif

@@ -167,6 +167,34 @@ void COrganLink::EndLink() {
     StopAttemptTimer();
 }
 
+void COrganLink::ClearLinked() {
+    SilenceNote();
+    linked_ = false;
+}
+
+void COrganLink::SetSelectedVoice(VoiceEntry* v) {
+    if (v != selected_) SilenceNote();
+    selected_ = v;
+}
+
+bool COrganLink::SoundNote(int note) {
+    if (note < 0 || note > 127) return false;
+    if (sounding_ && selected_ && sounding_->channel == selected_->channel && sounding_->note == note) return false;
+    SilenceNote();
+    if (!linked_ || !selected_) return false;
+    const SoundingNote n{selected_->channel, static_cast<uint8_t>(note)};
+    if (!Send(BuildNoteOn(n.channel, n.note))) return false;
+    sounding_ = n;
+    return true;
+}
+
+void COrganLink::SilenceNote() {
+    if (!sounding_) return;
+    const SoundingNote n = *sounding_;
+    sounding_.reset();
+    if (linked_) Send(BuildNoteOff(n.channel, n.note));
+}
+
 // While the organ describes itself the time-out counts silence, not the whole description: an
 // organ that stops half-way ends the attempt the way an organ that never answered does. Data
 // bytes without a status byte in front (the buffer wraps every 256) are no message: a line
@@ -179,6 +207,7 @@ void COrganLink::OrganHeard(std::span<const uint8_t> msg) {
 }
 
 void COrganLink::ForgetOrgan() {
+    SilenceNote();
     describing_ = false;
     fromFile_ = false;
     bool had = model_.has_value();
@@ -379,7 +408,7 @@ void COrganLink::OnSection(std::span<const uint8_t> msg) {
     SetTextField(s.entry.name, report->name);
     // The selected voice may live in the array being replaced.
     for (auto& v : s.voices)
-        if (&v == selected_) selected_ = nullptr;
+        if (&v == selected_) SetSelectedVoice(nullptr);
     s.voices.assign(report->voiceCount, VoiceEntry{});
     m.voiceCounters[k] = 0;
     if (observers_.description) observers_.description->SectionNamed(k, FieldText(s.entry.name));

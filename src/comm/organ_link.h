@@ -104,7 +104,8 @@ public:
     // otherwise: the window's title names it beside the organ's.
     void SetLineName(std::string name) { lineName_ = std::move(name); }
     const std::string& lineName() const { return lineName_; }
-    void ClearLinked() { linked_ = false; }
+    // Not linked any more (a note that sounds is ended first).
+    void ClearLinked();
     bool linked() const { return linked_; }
     bool hasOrgan() const { return model_.has_value(); }
     // The model code (bytes 8 and 9 of the identity reply) of the latest organ refused as not
@@ -121,7 +122,19 @@ public:
 
     // Selection is kept here because incoming messages act on the selected voice.
     VoiceEntry* selectedVoice() const { return selected_; }
-    void SetSelectedVoice(VoiceEntry* v) { selected_ = v; }
+    // Another selection ends a note that sounds on the old one first.
+    void SetSelectedVoice(VoiceEntry* v);
+
+    // A note sounded on the organ from the editor (audition), one at a time, on the selected
+    // voice's channel and only while linked. Sounding another note ends the one before; a new
+    // selection, unlinking and forgetting the organ end it too, each with its note off first.
+    // False when nothing was sent (unlinked, no voice selected, the same note sounds already).
+    bool SoundNote(int note);
+    // The note off of the sounding note, if one sounds; it then sounds no more.
+    void SilenceNote();
+    std::optional<int> soundingNote() const {
+        return sounding_ ? std::optional<int>(sounding_->note) : std::nullopt;
+    }
 
     uint8_t splitModeByStop(int stop) const { return stop >= 0 && stop < 128 ? splitModeByStop_[stop] : 0; }
     void SetSplitModeByStop(int stop, uint8_t k) { if (stop >= 0 && stop < 128) splitModeByStop_[stop] = k; }
@@ -213,6 +226,12 @@ private:
     bool LinkWanted() const { return !requester_ || requester_->LinkWanted(); }
     void RestartAttemptTimer();
     void StopAttemptTimer();
+
+    // The note that sounds, with the channel its note on went to.
+    struct SoundingNote {
+        uint8_t channel, note;
+    };
+    std::optional<SoundingNote> sounding_;
 
     LinkObservers observers_;
     LinkRequester* requester_ = nullptr;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "comm/maintenance.h"
+#include "console/audition.h"
 #include "console/comparison.h"
 #include "console/edit_commands.h"
 #include "console/file_commands.h"
@@ -23,7 +24,7 @@ namespace harmovel {
 CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages,
                                CLinkController& line, CEditSession& session, CEditCommands& edits,
                                CFileCommands& files, CReportCommand& report, CLibraryBrowser& library,
-                               CMaintenance& maintenance, CComparison& comparison)
+                               CMaintenance& maintenance, CComparison& comparison, CAudition& audition)
     : host_(host),
       dialogs_(dialogs),
       pages_(pages),
@@ -34,7 +35,8 @@ CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialo
       report_(report),
       library_(library),
       maintenance_(maintenance),
-      comparison_(comparison) {}
+      comparison_(comparison),
+      audition_(audition) {}
 
 void CCommandRouter::SetStartMenuBar() {
     host_.SetMenuBar(resources::MainMenu(false));
@@ -119,6 +121,7 @@ void CCommandRouter::OnCommand(int command) {
             if (!line_.attempting()) edits_.Redo();
             return;
         case c::kConfiguration: line_.RunConfiguration(); return;
+        case c::kAudition: audition_.Toggle(); return;
         case c::kOpen: files_.Open(); return;
         case c::kSave: files_.Save(); return;
         case c::kExport: files_.Export(); return;
@@ -160,6 +163,7 @@ bool CCommandRouter::IsCommandChecked(int command) const {
         case c::kViewStopsMap: return v == CMainPage::kViewStopsMap;
         case c::kViewSetup: return v == CMainPage::kViewSetup;
         case c::kLinkToOrgan: return static_cast<int>(pages_.main().LinkSwitch().GetValue()) != 0;
+        case c::kAudition: return audition_.enabled();
         default: return false;
     }
 }

@@ -16,13 +16,15 @@ class CMaintenance;
 class CComparison;
 class CEditSession;
 class CEditCommands;
+class CAudition;
 class CReportCommand;
 
 class CCommandRouter {
 public:
     CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages, CLinkController& line,
                    CEditSession& session, CEditCommands& edits, CFileCommands& files, CReportCommand& report,
-                   CLibraryBrowser& library, CMaintenance& maintenance, CComparison& comparison);
+                   CLibraryBrowser& library, CMaintenance& maintenance, CComparison& comparison,
+                   CAudition& audition);
 
     // The bar the window starts with.
     void SetStartMenuBar();
@@ -54,6 +56,7 @@ private:
     CLibraryBrowser& library_;
     CMaintenance& maintenance_;
     CComparison& comparison_;
+    CAudition& audition_;
     bool organFinishing_ = false;
 };
 

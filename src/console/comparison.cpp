@@ -2,14 +2,16 @@
 
 #include "comm/edit_session.h"
 #include "console/file_commands.h"
+#include "console/parameter_tags.h"
 #include "model/diff_edits.h"
+#include "views/param_edit_page.h"
 #include "views/stops_map_page.h"
 
 namespace harmovel {
 
 CComparison::CComparison(platform::Host& host, const COrganLink& link, CEditSession& session,
-                         const FileWindow& window, CStopsMapPage& stops)
-    : host_(host), link_(link), session_(session), window_(window), stops_(stops) {
+                         const FileWindow& window, CStopsMapPage& stops, CParamEditPage& paramEdit)
+    : host_(host), link_(link), session_(session), window_(window), stops_(stops), paramEdit_(paramEdit) {
     session_.AddObserver(*this);
 }
 
@@ -94,6 +96,41 @@ void CComparison::Mark() {
         if (index >= 0) marked[static_cast<size_t>(index)] = true;
     }
     for (size_t i = 0; i < marked.size(); ++i) stops_.SetStopTabMarked(static_cast<int>(i), marked[i]);
+    // The Param EDIT knobs of the selected voice whose value differs.
+    for (int f = kVolume; f <= kKeyRangeUp; ++f)
+        if (CControl* knob = paramEdit_.FindControl(VoiceFieldTag(static_cast<VoiceField>(f))))
+            knob->SetMark(OtherValue(static_cast<VoiceField>(f)) ? CStopsMapPage::kDifferenceMark : gfx::kNoColour);
+}
+
+bool CComparison::TakeOtherValue(VoiceField field) {
+    const VoiceEntry* selected = link_.selectedVoice();
+    const std::optional<int> other = OtherValue(field);
+    if (!selected || !other) return false;
+    const VoiceDiff& d = diff_.voices[static_cast<size_t>(VoiceAt(selected->stopNumber))];
+    const VoiceEntry* theirs = d.addressB ? FindVoice(other_->sections, *d.addressB) : nullptr;
+    Edit edit;
+    if (field == kKeyRangeLow || field == kKeyRangeUp) {
+        if (!theirs) return false;
+        edit.changes.push_back(KeyRangeChange{AddressOf(*selected), {selected->keyRangeLow, selected->keyRangeUp},
+                                              {theirs->keyRangeLow, theirs->keyRangeUp}});
+    } else {
+        edit.changes.push_back(VoiceValueChange{AddressOf(*selected), field, VoiceFieldValue(*selected, field),
+                                                static_cast<uint8_t>(*other)});
+    }
+    const bool taken = session_.Apply(edit, EditOrigin::kComparison);
+    Refresh();
+    return taken;
+}
+
+std::optional<int> CComparison::OtherValue(VoiceField field) const {
+    const VoiceEntry* selected = link_.selectedVoice();
+    if (!other_ || !selected) return std::nullopt;
+    const int index = VoiceAt(selected->stopNumber);
+    if (index < 0) return std::nullopt;
+    for (const FieldDiff& f : diff_.voices[static_cast<size_t>(index)].fields)
+        if (f.parameter == field)
+            if (const int* b = std::get_if<int>(&f.b)) return *b;
+    return std::nullopt;
 }
 
 }  // namespace harmovel

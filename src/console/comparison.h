@@ -15,6 +15,7 @@
 
 namespace harmovel {
 
+class CParamEditPage;
 class CStopsMapPage;
 class FileWindow;
 
@@ -25,7 +26,7 @@ class CComparison : public EditObserver {
         "There is no configuration to compare with: link to the organ or open a file first. ";
 
     CComparison(platform::Host& host, const COrganLink& link, CEditSession& session, const FileWindow& window,
-                CStopsMapPage& stops);
+                CStopsMapPage& stops, CParamEditPage& paramEdit);
 
     // File, Compare With...: asks for the file and compares (see Start).
     void CompareWithFile();
@@ -48,7 +49,13 @@ class CComparison : public EditObserver {
     // Whether the voice of this stop differs; the differences of that voice an edit can carry,
     // taken as one edit of the session (undoable as any other). False when there are none.
     bool StopDiffers(int stop) const;
+    // The parameter field of the selected voice as the other configuration has it, where it
+    // differs; nothing where it does not (or no comparison is on).
+    std::optional<int> OtherValue(VoiceField field) const;
     bool TakeStopDifferences(int stop);
+    // The other configuration's value of this field of the selected voice, as one edit (a key
+    // range end takes the other's whole key range). False when it does not differ.
+    bool TakeOtherValue(VoiceField field);
 
     const ConfigDiff& diff() const { return diff_; }
     // What B is, as the user knows it: the file's name without its folder and extension.
@@ -66,6 +73,7 @@ class CComparison : public EditObserver {
     CEditSession& session_;
     const FileWindow& window_;
     CStopsMapPage& stops_;
+    CParamEditPage& paramEdit_;
     std::optional<files::ConfigurationFile> other_;
     std::string label_;
     ConfigDiff diff_;

@@ -11,6 +11,7 @@
 #include "model/rules.h"
 #include "console/parameter_tags.h"
 #include "console/status_text.h"
+#include "resources/context_menus.h"
 #include "resources/fonts.h"
 #include "resources/pictures_install.h"
 #include "resources/strings.h"
@@ -53,17 +54,36 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       engine_(link_, transferHost_, transferDialogs_),
       snapshots_(host_, link_, session_, *this),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, snapshots_),
-      reportCommand_(host_, link_, port_, *this),
-      comparison_(host_, link_, session_, *this, *stopsMap_),
+      reportCommand_(host_, link_, port_, fileCommands_, *this),
+      comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_),
       libraryBrowser_(host_, link_, snapshots_, fileCommands_),
       commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, libraryBrowser_,
-                maintenance_, comparison_) {
+                maintenance_, comparison_, audition_),
+      audition_(host_, link_, *mainPage_, paramEdit_) {
     link_.SetObservers(
         {.description = this, .voices = this, .playing = this, .setup = this, .state = this, .described = &snapshots_});
     // The library window's Compare compares the window's configuration with the snapshot.
     libraryBrowser_.SetCompare([this](const files::ConfigurationFile& other, const std::string& name) {
         comparison_.StartWith(other, name);
         commands_.UpdateFileCommands();
+    });
+    // The pages say what the user committed in the organ's terms; each becomes an edit, and a
+    // comparison follows the configuration it changed.
+    paramEdit_.SetFieldCommitted([this](VoiceField field) {
+        voiceEditor_.CommitField(field);
+        comparison_.Refresh();
+    });
+    mainPage_->SetCurveCommitted([this](CompCurve curve) {
+        voiceEditor_.CommitCurve(curve);
+        comparison_.Refresh();
+    });
+    mainPage_->SetActiveClicked([this] {
+        voiceEditor_.ActiveClicked();
+        comparison_.Refresh();
+    });
+    setup_.SetSettingCommitted([this](const SetupParameter& setting, int value) {
+        CommitSetting(setting, value);
+        comparison_.Refresh();
     });
     port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
     // The transfers hear the File Dump and the organ's transfer reports; the rest goes on to the
@@ -150,13 +170,18 @@ void CConsole::SetLibraryWindowMaker(platform::LibraryWindowMaker* maker) {
 int CConsole::view() const { return mainPage_->SelectedView(); }
 
 // Whatever a press edits until its release is one step.
+// What the pointer holds after each of its events is what audition sounds.
 void CConsole::OnLButtonDown(unsigned flags, int x, int y) {
     editCommands_.BeginGesture();
+    choosingTestNote_ = (flags & platform::kMouseControl) != 0;
     stack_.LButtonDown(flags, x, y);
+    audition_.FollowPointer();
 }
 
 void CConsole::OnLButtonUp(unsigned flags, int x, int y) {
     stack_.LButtonUp(flags, x, y);
+    choosingTestNote_ = false;
+    audition_.FollowPointer();
     editCommands_.EndGesture();
 }
 
@@ -166,7 +191,10 @@ void CConsole::OnRButtonDown(unsigned flags, int x, int y) { stack_.RButtonDown(
 
 void CConsole::OnRButtonUp(unsigned flags, int x, int y) { stack_.RButtonUp(flags, x, y); }
 
-void CConsole::OnMouseMove(unsigned flags, int x, int y) { stack_.MouseMove(flags, x, y); }
+void CConsole::OnMouseMove(unsigned flags, int x, int y) {
+    stack_.MouseMove(flags, x, y);
+    audition_.FollowPointer();
+}
 
 void CConsole::OnKeyDown(unsigned key, unsigned repeat, unsigned flags) {
     if (key == platform::kKeyNumpadAdd) {
@@ -185,6 +213,7 @@ void CConsole::OnSystemCommand() {
 }
 
 void CConsole::OnClose() {
+    audition_.Silence();
     line_.WriteSettings();
     ForgetOrgan();
 }
@@ -213,7 +242,10 @@ void CConsole::OnChildChanged(int32_t tag) {
         return;   // the status line follows inside, only when the choice was taken
     }
     switch (tag) {
-        case CMainPage::kTagViewSelector: SwitchView(mainPage_->SelectedView()); break;
+        case CMainPage::kTagViewSelector:
+            audition_.Silence();
+            SwitchView(mainPage_->SelectedView());
+            break;
         case CMainPage::kTagActive: break;
         case CMainPage::kTagLevelGraph: voiceEditor_.GraphEdited(CompCurve::kLevel); break;
         case CMainPage::kTagPitchGraph: voiceEditor_.GraphEdited(CompCurve::kPitch); break;
@@ -257,14 +289,7 @@ void CConsole::OnChildChanged(int32_t tag) {
 }
 
 void CConsole::OnChildClicked(int32_t tag) {
-    switch (tag) {
-        case CMainPage::kTagActive: voiceEditor_.ActiveClicked(); break;
-        case CMainPage::kTagStore: maintenance_.storeToOrgan(); break;
-        default:
-            // The master delay switch sends when clicked.
-            if (auto p = FindSetupParam(tag); p && p->sentOnClick) CommitSetupValue(tag);
-            break;
-    }
+    if (tag == CMainPage::kTagStore) maintenance_.storeToOrgan();
 }
 
 void CConsole::OnChildLButtonDown(int32_t tag, unsigned, int, int) {
@@ -286,6 +311,13 @@ void CConsole::OnChildRButton(int32_t tag, unsigned, int x, int y) {
         stopMenu_.OnStopTab(tag - CStopsMapPage::kTagFirstStopTab, x, y);
     } else if (tag >= CStopsMapPage::kTagFirstSectionTab && tag < CStopsMapPage::kTagFirstStopTab) {
         stopMenu_.OnSectionTab(tag - CStopsMapPage::kTagFirstSectionTab, x, y);
+    } else if (const VoiceControl* control = FindVoiceControl(tag); control && control->field) {
+        // A knob whose value differs in a comparison offers the other value.
+        const CControl* knob = FindControl(tag);
+        if (!knob || !comparison_.OtherValue(*control->field)) return;
+        const gfx::Point at = knob->ClientPoint(x, y);
+        if (host_.TrackPopupMenu(resources::TakeOtherValueMenu(), at.x, at.y) == resources::cmd::kTakeOtherValue)
+            comparison_.TakeOtherValue(*control->field);
     }
 }
 
@@ -293,30 +325,26 @@ void CConsole::ImportVoice(int stopNumber) { fileCommands_.ImportVoice(stopNumbe
 
 void CConsole::ImportGroup() { fileCommands_.ImportGroup(); }
 
-void CConsole::OnChildCommit(int32_t tag) {
-    if (FindVoiceControl(tag)) {
-        voiceEditor_.Commit(tag);
-    } else if (auto p = FindSetupParam(tag); p && !p->sentOnClick) {
-        CommitSetupValue(tag);
-    }
-    comparison_.Refresh();
-}
-
-void CConsole::CommitSetupValue(int32_t tag) {
-    auto p = FindSetupParam(tag);
-    CControl* c = FindControl(tag);
+void CConsole::CommitSetting(const SetupParameter& setting, int value) {
     const OrganModel* organ = link_.organ();
-    if (!p || !c || !organ) return;
-    const auto known = organ->setup.find(p->send);
-    const int before = known != organ->setup.end() ? known->second : p->initial;
-    session_.Apply(Edit{{SetupValueChange{p->send, before, static_cast<int>(c->GetValue())}}});
+    if (!organ) return;
+    const auto known = organ->setup.find(setting);
+    const int before = known != organ->setup.end() ? known->second : SetupValueLimits(setting).initial;
+    session_.Apply(Edit{{SetupValueChange{setting, before, value}}});
 }
 
+// A key pressed with Ctrl chooses the test note instead of sounding.
 void CConsole::OnNoteOn(int32_t, int note) {
+    if (choosingTestNote_) {
+        audition_.ChooseTestNote(note);
+        mainPage_->SetStatus(resources::kTestNoteCaption, NoteName(audition_.testNote()));
+        return;
+    }
     if (link_.linked()) link_.SendNoteOn(note);
 }
 
 void CConsole::OnNoteOff(int32_t, int note) {
+    if (choosingTestNote_ && note == audition_.testNote()) return;   // it never sounded
     if (link_.linked()) link_.SendNoteOff(note);
 }
 
@@ -327,6 +355,7 @@ void CConsole::OnNoteOff(int32_t, int note) {
 void CConsole::PortDisconnected(const std::string& reason) {
     // A transfer ends with the line (the notice below says why), and a configuration read from
     // a file stays: it is the file's, not the organ's.
+    audition_.Silence();
     if (engine_.running()) engine_.Cancel();
     if (LinkSwitchOn()) link_.modelFromFile() ? UnlinkKeepingModel() : SetLinkSwitch(0);
     mainPage_->ShowStatusMessage(kPortDisconnectedText);
@@ -504,10 +533,12 @@ void CConsole::ShowVoiceChange(VoiceEntry& voice, int view) {
     SetStopTabOn(voice.stopNumber, voice.active != 0);
     if (this->view() != view) mainPage_->ViewSelector().SetValue(static_cast<float>(view));
     StatusText(CMainPage::kTagStopNumber);
+    comparison_.Refresh();
 }
 
 void CConsole::ShowSetupChange(const SetupParameter& setting, int value) {
     SetupValueChanged(setting, value);
+    comparison_.Refresh();
     if (view() != CMainPage::kViewSetup) mainPage_->ViewSelector().SetValue(static_cast<float>(CMainPage::kViewSetup));
 }
 
@@ -577,7 +608,16 @@ void CConsole::StatusText(int tag) {
             }
             break;
     }
-    if (auto text = BuildStatusText(tag, in)) m.SetStatus(text->caption, text->value);
+    auto text = BuildStatusText(tag, in);
+    if (!text) return;
+    // A value that differs in a comparison: both, the window's and the other configuration's.
+    const VoiceControl* control = FindVoiceControl(tag);
+    const VoiceEntry* voice = link_.selectedVoice();
+    if (control && control->field && voice)
+        if (const std::optional<int> other = comparison_.OtherValue(*control->field))
+            text = ComparedValueText(text->value, VoiceValueText(*control->field, VoiceFieldValue(*voice, *control->field)),
+                                     VoiceValueText(*control->field, *other), comparison_.label());
+    m.SetStatus(text->caption, text->value);
 }
 
 void CConsole::HoverText(int tag) {

@@ -13,6 +13,7 @@
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
 #include "comm/transfer_engine.h"
+#include "console/audition.h"
 #include "console/command_router.h"
 #include "console/comparison.h"
 #include "console/edit_commands.h"
@@ -104,6 +105,7 @@ public:
     bool IsCommandChecked(int command) override;
     void OnSystemCommand() override;
     void OnClose() override;
+    void OnFocusLost() override { audition_.Silence(); }
 
     // ---- CPanelOwner
     void RepaintRect(const gfx::Rect& r) override;
@@ -119,7 +121,6 @@ public:
     void OnChildDblClk(int32_t tag, unsigned flags, int x, int y) override;
     void OnChildHover(int32_t tag, unsigned flags, int x, int y) override;
     void OnChildRButton(int32_t tag, unsigned flags, int x, int y) override;
-    void OnChildCommit(int32_t tag) override;
     void OnNoteOn(int32_t tag, int note) override;
     void OnNoteOff(int32_t tag, int note) override;
 
@@ -153,6 +154,8 @@ public:
     int view() const override;
     // The control with this tag on any page of the page table, or nullptr.
     CControl* FindControl(int32_t tag) override { return stack_.FindControl(tag); }
+    // A comparison marks the knobs of the voice shown.
+    void VoiceSelected(const VoiceEntry&) override { comparison_.Refresh(); }
 
     // ---- StopMenuActions
     void ImportVoice(int stopNumber) override;
@@ -187,6 +190,7 @@ public:
     CSerialPort& port() { return port_; }
     CLinkController& lineToOrgan() { return line_; }
     CCommandRouter& commands() { return commands_; }
+    CAudition& audition() { return audition_; }
     CMainPage& mainPage() { return *mainPage_; }
     CStopsMapPage& stopsMapPage() { return *stopsMap_; }
     CAboutPanel& aboutPanel() { return *about_; }
@@ -230,7 +234,8 @@ private:
     void PortDisconnected(const std::string& reason);
     void SwitchView(int view) { stack_.SwitchView(view); }
     void SelectSectionVoice(int section, int item);
-    void CommitSetupValue(int32_t tag);
+    // A setting the Setup page committed, as an edit.
+    void CommitSetting(const SetupParameter& setting, int value);
 
     platform::Host& host_;
     platform::DialogHost* dialogs_;
@@ -266,6 +271,8 @@ private:
     CComparison comparison_;
     CLibraryBrowser libraryBrowser_;
     CCommandRouter commands_;
+    CAudition audition_;
+    bool choosingTestNote_ = false;   // the press began with Ctrl: a key chosen is the test note
 };
 
 }  // namespace harmovel

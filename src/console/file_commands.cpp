@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "comm/group_upload.h"
+#include "model/config_diff.h"
+#include "model/diff_edits.h"
 #include "comm/maintenance.h"
 #include "comm/organ_link.h"
 #include "comm/transfer_engine.h"
@@ -146,22 +148,40 @@ bool CFileCommands::OpenPath(const std::string& path) {
     if (!read.config) return Notice(read.message);
     const bool wasLinked = link_.linked() && link_.hasOrgan();
     OrganInfo organ{};
-    // What the organ holds, kept in the library before an upload replaces it.
-    std::optional<files::ConfigurationFile> replaced;
+    std::optional<files::ConfigurationFile> organNow;
     if (wasLinked) {
         organ = link_.organ()->info;
-        window_.StoreSelectedVoice();
-        replaced = files::ConfigurationOf(*link_.organ(), window_.SetupOptions(), window_.SetupValues());
+        organNow = files::ConfigurationOf(*link_.organ(), window_.SetupOptions(), window_.SetupValues());
     }
     window_.ShowConfiguration(*read.config);
+    openedPath_ = path;
     if (!wasLinked) return true;
     if (Ask(files::kAskUploadConfiguration) && Ask(files::ConfigUploadQuestion(organ, *read.config))) {
-        snapshots_.KeepReplaced(*replaced);
-        UploadConfiguration();
+        snapshots_.KeepReplaced(*organNow);
+        // Either way the next link shows the organ holding what the file knew.
+        snapshots_.ExpectRestoreOf(*read.config);
+        if (!SendDifferences(*organNow, *read.config)) UploadConfiguration();
     } else {
         window_.UnlinkKeepingModel();
         host_.ShowMessage(Box::kInformation, files::kNotUploaded);
     }
+    return true;
+}
+
+bool CFileCommands::SendDifferences(const files::ConfigurationFile& organ, const files::ConfigurationFile& file) {
+    const ConfigurationSide a{organ.info, organ.sections, organ.setup}, b{file.info, file.sections, file.setup};
+    const DiffEdits edits = EditsOf(DiffConfigurations(a, b), a, b);
+    // What no message sets (a name, a voice moved or added) needs the whole upload.
+    if (edits.edit.empty() || !edits.complete()) return false;
+    const size_t n = edits.edit.changes.size();
+    if (host_.AskChoice(FormatText(files::kAskSendDifferencesFormat, n), FormatText(files::kSendDifferencesFormat, n),
+                        files::kUploadWhole) != MessageAnswer::kYes)
+        return false;
+    if (!link_.organ() || !link_.modelFromFile()) return true;  // replaced while the question was up
+    link_.SendEdit(edits.edit);
+    // Off and on again, as after an upload: the editor reads what the organ now holds.
+    window_.SetLinkSwitch(0);
+    window_.SetLinkSwitch(1);
     return true;
 }
 
@@ -205,6 +225,7 @@ bool CFileCommands::OpenHandedOver(const std::string& path) {
     if (!read.config) return Notice(read.message);
     window_.SetLinkSwitch(0);
     window_.ShowConfiguration(*read.config);
+    openedPath_ = path;
     return true;
 }
 

@@ -95,6 +95,9 @@ class CFileCommands {
 
     // A command is running (it may be waiting in one of its dialogs or transfers).
     bool busy() const { return busy_ > 0; }
+    // The configuration file opened last; the model is that file's while the link says it is
+    // from a file.
+    const std::string& openedPath() const { return openedPath_; }
 
   private:
     struct Busy;
@@ -102,6 +105,10 @@ class CFileCommands {
     void UploadConfiguration();
     // The linked organ into the library, as the state a command is about to overwrite.
     void KeepBeforeOverwrite();
+    // After Open while linked: where every difference from the organ (`organ`, as it was before
+    // the file took its place) can be sent as it is, offers to send only those; true when it
+    // did (or the organ went meanwhile), false for the whole upload.
+    bool SendDifferences(const files::ConfigurationFile& organ, const files::ConfigurationFile& file);
     bool Notice(const char* text);
     bool Ask(const std::string& text);
 
@@ -113,6 +120,7 @@ class CFileCommands {
     FileWindow& window_;
     OrganSnapshots& snapshots_;
     int busy_ = 0;
+    std::string openedPath_;
 };
 
 }  // namespace harmovel

@@ -114,12 +114,6 @@ bool VoiceControlShown(int32_t tag, int voiceType) {
     return c->curve || VoiceFieldShown(*c->field, voiceType);
 }
 
-std::vector<VoiceSend> VoiceCommitPlan(int32_t tag) {
-    const VoiceControl* c = FindVoiceControl(tag);
-    if (!c) return {};
-    return c->curve ? VoiceCommitPlan(*c->curve) : VoiceCommitPlan(*c->field);
-}
-
 std::optional<SetupParam> FindSetupParam(int32_t tag) {
     const SetupGroup* g = FindGroup(tag);
     if (!g) return std::nullopt;
@@ -185,6 +179,11 @@ class SetupTableForPage final : public SetupControlTable {
     }
     bool ControlExists(const LayoutOptions& options, int32_t tag) const override {
         return SetupControlExists(options, tag);
+    }
+    std::optional<Setting> ControlSetting(int32_t tag) const override {
+        const std::optional<SetupParam> p = FindSetupParam(tag);
+        if (!p || p->send.message == SetupMessage::None) return std::nullopt;
+        return Setting{p->send, p->sentOnClick};
     }
 };
 

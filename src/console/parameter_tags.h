@@ -2,7 +2,7 @@
 // The one table that maps organ parameters to widget tags. The link reports what changed in
 // the organ's terms (a voice field, a curve, a setup setting); the views know only their own
 // widgets' tags; this table is where the two meet, both ways: an organ report finds the control
-// that shows it, a control's commit finds what it sends.
+// that shows it, and the Setup page learns which setting each of its controls commits.
 //
 // Adding a voice parameter: a VoiceField in model/records.h with its rule in model/rules.cpp,
 // a tag and a row in the Param EDIT view's knob table (views/param_edit_knobs.h); the voice
@@ -38,8 +38,6 @@ int32_t VoiceFieldTag(VoiceField field);
 int32_t CompCurveTag(CompCurve curve);
 // Whether the control is shown for a voice of this type.
 bool VoiceControlShown(int32_t tag, int voiceType);
-// What committing the control with this tag sends, in order; empty for other tags.
-std::vector<VoiceSend> VoiceCommitPlan(int32_t tag);
 
 // ---- Setup settings
 

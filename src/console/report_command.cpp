@@ -11,8 +11,15 @@
 namespace harmovel {
 
 CReportCommand::CReportCommand(platform::Host& host, const COrganLink& link, const CSerialPort& port,
-                               FileWindow& window)
-    : host_(host), link_(link), port_(port), window_(window) {}
+                               const CFileCommands& files, FileWindow& window)
+    : host_(host), link_(link), port_(port), files_(files), window_(window) {}
+
+// Where the configuration in the window came from.
+std::string CReportCommand::Origin() const {
+    if (link_.linked()) return report::OrganOrigin(port_.portName());
+    if (link_.modelFromFile() && !files_.openedPath().empty()) return report::FileOrigin(files_.openedPath());
+    return report::text::kFromEditor;
+}
 
 void CReportCommand::Export() {
     if (!link_.organ()) return;
@@ -28,7 +35,7 @@ void CReportCommand::Export() {
     const files::ConfigurationFile config =
         files::ConfigurationOf(*organ, window_.SetupOptions(), window_.SetupValues());
     report::ReportInput input;
-    input.organ = {&config, link_.linked() ? report::OrganOrigin(port_.portName()) : report::text::kFromEditor};
+    input.organ = {&config, Origin()};
     input.date = report::ReportDate(std::time(nullptr));
     if (files::SaveResult r = report::SaveVoicingReport(*path, input); !r)
         host_.ShowMessage(platform::MessageKind::kNotice, files::SaveFailureText(r.reason));

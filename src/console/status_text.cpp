@@ -172,6 +172,14 @@ std::optional<StatusText> BuildStatusText(int tag, const StatusInput& in) {
     return std::nullopt;
 }
 
+StatusText ComparedValueText(const std::string& value, const std::string& now, const std::string& other,
+                             const std::string& otherName) {
+    const size_t colon = value.find(':');
+    const std::string caption = colon == std::string::npos ? value : value.substr(0, colon);
+    return {FormatText("%s: %s now,", caption.c_str(), now.c_str()),
+            FormatText("%s in %s", other.c_str(), otherName.c_str())};
+}
+
 std::optional<std::string> BuildHoverText(int tag, const HoverInput& in) {
     const std::string note = Note(kFirstCompNote + in.noteIndex);
     switch (tag) {

@@ -44,6 +44,11 @@ struct StatusText {
 
 // Caption and value for the control with this tag; nullopt when the status line stays as it is.
 std::optional<StatusText> BuildStatusText(int tag, const StatusInput& in);
+// A value's status text while a comparison is on and the value differs: the caption of `value`
+// (up to its colon) with both values over the two lines, "Volume: +0 now," and
+// "-2 in St Mary 2026-11-03".
+StatusText ComparedValueText(const std::string& value, const std::string& now, const std::string& other,
+                             const std::string& otherName);
 
 struct HoverInput {
     int noteIndex = 0;       // key index or graph column, counted from note 30

@@ -43,6 +43,7 @@ void CVoiceEditor::SelectStopIndex(int i) {
     ShowHeader(v);
     window_.SetStatusEnabled(true);
     link_.SetSelectedVoice(v);
+    if (v) window_.VoiceSelected(*v);
 }
 
 bool CVoiceEditor::SelectSectionVoice(int section, int item) {
@@ -60,6 +61,7 @@ bool CVoiceEditor::ShowVoice(VoiceEntry& v) {
     LoadVoice(&v);
     ShowHeader(&v);
     link_.SetSelectedVoice(&v);
+    window_.VoiceSelected(v);
     return true;
 }
 
@@ -81,6 +83,7 @@ void CVoiceEditor::SelectVoice(VoiceEntry& voice) {
     LoadVoice(&voice);
     ShowHeader(&voice);
     link_.SetSelectedVoice(&voice);
+    window_.VoiceSelected(voice);
 }
 
 void CVoiceEditor::SelectFirstVoice() {
@@ -195,12 +198,12 @@ bool CVoiceEditor::ActiveClicked() {
     return true;
 }
 
-Edit CVoiceEditor::CommitEdit(int32_t tag) const {
+Edit CVoiceEditor::CommitEdit(const std::vector<VoiceSend>& plan) const {
     Edit edit;
     VoiceEntry* v = selected();
     if (!v) return edit;
     const VoiceAddress a = AddressOf(*v);
-    for (const VoiceSend& send : VoiceCommitPlan(tag)) {
+    for (const VoiceSend& send : plan) {
         switch (send.kind) {
             case VoiceSend::Parameter: {
                 auto field = VoiceFieldOfCode(static_cast<uint8_t>(send.code));
@@ -238,8 +241,8 @@ Edit CVoiceEditor::CommitEdit(int32_t tag) const {
     return edit;
 }
 
-void CVoiceEditor::Commit(int32_t tag) {
-    const Edit edit = CommitEdit(tag);
+void CVoiceEditor::Commit(const std::vector<VoiceSend>& plan) {
+    const Edit edit = CommitEdit(plan);
     if (edit.empty()) return;
     session_.Apply(edit);
     // What the step took is now its before-value: the next stroke starts from the record.

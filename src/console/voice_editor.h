@@ -35,6 +35,8 @@ public:
     virtual int view() const = 0;
     // The control with this tag on any page, or nullptr.
     virtual CControl* FindControl(int32_t tag) = 0;
+    // The voice the controls show is another one now.
+    virtual void VoiceSelected(const VoiceEntry& voice) = 0;
 };
 
 class CVoiceEditor {
@@ -70,11 +72,12 @@ public:
     // The Active switch was clicked: the stop tab follows and the stop switch is an edit; true
     // when a voice is selected.
     bool ActiveClicked();
-    // A voice control committed: what its parameter carries (VoiceCommitPlan) becomes one edit
-    // of the selected voice, applied by the session (which sends it while linked).
-    void Commit(int32_t tag);
-    // The edit a commit of the control makes, from the record (before) and the controls (after).
-    Edit CommitEdit(int32_t tag) const;
+    // A knob or a graph committed: what its field or curve carries (VoiceCommitPlan) becomes
+    // one edit of the selected voice, applied by the session (which sends it while linked).
+    void CommitField(VoiceField field) { Commit(VoiceCommitPlan(field)); }
+    void CommitCurve(CompCurve curve) { Commit(VoiceCommitPlan(curve)); }
+    // The edit a commit makes, from the record (before) and the controls (after).
+    Edit CommitEdit(const std::vector<VoiceSend>& plan) const;
 
     // ---- The organ changed the selected voice (the record holds the new values already)
     void ShowValue(VoiceField field, int value);
@@ -88,6 +91,7 @@ public:
 
 private:
     static size_t Index(CompCurve c) { return c == CompCurve::kLevel ? 0 : 1; }
+    void Commit(const std::vector<VoiceSend>& plan);
     int ControlValue(VoiceField field) const;
 
     VoiceEditorWindow& window_;

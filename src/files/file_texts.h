@@ -32,6 +32,13 @@ inline constexpr char kAskOrganCurvesFormat[] =
     "The file does not know the compensation curves or key ranges of %d voices: the organ has its own. \n"
     "Keep the organ's curves, or send neutral curves and the whole compass to those voices? ";
 inline constexpr char kKeepOrganCurves[] = "Keep the organ's curves";
+// Before a configuration upload, when every difference between the organ and the file can be
+// sent as it is (%zu of them); the two answers, the first the default.
+inline constexpr char kAskSendDifferencesFormat[] =
+    "The organ differs from the file in %zu values, which can be sent one by one. \n"
+    "Send only the differences, or upload the whole configuration? ";
+inline constexpr char kSendDifferencesFormat[] = "Send the %zu differences";
+inline constexpr char kUploadWhole[] = "Upload all";
 inline constexpr char kResetOrganCurves[] = "Send neutral curves";
 inline constexpr char kAskVoiceLostFormat[] = "The voice  %s  will be lost. Are you sure? ";
 inline constexpr char kAskGroupUpload[] =

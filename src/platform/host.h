@@ -162,6 +162,8 @@ class WindowEvents {
     virtual void OnSystemCommand() = 0;
     // The window is closing: the last moment to write settings back.
     virtual void OnClose() = 0;
+    // The window is no longer the active one: keys and the pointer go elsewhere from now on.
+    virtual void OnFocusLost() = 0;
 };
 
 class Host : public Timers {

@@ -282,7 +282,12 @@ void ConsoleWindow::closeEvent(QCloseEvent* event) {
 
 void ConsoleWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || events_ == nullptr) return;
+    if (events_ == nullptr) return;
+    if (event->type() == QEvent::ActivationChange) {
+        if (!isActiveWindow()) events_->OnFocusLost();
+        return;
+    }
+    if (event->type() != QEvent::WindowStateChange) return;
     const auto* change = static_cast<QWindowStateChangeEvent*>(event);
     const Qt::WindowStates was = change->oldState() & ~Qt::WindowActive;
     const Qt::WindowStates now = windowState() & ~Qt::WindowActive;

@@ -25,7 +25,7 @@ inline constexpr char kReportDefaultExtension[] = "*.html";
 // Where the data came from.
 inline constexpr char kFromFileFormat[] = "configuration file %s";
 inline constexpr char kFromOrganFormat[] = "the organ linked on %s";
-inline constexpr char kFromEditor[] = "the configuration in the editor, not linked";
+inline constexpr char kFromEditor[] = "the configuration in the editor, not linked";  // none of those
 
 // The sections and their stops.
 inline constexpr char kSectionFormat[] = "Section %d: %s";

@@ -60,6 +60,12 @@ void AddTakeStopDifferences(Menu& menu, bool stopDiffers) {
     menu.items.push_back(std::move(take));
 }
 
+Menu TakeOtherValueMenu() {
+    Menu m;
+    m.items = {MenuItem::Command(cmd::kTakeOtherValue, "Take the other value")};
+    return m;
+}
+
 Menu SectionMenu() {
     Menu m;
     m.items = {MenuItem::Command(cmd::kGroupImport, "Group...")};

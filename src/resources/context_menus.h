@@ -19,6 +19,7 @@ inline constexpr int kJumpParamEdit = 32798;
 inline constexpr int kJumpLpEdit = 32799;
 inline constexpr int kCaptureId = 32845;
 inline constexpr int kTakeStopDifferences = 32846;
+inline constexpr int kTakeOtherValue = 32847;
 inline constexpr int kSplitModeFirst = 32850;   // "1" .. "15": split mode 0 .. 14
 inline constexpr int kSplitModeCount = 15;
 inline constexpr int kVoiceChangeFirst = 40000; // + 100 * submenu + item
@@ -38,6 +39,8 @@ platform::Menu VoiceStopMenu(const platform::MenuItem* voiceMenu, int splitMode)
 platform::Menu SectionMenu();
 // While a comparison is on, a stop menu ends with this item, greyed when the stop does not differ.
 void AddTakeStopDifferences(platform::Menu& menu, bool stopDiffers);
+// The menu of a Param EDIT knob whose value differs in a comparison: "Take the other value".
+platform::Menu TakeOtherValueMenu();
 
 // What a command chosen in a stop menu asks for.
 struct StopMenuChoice {

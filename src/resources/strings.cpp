@@ -57,7 +57,8 @@ Menu MainMenu(bool organFinishingEnabled) {
                                     MenuItem::Command(cmd::kViewStopsMap, "Stops MAP"),
                                     MenuItem::Command(cmd::kViewSetup, "Setup"), MenuItem::Separator(),
                                     MenuItem::Command(cmd::kEndComparison, "End Comparison")}),
-        MenuItem::Submenu("&Settings", {MenuItem::Command(cmd::kConfiguration, "Configuration...")}),
+        MenuItem::Submenu("&Settings", {MenuItem::Command(cmd::kConfiguration, "Configuration..."),
+                                        MenuItem::Command(cmd::kAudition, kAuditionText)}),
         MenuItem::Submenu(
             "&Tools",
             {MenuItem::Command(cmd::kLinkToOrgan, "Link to Organ"), MenuItem::Command(cmd::kStoreToOrgan, "Store to Organ"),

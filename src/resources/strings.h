@@ -27,6 +27,7 @@ inline constexpr int kViewLpEdit = 32815;
 inline constexpr int kViewStopsMap = 32816;
 inline constexpr int kViewSetup = 32817;
 inline constexpr int kConfiguration = 32790;
+inline constexpr int kAudition = 32830;
 inline constexpr int kLinkToOrgan = 32811;
 inline constexpr int kStoreToOrgan = 32812;
 inline constexpr int kFinishingStore1 = 32870;   // .. 32873
@@ -57,6 +58,11 @@ inline constexpr char kUndoText[] = "Undo";
 inline constexpr char kRedoText[] = "Redo";
 std::string UndoItemText(std::string_view step);
 std::string RedoItemText(std::string_view step);
+
+// Settings, Audition: a check mark. The status line names the test note when one is chosen
+// (a key of the on-screen keyboard pressed with Ctrl).
+inline constexpr char kAuditionText[] = "Audition";
+inline constexpr char kTestNoteCaption[] = "Audition Test Note";
 
 // The text for an error code reported by the organ; only the low 8 bits count.
 std::string ErrorText(int code);

@@ -1,5 +1,7 @@
 #include "toolkit/control.h"
 
+#include "gfx/draw.h"
+
 #include "toolkit/masked_bitmap.h"
 #include "toolkit/panel.h"
 
@@ -160,6 +162,22 @@ void CControl::SetupFromImage(CPanel* ownerPage, CMaskedBitmap* picture, int x, 
     const int w = picture ? picture->GetFrameWidth() : 0;
     const int h = picture ? picture->GetFrameHeight() : 0;
     Create(ownerPage, picture, gfx::RectOfSize(x, y, w, h), stackKey, controlTag);
+}
+
+void CControl::SetMark(gfx::Colour colour) {
+    if (mark == colour) return;
+    mark = colour;
+    Invalidate();
+}
+
+void CControl::DrawMark(gfx::Surface& surface) const {
+    if (mark == gfx::kNoColour) return;
+    const gfx::Rect& r = rect;
+    for (const gfx::Rect& edge : {gfx::Rect{r.left, r.top, r.right, r.top + kMarkWidth},
+                                  gfx::Rect{r.left, r.bottom - kMarkWidth, r.right, r.bottom},
+                                  gfx::Rect{r.left, r.top, r.left + kMarkWidth, r.bottom},
+                                  gfx::Rect{r.right - kMarkWidth, r.top, r.right, r.bottom}})
+        gfx::FillRect(surface, edge, mark);
 }
 
 }  // namespace harmovel

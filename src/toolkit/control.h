@@ -80,7 +80,15 @@ class CControl : public CWidget {
     // A control-local point in window client coordinates (for popup menus).
     gfx::Point ClientPoint(int x, int y) const;
 
+    // A frame of this colour drawn round the control (a value that differs in a comparison);
+    // kNoColour for none. The controls that show it draw it last (DrawMark).
+    void SetMark(gfx::Colour colour);
+    gfx::Colour GetMark() const { return mark; }
+    static constexpr int kMarkWidth = 2;
+
   protected:
+    void DrawMark(gfx::Surface& surface) const;
+    gfx::Colour mark = gfx::kNoColour;
     // Bodies several concrete widgets share, by name.
     void HoverReport(unsigned flags, int x, int y);  // as OnMouseMove
     void PressMark();                                // as OnLButtonDown

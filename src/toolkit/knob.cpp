@@ -36,9 +36,14 @@ int CKnob::FrameForValue() const {
 void CKnob::Draw(gfx::Surface& surface, const gfx::Rect& clip) {
     lastFrame = FrameForValue();
     paint::DrawFrameUnderClip(image, surface, lastFrame, rect, clip);
+    DrawMark(surface);
 }
 
 void CKnob::SetFocus() { FocusRequest(); }
+
+void CKnob::OnRButtonDown(unsigned flags, int x, int y) {
+    if (enabled) NotifyRButtonDown(flags, x, y);
+}
 
 float CKnob::ValueAtPoint(int x, int y) const {
     const int w = image ? image->GetFrameWidth() : GetWidth();

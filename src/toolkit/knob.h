@@ -20,6 +20,8 @@ class CKnob : public CControl {
     void SetFocus() override;
     void OnMouseMove(unsigned flags, int x, int y) override;
     void OnLButtonDown(unsigned flags, int x, int y) override;
+    // Reported to the page: a right click may open a menu for the value.
+    void OnRButtonDown(unsigned flags, int x, int y) override;
     void OnLButtonUp(unsigned flags, int x, int y) override;
     void SetValueForce(float v) override;
     bool SetValue(float v) override;

@@ -45,7 +45,9 @@ class CPanelOwner {
     virtual void OnChildDblClk(int32_t tag, unsigned flags, int x, int y) = 0;
     virtual void OnChildHover(int32_t tag, unsigned flags, int x, int y) = 0;
     virtual void OnChildRButton(int32_t tag, unsigned flags, int x, int y) = 0;
-    virtual void OnChildCommit(int32_t tag) = 0;
+    // A commit is the page's to raise in its own terms (its typed events); a window that
+    // routes by tag may hear of it too.
+    virtual void OnChildCommit(int32_t /*tag*/) {}
     virtual void OnNoteOn(int32_t tag, int note) = 0;
     virtual void OnNoteOff(int32_t tag, int note) = 0;
 };

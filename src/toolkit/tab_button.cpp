@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "gfx/draw.h"
 #include "toolkit/masked_bitmap.h"
 #include "toolkit/paint.h"
 
@@ -48,19 +47,7 @@ void CTabButton::Draw(gfx::Surface& surface, const gfx::Rect& /*clip*/) {
     paint::FillIfColour(surface, rect, background);
     paint::DrawWidgetTextCut(surface, face, pointSize, text, rect, textColour, format, charExtra,
                              kCaptionEndInset);
-    if (mark == gfx::kNoColour) return;
-    const gfx::Rect& r = rect;
-    for (const gfx::Rect& edge : {gfx::Rect{r.left, r.top, r.right, r.top + kMarkWidth},
-                                  gfx::Rect{r.left, r.bottom - kMarkWidth, r.right, r.bottom},
-                                  gfx::Rect{r.left, r.top, r.left + kMarkWidth, r.bottom},
-                                  gfx::Rect{r.right - kMarkWidth, r.top, r.right, r.bottom}})
-        gfx::FillRect(surface, edge, mark);
-}
-
-void CTabButton::SetMark(gfx::Colour colour) {
-    if (mark == colour) return;
-    mark = colour;
-    Invalidate();
+    DrawMark(surface);
 }
 
 void CTabButton::OnMouseMove(unsigned flags, int x, int y) { HoverReport(flags, x, y); }

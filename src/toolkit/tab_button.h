@@ -44,12 +44,6 @@ class CTabButton : public CControl {
     virtual void SetFrame(uint8_t n);
     virtual uint8_t GetFrame() const;
 
-    // A frame of this colour drawn round the tab (a stop that differs in a comparison);
-    // kNoColour for none.
-    void SetMark(gfx::Colour colour);
-    gfx::Colour GetMark() const { return mark; }
-    static constexpr int kMarkWidth = 2;
-
     bool IsSelected() const { return (frame & kSelectedBit) != 0; }
     bool IsOn() const { return (frame & kOnBit) != 0; }
     // Each changes one bit of the frame and keeps the other.
@@ -59,7 +53,6 @@ class CTabButton : public CControl {
   protected:
     std::string text;
     uint8_t frame = 0;  // 0-based: picture frame `frame` + 1 is shown
-    gfx::Colour mark = gfx::kNoColour;
 };
 
 // Makes `tab` the selected one of a group whose selection is `selected` (null for none). Refused,

@@ -180,6 +180,17 @@ void CMainPage::OnChildChanged(int32_t tag) {
     CPanel::OnChildChanged(tag);
 }
 
+void CMainPage::OnChildCommit(int32_t tag) {
+    if (curveCommitted_ && (tag == kTagLevelGraph || tag == kTagPitchGraph))
+        curveCommitted_(tag == kTagLevelGraph ? CompCurve::kLevel : CompCurve::kPitch);
+    CPanel::OnChildCommit(tag);
+}
+
+void CMainPage::OnChildClicked(int32_t tag) {
+    if (activeClicked_ && tag == kTagActive) activeClicked_();
+    CPanel::OnChildClicked(tag);
+}
+
 // --- section selectors
 
 bool CMainPage::AddSectionSelector(int section) {

@@ -11,11 +11,13 @@
 // graphs, since nothing outside the page is involved in that.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
 
 #include "gfx/geometry.h"
+#include "model/rules.h"
 #include "resources/picture_table.h"
 #include "toolkit/digit_display.h"
 #include "toolkit/keyboard.h"
@@ -88,6 +90,13 @@ class CMainPage : public CPanel {
     void AttachChildren() override;
     // Tool strip changes reach both graphs before the window hears of them.
     void OnChildChanged(int32_t tag) override;
+    // A graph's commit raises CurveCommitted, a click of the Active switch ActiveClicked,
+    // before the window hears of them.
+    void OnChildCommit(int32_t tag) override;
+    void OnChildClicked(int32_t tag) override;
+    // Bound by the page's owner.
+    void SetCurveCommitted(std::function<void(CompCurve)> handler) { curveCommitted_ = std::move(handler); }
+    void SetActiveClicked(std::function<void()> handler) { activeClicked_ = std::move(handler); }
 
     // --- section voice lists (section i = 0..14, tag 6 + i), made per organ
     // Creates and shows selector i; false when it exists already or i is out of range.
@@ -190,6 +199,8 @@ class CMainPage : public CPanel {
     CPushButton storeButton_;
 
     std::array<std::unique_ptr<CPopupSelector>, kMaxSections> sectionSelectors_;
+    std::function<void(CompCurve)> curveCommitted_;
+    std::function<void()> activeClicked_;
 };
 
 }  // namespace harmovel

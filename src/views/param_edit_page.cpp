@@ -71,6 +71,10 @@ CControl* CParamEditPage::FindControl(int32_t tag) {
     }
 }
 
+bool CParamEditPage::KnobHeld() const {
+    return std::any_of(knobs_.begin(), knobs_.end(), [](const CKnob& k) { return k.IsPressed(); });
+}
+
 CKnob* CParamEditPage::KnobOf(VoiceField field) {
     const ParamKnob* k = FindParamKnobOf(field);
     return k ? Knob(k->tag) : nullptr;
@@ -291,8 +295,10 @@ void CParamEditPage::ShowSplitLine(int n, std::string_view zoneRow) {
 // ---- the voice in and out
 
 void CParamEditPage::OnChildCommit(int32_t tag) {
-    if (const ParamKnob* k = FindParamKnob(tag))
+    if (const ParamKnob* k = FindParamKnob(tag)) {
         for (VoiceField f : VoiceCommitFields(k->field)) turned_ |= Bit(f);
+        if (fieldCommitted_) fieldCommitted_(k->field);
+    }
     CPanel::OnChildCommit(tag);
 }
 

@@ -11,6 +11,7 @@
 // as the organ or a file may hold, is never replaced by the knob's nearest value unasked.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -76,8 +77,11 @@ class CParamEditPage : public CPanel {
     void DetachChildren() override;
     // Dependent knobs and displays are brought up to date first, then the window hears.
     void OnChildChanged(int32_t tag) override;
-    // The commit marks the fields it carries as the user's, then the window hears.
+    // The commit marks the fields it carries as the user's, raises FieldCommitted with the
+    // knob's field, then the window hears.
     void OnChildCommit(int32_t tag) override;
+    // Bound by the page's owner: a knob was committed (the value is the knob's).
+    void SetFieldCommitted(std::function<void(VoiceField)> handler) { fieldCommitted_ = std::move(handler); }
 
     // Stores the type and rearranges the knobs for it.
     virtual void SetVoiceType(int32_t t);
@@ -112,6 +116,8 @@ class CParamEditPage : public CPanel {
     CKnob* Knob(int32_t tag);
     const CKnob* Knob(int32_t tag) const;
     CKnob* KnobOf(VoiceField field);
+    // A knob of the page is held by the pointer.
+    bool KnobHeld() const;
     CPicture& LeftPicture() { return leftPicture_; }
     CPicture& RightPicture() { return rightPicture_; }
     CNoteGraph& ScalingDisplay() { return scaling_; }
@@ -146,6 +152,7 @@ class CParamEditPage : public CPanel {
     CNoteGraph scaling_;
     CNoteGraph windchest_;
     CTextLabel splitLine_;
+    std::function<void(VoiceField)> fieldCommitted_;
     uint32_t turned_ = 0;  // bit per VoiceField
     // Reports being handled, and what to redraw when the outermost one is done.
     int updateDepth_ = 0;

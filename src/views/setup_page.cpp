@@ -156,6 +156,23 @@ void CSetupPage::OnChildChanged(int32_t tag) {
     if (!quiet_) CPanel::OnChildChanged(tag);
 }
 
+void CSetupPage::OnChildCommit(int32_t tag) {
+    RaiseSetting(tag, false);
+    CPanel::OnChildCommit(tag);
+}
+
+void CSetupPage::OnChildClicked(int32_t tag) {
+    RaiseSetting(tag, true);
+    CPanel::OnChildClicked(tag);
+}
+
+void CSetupPage::RaiseSetting(int32_t tag, bool click) {
+    const auto setting = table_.ControlSetting(tag);
+    const CControl* c = GetControl(tag);
+    if (settingCommitted_ && setting && setting->onClick == click && c)
+        settingCommitted_(setting->parameter, static_cast<int>(c->GetValue()));
+}
+
 void CSetupPage::FollowName(int tag) {
     CTextLabel* label = nullptr;
     std::string_view name;

@@ -13,12 +13,14 @@
 // involved in that.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "gfx/geometry.h"
 #include "model/layouts.h"
+#include "model/setup_params.h"
 #include "resources/picture_table.h"
 #include "toolkit/fader.h"
 #include "toolkit/knob.h"
@@ -45,6 +47,13 @@ class SetupControlTable {
     virtual std::optional<Limits> ControlLimits(int32_t tag) const = 0;
     // Whether the control with this tag exists for a model with these options.
     virtual bool ControlExists(const LayoutOptions& options, int32_t tag) const = 0;
+    // The setting the control with this tag shows, and whether it takes effect on a click
+    // (the master delay switch) rather than on a commit; nullopt for labels.
+    struct Setting {
+        SetupParameter parameter;
+        bool onClick = false;
+    };
+    virtual std::optional<Setting> ControlSetting(int32_t tag) const = 0;
 };
 
 class CSetupPage : public CPanel {
@@ -113,7 +122,15 @@ class CSetupPage : public CPanel {
     void InitChildren() override;
     // The name labels follow their spin buttons before the window hears of the change.
     void OnChildChanged(int32_t tag) override;
+    // A control's commit (a click, for the master delay switch) raises SettingCommitted with
+    // its setting and value, then the window hears.
+    void OnChildCommit(int32_t tag) override;
+    void OnChildClicked(int32_t tag) override;
     void InvalidateRect(const gfx::Rect& r) override;
+    // Bound by the page's owner.
+    void SetSettingCommitted(std::function<void(const SetupParameter&, int)> handler) {
+        settingCommitted_ = std::move(handler);
+    }
 
     // Shows the controls that the options of layout `layoutIndex` enable, over the background
     // they ask for. Every control starts again from its initial value, so nothing of an
@@ -154,6 +171,7 @@ class CSetupPage : public CPanel {
     void HideAll();
     bool ShouldShow(int tag) const;
     void FollowName(int tag);
+    void RaiseSetting(int32_t tag, bool click);
 
     const SetupControlTable& table_;
     CMaskedBitmap* standardBackground_ = nullptr;  // the picture Create was given
@@ -162,6 +180,7 @@ class CSetupPage : public CPanel {
     bool built_ = false;
     bool quiet_ = false;
     gfx::Rect pending_{};  // gathered repaint while quiet; empty for none
+    std::function<void(const SetupParameter&, int)> settingCommitted_;
 };
 
 }  // namespace harmovel

@@ -851,3 +851,64 @@ TEST(Link, RandomBytesNeverBreakTheModel) {
 
 }  // namespace
 }  // namespace harmovel::test
+
+namespace harmovel::test {
+namespace {
+
+// A sounded note ends with its note off on the channel its note on went to, whatever ends it.
+TEST(LinkAudition, OneNoteAtATimeEndedByWhateverEndsTheSelectionOrTheLink) {
+    struct Ending {
+        const char* name;
+        void (*end)(LinkRig&, VoiceEntry& other);
+    };
+    const Ending endings[] = {
+        {"silenced", [](LinkRig& r, VoiceEntry&) { r.link.SilenceNote(); }},
+        {"another selection", [](LinkRig& r, VoiceEntry& other) { r.link.SetSelectedVoice(&other); }},
+        {"unlinked", [](LinkRig& r, VoiceEntry&) { r.link.EndLink(); }},
+        {"organ forgotten", [](LinkRig& r, VoiceEntry&) { r.link.ForgetOrgan(); }},
+    };
+    for (const Ending& e : endings) {
+        LinkRig rig(ModelConfig(0x61, 0x00));
+        rig.Link();
+        ASSERT_TRUE(rig.link.linked());
+        std::vector<VoiceEntry*> voices;
+        for (auto& s : rig.link.organ()->sections)
+            for (auto& v : s.voices)
+                if (!v.isFree()) voices.push_back(&v);
+        auto other = std::find_if(voices.begin(), voices.end(), [&](VoiceEntry* v) { return v->channel != voices[0]->channel; });
+        ASSERT_NE(other, voices.end());
+        VoiceEntry& first = *voices[0];
+        const uint8_t ch = first.channel;
+        rig.link.SetSelectedVoice(&first);
+        rig.device.clearWritten();
+
+        EXPECT_TRUE(rig.link.SoundNote(60));
+        EXPECT_FALSE(rig.link.SoundNote(60)) << "the same note sounds on";
+        EXPECT_TRUE(rig.link.SoundNote(62));
+        EXPECT_EQ(rig.device.written(), (std::vector<uint8_t>{uint8_t(0x90 | ch), 60, 0x7F, uint8_t(0x80 | ch), 60,
+                                                              0x7F, uint8_t(0x90 | ch), 62, 0x7F}));
+        rig.device.clearWritten();
+        e.end(rig, **other);
+        EXPECT_EQ(rig.device.written(), (std::vector<uint8_t>{uint8_t(0x80 | ch), 62, 0x7F})) << e.name;
+        EXPECT_FALSE(rig.link.soundingNote()) << e.name;
+        rig.device.clearWritten();
+        rig.link.SilenceNote();
+        EXPECT_TRUE(rig.device.written().empty()) << e.name << ": nothing more to end";
+    }
+}
+
+TEST(LinkAudition, NothingSoundsUnlinkedOrWithoutAVoice) {
+    LinkRig rig(ModelConfig(0x61, 0x00));
+    rig.Link();
+    rig.link.SetSelectedVoice(nullptr);
+    rig.device.clearWritten();
+    EXPECT_FALSE(rig.link.SoundNote(60));
+    rig.link.SetSelectedVoice(&rig.link.organ()->sections[0].voices[0]);
+    rig.link.ClearLinked();
+    EXPECT_FALSE(rig.link.SoundNote(60));
+    EXPECT_FALSE(rig.link.SoundNote(128));
+    EXPECT_TRUE(rig.device.written().empty());
+}
+
+}  // namespace
+}  // namespace harmovel::test

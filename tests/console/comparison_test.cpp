@@ -6,9 +6,11 @@
 
 #include "console/comparison.h"
 #include "file_rig.h"
+#include "model/format.h"
 #include "resources/context_menus.h"
 #include "support/golden.h"
 #include "views/main_page.h"
+#include "views/param_edit_page.h"
 #include "views/stops_map_page.h"
 
 namespace harmovel::test {
@@ -156,6 +158,83 @@ TEST(ConsoleComparison, TakingAllDifferencesOfAStopIsOneEditTheUserCanUndo) {
     EXPECT_EQ(voice->attack, attack);
     EXPECT_EQ(MarkedStops(rig), std::set<int>{stop});
     EXPECT_EQ(rig.SentMessages().size(), 2u);
+}
+
+TEST(ConsoleComparison, ParamEditMarksTheKnobsThatDifferAndTheStatusLineShowsBothValues) {
+    FileRig rig;
+    rig.Link();
+    files::ConfigurationFile config = rig.Current();
+    VoiceEntry* changed = nullptr;
+    for (Section& s : config.sections)
+        for (VoiceEntry& v : s.voices)
+            if (!changed && !v.isFree() && v.volume != 64) changed = &v;
+    ASSERT_NE(changed, nullptr);
+    const int stop = changed->stopNumber;
+    const int volume = changed->volume;
+    changed->volume = 62;  // shown as -2
+    ASSERT_TRUE(files::SaveConfigurationFile(rig.folder / "St Mary 2026-11-03.kyl", config));
+    ASSERT_TRUE(rig.c().comparison().Start(rig.folder / "St Mary 2026-11-03.kyl"));
+    CStopsMapPage& map = rig.c().stopsMapPage();
+    rig.c().SelectStopIndex(map.IndexOfStopTab(map.FindStopTab(stop)));
+    ASSERT_EQ(rig.link().selectedVoice()->stopNumber, stop);
+
+    CParamEditPage& page = rig.c().paramEditPage();
+    EXPECT_EQ(page.FindControl(VoiceFieldTag(kVolume))->GetMark(), CStopsMapPage::kDifferenceMark);
+    EXPECT_EQ(page.FindControl(VoiceFieldTag(kAttack))->GetMark(), gfx::kNoColour);
+    rig.c().StatusText(VoiceFieldTag(kVolume));
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), FormatText("Volume: %+d now,", volume - 64));
+    EXPECT_EQ(rig.main().StatusValue().GetText(), "-2 in St Mary 2026-11-03");
+    rig.main().ViewSelector().SetValue(static_cast<float>(CMainPage::kViewParamEdit));
+    rig.c().StatusText(VoiceFieldTag(kVolume));
+    EXPECT_TRUE(MatchesGolden(rig.c().surface(), "console_compare_param"));
+    rig.c().StatusText(VoiceFieldTag(kAttack));
+    EXPECT_EQ(rig.main().StatusCaption().GetText().find(" now,"), std::string::npos);
+    // Another voice: its knobs are not marked.
+    rig.c().SelectStopIndex(map.IndexOfStopTab(map.FindStopTab(stop)) == 0 ? 1 : 0);
+    EXPECT_EQ(page.FindControl(VoiceFieldTag(kVolume))->GetMark(), gfx::kNoColour);
+    rig.Command(cmd::kEndComparison);
+    rig.c().SelectStopIndex(map.IndexOfStopTab(map.FindStopTab(stop)));
+    EXPECT_EQ(page.FindControl(VoiceFieldTag(kVolume))->GetMark(), gfx::kNoColour);
+}
+
+TEST(ConsoleComparison, TakeTheOtherValueOnAKnobIsAnEditTheUserCanUndo) {
+    FileRig rig;
+    rig.Link();
+    rig.main().ViewSelector().SetValue(static_cast<float>(CMainPage::kViewParamEdit));
+    VoiceEntry* voice = rig.link().selectedVoice();
+    ASSERT_NE(voice, nullptr);
+    files::ConfigurationFile config = rig.Current();
+    const uint8_t volume = voice->volume, other = static_cast<uint8_t>(voice->volume ^ 3);
+    for (Section& s : config.sections)
+        for (VoiceEntry& v : s.voices)
+            if (!v.isFree() && v.stopNumber == voice->stopNumber) v.volume = other;
+    ASSERT_TRUE(files::SaveConfigurationFile(rig.folder / "other.kyl", config));
+    ASSERT_TRUE(rig.c().comparison().Start(rig.folder / "other.kyl"));
+    rig.Sent();
+
+    // A right click on the marked knob, and the menu's one item.
+    CParamEditPage& page = rig.c().paramEditPage();
+    CControl* knob = page.FindControl(VoiceFieldTag(kVolume));
+    ASSERT_EQ(knob->GetMark(), CStopsMapPage::kDifferenceMark);
+    rig.host.ScriptPopupChoice(cmd::kTakeOtherValue);
+    const int x = page.GetLeft() + knob->GetLeft() + 18, y = page.GetTop() + knob->GetTop() + 18;
+    rig.host.events->OnRButtonDown(platform::kMouseRight, x, y);
+    rig.host.events->OnRButtonUp(0, x, y);
+    ASSERT_FALSE(rig.host.popups.empty());
+    EXPECT_EQ(rig.host.popups.back().menu.items.front().text, "Take the other value");
+    EXPECT_EQ(voice->volume, other);
+    EXPECT_EQ(knob->GetValue(), static_cast<float>(other)) << "the knob shows the value taken";
+    EXPECT_EQ(knob->GetMark(), gfx::kNoColour);
+    EXPECT_EQ(rig.SentMessages().size(), 1u);
+    rig.Command(cmd::kUndo);
+    EXPECT_EQ(voice->volume, volume);
+    EXPECT_EQ(knob->GetMark(), CStopsMapPage::kDifferenceMark);
+    // A knob that does not differ opens no menu.
+    const size_t popups = rig.host.popups.size();
+    CControl* attack = page.FindControl(VoiceFieldTag(kAttack));
+    rig.host.events->OnRButtonDown(platform::kMouseRight, page.GetLeft() + attack->GetLeft() + 18,
+                                   page.GetTop() + attack->GetTop() + 18);
+    EXPECT_EQ(rig.host.popups.size(), popups);
 }
 
 TEST(ConsoleComparison, WithoutAConfigurationOrWithABadFileNothingStarts) {

@@ -151,7 +151,7 @@ TEST(ConsoleConfigFiles, OpenedOfflineTheFileIsShownAndNothingIsAskedOrSent) {
 
     // Edits change the model only.
     EditVolume(rig, OtherValue(expected.volume));
-    rig.c().OnChildCommit(VoiceFieldTag(kVolume));
+    rig.c().paramEditPage().OnChildCommit(VoiceFieldTag(kVolume));
     EXPECT_TRUE(rig.Sent().empty());
 }
 
@@ -302,14 +302,39 @@ std::string CurvesQuestion(int voices) {
                       voices);
 }
 
-TEST(ConsoleConfigFiles, OpenWhileLinkedAsksTwiceThenUploadsAndLinksAgain) {
+std::string DifferencesQuestion(size_t n) {
+    return FormatText("The organ differs from the file in %zu values, which can be sent one by one. \n"
+                      "Send only the differences, or upload the whole configuration? ",
+                      n);
+}
+
+TEST(ConsoleConfigFiles, OpenWhileLinkedCanSendOnlyTheDifferencesAndLinksAgain) {
     LinkedOpen t;
     const int before = t.OrganVolume();
     t.Open({MessageAnswer::kYes, MessageAnswer::kYes, MessageAnswer::kYes});
     EXPECT_EQ(t.rig.MessageTexts(), (std::vector<std::string>{
                                         "Do you want to upload the new configuration to the organ? \n",
                                         "The configuration of the organ will be lost. \nDo you want to proceed? ",
-                                        CurvesQuestion(NamedVoices(t.file))}));
+                                        DifferencesQuestion(1)}));
+    EXPECT_TRUE(t.rig.dialogs.progressTitles.empty()) << "no upload";
+    EXPECT_NE(before, t.fileVoice->volume);
+    t.rig.Pump();
+    EXPECT_EQ(t.OrganVolume(), t.fileVoice->volume) << "the organ took the one difference";
+    // Linked again: the editor shows what the organ now holds.
+    EXPECT_TRUE(t.rig.link().linked());
+    EXPECT_FALSE(t.rig.link().modelFromFile());
+    EXPECT_EQ(t.rig.model()->findByStop(t.fileVoice->stopNumber)->volume, t.fileVoice->volume);
+}
+
+TEST(ConsoleConfigFiles, OpenWhileLinkedAsksTwiceThenUploadsAndLinksAgain) {
+    LinkedOpen t;
+    const int before = t.OrganVolume();
+    // The one difference could go alone; the whole upload is asked for.
+    t.Open({MessageAnswer::kYes, MessageAnswer::kYes, MessageAnswer::kNo, MessageAnswer::kYes});
+    EXPECT_EQ(t.rig.MessageTexts(), (std::vector<std::string>{
+                                        "Do you want to upload the new configuration to the organ? \n",
+                                        "The configuration of the organ will be lost. \nDo you want to proceed? ",
+                                        DifferencesQuestion(1), CurvesQuestion(NamedVoices(t.file))}));
     EXPECT_NE(before, t.fileVoice->volume);
     EXPECT_EQ(t.OrganVolume(), t.fileVoice->volume) << "the organ took the file's voices";
     // The progress box counted the voices down with the time they still take.
@@ -343,11 +368,12 @@ TEST(ConsoleConfigFiles, TheUploadLeavesTheOrganItsCurvesUnlessTheUserSendsNeutr
         for (const auto& s : t.rig.organ().sections)
             for (const auto& v : s.voices) organ.push_back(v.entry);
 
-        t.Open({MessageAnswer::kYes, MessageAnswer::kYes, answer});
-        ASSERT_EQ(t.rig.host.messages.size(), 3u);
+        t.Open({MessageAnswer::kYes, MessageAnswer::kYes, MessageAnswer::kNo, answer});
+        ASSERT_EQ(t.rig.host.messages.size(), 4u);
+        EXPECT_EQ(t.rig.host.messages[2].caption, "Send the 2 differences|Upload all");
         // The drawn voice still knows no pitch curve, so it is among them.
-        EXPECT_EQ(t.rig.host.messages[2].text, CurvesQuestion(NamedVoices(file)));
-        EXPECT_EQ(t.rig.host.messages[2].caption, "Keep the organ's curves|Send neutral curves");
+        EXPECT_EQ(t.rig.host.messages[3].text, CurvesQuestion(NamedVoices(file)));
+        EXPECT_EQ(t.rig.host.messages[3].caption, "Keep the organ's curves|Send neutral curves");
         size_t i = 0;
         for (const auto& s : t.rig.organ().sections)
             for (const auto& v : s.voices) {
@@ -413,8 +439,8 @@ TEST(ConsoleConfigFiles, NotUploadedTheFileStaysLoadedAndTheEditorUnlinks) {
         // Edits of the file's voices stay in the editor: the organ's voices at the file's
         // addresses are left alone.
         EditVolume(t.rig, OtherValue(ShownVolume(t.rig)));
-        t.rig.c().OnChildCommit(VoiceFieldTag(kVolume));
-        t.rig.c().OnChildClicked(CMainPage::kTagActive);
+        t.rig.c().paramEditPage().OnChildCommit(VoiceFieldTag(kVolume));
+        t.rig.c().mainPage().OnChildClicked(CMainPage::kTagActive);
         EXPECT_TRUE(t.rig.Sent().empty());
         // And what the organ says at its console does not reach the file's model.
         const int stop = t.fileVoice->stopNumber;
@@ -430,10 +456,10 @@ TEST(ConsoleConfigFiles, NotUploadedTheFileStaysLoadedAndTheEditorUnlinks) {
 TEST(ConsoleConfigFiles, ACancelledUploadReloadsTheSelectedVoiceAndStoresIntoItsOwnRecord) {
     LinkedOpen t;
     t.rig.dialogs.closeProgressAtUpdate = 4;
-    t.Open({MessageAnswer::kYes, MessageAnswer::kYes, MessageAnswer::kYes});
+    t.Open({MessageAnswer::kYes, MessageAnswer::kYes, MessageAnswer::kNo, MessageAnswer::kYes});
     // Cut short: no re-link, the file stays, unlinked, and nothing else is reported.
     ASSERT_EQ(t.rig.dialogs.progressCloses, 1);
-    EXPECT_TRUE(t.rig.host.messages.size() == 3u) << testing::PrintToString(t.rig.MessageTexts());
+    EXPECT_TRUE(t.rig.host.messages.size() == 4u) << testing::PrintToString(t.rig.MessageTexts());
     EXPECT_EQ(t.rig.main().LinkSwitch().GetValue(), 0);
     ASSERT_TRUE(t.rig.link().modelFromFile());
     VoiceEntry* selected = t.rig.link().selectedVoice();
@@ -475,8 +501,8 @@ TEST(ConsoleConfigFiles, APortThatHangsUpDuringTheUploadEndsItAndTheFileStays) {
         if (++rounds == 3000) t.rig.ports.device.hangUp();
         pump();
     };
-    t.Open({MessageAnswer::kYes, MessageAnswer::kYes, MessageAnswer::kYes});
-    EXPECT_EQ(t.rig.host.messages.size(), 4u) << "the three questions and the port's notice";
+    t.Open({MessageAnswer::kYes, MessageAnswer::kYes, MessageAnswer::kNo, MessageAnswer::kYes});
+    EXPECT_EQ(t.rig.host.messages.size(), 5u) << "the four questions and the port's notice";
     EXPECT_EQ(t.rig.dialogs.progressCloses, 1);
     EXPECT_FALSE(t.rig.c().transferEngine().running());
     EXPECT_EQ(t.rig.main().LinkSwitch().GetValue(), 0);

@@ -88,14 +88,14 @@ TEST(ConsoleScreen, SetupReportsSetTheirControlsWithTheAntiphonalGroupAndTheForc
 
 TEST(ConsoleScreen, SetupCommitsSendTheirSetting) {
     LinkedRig rig;
-    CountingControl band;
-    Placed b(rig.console->setupPage(), band, CSetupPage::kTagIntAmpBand + 2, 56, 72);
-    band.SetValue(61);
-    rig.console->OnChildCommit(CSetupPage::kTagIntAmpBand + 2);
+    CSetupPage& page = rig.console->setupPage();
+    page.intAmpBand[2].SetValue(61);
+    ASSERT_EQ(page.intAmpBand[2].GetValue(), 61);
+    page.OnChildCommit(CSetupPage::kTagIntAmpBand + 2);
     EXPECT_EQ(rig.Sent(), BuildIntAmpEqBand(M, 2, 61));
     // Not linked: nothing goes out.
     rig.console->link().ClearLinked();
-    rig.console->OnChildCommit(CSetupPage::kTagIntAmpBand + 2);
+    page.OnChildCommit(CSetupPage::kTagIntAmpBand + 2);
     EXPECT_TRUE(rig.Sent().empty());
 }
 
@@ -111,7 +111,7 @@ TEST(ConsoleScreen, VoiceFieldReportAndCommitGoThroughTheParameterTable) {
     EXPECT_EQ(volume.GetValue(), 66);
     // The user turns it: the commit sends the knob's value for the selected voice.
     volume.SetValue(60);
-    rig.console->OnChildCommit(CParamEditPage::kTagVolume);
+    rig.console->paramEditPage().OnChildCommit(CParamEditPage::kTagVolume);
     EXPECT_EQ(rig.Sent(), BuildVoiceParameter(M, selected->channel, 0x76, selected->voiceIdHigh,
                                               selected->voiceIdLow, 60));
 }

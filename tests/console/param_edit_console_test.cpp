@@ -92,7 +92,7 @@ TEST(ConsoleParamEdit, EveryKnobsCommitSendsItsParameterForTheSelectedVoice) {
         SCOPED_TRACE(c.tag);
         rig.K(c.tag).SetValue(c.value);
         ASSERT_EQ(rig.K(c.tag).GetValue(), c.value);
-        rig.console->OnChildCommit(c.tag);
+        rig.console->paramEditPage().OnChildCommit(c.tag);
         const int low = int(rig.K(38).GetValue()), up = int(rig.K(39).GetValue());
         const int width = int(rig.K(55).GetValue()), centre = int(rig.K(56).GetValue());
         Bytes expected;
@@ -110,7 +110,7 @@ TEST(ConsoleParamEdit, EveryKnobsCommitSendsItsParameterForTheSelectedVoice) {
     }
     // The displays and the split line commit nothing.
     for (int tag : {52, 53, 57}) {
-        rig.console->OnChildCommit(tag);
+        rig.console->paramEditPage().OnChildCommit(tag);
         EXPECT_TRUE(rig.Sent().empty()) << tag;
     }
 }

@@ -63,7 +63,7 @@ TEST(ConsoleReport, WritesTheOrgansReportWithTheScreensEditsWhereTheUserChooses)
     EXPECT_EQ(std::regex_replace(html, date, ""), std::regex_replace(same, date, ""));
 }
 
-TEST(ConsoleReport, OfflineTheReportIsOfTheConfigurationInTheWindow) {
+TEST(ConsoleReport, OfflineTheReportIsOfTheFileOpenedInTheWindow) {
     FileRig rig;
     rig.Link();
     const std::string kyl = rig.folder / "organ.kyl";
@@ -76,7 +76,7 @@ TEST(ConsoleReport, OfflineTheReportIsOfTheConfigurationInTheWindow) {
     rig.host.ScriptFile(path);
     rig.Command(cmd::kExportReport);
     const std::string html = ReadText(path);
-    EXPECT_EQ(DataFrom(html), report::text::kFromEditor);
+    EXPECT_EQ(DataFrom(html), report::FileOrigin(kyl));
     for (const Section& s : rig.model()->sections)
         for (const VoiceEntry& voice : s.voices)
             if (!voice.isFree()) {

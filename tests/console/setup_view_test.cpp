@@ -245,7 +245,7 @@ TEST(SetupView, UnlinkingEmptiesTheViewAndForgetsTheValues) {
     for (int j = 0; j < 4; ++j) EXPECT_EQ(page.GetSectionName(j), "");
     // Not linked: a commit sends nothing.
     rig.Sent();
-    rig.console->OnChildCommit(Page::kTagReverbType);
+    rig.console->setupPage().OnChildCommit(Page::kTagReverbType);
     EXPECT_TRUE(rig.Sent().empty());
 }
 

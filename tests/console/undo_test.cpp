@@ -169,7 +169,7 @@ TEST(ConsoleUndo, ASetupValueIsAStepNamedForItsSetting) {
     // The spin button as a click turns it.
     rig.console->OnLButtonDown(platform::kMouseLeft, 0, 0);
     reverb->SetValue(static_cast<float>(now));
-    rig.console->OnChildCommit(CSetupPage::kTagReverbType);
+    rig.console->setupPage().OnChildCommit(CSetupPage::kTagReverbType);
     rig.console->OnLButtonUp(0, 0, 0);
     EXPECT_EQ(rig.Sent(), BuildReverbType(M, static_cast<uint8_t>(now)));
     EXPECT_EQ(rig.Item(cmd::kUndo).text, "Undo Reverb Type");

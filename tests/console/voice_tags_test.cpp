@@ -55,30 +55,5 @@ TEST(VoiceControls, ShownPerVoiceType) {
     EXPECT_FALSE(VoiceControlShown(52, 0));
 }
 
-TEST(VoiceCommitPlan, MessagesPerTag) {
-    using S = VoiceSend;
-    struct Case {
-        int tag;
-        std::vector<VoiceSend> plan;
-    } cases[] = {
-        {37, {{S::Parameter, 'v'}}},
-        {40, {{S::Parameter, '4'}}},
-        {43, {{S::Parameter, 'E'}}},
-        {49, {{S::Parameter, '<'}}},
-        {51, {{S::Parameter, '6'}}},
-        {38, {{S::KeyRange, 0}}},
-        {39, {{S::KeyRange, 0}}},
-        {54, {{S::Parameter, '8'}, {S::Parameter, ':'}, {S::Parameter, '9'}}},
-        {55, {{S::Parameter, ':'}, {S::Parameter, '9'}}},
-        {56, {{S::Parameter, ':'}, {S::Parameter, '9'}}},
-        {28, {{S::LevelComp, 0}}},
-        {29, {{S::PitchComp, 0}}},
-        {52, {}},
-        {53, {}},
-        {59, {}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(VoiceCommitPlan(c.tag), c.plan) << c.tag;
-}
-
 }  // namespace
 }  // namespace harmovel

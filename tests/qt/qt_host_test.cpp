@@ -64,6 +64,7 @@ class RecordingEvents : public platform::WindowEvents {
     std::vector<int> checkedCommands;  // what IsCommandChecked answers yes to
     int closes = 0;
     int systemCommands = 0;
+    int focusLosses = 0;
     // Presents this surface on each OnPaint, as the console does.
     platform::Host* host = nullptr;
     gfx::Surface* surface = nullptr;
@@ -82,6 +83,8 @@ class RecordingEvents : public platform::WindowEvents {
     void OnLButtonDown(unsigned f, int x, int y) override {
         log.push_back(Point("ldown", f, x, y));
     }
+    // Apart from the log: whether a popup takes the activation depends on the platform.
+    void OnFocusLost() override { ++focusLosses; }
     void OnLButtonUp(unsigned f, int x, int y) override { log.push_back(Point("lup", f, x, y)); }
     void OnLButtonDblClk(unsigned f, int x, int y) override {
         log.push_back(Point("ldbl", f, x, y));
@@ -1384,6 +1387,28 @@ TEST_F(QtHostTest, MinimisingIsASystemCommandAndRestoringLaysThePagesOutAgain) {
     test::RunPendingEvents();
     EXPECT_GT(events.systemCommands, before);
     EXPECT_NE(std::find(events.log.begin(), events.log.end(), "size 800,600"), events.log.end());
+}
+
+}  // namespace
+}  // namespace harmovel
+
+namespace harmovel {
+namespace {
+
+// The window stops being the active one: the console hears of it (what the pointer held, a
+// note sounding with it, ends there).
+TEST_F(QtHostTest, LosingTheActivationIsTheFocusLost) {
+    Show();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::setActiveWindow(&other);
+    test::RunPendingEvents();
+    QEvent change(QEvent::ActivationChange);
+    ASSERT_FALSE(host->window().isActiveWindow());
+    const int before = events.focusLosses;
+    QApplication::sendEvent(&host->window(), &change);
+    EXPECT_EQ(events.focusLosses, before + 1);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ TEST(MainMenuTest, MenuBarItemsSeparatorsSubmenusAndIds) {
               "&Edit\n  Undo=57643\n  Redo=57644\n"
               "&View\n  Param EDIT=32814\n  L/P EDIT=32815\n  Stops MAP=32816\n  Setup=32817\n  -\n"
               "  End Comparison=32908\n"
-              "&Settings\n  Configuration...=32790\n"
+              "&Settings\n  Configuration...=32790\n  Audition=32830\n"
               "&Tools\n  Link to Organ=32811\n  Store to Organ=32812\n  -\n"
               "  Organ Finishing (greyed)\n"
               "    Store to\n      location:1=32870\n      location:2=32871\n      location:3=32872\n"

@@ -658,4 +658,22 @@ TEST(MainPagePicture, ComposesTheConsoleFromThePaintedPictures) {
 }
 
 }  // namespace
+// A graph's commit is raised as its curve and the Active switch's click as itself, before the
+// window hears of them.
+TEST_F(MainPageTest, GraphCommitsAndTheActiveClickAreRaisedInTheirTerms) {
+    std::vector<CompCurve> curves;
+    int active = 0;
+    page.SetCurveCommitted([&](CompCurve c) { curves.push_back(c); });
+    page.SetActiveClicked([&] { ++active; });
+    window.Clear();
+    page.OnChildCommit(CMainPage::kTagPitchGraph);
+    page.OnChildCommit(CMainPage::kTagLevelGraph);
+    page.OnChildCommit(CMainPage::kTagViewSelector);
+    EXPECT_EQ(curves, (std::vector<CompCurve>{CompCurve::kPitch, CompCurve::kLevel}));
+    EXPECT_EQ(window.Count("commit"), 3);
+    page.ActiveSwitch().OnClick();
+    page.OnChildClicked(CMainPage::kTagLink);
+    EXPECT_EQ(active, 1);
+}
+
 }  // namespace harmovel

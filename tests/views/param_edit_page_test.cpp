@@ -549,6 +549,21 @@ TEST_F(ParamEditPageTest, DraggingTheVolumeKnobReportsChangeThenCommitAndRepaint
     EXPECT_EQ(window.Count("commit"), 0);
 }
 
+// The page raises a knob's commit as the field it shows, once per commit.
+TEST_F(ParamEditPageTest, AKnobsCommitIsRaisedAsItsField) {
+    std::vector<VoiceField> raised;
+    page.SetFieldCommitted([&](VoiceField f) { raised.push_back(f); });
+    window.Clear();
+    Turn(37, -40);
+    ASSERT_FALSE(raised.empty());
+    EXPECT_TRUE(std::all_of(raised.begin(), raised.end(), [](VoiceField f) { return f == kVolume; }));
+    EXPECT_EQ(static_cast<int>(raised.size()), window.Count("commit"));
+    raised.clear();
+    Turn(54, -40);
+    ASSERT_FALSE(raised.empty());
+    EXPECT_EQ(raised.back(), kWindchest);
+}
+
 TEST_F(ParamEditPageTest, ModelOutputsChooseTheRightPictureAndWindchestRange) {
     K(54).SetValue(7);
     page.SetAntiphonalOutputs(false);

@@ -625,4 +625,30 @@ TEST(SetupPagePicture, OneManualModelOnItsOwnPicture) {
 }
 
 }  // namespace
+// The page raises what the user committed in the organ's terms: the setting and its value; the
+// master delay switch on its click, the others on their commit, each once.
+TEST_F(SetupPageTest, CommitsAreRaisedAsTheirSettingAndValue) {
+    ASSERT_TRUE(page.BuildFromLayout(2));
+    std::vector<std::pair<SetupParameter, int>> raised;
+    page.SetSettingCommitted([&](const SetupParameter& p, int v) { raised.emplace_back(p, v); });
+    const gfx::Rect knob = page.tremulantDepth[1].GetRect();
+    Press(knob.left + 13, knob.top + 2);
+    Release(knob.left + 13, knob.top + 2);
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0].first, (SetupParameter{SetupMessage::TremulantDepth, 0, 0, 1}));
+    EXPECT_EQ(raised[0].second, static_cast<int>(page.tremulantDepth[1].GetValue()));
+
+    raised.clear();
+    const gfx::Rect delay = page.masterDelay.GetRect();
+    Press(delay.left + 3, delay.top + 3);
+    Release(delay.left + 3, delay.top + 3);
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0].first, (SetupParameter{SetupMessage::ExtOutDelay, 0, 0, 0}));
+    EXPECT_EQ(raised[0].second, static_cast<int>(page.masterDelay.GetValue()));
+    // A name label shows no setting: nothing to raise.
+    raised.clear();
+    page.OnChildCommit(CSetupPage::kTagReverbName);
+    EXPECT_TRUE(raised.empty());
+}
+
 }  // namespace harmovel
