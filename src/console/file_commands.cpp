@@ -245,7 +245,9 @@ void CFileCommands::Restore(const files::ConfigurationFile& config) {
         files::ConfigurationOf(*link_.organ(), window_.SetupOptions(), window_.SetupValues());
     window_.ShowConfiguration(config);
     snapshots_.KeepReplaced(replaced);
-    UploadConfiguration();
+    // As after Open: only the differences when an edit carries each of them, else the whole.
+    snapshots_.ExpectRestoreOf(config);
+    if (!SendDifferences(replaced, config)) UploadConfiguration();
 }
 
 void CFileCommands::Save() {

@@ -79,8 +79,9 @@ class CFileCommands {
     // A configuration from elsewhere (the organ library) opened without an organ, as
     // OpenHandedOver opens a file (`name` names it in the question); false when declined.
     bool OpenOffline(const files::ConfigurationFile& config, const std::string& name);
-    // A configuration uploaded to the linked organ, as Open does once the user said yes; the
-    // organ's state before is kept in the library. Nothing but a notice while not linked.
+    // A configuration sent to the linked organ, as Open does once the user said yes (only the
+    // differences where the user takes that); the organ's state before is kept in the library.
+    // Nothing but a notice while not linked.
     void Restore(const files::ConfigurationFile& config);
     // File, Save (nothing without an organ model) and File, Export.
     void Save();
