@@ -72,7 +72,7 @@ void CCommandRouter::ApplyInputState(bool aboutShown, bool attempting) {
 }
 
 void CCommandRouter::UpdateFileCommands() {
-    for (int command : {resources::cmd::kSave, resources::cmd::kExportReport})
+    for (int command : {resources::cmd::kSave, resources::cmd::kSaveAs, resources::cmd::kExportReport})
         host_.EnableMenuCommand(command, line_.link().hasOrgan());
     host_.EnableMenuCommand(resources::cmd::kLibrary, library_.available());
     host_.EnableMenuCommand(resources::cmd::kEndComparison, comparison_.active());
@@ -112,7 +112,10 @@ void CCommandRouter::OnCommand(int command) {
         case c::kWeb:
             host_.OpenUrl(host_.GetSettingString("WebAddress", resources::kDefaultWebAddress));
             return;
-        case c::kExit: host_.CloseWindow(); return;
+        // Unsaved edits are saved or discarded first, as the window's close box does.
+        case c::kExit:
+            if (files_.ConfirmDiscardChanges()) host_.CloseWindow();
+            return;
         // Not while the organ describes itself: the model is being replaced.
         case c::kUndo:
             if (!line_.attempting()) edits_.Undo();
@@ -124,6 +127,7 @@ void CCommandRouter::OnCommand(int command) {
         case c::kAudition: audition_.Toggle(); return;
         case c::kOpen: files_.Open(); return;
         case c::kSave: files_.Save(); return;
+        case c::kSaveAs: files_.SaveAs(); return;
         case c::kExport: files_.Export(); return;
         case c::kExportReport: report_.Export(); return;
         case c::kLibrary: library_.Show(); return;

@@ -36,8 +36,8 @@ public:
     // Under the About panel the whole bar is greyed; during a link attempt everything but
     // Tools, Link to Organ, so that the user can end the attempt whatever the organ does.
     void ApplyInputState(bool aboutShown, bool attempting);
-    // Save and the voicing report need an organ model; End Comparison a comparison; Library...
-    // the platform's window.
+    // Save, Save As and the voicing report need an organ model; End Comparison a comparison;
+    // Library... the platform's window.
     void UpdateFileCommands();
 
     // Help, Organ Info: shows the organ's description; OK applies the notepad and the IDs as

@@ -15,6 +15,7 @@
 
 namespace harmovel {
 
+class CMainPage;
 class CParamEditPage;
 class CStopsMapPage;
 class FileWindow;
@@ -26,7 +27,7 @@ class CComparison : public EditObserver {
         "There is no configuration to compare with: link to the organ or open a file first. ";
 
     CComparison(platform::Host& host, const COrganLink& link, CEditSession& session, const FileWindow& window,
-                CStopsMapPage& stops, CParamEditPage& paramEdit);
+                CStopsMapPage& stops, CParamEditPage& paramEdit, CMainPage& main);
 
     // File, Compare With...: asks for the file and compares (see Start).
     void CompareWithFile();
@@ -64,6 +65,9 @@ class CComparison : public EditObserver {
 
   private:
     void Mark();
+    // L/P EDIT: the other configuration's curve of the selected voice over its own, where it
+    // differs and the other knows it.
+    void OverlayCurves();
     // The index in diff_.voices of the voice the window shows at this stop; -1 for none.
     int VoiceAt(int stop) const;
     ConfigurationSide Current() const;
@@ -74,6 +78,7 @@ class CComparison : public EditObserver {
     const FileWindow& window_;
     CStopsMapPage& stops_;
     CParamEditPage& paramEdit_;
+    CMainPage& main_;
     std::optional<files::ConfigurationFile> other_;
     std::string label_;
     ConfigDiff diff_;

@@ -29,7 +29,8 @@ constexpr char kReconnectAdvice[] = "Connect it again, then switch LINK on.";
 
 }  // namespace
 
-CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs)
+CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs,
+                   platform::ChangesQuestion* questions)
     : host_(host),
       dialogs_(dialogs),
       stack_(host),
@@ -52,10 +53,11 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       transferDialogs_(host_, dialogs_, *this),
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
+      workFile_(host_, link_, [this] { ShowTitle(); }, files::RecoveryJournalPath()),
       snapshots_(host_, link_, session_, *this),
-      fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, snapshots_),
+      fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, workFile_, questions, snapshots_),
       reportCommand_(host_, link_, port_, fileCommands_, *this),
-      comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_),
+      comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_, *mainPage_),
       libraryBrowser_(host_, link_, snapshots_, fileCommands_),
       commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, libraryBrowser_,
                 maintenance_, comparison_, audition_),
@@ -67,29 +69,18 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
         comparison_.StartWith(other, name);
         commands_.UpdateFileCommands();
     });
-    // The pages say what the user committed in the organ's terms; each becomes an edit, and a
-    // comparison follows the configuration it changed.
-    paramEdit_.SetFieldCommitted([this](VoiceField field) {
-        voiceEditor_.CommitField(field);
-        comparison_.Refresh();
-    });
-    mainPage_->SetCurveCommitted([this](CompCurve curve) {
-        voiceEditor_.CommitCurve(curve);
-        comparison_.Refresh();
-    });
-    mainPage_->SetActiveClicked([this] {
-        voiceEditor_.ActiveClicked();
-        comparison_.Refresh();
-    });
-    setup_.SetSettingCommitted([this](const SetupParameter& setting, int value) {
-        CommitSetting(setting, value);
-        comparison_.Refresh();
-    });
+    // The pages say what the user committed in the organ's terms; each becomes an edit (which
+    // the comparison observes through the session).
+    paramEdit_.SetFieldCommitted([this](VoiceField field) { voiceEditor_.CommitField(field); });
+    mainPage_->SetCurveCommitted([this](CompCurve curve) { voiceEditor_.CommitCurve(curve); });
+    mainPage_->SetActiveClicked([this] { voiceEditor_.ActiveClicked(); });
+    setup_.SetSettingCommitted([this](const SetupParameter& setting, int value) { CommitSetting(setting, value); });
     port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
     // The transfers hear the File Dump and the organ's transfer reports; the rest goes on to the
     // maintenance commands.
     engine_.Attach([this](MessageKind kind, std::span<const uint8_t> msg) { maintenance_.OnMessage(kind, msg); });
     transferDialogs_.SetCancel([this] { engine_.Cancel(); });
+    session_.AddObserver(workFile_);
 }
 
 CConsole::~CConsole() = default;
@@ -104,8 +95,7 @@ bool CConsole::ShowFirstFrame() {
     platform::Rect client = host_.ClientRect();
     int cx = client.right > client.left ? client.right - client.left : platform::kClientWidth;
     int cy = client.bottom > client.top ? client.bottom - client.top : platform::kClientHeight;
-    title_ = kTitle;
-    host_.SetTitle(title_);
+    SetTitle(kTitle);
     commands_.SetStartMenuBar();
 
     if (!resources::RegisterFonts())
@@ -264,6 +254,12 @@ void CConsole::OnChildChanged(int32_t tag) {
         case CSetupPage::kTagAntiphonal: break;
         case CMainPage::kTagLink:
             if (mainPage_->LinkSwitch().GetValue() != 0) {
+                // A link replaces the model: unsaved changes of a file go first, or the switch
+                // goes back with the file's model kept.
+                if (!fileCommands_.ConfirmDiscardChanges()) {
+                    UnlinkKeepingModel();
+                    return;
+                }
                 line_.StartAttempt();
             } else {
                 const bool attempting = line_.EndLink();
@@ -397,13 +393,14 @@ void CConsole::Linked(std::string_view organ) {
 }
 
 void CConsole::SetTitle(std::string_view title) {
-    title_ = title;
-    host_.SetTitle(title_);
+    plainTitle_ = title;
+    ShowTitle();
 }
 
 void CConsole::ForgetOrgan() { link_.ForgetOrgan(); }
 
 void CConsole::OrganForgotten() {
+    workFile_.Forget();
     // No step of the history refers to the model that follows.
     editCommands_.Clear();
     stopsMap_->ClearTabs();
@@ -533,12 +530,10 @@ void CConsole::ShowVoiceChange(VoiceEntry& voice, int view) {
     SetStopTabOn(voice.stopNumber, voice.active != 0);
     if (this->view() != view) mainPage_->ViewSelector().SetValue(static_cast<float>(view));
     StatusText(CMainPage::kTagStopNumber);
-    comparison_.Refresh();
 }
 
 void CConsole::ShowSetupChange(const SetupParameter& setting, int value) {
     SetupValueChanged(setting, value);
-    comparison_.Refresh();
     if (view() != CMainPage::kViewSetup) mainPage_->ViewSelector().SetValue(static_cast<float>(CMainPage::kViewSetup));
 }
 

@@ -28,7 +28,9 @@
 #include "console/transfer_dialogs.h"
 #include "console/voice_editor.h"
 #include "console/voice_menu_popup.h"
+#include "console/work_file.h"
 #include "gfx/surface.h"
+#include "platform/changes_question.h"
 #include "platform/dialogs.h"
 #include "platform/host.h"
 #include "platform/serial_device.h"
@@ -58,8 +60,10 @@ public:
     static constexpr int kLinkTimeoutMs = CLinkController::kLinkTimeoutMs;
     static constexpr int kSplashMs = 2500;
 
-    // `dialogs` draws the platform dialogs; without it they cannot be shown.
-    CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs = nullptr);
+    // `dialogs` draws the platform dialogs; without it they cannot be shown. `questions` asks
+    // whether unsaved changes are saved; without it they are never discarded.
+    CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs = nullptr,
+             platform::ChangesQuestion* questions = nullptr);
     ~CConsole() override;
 
     // The creation sequence: ShowFirstFrame, then ConnectAtStart.
@@ -89,6 +93,12 @@ public:
     // False while a command, a transfer or a wait on the organ is running: a file handed over
     // then must wait until it has ended.
     bool CanOpenHandedOverFile() const;
+    // At start: unsaved edits an earlier run left in the recovery journal are offered back and,
+    // accepted, applied to their file; the number applied.
+    size_t OfferRecovery();
+    // The program is asked to end from outside (a signal): the window closes without asking,
+    // and unsaved edits stay in the journal for the next start.
+    void CloseKeepingUnsavedWork() { keepUnsavedWork_ = true; }
 
     // ---- platform::WindowEvents
     void OnPaint(const platform::Rect& area) override;
@@ -104,6 +114,8 @@ public:
     void OnCommand(int command) override;
     bool IsCommandChecked(int command) override;
     void OnSystemCommand() override;
+    // Unsaved changes are saved or discarded as the user says first; Cancel keeps the window.
+    bool OnCloseRequested() override;
     void OnClose() override;
     void OnFocusLost() override { audition_.Silence(); }
 
@@ -217,6 +229,8 @@ public:
     const ConsoleSettings& settings() const { return line_.settings(); }
     ConsoleSettings& settings() { return line_.settings(); }
     std::string title() const { return title_; }
+    // The configuration file worked on and whether it has unsaved changes.
+    const CWorkFile& workFile() const { return workFile_; }
     bool linkTimerRunning() const { return link_.attemptTimerRunning(); }
 
 private:
@@ -236,6 +250,8 @@ private:
     void SelectSectionVoice(int section, int item);
     // A setting the Setup page committed, as an edit.
     void CommitSetting(const SetupParameter& setting, int value);
+    // The title as the window shows it: the file worked on, then the link's title.
+    void ShowTitle();
 
     platform::Host& host_;
     platform::DialogHost* dialogs_;
@@ -253,8 +269,10 @@ private:
     bool autoLinkSuppressed_ = false;
     bool splashSkipped_ = false;
     bool keepModelOnUnlink_ = false;   // the Link switch goes off, the file's model stays
+    bool keepUnsavedWork_ = false;     // closing leaves unsaved edits in the journal, unasked
     bool statusEnabled_ = true;
     std::string title_;
+    std::string plainTitle_;   // the title without the file worked on, as the link last set it
 
     CVoiceEditor voiceEditor_;
     CEditCommands editCommands_;
@@ -265,6 +283,7 @@ private:
     CTransferDialogs transferDialogs_;
     HostTransferHost transferHost_;
     CTransferEngine engine_;
+    CWorkFile workFile_;
     CSnapshotKeeper snapshots_;
     CFileCommands fileCommands_;
     CReportCommand reportCommand_;

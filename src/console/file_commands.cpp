@@ -10,6 +10,7 @@
 #include "comm/organ_link.h"
 #include "comm/transfer_engine.h"
 #include "console/transfer_dialogs.h"
+#include "console/work_file.h"
 #include "files/file_io.h"
 #include "files/file_names.h"
 #include "files/file_texts.h"
@@ -110,14 +111,18 @@ struct CFileCommands::Busy {
 
 CFileCommands::CFileCommands(platform::Host& host, COrganLink& link, CTransferEngine& engine,
                              CTransferDialogs& transfers, CMaintenance& maintenance, FileWindow& window,
-                             OrganSnapshots& snapshots)
+                             CWorkFile& workFile, platform::ChangesQuestion* questions, OrganSnapshots& snapshots)
     : host_(host),
       link_(link),
       engine_(engine),
       transfers_(transfers),
       maintenance_(maintenance),
       window_(window),
+      workFile_(workFile),
+      questions_(questions),
       snapshots_(snapshots) {}
+
+const std::string& CFileCommands::openedPath() const { return workFile_.path(); }
 
 bool CFileCommands::Notice(const char* text) {
     host_.ShowMessage(Box::kNotice, text);
@@ -146,6 +151,7 @@ bool CFileCommands::OpenPath(const std::string& path) {
     // The whole file is read and checked before anything of the current model is touched.
     files::ConfigOpenResult read = files::OpenConfigurationFile(path);
     if (!read.config) return Notice(read.message);
+    if (!ConfirmDiscardChanges()) return false;
     const bool wasLinked = link_.linked() && link_.hasOrgan();
     OrganInfo organ{};
     std::optional<files::ConfigurationFile> organNow;
@@ -154,7 +160,7 @@ bool CFileCommands::OpenPath(const std::string& path) {
         organNow = files::ConfigurationOf(*link_.organ(), window_.SetupOptions(), window_.SetupValues());
     }
     window_.ShowConfiguration(*read.config);
-    openedPath_ = path;
+    workFile_.Opened(path);
     if (!wasLinked) return true;
     if (Ask(files::kAskUploadConfiguration) && Ask(files::ConfigUploadQuestion(organ, *read.config))) {
         snapshots_.KeepReplaced(*organNow);
@@ -223,9 +229,10 @@ bool CFileCommands::OpenHandedOver(const std::string& path) {
     // Refused files leave the link as it was.
     files::ConfigOpenResult read = files::OpenConfigurationFile(path);
     if (!read.config) return Notice(read.message);
+    if (!ConfirmDiscardChanges()) return false;
     window_.SetLinkSwitch(0);
     window_.ShowConfiguration(*read.config);
-    openedPath_ = path;
+    workFile_.Opened(path);
     return true;
 }
 
@@ -250,25 +257,49 @@ void CFileCommands::Restore(const files::ConfigurationFile& config) {
     if (!SendDifferences(replaced, config)) UploadConfiguration();
 }
 
-void CFileCommands::Save() {
+bool CFileCommands::Save() {
     Busy busy(*this);
-    const OrganModel* model = link_.organ();
-    if (!model) return;
+    if (!link_.organ()) return false;
+    if (!workFile_.known()) return SaveAs();
+    return SaveTo(workFile_.path());
+}
+
+bool CFileCommands::SaveAs() {
+    Busy busy(*this);
+    if (!link_.organ()) return false;
     FileDialogOptions o = ConfigFileDialog();
+    o.initialName = workFile_.path();
     auto path = host_.SaveFileDialog(o);
-    if (!path) return;
+    if (!path) return false;
+    return SaveTo(*path);
+}
+
+bool CFileCommands::SaveTo(const std::string& path) {
     window_.StoreSelectedVoice();
-    model = link_.organ();
-    if (!model) return;
+    const OrganModel* model = link_.organ();
+    if (!model) return false;
     const files::ConfigurationFile config = files::ConfigurationOf(*model, window_.SetupOptions(), window_.SetupValues());
-    if (files::SaveResult r = files::SaveConfigurationFile(*path, config); !r) {
+    if (files::SaveResult r = files::SaveConfigurationFile(path, config); !r) {
         host_.ShowMessage(Box::kNotice, files::SaveFailureText(r.reason));
-        return;
+        return false;
     }
+    workFile_.Saved(path);
     if (const size_t leftOut = model->sections.size() - config.sections.size(); leftOut > 0)
         window_.ShowStatus(FormatText(kSectionsLeftOutCaptionFormat, leftOut), kSectionsLeftOutValue);
     // A file's model offline is no state of an organ; the linked organ's is.
     if (link_.linked() && !link_.modelFromFile()) snapshots_.KeepOrgan(library::SnapshotSource::kSaved);
+    return true;
+}
+
+bool CFileCommands::ConfirmDiscardChanges() {
+    if (!workFile_.modified()) return true;
+    if (questions_ == nullptr) return false;
+    switch (questions_->AskSaveChanges(FormatText(kAskSaveChangesFormat, workFile_.name().c_str()))) {
+        case platform::ChangesAnswer::kSave: return Save();
+        case platform::ChangesAnswer::kDiscard: workFile_.DiscardChanges(); return true;
+        case platform::ChangesAnswer::kCancel: return false;
+    }
+    return false;
 }
 
 void CFileCommands::KeepBeforeOverwrite() {

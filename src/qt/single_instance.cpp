@@ -2,11 +2,11 @@
 
 #include <QCryptographicHash>
 #include <QGuiApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QPointer>
 #include <QUrl>
 #include <memory>
+
+#include "qt/local_channel.h"
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -85,69 +85,54 @@ SingleInstanceGuard::SingleInstanceGuard(QString name) : name_(std::move(name)) 
 
 SingleInstanceGuard::~SingleInstanceGuard() = default;
 
-bool SingleInstanceGuard::listening() const { return server_ && server_->isListening(); }
+bool SingleInstanceGuard::listening() const { return server_ && server_->listening(); }
 
 bool SingleInstanceGuard::Claim(const QStringList& files) {
     if (listening()) return true;
-    QLocalSocket probe;
-    probe.connectToServer(name_);
-    if (probe.waitForConnected(kWaitMs)) {
-        const QByteArray request = Request(files);
-        probe.write(request);
-        probe.waitForBytesWritten(kWaitMs);
-        probe.disconnectFromServer();
-        if (probe.state() != QLocalSocket::UnconnectedState) probe.waitForDisconnected(kWaitMs);
-        return false;
-    }
-    // A socket left behind by an instance that crashed refuses connections; only then is it
+    const SendResult sent = SendToListener(name_, Request(files), kWaitMs);
+    if (sent == SendResult::Delivered) return false;
+    // A name left behind by an instance that crashed refuses connections; only then is it
     // ours to remove. One that is merely slow to answer is left alone.
-    if (probe.error() == QLocalSocket::ConnectionRefusedError) QLocalServer::removeServer(name_);
+    if (sent == SendResult::Refused) RemoveLeftOverListener(name_);
 
-    server_ = std::make_unique<QLocalServer>();
-    // Only the same user may ask this instance anything.
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(),
-                     [this] { Accept(); });
-    server_->listen(name_);
+    server_ = LocalListener::Make();
+    server_->SetPeerHandler([this](LocalPeer* peer) { Accept(peer); });
+    server_->Listen(name_);
     return true;
 }
 
-void SingleInstanceGuard::Accept() {
-    while (QLocalSocket* peer = server_->nextPendingConnection()) {
-        auto request = std::make_shared<QByteArray>();
-        auto done = std::make_shared<bool>(false);
-        auto take = [this, request, done] {
-            if (*done) return;
-            *done = true;
-            if (onActivate_) onActivate_();
-            const QStringList files = FilesOf(*request);
-            if (!files.isEmpty() && onOpenFiles_) onOpenFiles_(files);
-        };
-        // The handlers may run a dialog of their own, whose event loop sees the peer hang up
-        // and deletes it: after them it is used only if it is still there.
-        QPointer<QLocalSocket> alive(peer);
-        auto serve = [peer, alive, request, done, take] {
-            if (*done || !alive) return;
-            *request += peer->readAll();
-            const QByteArray activate = kActivate;
-            const bool ours = request->size() >= activate.size() ? request->startsWith(activate)
-                                                                 : activate.startsWith(*request);
-            if (!ours || request->size() > kMaxRequest) {
-                *done = true;  // someone else's bytes ask for nothing
-                peer->disconnectFromServer();
-            } else if (request->endsWith(QByteArray("\n") + kEnd)) {
-                take();
-                if (alive) peer->disconnectFromServer();
-            }
-        };
-        QObject::connect(peer, &QLocalSocket::readyRead, peer, serve);
-        QObject::connect(peer, &QLocalSocket::disconnected, peer, [peer, request, take, serve] {
-            serve();
-            if (request->startsWith(kActivate)) take();
-            peer->deleteLater();
-        });
-        serve();  // the request may have come with the connection
-    }
+void SingleInstanceGuard::Accept(LocalPeer* peer) {
+    auto request = std::make_shared<QByteArray>();
+    auto done = std::make_shared<bool>(false);
+    auto take = [this, request, done] {
+        if (*done) return;
+        *done = true;
+        if (onActivate_) onActivate_();
+        const QStringList files = FilesOf(*request);
+        if (!files.isEmpty() && onOpenFiles_) onOpenFiles_(files);
+    };
+    // The handlers may run a dialog of their own, whose event loop sees the peer hang up and
+    // deletes it: after them it is used only if it is still there.
+    QPointer<LocalPeer> alive(peer);
+    auto serve = [peer, alive, request, done, take] {
+        if (*done || !alive) return;
+        *request += peer->ReadAll();
+        const QByteArray activate = kActivate;
+        const bool ours = request->size() >= activate.size() ? request->startsWith(activate)
+                                                             : activate.startsWith(*request);
+        if (!ours || request->size() > kMaxRequest) {
+            *done = true;  // someone else's bytes ask for nothing
+            peer->Close();
+        } else if (request->endsWith(QByteArray("\n") + kEnd)) {
+            take();
+            if (alive) peer->Close();
+        }
+    };
+    peer->SetReadHandler(serve);
+    peer->SetHangUpHandler([request, take, serve] {
+        serve();
+        if (request->startsWith(kActivate)) take();
+    });
 }
 
 }  // namespace harmovel::platform

@@ -1,16 +1,18 @@
 #pragma once
-// One running editor per user and display: the first start listens on a local socket named
-// after the program, the user and the display; a later start finds it there, asks it to come to the front (and to open the
-// files it was given, as a double click in a file manager does), and ends.
+// One running editor per user and display: the first start listens on a local channel
+// (local_channel.h) named after the program, the user and the display; a later start finds it
+// there, asks it to come to the front (and to open the files it was given, as a double click in
+// a file manager does), and ends.
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
-class QLocalServer;
-
 namespace harmovel::platform {
+
+class LocalListener;
+class LocalPeer;
 
 class SingleInstanceGuard {
   public:
@@ -36,10 +38,10 @@ class SingleInstanceGuard {
     const QString& name() const { return name_; }
 
   private:
-    void Accept();
+    void Accept(LocalPeer* peer);
 
     QString name_;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<LocalListener> server_;
     std::function<void()> onActivate_;
     std::function<void(const QStringList&)> onOpenFiles_;
 };

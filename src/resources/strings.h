@@ -16,6 +16,7 @@ inline constexpr char kDefaultWebAddress[] = "https://harmovel.example/";
 namespace cmd {
 inline constexpr int kOpen = 57601;
 inline constexpr int kSave = 57603;
+inline constexpr int kSaveAs = 57604;
 inline constexpr int kExport = 32899;
 inline constexpr int kExportReport = 32910;
 inline constexpr int kLibrary = 32911;
@@ -47,6 +48,23 @@ inline constexpr int kAbout = 57664;
 inline constexpr int kOrganInfo = 32818;
 inline constexpr int kWeb = 32819;
 }  // namespace cmd
+
+// The keys of the menu bar's commands, one row a key (a command may have several; the menu
+// shows its first). The menu bar is built with them, so the menus name the keys that work.
+struct Shortcut {
+    int command;
+    const char* keys;  // as platform::MenuItem::shortcuts writes them
+};
+inline constexpr Shortcut kShortcuts[] = {
+    {cmd::kOpen, "Ctrl+O"},
+    {cmd::kSave, "Ctrl+S"},
+    {cmd::kSaveAs, "Ctrl+Shift+S"},
+    {cmd::kExit, "Ctrl+Q"},
+    {cmd::kUndo, "Ctrl+Z"},
+    {cmd::kRedo, "Ctrl+Shift+Z"},
+    {cmd::kRedo, "Ctrl+Y"},
+    {cmd::kWeb, "F1"},
+};
 
 // Menu 128, the menu bar. The "Organ Finishing" popup (position 3 of the Tools menu) is
 // enabled only for the model with layout 23, after its link.

@@ -180,6 +180,30 @@ TEST(ConsoleUndo, ASetupValueIsAStepNamedForItsSetting) {
     EXPECT_EQ(rig.main().SelectedView(), CMainPage::kViewSetup);
 }
 
+// A spin button held down steps on by itself: everything from the press to the release is one
+// step, and its undo sends the value from before the press.
+TEST(ConsoleUndo, AHeldSpinButtonIsOneStep) {
+    UndoRig rig;
+    rig.console->OnCommand(cmd::kViewSetup);
+    CSetupPage& page = rig.console->setupPage();
+    ASSERT_TRUE(page.IsShown(CSetupPage::kTagReverbType));
+    const int old = static_cast<int>(page.reverbType.GetValue());
+    const gfx::Rect r = page.reverbType.GetRect();
+    // The upper half steps up.
+    const int x = page.GetLeft() + r.left + r.width() / 2, y = page.GetTop() + r.top + 5;
+    rig.console->OnLButtonDown(platform::kMouseLeft, x, y);
+    rig.host.AdvanceTime(2000);
+    rig.console->OnLButtonUp(0, x, y);
+    const int now = static_cast<int>(page.reverbType.GetValue());
+    ASSERT_GE(now, old + 2);  // the press and at least one repeat
+    EXPECT_EQ(rig.history().undoCount(), 1u);
+    EXPECT_EQ(rig.Item(cmd::kUndo).text, "Undo Reverb Type");
+    rig.Sent();
+    rig.console->OnCommand(cmd::kUndo);
+    EXPECT_EQ(rig.Sent(), BuildReverbType(M, static_cast<uint8_t>(old)));
+    EXPECT_EQ(page.reverbType.GetValue(), static_cast<float>(old));
+}
+
 // A new model (a new link) clears the history with nothing asked; a maintenance command that
 // makes the organ report its voices again leaves it.
 TEST(ConsoleUndo, ANewModelClearsTheHistoryAndMaintenanceLeavesIt) {

@@ -120,9 +120,10 @@ TEST_F(Package, IsTheEditorsPackageWithTheQtRuntimeDeclared) {
     EXPECT_EQ(Field("Version"), std::string(version::kFileVersion));
     const std::string depends = Field("Depends");
     // The Qt libraries the programs use; libqt6gui6 brings the X11 and off-screen plugins.
-    for (const char* library : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6network6",
-                                "libqt6serialport6"})
+    for (const char* library : {"libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6serialport6"})
         EXPECT_NE(depends.find(library), std::string::npos) << library << " in " << depends;
+    // The single-instance channel is a Unix socket of the program's own here: no network module.
+    EXPECT_EQ(depends.find("libqt6network6"), std::string::npos) << depends;
     EXPECT_NE(Field("Description"), "");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -13,8 +14,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -63,6 +62,8 @@ class RecordingEvents : public platform::WindowEvents {
     std::vector<int> checkQueries;
     std::vector<int> checkedCommands;  // what IsCommandChecked answers yes to
     int closes = 0;
+    int closeRequests = 0;
+    bool refuseClose = false;  // what OnCloseRequested answers: keep the window open
     int systemCommands = 0;
     int focusLosses = 0;
     // Presents this surface on each OnPaint, as the console does.
@@ -110,6 +111,10 @@ class RecordingEvents : public platform::WindowEvents {
                checkedCommands.end();
     }
     void OnSystemCommand() override { ++systemCommands; }
+    bool OnCloseRequested() override {
+        ++closeRequests;
+        return !refuseClose;
+    }
     void OnClose() override { ++closes; }
 };
 
@@ -687,6 +692,21 @@ TEST_F(QtHostTest, ClosingTheWindowCutsModalRunsShortThenCloses) {
     EXPECT_FALSE(host->window().isVisible());
 }
 
+TEST_F(QtHostTest, AWindowThatRefusesToCloseStaysOpenAndIsNotTold) {
+    Show();
+    events.refuseClose = true;
+    host->CloseWindow();
+    test::RunPendingEvents();
+    EXPECT_EQ(events.closeRequests, 1);
+    EXPECT_EQ(events.closes, 0);
+    EXPECT_TRUE(host->window().isVisible());
+    events.refuseClose = false;
+    host->CloseWindow();
+    ASSERT_TRUE(test::RunEventsUntil([&] { return events.closes == 1; }));
+    EXPECT_EQ(events.closeRequests, 2);
+    EXPECT_FALSE(host->window().isVisible());
+}
+
 // --- message boxes and file dialogs
 
 TEST_F(QtHostTest, MessageBoxesCarryTheIconsButtonsAndCaptionOfTheirKind) {
@@ -765,6 +785,42 @@ TEST_F(QtHostTest, AChoiceNamesItsTwoAnswersAndClosingItTakesTheFirst) {
         EXPECT_EQ(defaultLabel, QString("Keep them"));
         EXPECT_EQ(title, QString("Harmovel Organ Editor"));
         EXPECT_EQ(icon, QMessageBox::Warning);
+    }
+}
+
+// The save question: three answers, Save the default, Escape cancels.
+TEST_F(QtHostTest, TheSaveQuestionAnswersSaveDiscardOrCancel) {
+    Show();
+    enum class Press { kSave, kDiscard, kCancel, kEscape };
+    const std::pair<Press, platform::ChangesAnswer> cases[] = {
+        {Press::kSave, platform::ChangesAnswer::kSave},
+        {Press::kDiscard, platform::ChangesAnswer::kDiscard},
+        {Press::kCancel, platform::ChangesAnswer::kCancel},
+        {Press::kEscape, platform::ChangesAnswer::kCancel},
+    };
+    for (const auto& [press, expected] : cases) {
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QString text;
+        WhenModalShown<QMessageBox>([&, press = press](QMessageBox& box) {
+            buttons = box.standardButtons();
+            if (box.defaultButton()) defaultButton = box.standardButton(box.defaultButton());
+            text = box.text();
+            switch (press) {
+                case Press::kSave: box.button(QMessageBox::Save)->click(); break;
+                case Press::kDiscard: box.button(QMessageBox::Discard)->click(); break;
+                case Press::kCancel: box.button(QMessageBox::Cancel)->click(); break;
+                case Press::kEscape: {
+                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(&box, &escape);
+                    break;
+                }
+            }
+        });
+        EXPECT_EQ(host->AskSaveChanges("Save the changes to a.kyl?"), expected);
+        EXPECT_EQ(buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        EXPECT_EQ(defaultButton, QMessageBox::Save);
+        EXPECT_EQ(text, QString("Save the changes to a.kyl?"));
     }
 }
 
@@ -1085,6 +1141,23 @@ TEST_F(QtHostTest, MenuBarCommandsArriveAfterTheMenuClosesAndItemsAreFoundBothWa
     EXPECT_FALSE(host->CheckMenuCommand(1, true));
 }
 
+// The keys of an item are its action's shortcuts, which the menu shows beside the text.
+TEST_F(QtHostTest, MenuItemsCarryTheirShortcutKeys) {
+    Show();
+    MenuItem save = MenuItem::Command(57604, "Save As...");
+    save.shortcuts = {"Ctrl+Shift+S", "F12"};
+    MenuItem exit = MenuItem::Command(57665, "E&xit");
+    exit.shortcuts = {"Ctrl+Q"};
+    host->SetMenuBar({{MenuItem::Submenu("&File", {save, MenuItem::Command(57601, "Open..."), exit})}});
+    QMenuBar* bar = host->window().menuBar();
+    QAction* saveAs = platform::FindCommandAction(bar->actions(), 57604);
+    ASSERT_NE(saveAs, nullptr);
+    EXPECT_EQ(saveAs->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                                                        QKeySequence(Qt::Key_F12)}));
+    EXPECT_EQ(platform::FindCommandAction(bar->actions(), 57665)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_TRUE(platform::FindCommandAction(bar->actions(), 57601)->shortcuts().isEmpty());
+}
+
 TEST_F(QtHostTest, CheckMarksAreAskedForEachTimeAMenuOpens) {
     Show();
     host->SetMenuBar(SampleMenuBar());
@@ -1214,6 +1287,37 @@ TEST_F(QtHostTest, SettingsRoundTripInGroupSettings) {
 
 // --- single instance
 
+// A connection to an instance's socket as any program of this user could make it.
+class OtherProgram {
+  public:
+    explicit OtherProgram(const QString& name) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        const QByteArray path = QDir(QDir::tempPath()).filePath(name).toLocal8Bit();
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~OtherProgram() { HangUp(); }
+    bool connected() const { return connected_; }
+    bool Write(const char* text) {
+        const size_t size = std::strlen(text);
+        return ::send(fd_, text, size, MSG_NOSIGNAL) == ssize_t(size);
+    }
+    // True once the instance has hung up on us.
+    bool HungUpOn() {
+        char byte;
+        return ::recv(fd_, &byte, 1, MSG_DONTWAIT) == 0;
+    }
+    void HangUp() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+  private:
+    int fd_;
+    bool connected_ = false;
+};
+
 TEST(SingleInstance, ASecondGuardFindsTheFirstAndAsksItForward) {
     test::EnsureQtApp();
     const QString name = UniqueName();
@@ -1229,13 +1333,10 @@ TEST(SingleInstance, ASecondGuardFindsTheFirstAndAsksItForward) {
     ASSERT_TRUE(test::RunEventsUntil([&] { return activations == 1; }));
 
     // Someone else's bytes on the socket ask for nothing.
-    QLocalSocket stranger;
-    stranger.connectToServer(name);
-    ASSERT_TRUE(stranger.waitForConnected(5000));
-    stranger.write("hello there, first instance\n");
-    ASSERT_TRUE(stranger.waitForBytesWritten(5000));
-    ASSERT_TRUE(
-        test::RunEventsUntil([&] { return stranger.state() == QLocalSocket::UnconnectedState; }));
+    OtherProgram stranger(name);
+    ASSERT_TRUE(stranger.connected());
+    ASSERT_TRUE(stranger.Write("hello there, first instance\n"));
+    ASSERT_TRUE(test::RunEventsUntil([&] { return stranger.HungUpOn(); }));
     EXPECT_EQ(activations, 1);
 }
 
@@ -1293,20 +1394,16 @@ TEST(SingleInstance, ASecondStartHandsTheRunningOneItsFiles) {
     EXPECT_EQ(opened.size(), size_t(files.size()));
 
     // A start of the older kind says only "activate" and hangs up: still brought forward.
-    QLocalSocket older;
-    older.connectToServer(name);
-    ASSERT_TRUE(older.waitForConnected(5000));
-    older.write("activate\n");
-    ASSERT_TRUE(older.waitForBytesWritten(5000));
-    older.disconnectFromServer();
+    OtherProgram older(name);
+    ASSERT_TRUE(older.connected());
+    ASSERT_TRUE(older.Write("activate\n"));
+    older.HangUp();
     ASSERT_TRUE(test::RunEventsUntil([&] { return activations == files.size() + 2; }));
 
     // Lines that are not local file addresses open nothing.
-    QLocalSocket odd;
-    odd.connectToServer(name);
-    ASSERT_TRUE(odd.waitForConnected(5000));
-    odd.write("activate\nopen https://example.org/x.kyl\nopen not a url\nend\n");
-    ASSERT_TRUE(odd.waitForBytesWritten(5000));
+    OtherProgram odd(name);
+    ASSERT_TRUE(odd.connected());
+    ASSERT_TRUE(odd.Write("activate\nopen https://example.org/x.kyl\nopen not a url\nend\n"));
     ASSERT_TRUE(test::RunEventsUntil([&] { return activations == files.size() + 3; }));
     test::RunPendingEvents();
     EXPECT_EQ(opened.size(), size_t(files.size()));
@@ -1336,6 +1433,28 @@ TEST(SingleInstance, EachUserAndDisplayHasAnInstanceNameOfItsOwn) {
     const QString odd = platform::InstanceName(QStringLiteral("1000"), QStringLiteral("xcb"),
                                                QStringLiteral("/tmp/launch-x/org.x:0"));
     EXPECT_FALSE(odd.contains(u'/'));
+}
+
+TEST(SingleInstance, OnlyItsUserMayReachTheInstanceAndItsNameGoesWithIt) {
+    test::EnsureQtApp();
+    const QString name = UniqueName();
+    const QByteArray path = QDir(QDir::tempPath()).filePath(name).toLocal8Bit();
+    {
+        platform::SingleInstanceGuard first(name);
+        ASSERT_TRUE(first.Claim());
+        struct stat status{};
+        ASSERT_EQ(::stat(path.constData(), &status), 0);
+        EXPECT_TRUE(S_ISSOCK(status.st_mode));
+        EXPECT_EQ(status.st_mode & 077, 0u) << "group and others may not connect";
+        EXPECT_EQ(status.st_mode & 0600, 0600u);
+        // Nothing is left beside it from making it.
+        const QStringList beside = QDir(QDir::tempPath()).entryList({name + "*"}, QDir::AllEntries | QDir::System);
+        EXPECT_EQ(beside, QStringList{name});
+    }
+    EXPECT_FALSE(QFile::exists(QString::fromLocal8Bit(path)));
+    platform::SingleInstanceGuard next(name);
+    EXPECT_TRUE(next.Claim());
+    EXPECT_TRUE(next.listening());
 }
 
 TEST(SingleInstance, ASocketLeftByACrashedInstanceDoesNotBlockTheNextStart) {
