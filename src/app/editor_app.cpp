@@ -14,6 +14,7 @@
 #include "qt/main_window.h"
 #include "qt/qt_dialogs.h"
 #include "qt/qt_host.h"
+#include "qt/qt_library_window.h"
 #include "qt/serial_provider.h"
 #include "views/about_panel.h"
 #include "views/main_page.h"
@@ -66,6 +67,11 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
     // Nobody answers a dialog in a screenshot run: a port that will not open ends it instead.
     if (!options.OneShot()) dialogs_ = std::make_unique<platform::QtDialogHost>(&host_->window());
     console_ = std::make_unique<CConsole>(*host_, *ports_, dialogs_.get(), host_.get());
+    // The organ library's window stays beside the console; a screenshot run opens none.
+    if (!options.OneShot()) {
+        libraryWindows_ = std::make_unique<platform::QtLibraryWindowMaker>(&host_->window());
+        console_->SetLibraryWindowMaker(libraryWindows_.get());
+    }
     if (options.demo) console_->UseDemoOrganForThisRun();
     if (options.noSplash) console_->SkipSplashForThisRun();
     if (!options.port.empty()) console_->UsePortForThisRun(options.port);

@@ -13,6 +13,7 @@ class QtHost;
 class QtSerialProvider;
 class QtDialogHost;
 class QtMonitorWindowHost;
+class QtLibraryWindowMaker;
 class TerminationSignals;
 }  // namespace platform
 class CConsole;
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<platform::QtSerialProvider> ports_;
     std::unique_ptr<platform::QtDialogHost> dialogs_;
     std::unique_ptr<platform::QtMonitorWindowHost> monitorWindows_;
+    std::unique_ptr<platform::QtLibraryWindowMaker> libraryWindows_;
     std::unique_ptr<CConsole> console_;
     std::string configuration_;
     bool retryPending_ = false;

@@ -49,6 +49,10 @@ constexpr OptionHelp kOptionHelp[] = {
     {"--listen", "SECONDS", "a number of seconds",
      "send: print what the organ sends for this long after the messages (%s;\n"
      "                      default %g)", kTakesListen},
+    {"--label", "TEXT", "a text", "the label of the snapshot the command keeps in the library", kTakesLabel},
+    {"--library", "FILE", "a file",
+     "the organ library to use (default $HARMOVEL_LIBRARY, else\n"
+     "                      $XDG_DATA_HOME/harmovel-organ-editor/library.sqlite)", kTakesLibrary},
 };
 
 // The options that have a short name as well: "-o" is "--output".
@@ -211,6 +215,14 @@ bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, Co
                 return false;
             }
             o.stop = static_cast<int>(n);
+        } else if (name == "--label") {
+            o.label = v;
+        } else if (name == "--library") {
+            if (v.empty()) {
+                error = "--library needs a file";
+                return false;
+            }
+            o.library = v;
         } else if (name == "--port") {
             o.port = v;
         } else if (name == "--output") {

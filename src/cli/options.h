@@ -33,6 +33,8 @@ enum OptionFlag : unsigned {
     kTakesCompare = 1u << 11, // --compare: a second configuration beside the first
     kTakesDuration = 1u << 12,  // --duration SECONDS: how long to listen (monitor)
     kTakesListen = 1u << 13,    // --listen SECONDS: how long to print the answers (send)
+    kTakesLabel = 1u << 14,     // --label TEXT: a snapshot's label
+    kTakesLibrary = 1u << 15,   // --library FILE, which every subcommand takes
 };
 
 struct CommonOptions {
@@ -50,6 +52,8 @@ struct CommonOptions {
     std::string compare;           // --compare: the configuration file shown beside the first
     std::optional<double> duration;   // --duration: seconds to listen; none: until interrupted
     double listen = kDefaultListenSeconds;  // --listen: seconds to print the organ's answers
+    std::string library;           // --library: the organ library's file; empty: the usual one
+    std::string label;             // --label: the label of a snapshot the command keeps
     std::vector<std::string> operands;
     // No option sets this: the pace of a configuration upload in milliseconds a tick, for tests
     // that run a restore in-process against an organ that takes voices as fast as they come.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/describe.h"
+#include "cli/library_use.h"
 #include "cli/options.h"
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
@@ -46,7 +47,8 @@ class CliSession {
 
     // Opens the port; kExitOk, or kExitDevice after saying why it would not open.
     int Open();
-    // Opens the port if needed and links: identity, then the whole description. kExitOk once
+    // Opens the port if needed and links: identity, then the whole description, and what the
+    // library knew of the curves and key ranges the organ does not report. kExitOk once
     // linked; otherwise the failure has been told and its exit code is returned.
     int Link();
 
@@ -63,6 +65,7 @@ class CliSession {
     void ListenOnly() { listenOnly_ = true; }
 
     COrganLink& link() { return link_; }
+    CliLibrary& library() { return library_; }
     CSerialPort& port() { return port_; }
     const CommonOptions& options() const { return options_; }
     const SetupValues& setup() const { return observer_.setup; }
@@ -98,6 +101,7 @@ class CliSession {
     CSerialPort port_;
     COrganLink link_;
     Observer observer_;
+    CliLibrary library_;
     std::string organ_;
     bool silent_ = false;
     bool listenOnly_ = false;

@@ -476,6 +476,7 @@ void COrganLink::OnDescriptionComplete() {
     const OrganInfo& info = model_->info;
     std::string organ = FieldText(info.model);
     if (info.model[0] && info.version[0]) organ += " - " + FieldText(info.version);
+    if (observers_.described) observers_.described->OrganDescribed(*model_);
     if (observers_.state) observers_.state->Linked(OrganOnLineText(organ, lineName_));
 }
 

@@ -55,6 +55,7 @@ struct LinkObservers {
     PlayingObserver* playing = nullptr;
     SetupObserver* setup = nullptr;
     LinkStateObserver* state = nullptr;
+    DescribedOrganObserver* described = nullptr;
 };
 
 class COrganLink {

@@ -8,6 +8,7 @@
 #include "console/comparison.h"
 #include "console/edit_commands.h"
 #include "console/file_commands.h"
+#include "console/library_browser.h"
 #include "console/link_controller.h"
 #include "console/midi_monitor.h"
 #include "console/page_stack.h"
@@ -23,8 +24,8 @@ namespace harmovel {
 
 CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages,
                                CLinkController& line, CEditSession& session, CEditCommands& edits,
-                               CFileCommands& files, CReportCommand& report, CMaintenance& maintenance,
-                               CComparison& comparison, CAudition& audition,
+                               CFileCommands& files, CReportCommand& report, CLibraryBrowser& library,
+                               CMaintenance& maintenance, CComparison& comparison, CAudition& audition,
                                CMidiMonitor& monitor)
     : host_(host),
       dialogs_(dialogs),
@@ -34,6 +35,7 @@ CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialo
       edits_(edits),
       files_(files),
       report_(report),
+      library_(library),
       maintenance_(maintenance),
       comparison_(comparison),
       audition_(audition),
@@ -75,6 +77,7 @@ void CCommandRouter::ApplyInputState(bool aboutShown, bool attempting) {
 void CCommandRouter::UpdateFileCommands() {
     for (int command : {resources::cmd::kSave, resources::cmd::kSaveAs, resources::cmd::kExportReport})
         host_.EnableMenuCommand(command, line_.link().hasOrgan());
+    host_.EnableMenuCommand(resources::cmd::kLibrary, library_.available());
     host_.EnableMenuCommand(resources::cmd::kEndComparison, comparison_.active());
 }
 
@@ -131,6 +134,7 @@ void CCommandRouter::OnCommand(int command) {
         case c::kSaveAs: files_.SaveAs(); return;
         case c::kExport: files_.Export(); return;
         case c::kExportReport: report_.Export(); return;
+        case c::kLibrary: library_.Show(); return;
         case c::kCompareWith:
             comparison_.CompareWithFile();
             UpdateFileCommands();

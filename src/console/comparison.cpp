@@ -38,10 +38,19 @@ bool CComparison::Start(const std::string& path) {
         host_.ShowMessage(platform::MessageKind::kNotice, read.message);
         return false;
     }
-    other_ = std::move(*read.config);
     const size_t slash = path.find_last_of('/');
-    label_ = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    if (const size_t dot = label_.find_last_of('.'); dot != std::string::npos && dot > 0) label_.resize(dot);
+    std::string label = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (const size_t dot = label.find_last_of('.'); dot != std::string::npos && dot > 0) label.resize(dot);
+    return StartWith(std::move(*read.config), std::move(label));
+}
+
+bool CComparison::StartWith(files::ConfigurationFile other, std::string label) {
+    if (!link_.organ()) {
+        host_.ShowMessage(platform::MessageKind::kNotice, kNothingToCompare);
+        return false;
+    }
+    other_ = std::move(other);
+    label_ = std::move(label);
     Refresh();
     return true;
 }

@@ -34,6 +34,9 @@ class CComparison : public EditObserver {
     // Reads `path` as Open does (a refused file is told and nothing changes) and compares the
     // window's configuration with it. False when it did not start.
     bool Start(const std::string& path);
+    // Compares with a configuration from elsewhere (a snapshot of the organ library), which
+    // `label` names as the user knows it. False when there is nothing in the window to compare.
+    bool StartWith(files::ConfigurationFile other, std::string label);
     // View, End Comparison: the marks go, B is dropped.
     void End();
     bool active() const { return other_.has_value(); }

@@ -54,13 +54,21 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
       workFile_(host_, link_, [this] { ShowTitle(); }, files::RecoveryJournalPath()),
-      fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, workFile_, questions),
+      snapshots_(host_, link_, session_, *this),
+      fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, workFile_, questions, snapshots_),
       reportCommand_(host_, link_, port_, fileCommands_, *this),
       comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_, *mainPage_),
-      commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, maintenance_,
-                comparison_, audition_, midiMonitor_),
+      libraryBrowser_(host_, link_, snapshots_, fileCommands_),
+      commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, libraryBrowser_,
+                maintenance_, comparison_, audition_, midiMonitor_),
       audition_(host_, link_, *mainPage_, paramEdit_) {
-    link_.SetObservers({.description = this, .voices = this, .playing = this, .setup = this, .state = this});
+    link_.SetObservers(
+        {.description = this, .voices = this, .playing = this, .setup = this, .state = this, .described = &snapshots_});
+    // The library window's Compare compares the window's configuration with the snapshot.
+    libraryBrowser_.SetCompare([this](const files::ConfigurationFile& other, const std::string& name) {
+        comparison_.StartWith(other, name);
+        commands_.UpdateFileCommands();
+    });
     // The pages say what the user committed in the organ's terms; each becomes an edit (which
     // the comparison observes through the session).
     paramEdit_.SetFieldCommitted([this](VoiceField field) { voiceEditor_.CommitField(field); });
@@ -143,6 +151,12 @@ void CConsole::ApplyInputState() {
     stack_.SetUserPagesEnabled(!about && !attempting);
     commands_.ApplyInputState(about, attempting);
 }
+
+void CConsole::SetLibraryWindowMaker(platform::LibraryWindowMaker* maker) {
+    libraryBrowser_.SetWindowMaker(maker);
+    commands_.UpdateFileCommands();
+}
+
 int CConsole::view() const { return mainPage_->SelectedView(); }
 
 // Whatever a press edits until its release is one step.
@@ -546,6 +560,7 @@ void CConsole::StatusText(int tag) {
             if (const VoiceEntry* v = link_.selectedVoice()) {
                 const VoiceUnknowns unknown = UnknownValuesOf(*v);
                 in.curveKnown = !(tag == CMainPage::kTagLevelGraph ? unknown.levelComp : unknown.pitchComp);
+                in.curveOrigin = snapshots_.CurveOrigin(*v, tag == CMainPage::kTagLevelGraph);
             }
             break;
         }

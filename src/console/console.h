@@ -18,6 +18,8 @@
 #include "console/comparison.h"
 #include "console/edit_commands.h"
 #include "console/file_commands.h"
+#include "console/library_browser.h"
+#include "console/snapshot_keeper.h"
 #include "console/link_controller.h"
 #include "console/maintenance_dialogs.h"
 #include "console/midi_monitor.h"
@@ -80,6 +82,9 @@ public:
     // A configuration file is to be opened at start: the Auto-Link setting is not acted on in
     // this run (it stays stored as it is), so that the file opens without an organ.
     void SuppressAutoLinkForThisRun() { autoLinkSuppressed_ = true; }
+    // The platform's maker of the organ library's window; File, Library... is enabled with one.
+    void SetLibraryWindowMaker(platform::LibraryWindowMaker* maker);
+    CLibraryBrowser& libraryBrowser() { return libraryBrowser_; }
     // Starts without the About splash (tests and scripts): Create shows the console at once.
     void SkipSplashForThisRun() { splashSkipped_ = true; }
     // A configuration file handed to the editor from outside (command line, a second start):
@@ -282,10 +287,12 @@ private:
     HostTransferHost transferHost_;
     CTransferEngine engine_;
     CWorkFile workFile_;
+    CSnapshotKeeper snapshots_;
     CFileCommands fileCommands_;
     CMidiMonitor midiMonitor_{link_};
     CReportCommand reportCommand_;
     CComparison comparison_;
+    CLibraryBrowser libraryBrowser_;
     CCommandRouter commands_;
     CAudition audition_;
     bool choosingTestNote_ = false;   // the press began with Ctrl: a key chosen is the test note

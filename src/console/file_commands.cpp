@@ -111,7 +111,7 @@ struct CFileCommands::Busy {
 
 CFileCommands::CFileCommands(platform::Host& host, COrganLink& link, CTransferEngine& engine,
                              CTransferDialogs& transfers, CMaintenance& maintenance, FileWindow& window,
-                             CWorkFile& workFile, platform::ChangesQuestion* questions)
+                             CWorkFile& workFile, platform::ChangesQuestion* questions, OrganSnapshots& snapshots)
     : host_(host),
       link_(link),
       engine_(engine),
@@ -119,7 +119,8 @@ CFileCommands::CFileCommands(platform::Host& host, COrganLink& link, CTransferEn
       maintenance_(maintenance),
       window_(window),
       workFile_(workFile),
-      questions_(questions) {}
+      questions_(questions),
+      snapshots_(snapshots) {}
 
 const std::string& CFileCommands::openedPath() const { return workFile_.path(); }
 
@@ -162,6 +163,9 @@ bool CFileCommands::OpenPath(const std::string& path) {
     workFile_.Opened(path);
     if (!wasLinked) return true;
     if (Ask(files::kAskUploadConfiguration) && Ask(files::ConfigUploadQuestion(organ, *read.config))) {
+        snapshots_.KeepReplaced(*organNow);
+        // Either way the next link shows the organ holding what the file knew.
+        snapshots_.ExpectRestoreOf(*read.config);
         if (!SendDifferences(*organNow, *read.config)) UploadConfiguration();
     } else {
         window_.UnlinkKeepingModel();
@@ -206,8 +210,11 @@ void CFileCommands::UploadConfiguration() {
                                               files::kKeepOrganCurves, files::kResetOrganCurves) == MessageAnswer::kNo;
     if (!link_.organ() || !link_.modelFromFile()) return;  // replaced while the question was up
     // Done, the engine has had the editor link again; otherwise the organ holds part of the file
-    // at most, and the editor, unlinked, keeps the file as it was.
+    // at most, and the editor, unlinked, keeps the file as it was. The library keeps the link
+    // after it as the restored organ, with the curves the upload sent.
+    snapshots_.ExpectRestoreOf(files::ConfigurationOf(*model, window_.SetupOptions(), window_.SetupValues()));
     if (engine_.RunConfigUpload(std::move(upload)) == TransferResult::kDone) return;
+    snapshots_.ExpectRestoreOf(std::nullopt);
     if (link_.modelFromFile()) {
         window_.ReloadSelectedVoice();
         window_.UnlinkKeepingModel();
@@ -227,6 +234,27 @@ bool CFileCommands::OpenHandedOver(const std::string& path) {
     window_.ShowConfiguration(*read.config);
     workFile_.Opened(path);
     return true;
+}
+
+bool CFileCommands::OpenOffline(const files::ConfigurationFile& config, const std::string& name) {
+    Busy busy(*this);
+    if (window_.LinkSwitchOn() && !Ask(FormatText(kAskOpenWhileLinkedFormat, name.c_str()))) return false;
+    window_.SetLinkSwitch(0);
+    window_.ShowConfiguration(config);
+    return true;
+}
+
+void CFileCommands::Restore(const files::ConfigurationFile& config) {
+    Busy busy(*this);
+    if (!NeedLinked()) return;
+    window_.StoreSelectedVoice();
+    const files::ConfigurationFile replaced =
+        files::ConfigurationOf(*link_.organ(), window_.SetupOptions(), window_.SetupValues());
+    window_.ShowConfiguration(config);
+    snapshots_.KeepReplaced(replaced);
+    // As after Open: only the differences when an edit carries each of them, else the whole.
+    snapshots_.ExpectRestoreOf(config);
+    if (!SendDifferences(replaced, config)) UploadConfiguration();
 }
 
 bool CFileCommands::Save() {
@@ -258,6 +286,8 @@ bool CFileCommands::SaveTo(const std::string& path) {
     workFile_.Saved(path);
     if (const size_t leftOut = model->sections.size() - config.sections.size(); leftOut > 0)
         window_.ShowStatus(FormatText(kSectionsLeftOutCaptionFormat, leftOut), kSectionsLeftOutValue);
+    // A file's model offline is no state of an organ; the linked organ's is.
+    if (link_.linked() && !link_.modelFromFile()) snapshots_.KeepOrgan(library::SnapshotSource::kSaved);
     return true;
 }
 
@@ -270,6 +300,10 @@ bool CFileCommands::ConfirmDiscardChanges() {
         case platform::ChangesAnswer::kCancel: return false;
     }
     return false;
+}
+
+void CFileCommands::KeepBeforeOverwrite() {
+    if (link_.linked() && !link_.modelFromFile()) snapshots_.KeepOrgan(library::SnapshotSource::kBeforeOverwrite);
 }
 
 void CFileCommands::Export() {
@@ -341,6 +375,7 @@ void CFileCommands::UploadDump(files::DumpArea area) {
         return;
     }
     if (!Ask(FormatText(files::kAskDumpUploadFormat, file->name.c_str(), files::InfoOf(*chosen).word))) return;
+    KeepBeforeOverwrite();
     engine_.RunDumpUpload(*file->source, file->type, file->name, DumpUploadStart::kAskReady);
 }
 
@@ -366,6 +401,7 @@ void CFileCommands::UpdateFirmware() {
             return;
         }
         if (!Ask(files::kAskFirmwareUpdate)) return;
+        KeepBeforeOverwrite();
         engine_.RunRawUpload(file->data);
         return;
     }
@@ -375,6 +411,7 @@ void CFileCommands::UpdateFirmware() {
         return;
     }
     if (!Ask(files::kAskFirmwareUpdate)) return;
+    KeepBeforeOverwrite();
     const TransferResult r = engine_.RunDumpUpload(*file->source, file->type, file->name, DumpUploadStart::kAskReady);
     // The organ restarts with its new firmware; the user links again once it is back.
     window_.SetLinkSwitch(0);
@@ -413,6 +450,7 @@ void CFileCommands::ImportVoice(int stopNumber) {
             if (const StopSlot* slot = FindStopSlot(layout, stop)) window_.ShowStopTabText(stop, FieldText(slot->label));
         });
     }
+    KeepBeforeOverwrite();
     engine_.RunDumpUpload(file->data, *type, file->name, DumpUploadStart::kAtOnce);
     transfers_.OnNextSuccess({});
 }
@@ -437,6 +475,7 @@ void CFileCommands::ImportGroup() {
         return;
     }
     if (!Ask(files::kAskGroupUpload)) return;
+    KeepBeforeOverwrite();
     GroupHooks hooks(host_, link_, maintenance_, files::FolderOf(*path));
     const GroupUploadResult r = RunGroupUpload(engine_, link_, PlanGroupUpload(*group), hooks);
     if (r.leftOut.empty()) return;

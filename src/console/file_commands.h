@@ -13,6 +13,7 @@
 #include <string>
 
 #include "files/config_file.h"
+#include "console/organ_snapshots.h"
 #include "files/dump_file.h"
 #include "model/layouts.h"
 #include "model/setup_params.h"
@@ -67,10 +68,11 @@ class CFileCommands {
     static constexpr char kAskSaveChangesFormat[] = "Save the changes to %s?";
 
     // `questions` asks whether unsaved changes are saved; without it they are never
-    // discarded (whatever would discard them does not go ahead).
+    // discarded (whatever would discard them does not go ahead). `snapshots` keeps the organ in
+    // the library after a Save and before anything overwrites it.
     CFileCommands(platform::Host& host, COrganLink& link, CTransferEngine& engine, CTransferDialogs& transfers,
                   CMaintenance& maintenance, FileWindow& window, CWorkFile& workFile,
-                  platform::ChangesQuestion* questions);
+                  platform::ChangesQuestion* questions, OrganSnapshots& snapshots);
 
     // File, Open: asks for a configuration file and opens it.
     void Open();
@@ -81,6 +83,13 @@ class CFileCommands {
     // a file manager): opened without an organ. While linked the user is asked first, and the
     // editor unlinks before it opens; false when the user declined or the file was refused.
     bool OpenHandedOver(const std::string& path);
+    // A configuration from elsewhere (the organ library) opened without an organ, as
+    // OpenHandedOver opens a file (`name` names it in the question); false when declined.
+    bool OpenOffline(const files::ConfigurationFile& config, const std::string& name);
+    // A configuration sent to the linked organ, as Open does once the user said yes (only the
+    // differences where the user takes that); the organ's state before is kept in the library.
+    // Nothing but a notice while not linked.
+    void Restore(const files::ConfigurationFile& config);
     // File, Save: to the file worked on without asking, or as Save As when there is none.
     // File, Save As: to the file the user names (the current name proposed). Nothing without
     // an organ model; true once the model is on the disk.
@@ -111,6 +120,8 @@ class CFileCommands {
     bool NeedLinked();
     bool SaveTo(const std::string& path);
     void UploadConfiguration();
+    // The linked organ into the library, as the state a command is about to overwrite.
+    void KeepBeforeOverwrite();
     // After Open while linked: where every difference from the organ (`organ`, as it was before
     // the file took its place) can be sent as it is, offers to send only those; true when it
     // did (or the organ went meanwhile), false for the whole upload.
@@ -126,6 +137,7 @@ class CFileCommands {
     FileWindow& window_;
     CWorkFile& workFile_;
     platform::ChangesQuestion* questions_;
+    OrganSnapshots& snapshots_;
     int busy_ = 0;
 };
 

@@ -19,6 +19,7 @@ inline constexpr int kSave = 57603;
 inline constexpr int kSaveAs = 57604;
 inline constexpr int kExport = 32899;
 inline constexpr int kExportReport = 32910;
+inline constexpr int kLibrary = 32911;
 inline constexpr int kExit = 57665;
 inline constexpr int kUndo = 57643;
 inline constexpr int kRedo = 57644;
