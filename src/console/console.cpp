@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +27,16 @@ namespace {
 constexpr char kTitle[] = "Harmovel Organ Editor";
 // After the hang-up itself, in the notice.
 constexpr char kReconnectAdvice[] = "Connect it again, then switch LINK on.";
+
+// The controls whose change the status line follows (the rest show theirs on hover, or through
+// what their event does).
+constexpr std::array<int32_t, 14> kStatusOnChange = {
+    CMainPage::kTagViewSelector,      CMainPage::kTagActive,          CMainPage::kTagLevelGraph,
+    CMainPage::kTagPitchGraph,        CMainPage::kTagToolStrip,       CParamEditPage::kTagKeyRangeLow,
+    CParamEditPage::kTagKeyRangeUp,   CParamEditPage::kTagHighRescale, CParamEditPage::kTagLowRescale,
+    CParamEditPage::kTagWindchest,    CParamEditPage::kTagRouterWidth, CParamEditPage::kTagRouterCenter,
+    CSetupPage::kTagReverbType,       CSetupPage::kTagAntiphonal,
+};
 
 }  // namespace
 
@@ -74,6 +85,19 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
     paramEdit_.SetFieldCommitted([this](VoiceField field) { voiceEditor_.CommitField(field); });
     mainPage_->SetCurveCommitted([this](CompCurve curve) { voiceEditor_.CommitCurve(curve); });
     mainPage_->SetActiveClicked([this] { voiceEditor_.ActiveClicked(); });
+    // What else the user does on the pages, in the pages' terms.
+    mainPage_->SetSectionVoiceChosen([this](int section, int item) { SelectSectionVoice(section, item); });
+    mainPage_->SetViewChosen([this](int view) { ChooseView(view); });
+    mainPage_->SetLinkSwitched([this](bool on) { LinkSwitched(on); });
+    mainPage_->SetStorePressed([this] { maintenance_.storeToOrgan(); });
+    mainPage_->SetGraphEdited([this](CompCurve curve) { voiceEditor_.GraphEdited(curve); });
+    stopsMap_->SetStopTabPressed([this](int stop) { voiceEditor_.SelectStopIndex(stop); });
+    stopsMap_->SetStopTabDoubleClicked([this](int) {
+        if (voiceEditor_.selected()) mainPage_->ActiveSwitch().OnClick();
+    });
+    stopsMap_->SetStopTabRightClicked([this](int stop, int x, int y) { stopMenu_.OnStopTab(stop, x, y); });
+    stopsMap_->SetSectionTabRightClicked([this](int section, int x, int y) { stopMenu_.OnSectionTab(section, x, y); });
+    paramEdit_.SetKnobRightClicked([this](VoiceField field, gfx::Point at) { KnobRightClicked(field, at); });
     setup_.SetSettingCommitted([this](const SetupParameter& setting, int value) { CommitSetting(setting, value); });
     port_.SetDisconnectNotify([this](const std::string& reason) { PortDisconnected(reason); });
     // The transfers hear the File Dump and the organ's transfer reports; the rest goes on to the
@@ -222,79 +246,11 @@ void CConsole::ReloadMenuBar(bool organFinishingEnabled) {
 // ---- Dispatchers ----------------------------------------------------------------------------
 
 void CConsole::OnChildChanged(int32_t tag) {
-    if (tag == 0) {
+    if (tag == CAboutPanel::kPanelTag) {
         ApplyInputState();
         return;
     }
-    if (tag >= CMainPage::kTagFirstSection && tag <= CMainPage::kTagLastSection) {
-        CPopupSelector* sel = mainPage_->SectionSelector(tag - CMainPage::kTagFirstSection);
-        if (sel) SelectSectionVoice(tag - CMainPage::kTagFirstSection, static_cast<int>(sel->GetValue()));
-        return;   // the status line follows inside, only when the choice was taken
-    }
-    switch (tag) {
-        case CMainPage::kTagViewSelector:
-            audition_.Silence();
-            SwitchView(mainPage_->SelectedView());
-            break;
-        case CMainPage::kTagActive: break;
-        case CMainPage::kTagLevelGraph: voiceEditor_.GraphEdited(CompCurve::kLevel); break;
-        case CMainPage::kTagPitchGraph: voiceEditor_.GraphEdited(CompCurve::kPitch); break;
-        case CMainPage::kTagToolStrip: break;   // the page hands the tool to both graphs
-        // The Param EDIT page has kept its knobs and displays consistent already (key range,
-        // router limits, both displays); only the status line follows here.
-        case CParamEditPage::kTagKeyRangeLow:
-        case CParamEditPage::kTagKeyRangeUp:
-        case CParamEditPage::kTagHighRescale:
-        case CParamEditPage::kTagLowRescale:
-        case CParamEditPage::kTagWindchest:
-        case CParamEditPage::kTagRouterWidth:
-        case CParamEditPage::kTagRouterCenter: break;
-        // The Setup view has put the name beside the spin already; the status line names it too.
-        case CSetupPage::kTagReverbType:
-        case CSetupPage::kTagAntiphonal: break;
-        case CMainPage::kTagLink:
-            if (mainPage_->LinkSwitch().GetValue() != 0) {
-                // A link replaces the model: unsaved changes of a file go first, or the switch
-                // goes back with the file's model kept.
-                if (!fileCommands_.ConfirmDiscardChanges()) {
-                    UnlinkKeepingModel();
-                    return;
-                }
-                line_.StartAttempt();
-            } else {
-                const bool attempting = line_.EndLink();
-                // Switching off ends an attempt as well (the time-out, a refusal and a hang-up
-                // all switch off): the console is the user's again, and the window paints what
-                // it holds, which the organ's description may have held back.
-                if (attempting) {
-                    EnablePagesAndMenus();
-                    SetPaintEnabled(true);
-                    SetStatusEnabled(true);
-                }
-                SetTitle(kTitle);
-                if (!keepModelOnUnlink_) {
-                    ForgetOrgan();
-                    mainPage_->ClearHeader();
-                }
-                RepaintMain();
-            }
-            break;
-        default: return;
-    }
-    StatusText(tag);
-}
-
-void CConsole::OnChildClicked(int32_t tag) {
-    if (tag == CMainPage::kTagStore) maintenance_.storeToOrgan();
-}
-
-void CConsole::OnChildLButtonDown(int32_t tag, unsigned, int, int) {
-    if (CStopsMapPage::IsStopTabTag(tag)) voiceEditor_.SelectStopIndex(tag - CStopsMapPage::kTagFirstStopTab);
-}
-
-void CConsole::OnChildDblClk(int32_t tag, unsigned, int, int) {
-    if (CStopsMapPage::IsStopTabTag(tag) && voiceEditor_.selected())
-        mainPage_->ActiveSwitch().OnClick();
+    if (std::ranges::find(kStatusOnChange, tag) != kStatusOnChange.end()) StatusText(tag);
 }
 
 void CConsole::OnChildHover(int32_t tag, unsigned, int, int) {
@@ -302,19 +258,45 @@ void CConsole::OnChildHover(int32_t tag, unsigned, int, int) {
     HoverText(tag);
 }
 
-void CConsole::OnChildRButton(int32_t tag, unsigned, int x, int y) {
-    if (CStopsMapPage::IsStopTabTag(tag)) {
-        stopMenu_.OnStopTab(tag - CStopsMapPage::kTagFirstStopTab, x, y);
-    } else if (tag >= CStopsMapPage::kTagFirstSectionTab && tag < CStopsMapPage::kTagFirstStopTab) {
-        stopMenu_.OnSectionTab(tag - CStopsMapPage::kTagFirstSectionTab, x, y);
-    } else if (const VoiceControl* control = FindVoiceControl(tag); control && control->field) {
-        // A knob whose value differs in a comparison offers the other value.
-        const CControl* knob = FindControl(tag);
-        if (!knob || !comparison_.OtherValue(*control->field)) return;
-        const gfx::Point at = knob->ClientPoint(x, y);
-        if (host_.TrackPopupMenu(resources::TakeOtherValueMenu(), at.x, at.y) == resources::cmd::kTakeOtherValue)
-            comparison_.TakeOtherValue(*control->field);
+void CConsole::ChooseView(int view) {
+    audition_.Silence();
+    SwitchView(view);
+}
+
+void CConsole::LinkSwitched(bool on) {
+    if (on) {
+        // A link replaces the model: unsaved changes of a file go first, or the switch goes back
+        // with the file's model kept.
+        if (!fileCommands_.ConfirmDiscardChanges()) {
+            UnlinkKeepingModel();
+            return;
+        }
+        line_.StartAttempt();
+    } else {
+        const bool attempting = line_.EndLink();
+        // Switching off ends an attempt as well (the time-out, a refusal and a hang-up all switch
+        // off): the console is the user's again, and the window paints what it holds, which the
+        // organ's description may have held back.
+        if (attempting) {
+            EnablePagesAndMenus();
+            SetPaintEnabled(true);
+            SetStatusEnabled(true);
+        }
+        SetTitle(kTitle);
+        if (!keepModelOnUnlink_) {
+            ForgetOrgan();
+            mainPage_->ClearHeader();
+        }
+        RepaintMain();
     }
+    StatusText(CMainPage::kTagLink);
+}
+
+// A knob whose value differs in a comparison offers the other value.
+void CConsole::KnobRightClicked(VoiceField field, gfx::Point at) {
+    if (!comparison_.OtherValue(field)) return;
+    if (host_.TrackPopupMenu(resources::TakeOtherValueMenu(), at.x, at.y) == resources::cmd::kTakeOtherValue)
+        comparison_.TakeOtherValue(field);
 }
 
 void CConsole::ImportVoice(int stopNumber) { fileCommands_.ImportVoice(stopNumber); }

@@ -1,8 +1,9 @@
 #pragma once
 // CConsole: the editor's one window. It wires three parts: the page stack (the pages, their
 // layout, painting and input), the link controller (the port, the organ link, its attempts) and
-// the command router (the menus). It shows what the link reports, and dispatches the controls'
-// reports by tag.
+// the command router (the menus). It shows what the link reports, binds once what the pages say
+// the user did (in the pages' own terms) to the parts that act on it, and shows the status line
+// of a control by its tag.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,12 +129,10 @@ public:
     void SetFocusControl(CWidget* control) override;
     CWidget* GetFocusControl() const override { return stack_.focus(); }
     platform::Host* GetHost() const override { return &host_; }
+    // The status line follows some controls' changes; the About panel's showing or hiding
+    // changes what takes input.
     void OnChildChanged(int32_t tag) override;
-    void OnChildClicked(int32_t tag) override;
-    void OnChildLButtonDown(int32_t tag, unsigned flags, int x, int y) override;
-    void OnChildDblClk(int32_t tag, unsigned flags, int x, int y) override;
     void OnChildHover(int32_t tag, unsigned flags, int x, int y) override;
-    void OnChildRButton(int32_t tag, unsigned flags, int x, int y) override;
     void OnNoteOn(int32_t tag, int note) override;
     void OnNoteOff(int32_t tag, int note) override;
 
@@ -251,6 +250,12 @@ private:
     void PortDisconnected(const std::string& reason);
     void SwitchView(int view) { stack_.SwitchView(view); }
     void SelectSectionVoice(int section, int item);
+    // The view selector's choice: audition stops, the view is shown.
+    void ChooseView(int view);
+    // The Link switch: on starts a link attempt, off ends the link or the attempt.
+    void LinkSwitched(bool on);
+    // A right click on a knob of Param EDIT, at this client point.
+    void KnobRightClicked(VoiceField field, gfx::Point at);
     // A setting the Setup page committed, as an edit.
     void CommitSetting(const SetupParameter& setting, int value);
     // The title as the window shows it: the file worked on, then the link's title.

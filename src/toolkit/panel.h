@@ -37,14 +37,16 @@ class CPanelOwner {
     // Timers, popup menus, cursor and capture for the widgets; may be nullptr.
     virtual platform::Host* GetHost() const = 0;
 
-    // Control reports, by tag; what they mean is the window's business.
+    // Control reports, by tag. What a press, a click or a right click means is the page's to
+    // raise in its own terms (its typed events); a window that wants the reports by tag as well
+    // (the status line, a recording owner in tests) overrides these.
     virtual void OnChildChanged(int32_t tag) = 0;
-    virtual void OnChildClicked(int32_t tag) = 0;
-    virtual void OnChildLButtonDown(int32_t tag, unsigned flags, int x, int y) = 0;
+    virtual void OnChildClicked(int32_t /*tag*/) {}
+    virtual void OnChildLButtonDown(int32_t /*tag*/, unsigned /*flags*/, int /*x*/, int /*y*/) {}
     virtual void OnChildLButtonUp(int32_t /*tag*/, unsigned /*flags*/, int /*x*/, int /*y*/) {}
-    virtual void OnChildDblClk(int32_t tag, unsigned flags, int x, int y) = 0;
+    virtual void OnChildDblClk(int32_t /*tag*/, unsigned /*flags*/, int /*x*/, int /*y*/) {}
     virtual void OnChildHover(int32_t tag, unsigned flags, int x, int y) = 0;
-    virtual void OnChildRButton(int32_t tag, unsigned flags, int x, int y) = 0;
+    virtual void OnChildRButton(int32_t /*tag*/, unsigned /*flags*/, int /*x*/, int /*y*/) {}
     // A commit is the page's to raise in its own terms (its typed events); a window that
     // routes by tag may hear of it too.
     virtual void OnChildCommit(int32_t /*tag*/) {}

@@ -176,18 +176,37 @@ void CMainPage::AttachChildren() {
 }
 
 void CMainPage::OnChildChanged(int32_t tag) {
-    if (tag == kTagToolStrip) SetGraphTool(uint8_t(toolStrip_.GetValue()));
+    if (tag >= kTagFirstSection && tag <= kTagLastSection) {
+        const int section = tag - kTagFirstSection;
+        if (const CPopupSelector* sel = SectionSelector(section); sel && sectionVoiceChosen_)
+            sectionVoiceChosen_(section, static_cast<int>(sel->GetValue()));
+        return;
+    }
+    switch (tag) {
+        case kTagToolStrip: SetGraphTool(uint8_t(toolStrip_.GetValue())); break;
+        case kTagViewSelector:
+            if (viewChosen_) viewChosen_(SelectedView());
+            break;
+        case kTagLevelGraph:
+        case kTagPitchGraph:
+            if (graphEdited_) graphEdited_(CurveOf(tag));
+            break;
+        case kTagLink:
+            if (linkSwitched_) linkSwitched_(linkSwitch_.GetValue() != 0);
+            return;
+        default: break;
+    }
     CPanel::OnChildChanged(tag);
 }
 
 void CMainPage::OnChildCommit(int32_t tag) {
-    if (curveCommitted_ && (tag == kTagLevelGraph || tag == kTagPitchGraph))
-        curveCommitted_(tag == kTagLevelGraph ? CompCurve::kLevel : CompCurve::kPitch);
+    if (curveCommitted_ && (tag == kTagLevelGraph || tag == kTagPitchGraph)) curveCommitted_(CurveOf(tag));
     CPanel::OnChildCommit(tag);
 }
 
 void CMainPage::OnChildClicked(int32_t tag) {
     if (activeClicked_ && tag == kTagActive) activeClicked_();
+    if (storePressed_ && tag == kTagStore) storePressed_();
     CPanel::OnChildClicked(tag);
 }
 

@@ -5,10 +5,13 @@
 // compensation editor (two note graphs, their tool strip and the note read-out), which is seen
 // whenever no view page covers it.
 //
-// The page only holds and shows widgets. Every report goes up to the window by tag; the window
-// decides what a choice, a click or an edit means and fills the widgets back through the
-// accessors below. The one thing the page does on its own is hand the tool strip's tool to both
-// graphs, since nothing outside the page is involved in that.
+// The page holds and shows widgets and says what the user did in its own terms (a section's
+// voice chosen, a view chosen, the Link switch switched, Store pressed, a graph edited or
+// committed, the Active switch clicked), through the events its owner binds once; the owner
+// decides what that means and fills the widgets back through the accessors below. A report the
+// page has not answered in full also goes up by tag, for the status line. The one thing the page
+// does on its own is hand the tool strip's tool to both graphs, since nothing outside the page is
+// involved in that.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -88,15 +91,27 @@ class CMainPage : public CPanel {
     void BuildChildren() override;
     void InitChildren() override;
     void AttachChildren() override;
-    // Tool strip changes reach both graphs before the window hears of them.
+    // Tool strip changes reach both graphs. A section selector's choice raises
+    // SectionVoiceChosen and the Link switch LinkSwitched, and the window hears of neither by
+    // tag (their handlers show the status line as they decide); the view selector raises
+    // ViewChosen and a graph's live edit GraphEdited before the window hears of them.
     void OnChildChanged(int32_t tag) override;
-    // A graph's commit raises CurveCommitted, a click of the Active switch ActiveClicked,
-    // before the window hears of them.
+    // A graph's commit raises CurveCommitted, a click of the Active switch ActiveClicked and one
+    // of Store StorePressed, before the window hears of them.
     void OnChildCommit(int32_t tag) override;
     void OnChildClicked(int32_t tag) override;
     // Bound by the page's owner.
     void SetCurveCommitted(std::function<void(CompCurve)> handler) { curveCommitted_ = std::move(handler); }
     void SetActiveClicked(std::function<void()> handler) { activeClicked_ = std::move(handler); }
+    // Section i's selector chose item `item` of its voice list.
+    void SetSectionVoiceChosen(std::function<void(int section, int item)> handler) {
+        sectionVoiceChosen_ = std::move(handler);
+    }
+    void SetViewChosen(std::function<void(int view)> handler) { viewChosen_ = std::move(handler); }
+    void SetLinkSwitched(std::function<void(bool on)> handler) { linkSwitched_ = std::move(handler); }
+    void SetStorePressed(std::function<void()> handler) { storePressed_ = std::move(handler); }
+    // The pointer is changing the curve (before its commit).
+    void SetGraphEdited(std::function<void(CompCurve)> handler) { graphEdited_ = std::move(handler); }
 
     // --- section voice lists (section i = 0..14, tag 6 + i), made per organ
     // Creates and shows selector i; false when it exists already or i is out of range.
@@ -171,6 +186,7 @@ class CMainPage : public CPanel {
 
   private:
     static bool ReplaceText(CTextLabel& label, std::string_view text);
+    static CompCurve CurveOf(int32_t graphTag) { return graphTag == kTagLevelGraph ? CompCurve::kLevel : CompCurve::kPitch; }
 
     // The pictures, loaded by BuildChildren.
     CMaskedBitmap manualKeys_;
@@ -201,6 +217,11 @@ class CMainPage : public CPanel {
     std::array<std::unique_ptr<CPopupSelector>, kMaxSections> sectionSelectors_;
     std::function<void(CompCurve)> curveCommitted_;
     std::function<void()> activeClicked_;
+    std::function<void(int, int)> sectionVoiceChosen_;
+    std::function<void(int)> viewChosen_;
+    std::function<void(bool)> linkSwitched_;
+    std::function<void()> storePressed_;
+    std::function<void(CompCurve)> graphEdited_;
 };
 
 }  // namespace harmovel

@@ -302,6 +302,12 @@ void CParamEditPage::OnChildCommit(int32_t tag) {
     CPanel::OnChildCommit(tag);
 }
 
+void CParamEditPage::OnChildRButton(int32_t tag, unsigned flags, int x, int y) {
+    if (const ParamKnob* k = FindParamKnob(tag); k && knobRightClicked_)
+        if (const CKnob* knob = Knob(tag)) knobRightClicked_(k->field, knob->ClientPoint(x, y));
+    CPanel::OnChildRButton(tag, flags, x, y);
+}
+
 void CParamEditPage::LoadVoice(const VoiceEntry& voice) {
     SetVoiceType(voice.voiceType);
     CKnob& up = *Knob(kTagKeyRangeUp);

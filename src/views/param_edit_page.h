@@ -82,6 +82,12 @@ class CParamEditPage : public CPanel {
     void OnChildCommit(int32_t tag) override;
     // Bound by the page's owner: a knob was committed (the value is the knob's).
     void SetFieldCommitted(std::function<void(VoiceField)> handler) { fieldCommitted_ = std::move(handler); }
+    // A right click on a knob raises KnobRightClicked with its field and the window client point
+    // under the pointer, then the window hears.
+    void OnChildRButton(int32_t tag, unsigned flags, int x, int y) override;
+    void SetKnobRightClicked(std::function<void(VoiceField, gfx::Point at)> handler) {
+        knobRightClicked_ = std::move(handler);
+    }
 
     // Stores the type and rearranges the knobs for it.
     virtual void SetVoiceType(int32_t t);
@@ -153,6 +159,7 @@ class CParamEditPage : public CPanel {
     CNoteGraph windchest_;
     CTextLabel splitLine_;
     std::function<void(VoiceField)> fieldCommitted_;
+    std::function<void(VoiceField, gfx::Point)> knobRightClicked_;
     uint32_t turned_ = 0;  // bit per VoiceField
     // Reports being handled, and what to redraw when the outermost one is done.
     int updateDepth_ = 0;

@@ -151,4 +151,25 @@ bool CStopsMapPage::IsStopTabMarked(int index) const {
     return tab && tab->GetMark() != gfx::kNoColour;
 }
 
+// ---- what the user does to the tabs
+
+void CStopsMapPage::OnChildLButtonDown(int32_t tag, unsigned flags, int x, int y) {
+    if (IsStopTabTag(tag) && stopTabPressed_) stopTabPressed_(tag - kTagFirstStopTab);
+    CPanel::OnChildLButtonDown(tag, flags, x, y);
+}
+
+void CStopsMapPage::OnChildDblClk(int32_t tag, unsigned flags, int x, int y) {
+    if (IsStopTabTag(tag) && stopTabDoubleClicked_) stopTabDoubleClicked_(tag - kTagFirstStopTab);
+    CPanel::OnChildDblClk(tag, flags, x, y);
+}
+
+void CStopsMapPage::OnChildRButton(int32_t tag, unsigned flags, int x, int y) {
+    if (IsStopTabTag(tag)) {
+        if (stopTabRightClicked_) stopTabRightClicked_(tag - kTagFirstStopTab, x, y);
+    } else if (tag >= kTagFirstSectionTab && tag < kTagFirstStopTab) {
+        if (sectionTabRightClicked_) sectionTabRightClicked_(tag - kTagFirstSectionTab, x, y);
+    }
+    CPanel::OnChildRButton(tag, flags, x, y);
+}
+
 }  // namespace harmovel

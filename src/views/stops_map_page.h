@@ -7,6 +7,7 @@
 // Presses, double clicks, hovers and right clicks on the tabs travel up by tag (headers
 // 187 + i, stop tabs 203 + i); the window turns them into selections and context menus.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -77,6 +78,26 @@ class CStopsMapPage : public CPanel {
     const StopSlot* GetStopSlot(int index) const;
     // Index of `tab` among the stop tabs, or -1 when it is not one of them.
     int IndexOfStopTab(const CTabButton* tab) const;
+
+    // What the user does to the tabs, by stop tab index or section header index (layout order)
+    // and at window client points; bound by the page's owner. The window hears of it by tag too.
+    void OnChildLButtonDown(int32_t tag, unsigned flags, int x, int y) override;
+    void OnChildDblClk(int32_t tag, unsigned flags, int x, int y) override;
+    void OnChildRButton(int32_t tag, unsigned flags, int x, int y) override;
+    void SetStopTabPressed(std::function<void(int stop)> handler) { stopTabPressed_ = std::move(handler); }
+    void SetStopTabDoubleClicked(std::function<void(int stop)> handler) { stopTabDoubleClicked_ = std::move(handler); }
+    void SetStopTabRightClicked(std::function<void(int stop, int x, int y)> handler) {
+        stopTabRightClicked_ = std::move(handler);
+    }
+    void SetSectionTabRightClicked(std::function<void(int section, int x, int y)> handler) {
+        sectionTabRightClicked_ = std::move(handler);
+    }
+
+  private:
+    std::function<void(int)> stopTabPressed_;
+    std::function<void(int)> stopTabDoubleClicked_;
+    std::function<void(int, int, int)> stopTabRightClicked_;
+    std::function<void(int, int, int)> sectionTabRightClicked_;
 };
 
 }  // namespace harmovel

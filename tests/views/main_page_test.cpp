@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/draw.h"
@@ -293,6 +294,21 @@ TEST_F(MainPageTest, AddingASectionTwiceMakesOneSelector) {
     EXPECT_EQ(page.SectionSelectorCount(), 1);
 }
 
+// A section's choice is the page's event with the section and the item; the window does not
+// hear of it by tag (the handler shows the status line when the choice is taken).
+TEST_F(MainPageTest, ASectionChoiceRaisesSectionVoiceChosen) {
+    std::vector<std::pair<int, int>> chosen;
+    page.SetSectionVoiceChosen([&](int section, int item) { chosen.emplace_back(section, item); });
+    ASSERT_TRUE(page.AddSectionSelector(0));
+    ASSERT_TRUE(page.AddSectionSelector(14));
+    window.Clear();
+    page.OnChildChanged(CMainPage::kTagFirstSection + 14);
+    page.OnChildChanged(CMainPage::kTagFirstSection);
+    page.OnChildChanged(CMainPage::kTagFirstSection + 3);  // no selector there
+    EXPECT_EQ(chosen, (std::vector<std::pair<int, int>>{{14, 0}, {0, 0}}));
+    EXPECT_EQ(window.Count("changed"), 0);
+}
+
 TEST_F(MainPageTest, AtMostFifteenSectionSelectors) {
     for (int i = 0; i < 15; ++i) EXPECT_TRUE(page.AddSectionSelector(i)) << i;
     EXPECT_EQ(page.SectionSelectorCount(), 15);
@@ -502,20 +518,28 @@ TEST_F(MainPageTest, KeyboardNotesReachTheWindowByTag) {
 
 // --- reports
 
-TEST_F(MainPageTest, ClicksReportUpwardByTag) {
+TEST_F(MainPageTest, ClicksRaiseThePagesEventsAndReportUpwardByTag) {
+    Reports events;
+    page.SetLinkSwitched([&](bool on) { events.push_back(on ? "link on" : "link off"); });
+    page.SetActiveClicked([&] { events.push_back("active"); });
+    page.SetStorePressed([&] { events.push_back("store"); });
+    page.SetViewChosen([&](int view) { events.push_back("view " + std::to_string(view)); });
     struct Case {
         int tag;
         int x;  // from the widget's left edge
-        Reports expected;
+        Reports byTag;
+        Reports raised;
     } cases[] = {
-        {32, 5, {"changed 32", "clicked 32"}},  // Link switch on
-        {25, 5, {"changed 25", "clicked 25"}},  // Active switch on
-        {33, 5, {"clicked 33"}},                // Store
-        {21, 45, {"changed 21"}},               // view selector, second segment
+        // The Link switch's handler shows the status line itself: no change goes up by tag.
+        {32, 5, {"clicked 32"}, {"link on"}},
+        {25, 5, {"changed 25", "clicked 25"}, {"active"}},  // Active switch on
+        {33, 5, {"clicked 33"}, {"store"}},
+        {21, 45, {"changed 21"}, {"view 2"}},  // view selector, second segment
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
         window.Clear();
+        events.clear();
         const CControl* w = page.FindControl(c.tag);
         Click(w->GetLeft() + c.x, w->GetTop() + 5);
         // Only the reports, not hover or press notes the widget may also raise.
@@ -523,7 +547,8 @@ TEST_F(MainPageTest, ClicksReportUpwardByTag) {
         for (const std::string& r : window.reports) {
             if (r.rfind("changed", 0) == 0 || r.rfind("clicked", 0) == 0) got.push_back(r);
         }
-        EXPECT_EQ(got, c.expected);
+        EXPECT_EQ(got, c.byTag);
+        EXPECT_EQ(events, c.raised);
     }
     EXPECT_EQ(page.SelectedView(), 2);
     EXPECT_EQ(page.LinkSwitch().GetValue(), 1);

@@ -168,6 +168,43 @@ TEST_F(StopsMapPageTest, LayoutZeroConsole) {
     EXPECT_EQ(Shown(*page.GetSectionTab(0)), SectionFrameColour(1));
 }
 
+// What the tabs report by tag comes out as the page's events by tab index, and still goes up.
+TEST_F(StopsMapPageTest, TabReportsRaiseEventsByIndex) {
+    ASSERT_TRUE(page.BuildFromLayout(15));
+    Reports events;
+    const auto note = [&](const std::string& what, int index, int x, int y) {
+        events.push_back(what + " " + std::to_string(index) + " " + std::to_string(x) + " " + std::to_string(y));
+    };
+    page.SetStopTabPressed([&](int stop) { note("pressed", stop, 0, 0); });
+    page.SetStopTabDoubleClicked([&](int stop) { note("double", stop, 0, 0); });
+    page.SetStopTabRightClicked([&](int stop, int x, int y) { note("stop menu", stop, x, y); });
+    page.SetSectionTabRightClicked([&](int section, int x, int y) { note("section menu", section, x, y); });
+    const int32_t stop = CStopsMapPage::kTagFirstStopTab, section = CStopsMapPage::kTagFirstSectionTab;
+    struct Case {
+        void (CStopsMapPage::*report)(int32_t, unsigned, int, int);
+        int32_t tag;
+        Reports raised;
+    } cases[] = {
+        {&CStopsMapPage::OnChildLButtonDown, stop + 4, {"pressed 4 0 0"}},
+        {&CStopsMapPage::OnChildLButtonDown, section + 1, {}},
+        {&CStopsMapPage::OnChildDblClk, stop + 33, {"double 33 0 0"}},
+        {&CStopsMapPage::OnChildDblClk, section, {}},
+        {&CStopsMapPage::OnChildRButton, stop, {"stop menu 0 7 9"}},
+        {&CStopsMapPage::OnChildRButton, stop + CStopsMapPage::kMaxStopTabs - 1, {"stop menu 99 7 9"}},
+        {&CStopsMapPage::OnChildRButton, section + 2, {"section menu 2 7 9"}},
+        {&CStopsMapPage::OnChildRButton, section - 1, {}},
+        {&CStopsMapPage::OnChildRButton, stop + CStopsMapPage::kMaxStopTabs, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        events.clear();
+        window.Clear();
+        (page.*c.report)(c.tag, 0, 7, 9);
+        EXPECT_EQ(events, c.raised);
+        EXPECT_EQ(window.reports.size(), 1u) << "the window hears of it by tag too";
+    }
+}
+
 TEST_F(StopsMapPageTest, LayoutFifteenLastTabReads34AndSelects36) {
     ASSERT_TRUE(page.BuildFromLayout(15));
     CTabButton& last = Tab(33);
