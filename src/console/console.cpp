@@ -564,14 +564,13 @@ void CConsole::StatusText(int tag) {
         default:
             if (const CKnob* knob = paramEdit_.Knob(tag)) {
                 in.value = knob->GetValue();
-            } else if (tag >= CSetupPage::kFirstTag && tag <= CSetupPage::kTagLast) {
+            } else if (const CControl* setting = setup_.GetControl(tag)) {
                 // Only the controls the model has speak; the row labels name the sections.
-                if (!setup_.IsShown(tag)) return;
-                in.value = setup_.GetControl(tag)->GetValue();
+                if (!setting->IsShown()) return;
+                in.value = setting->GetValue();
                 for (int row = 0; row < CSetupPage::kRows; ++row)
                     in.rowLabels[static_cast<size_t>(row)] = setup_.GetSectionName(row);
-            } else if (CStopsMapPage::IsStopTabTag(tag)) {
-                int i = tag - CStopsMapPage::kTagFirstStopTab;
+            } else if (const int i = CStopsMapPage::StopTabIndexOf(tag); i >= 0) {
                 CTabButton* tab = stopsMap_->GetStopTab(i);
                 const StopSlot* slot = stopsMap_->GetStopSlot(i);
                 if (!tab || !slot) return;

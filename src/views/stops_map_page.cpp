@@ -154,18 +154,18 @@ bool CStopsMapPage::IsStopTabMarked(int index) const {
 // ---- what the user does to the tabs
 
 void CStopsMapPage::OnChildLButtonDown(int32_t tag, unsigned flags, int x, int y) {
-    if (IsStopTabTag(tag) && stopTabPressed_) stopTabPressed_(tag - kTagFirstStopTab);
+    if (const int stop = StopTabIndexOf(tag); stop >= 0 && stopTabPressed_) stopTabPressed_(stop);
     CPanel::OnChildLButtonDown(tag, flags, x, y);
 }
 
 void CStopsMapPage::OnChildDblClk(int32_t tag, unsigned flags, int x, int y) {
-    if (IsStopTabTag(tag) && stopTabDoubleClicked_) stopTabDoubleClicked_(tag - kTagFirstStopTab);
+    if (const int stop = StopTabIndexOf(tag); stop >= 0 && stopTabDoubleClicked_) stopTabDoubleClicked_(stop);
     CPanel::OnChildDblClk(tag, flags, x, y);
 }
 
 void CStopsMapPage::OnChildRButton(int32_t tag, unsigned flags, int x, int y) {
-    if (IsStopTabTag(tag)) {
-        if (stopTabRightClicked_) stopTabRightClicked_(tag - kTagFirstStopTab, x, y);
+    if (const int stop = StopTabIndexOf(tag); stop >= 0) {
+        if (stopTabRightClicked_) stopTabRightClicked_(stop, x, y);
     } else if (tag >= kTagFirstSectionTab && tag < kTagFirstStopTab) {
         if (sectionTabRightClicked_) sectionTabRightClicked_(tag - kTagFirstSectionTab, x, y);
     }

@@ -32,6 +32,8 @@ class CStopsMapPage : public CPanel {
     static constexpr int32_t kTagFirstStopTab = 203;
     static constexpr int kMaxStopTabs = 100;
     static bool IsStopTabTag(int32_t tag) { return tag >= kTagFirstStopTab && tag < kTagFirstStopTab + kMaxStopTabs; }
+    // Stop tab i for its tag, or -1 for any other tag.
+    static int StopTabIndexOf(int32_t tag) { return IsStopTabTag(tag) ? tag - kTagFirstStopTab : -1; }
     // Layout index meaning "no organ".
     static constexpr int kNoLayout = 255;
 
