@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "console/console.h"
+#include "qt/monitor_window.h"
 #include "gfx/png.h"
 #include "qt/main_window.h"
 #include "qt/qt_dialogs.h"
 #include "qt/qt_host.h"
+#include "qt/qt_library_window.h"
 #include "qt/serial_provider.h"
 #include "views/about_panel.h"
 #include "views/main_page.h"
@@ -34,6 +36,7 @@ CEditorApp::~CEditorApp() {
     // The console goes before the host it talks to, and the host stops calling it first.
     if (host_) host_->SetWindowEvents(nullptr);
     console_.reset();
+    monitorWindows_.reset();
     dialogs_.reset();
 }
 
@@ -63,10 +66,19 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
     ports_ = std::make_unique<platform::QtSerialProvider>();
     // Nobody answers a dialog in a screenshot run: a port that will not open ends it instead.
     if (!options.OneShot()) dialogs_ = std::make_unique<platform::QtDialogHost>(&host_->window());
-    console_ = std::make_unique<CConsole>(*host_, *ports_, dialogs_.get());
+    console_ = std::make_unique<CConsole>(*host_, *ports_, dialogs_.get(), host_.get());
+    // The organ library's window stays beside the console; a screenshot run opens none.
+    if (!options.OneShot()) {
+        libraryWindows_ = std::make_unique<platform::QtLibraryWindowMaker>(&host_->window());
+        console_->SetLibraryWindowMaker(libraryWindows_.get());
+    }
     if (options.demo) console_->UseDemoOrganForThisRun();
     if (options.noSplash) console_->SkipSplashForThisRun();
     if (!options.port.empty()) console_->UsePortForThisRun(options.port);
+    if (!options.OneShot()) {
+        monitorWindows_ = std::make_unique<platform::QtMonitorWindowHost>(&host_->window());
+        console_->midiMonitor().SetWindowHost(monitorWindows_.get());
+    }
     // The file given opens without an organ: no automatic link in this run. A screenshot run
     // with a file shows the file's configuration offline; without one, the linked console.
     const bool openFile = !options.configuration.empty();
@@ -84,6 +96,10 @@ bool CEditorApp::InitInstance(const StartOptions& options) {
         }
         host_->AfterFirstFrame([this, file = options.configuration] {
             if (!console_) return;
+            // Unsaved edits an earlier run left behind come first, before the port and the
+            // file given: recovered, they are not to be replaced by an automatic link, and the
+            // file given replaces them only after the user has been asked about them.
+            if (console_->OfferRecovery() > 0) console_->SuppressAutoLinkForThisRun();
             console_->ConnectAtStart();
             started_ = true;
             // A file handed over meanwhile came later than the one given: it replaces it.
@@ -200,6 +216,9 @@ void CEditorApp::WatchForScreenshot(const std::string& path, int view) {
 void CEditorApp::OnTerminationSignal() {
     // Closing the window unwinds any modal run first; a message box or a dialog still up is
     // ended with the event loops. The console then goes with this object, closing its port.
+    // Nobody may be there to answer a question: unsaved edits stay in the journal, offered at
+    // the next start.
+    console_->CloseKeepingUnsavedWork();
     host_->CloseWindow();
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }

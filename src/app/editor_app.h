@@ -12,6 +12,8 @@ namespace platform {
 class QtHost;
 class QtSerialProvider;
 class QtDialogHost;
+class QtMonitorWindowHost;
+class QtLibraryWindowMaker;
 class TerminationSignals;
 }  // namespace platform
 class CConsole;
@@ -41,6 +43,8 @@ private:
     std::unique_ptr<platform::QtHost> host_;
     std::unique_ptr<platform::QtSerialProvider> ports_;
     std::unique_ptr<platform::QtDialogHost> dialogs_;
+    std::unique_ptr<platform::QtMonitorWindowHost> monitorWindows_;
+    std::unique_ptr<platform::QtLibraryWindowMaker> libraryWindows_;
     std::unique_ptr<CConsole> console_;
     std::string configuration_;
     bool retryPending_ = false;

@@ -59,6 +59,38 @@ inline constexpr char kRestoreCutShort[] = "%zu of %zu voices sent: the organ no
 inline constexpr char kRestoreNothingSent[] = "no voice was sent: the organ holds what it held";
 inline constexpr char kRestoreNotChecked[] = "all %zu voices were sent, but the organ was not checked";
 
+// The line monitor and the sending of raw messages.
+inline constexpr char kListening[] = "listening to %s; Ctrl-C ends";
+inline constexpr char kListeningFor[] = "listening to %s for %g s";
+inline constexpr char kSendLoses[] = "send writes %s to the organ as they stand; they may change what it holds.";
+inline constexpr char kSent[] = "%s sent to %s; listening for %g s";
+inline constexpr char kBadHex[] = "bad hex \"%s\": give bytes as pairs of hexadecimal digits (F0 7D 2F 68 05 F7)";
+inline constexpr char kNoMessages[] = "send takes the messages to send, in hex";
+inline constexpr char kUnframed[] =
+    "message %zu is not framed: it starts with F0 and ends with the first F7, with data bytes (00 to 7F) between";
+inline constexpr char kBadChannelMessage[] =
+    "message %zu (%02X) is no channel message: 80 to EF, then %d data bytes (00 to 7F)";
+inline constexpr char kStrayByte[] =
+    "byte %zu (%02X) starts no message: a message starts with F0 or a channel status byte (80 to EF)";
+// The organ library. The reason snapshots are not kept (the library's own reason).
+inline constexpr char kSnapshotsNotKept[] = "snapshots are not being kept: %s";
+inline constexpr char kNoLibraryPath[] = "no folder for the library (HARMOVEL_LIBRARY, XDG_DATA_HOME and HOME are unset)";
+inline constexpr char kSetOrganIds[] =
+    "the organ reports machine ID 0, so the library tells it apart by its model and notepad only: set its "
+    "layout and machine IDs in Organ Info";
+// A snapshot named on the command line: "@12", and why it cannot be used.
+inline constexpr char kSnapshotPrefix[] = "@";
+inline constexpr char kNoSuchSnapshot[] = "there is no snapshot %s in the library %s";
+inline constexpr char kNoSuchOrgan[] = "there is no organ %s in the library %s";
+inline constexpr char kSnapshotUnreadable[] = "the snapshot's bytes are not a configuration";
+inline constexpr char kNotASnapshotId[] = "\"%s\" is no snapshot ID (a number, or @ and a number)";
+inline constexpr char kNotAnOrgan[] = "\"%s\" is no organ of the library (its ID or its name)";
+inline constexpr char kLibraryNotWritable[] = "the library cannot be changed: %s";
+inline constexpr char kForgetLoses[] = "library forget deletes snapshot %lld (%s, %s) for good.";
+inline constexpr char kForgetNeedsYes[] = "Nothing was deleted: add --yes to go ahead.";
+inline constexpr char kUnknownLibraryCommand[] = "unknown library command \"%s\"";
+inline constexpr char kLibraryTakes[] = "library %s takes %s";
+
 // Results on standard output.
 // Counts are CountText: "1 section", "12 voices".
 inline constexpr char kSaved[] = "%s: %s %s, %s, %s, %s\n";
@@ -80,6 +112,16 @@ inline constexpr char kLeftToOrgan[] =
     "%s kept the organ's own compensation curves or key range: the file does not know them "
     "(--reset-curves sends neutral ones)\n";
 
+// The library's results: the snapshot and organ IDs, the time and source.
+inline constexpr char kSnapshotKept[] = "snapshot %lld of organ %lld: %s, %s\n";
+inline constexpr char kSnapshotSame[] = "snapshot %lld of organ %lld holds the same; no snapshot was added\n";
+inline constexpr char kSnapshotExported[] = "%s: snapshot %lld\n";
+inline constexpr char kSnapshotLabelled[] = "snapshot %lld: \"%s\"\n";
+inline constexpr char kOrganNamed[] = "organ %lld: \"%s\"\n";
+inline constexpr char kSnapshotForgotten[] = "snapshot %lld forgotten\n";
+inline constexpr char kNoOrgans[] = "The library %s holds no organ yet.\n";
+// A voice's values taken from the library on a link (describe's curves column).
+inline constexpr char kFromLibrary[] = "from the library, %s";
 // diff: the two sides, then each difference as "what: X in A, Y in B", then the count.
 inline constexpr char kDiffSides[] = "A  %s\nB  %s\n";
 inline constexpr char kDiffOrganSide[] = "the organ on %s";

@@ -21,8 +21,6 @@ struct RestoreCheck;
 // After a restore or a push: lists where the organ, linked again, differs from the file at
 // `path`, as the result; false (nothing printed) when it holds the file.
 bool ListDifferences(const RestoreCheck& check, const std::string& path);
-// The configuration a command names (a .kyl file), or the exit code of its refusal (told).
-int OpenConfiguration(const std::string& path, files::ConfigurationFile* out);
 // The linked organ's configuration, with its layout's options block and the sections it
 // reported; nothing when the organ described no organ model.
 std::optional<files::ConfigurationFile> OrganConfiguration(const OrganModel* organ, const SetupValueMap& setup);
@@ -44,5 +42,13 @@ int RunUpload(const CommonOptions& options);
 int RunFirmware(const CommonOptions& options);
 int RunImportVoice(const CommonOptions& options);
 int RunGroup(const CommonOptions& options);
+
+// The line (monitor_commands.cpp): every message on it as it goes by, and raw messages sent.
+int RunMonitor(const CommonOptions& options);
+int RunSend(const CommonOptions& options);
+// The organ library (library_commands.cpp): `library SUBCOMMAND ...`, and its subcommands'
+// lines for the help.
+int RunLibrary(const CommonOptions& options);
+std::string LibraryCommandsHelp();
 
 }  // namespace harmovel::cli

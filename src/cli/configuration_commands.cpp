@@ -5,6 +5,8 @@
 
 #include "cli/cli_texts.h"
 #include "cli/command_support.h"
+#include "cli/configuration_source.h"
+#include "cli/library_use.h"
 #include "cli/commands.h"
 #include "cli/describe.h"
 #include "cli/exit_codes.h"
@@ -36,17 +38,6 @@ int SaveFailed(const std::string& path, const files::SaveResult& r) {
 
 }  // namespace
 
-int OpenConfiguration(const std::string& path, files::ConfigurationFile* out) {
-    files::ConfigOpenResult r = files::OpenConfigurationFile(path);
-    if (r.config) {
-        *out = std::move(*r.config);
-        return kExitOk;
-    }
-    if (r.message == files::kWrongConfigFormat && !files::IsConfigFileName(path))
-        return RefuseFile(path, r.message, text::kConfigNameRule);
-    return RefuseFile(path, r.message ? r.message : files::kWrongConfigFormat, r.why);
-}
-
 std::optional<files::ConfigurationFile> OrganConfiguration(const OrganModel* organ, const SetupValueMap& setup) {
     if (!organ || !organ->hasSectionTable || organ->sections.empty() || !IsValidLayoutIndex(organ->info.layoutIndex))
         return std::nullopt;
@@ -63,7 +54,12 @@ int RunSave(const CommonOptions& options) {
     OrganJob job(options);
     if (int rc = job.Link(); rc != kExitOk) return rc;
     job.session().port().Close();
-    return SaveOrganConfiguration(path, job.link().organ(), job.session().setup().values);
+    const SetupValueMap& setup = job.session().setup().values;
+    CliLibrary& library = job.session().library();
+    library.KeepOrgan(*job.link().organ(), setup, library::SnapshotSource::kLinked);
+    const int rc = SaveOrganConfiguration(path, job.link().organ(), setup);
+    if (rc == kExitOk) library.KeepOrgan(*job.link().organ(), setup, library::SnapshotSource::kSaved);
+    return rc;
 }
 
 int SaveOrganConfiguration(const std::string& path, const OrganModel* organ, const SetupValueMap& setup) {
@@ -85,7 +81,8 @@ int SaveOrganConfiguration(const std::string& path, const OrganModel* organ, con
 
 int RunShow(const CommonOptions& options) {
     files::ConfigurationFile config;
-    if (int rc = OpenConfiguration(options.operands.at(0), &config); rc != kExitOk) return rc;
+    CliLibrary library(options.library);
+    if (int rc = OpenConfiguration(options.operands.at(0), library, &config); rc != kExitOk) return rc;
     const OrganModel model = files::ModelOf(config);
     const SetupValues setup{config.setup};
     const std::string out = options.json ? DescribeJson(&model, {}, setup) : DescribeText(&model, {}, setup);
@@ -114,12 +111,15 @@ int RunExport(const CommonOptions& options) {
     };
     if (!fromOrgan) {
         files::ConfigurationFile config;
-        if (int rc = OpenConfiguration(options.operands.front(), &config); rc != kExitOk) return rc;
+        CliLibrary library(options.library);
+        if (int rc = OpenConfiguration(options.operands.front(), library, &config); rc != kExitOk) return rc;
         return save(files::ModelOf(config));
     }
     OrganJob job(options);
     if (int rc = job.Link(); rc != kExitOk) return rc;
     job.session().port().Close();
+    job.session().library().KeepOrgan(*job.link().organ(), job.session().setup().values,
+                                      library::SnapshotSource::kLinked);
     return save(*job.link().organ());
 }
 
@@ -139,8 +139,9 @@ int RunReport(const CommonOptions& options) {
     if (int rc = CheckWritable(out, options); rc != kExitOk) return rc;
     // The configuration beside it is read before the organ is asked for anything.
     files::ConfigurationFile other;
+    CliLibrary library(options.library);
     if (!options.compare.empty())
-        if (int rc = OpenConfiguration(options.compare, &other); rc != kExitOk) return rc;
+        if (int rc = OpenConfiguration(options.compare, library, &other); rc != kExitOk) return rc;
     auto write = [&out, &options, &other](const files::ConfigurationFile& config, std::string origin) {
         report::ReportInput input;
         input.organ = {&config, std::move(origin)};
@@ -156,7 +157,7 @@ int RunReport(const CommonOptions& options) {
     if (!fromOrgan) {
         const std::string& path = options.operands.front();
         files::ConfigurationFile config;
-        if (int rc = OpenConfiguration(path, &config); rc != kExitOk) return rc;
+        if (int rc = OpenConfiguration(path, library, &config); rc != kExitOk) return rc;
         return write(config, report::FileOrigin(path));
     }
     OrganJob job(options);
@@ -165,17 +166,19 @@ int RunReport(const CommonOptions& options) {
     const std::optional<files::ConfigurationFile> config =
         OrganConfiguration(job.link().organ(), job.session().setup().values);
     if (!config) return RefuseFile(out, text::kNoOrganToReport);
+    job.session().library().KeepOrgan(*job.link().organ(), job.session().setup().values,
+                                      library::SnapshotSource::kLinked);
     return write(*config, report::OrganOrigin(options.port));
 }
 
 int RunRestore(const CommonOptions& options) {
     const std::string& path = options.operands.at(0);
     files::ConfigurationFile config;
-    if (int rc = OpenConfiguration(path, &config); rc != kExitOk) return rc;
+    OrganJob job(options);
+    if (int rc = OpenConfiguration(path, job.session().library(), &config); rc != kExitOk) return rc;
     if (int rc = NeedYes(options, FormatText(text::kRestoreLoses, "restore", UserText(path).c_str())); rc != kExitOk)
         return rc;
 
-    OrganJob job(options);
     if (int rc = job.Link(); rc != kExitOk) return rc;
     const OrganModel& organ = *job.link().organ();
     // Voices of another organ that happen to share channel and ID would take the file's values.
@@ -184,6 +187,7 @@ int RunRestore(const CommonOptions& options) {
             return RefuseFile(path, FormatText(text::kOtherOrganRefused, other.c_str(), text::kOtherOrganRestores));
         job.progress().Phase(other);
     }
+    job.KeepBeforeOverwrite();
 
     ConfigUpload upload;
     upload.sections = config.sections;
@@ -205,6 +209,9 @@ int RunRestore(const CommonOptions& options) {
         return rc;
     }
     job.session().port().Close();
+    OrganModel restored = *job.link().organ();
+    library::TakeKnownValues(config, restored);
+    job.session().library().KeepOrgan(restored, job.session().setup().values, library::SnapshotSource::kAfterRestore);
 
     const RestoreCheck check = CheckRestoredOrgan(config, *job.link().organ(), job.session().setup().values);
     if (!ListDifferences(check, path))

@@ -6,9 +6,11 @@
 #include <iterator>
 #include <map>
 
+#include "cli/cli_texts.h"
 #include "cli/exit_codes.h"
 #include "cli/session.h"
 #include "cli/text_out.h"
+#include "comm/message_text.h"
 #include "model/format.h"
 #include "model/layouts.h"
 #include "model/setup_params.h"
@@ -21,15 +23,19 @@ namespace {
 
 // A section's voices as a table: a header row and one row per named voice, each column as wide
 // as its widest cell; the organ's values in the status line's units.
-// Which of a voice's curves the editor knows, for the table: "level pitch", or "not known".
-std::string CurvesText(const VoiceUnknowns& u) {
+// Which of a voice's curves the editor knows, for the table: "level pitch", or "not known";
+// with where they came from when the library gave them ("level pitch, from the library,
+// 2026-11-03").
+std::string CurvesText(const VoiceUnknowns& u, const library::RecalledVoice* recalled) {
     std::string known;
     if (!u.levelComp) known = "level";
     if (!u.pitchComp) known += known.empty() ? "pitch" : " pitch";
-    return known.empty() ? kNotKnownText : known;
+    if (known.empty()) return kNotKnownText;
+    if (recalled) known += ", " + FormatText(text::kFromLibrary, library::DateText(recalled->newest()).c_str());
+    return known;
 }
 
-std::vector<std::string> VoiceTable(const Section& s) {
+std::vector<std::string> VoiceTable(const Section& s, const Recalled& recalled) {
     std::vector<std::string> headers = {"Stop", "Name", "ID", "Channel", "Type", "Active", "Compass"};
     for (int f = 0; f <= kKeyRangeUp; ++f) headers.emplace_back(VoiceFieldCaption(static_cast<VoiceField>(f)));
     headers.push_back("Curves");
@@ -55,7 +61,7 @@ std::vector<std::string> VoiceTable(const Section& s) {
                           : reported                   ? VoiceValueText(field, VoiceFieldValue(v, field))
                                                        : "-");
         }
-        row.push_back(CurvesText(unknown));
+        row.push_back(CurvesText(unknown, library::FindRecalled(recalled, v)));
         rows.push_back(std::move(row));
     }
     std::vector<size_t> width(headers.size());
@@ -113,29 +119,16 @@ std::string JsonField(const std::string& latin1) { return Latin1ToUtf8(latin1); 
 
 }  // namespace
 
-// The setup line as the status line describes the setting; the section rows are named after
-// the organ's first four sections, as the Setup view names them.
-std::string SetupLine(const SetupParameter& setting, int value, const OrganModel& organ) {
-    std::array<std::string, 4> rows;
-    for (size_t k = 0; k < rows.size() && k < organ.sections.size(); ++k)
-        rows[k] = FieldText(organ.sections[k].entry.name);
-    auto text = SetupStatusText(setting, value, rows);
-    if (!text) return FormatText("%s: %d", SetupParameterName(setting).c_str(), value);
-    std::string line = text->caption;
-    if (!text->value.empty()) line += "  " + text->value;
-    return line;
+std::string DescribeText(const COrganLink& link, const SetupValues& setup, const Recalled& recalled) {
+    return DescribeText(link.organ(), link.voiceMenu(), setup, recalled);
 }
 
-
-std::string DescribeText(const COrganLink& link, const SetupValues& setup) {
-    return DescribeText(link.organ(), link.voiceMenu(), setup);
+std::string DescribeJson(const COrganLink& link, const SetupValues& setup, const Recalled& recalled) {
+    return DescribeJson(link.organ(), link.voiceMenu(), setup, recalled);
 }
 
-std::string DescribeJson(const COrganLink& link, const SetupValues& setup) {
-    return DescribeJson(link.organ(), link.voiceMenu(), setup);
-}
-
-std::string DescribeText(const OrganModel* organ, const std::vector<VoiceSubmenu>& menu, const SetupValues& setup) {
+std::string DescribeText(const OrganModel* organ, const std::vector<VoiceSubmenu>& menu, const SetupValues& setup,
+                         const Recalled& recalled) {
     if (!organ) return "No organ described.\n";
     const OrganInfo& info = organ->info;
     std::string out;
@@ -157,7 +150,7 @@ std::string DescribeText(const OrganModel* organ, const std::vector<VoiceSubmenu
         line("");
         line(FormatText("Section %zu: %s (number %d, %s)", k + 1, FieldText(s.entry.name).c_str(),
                         s.entry.number, CountText(s.entry.voiceCount, "voice").c_str()));
-        for (const std::string& row : VoiceTable(s)) line(row);
+        for (const std::string& row : VoiceTable(s, recalled)) line(row);
     }
 
     if (!menu.empty()) {
@@ -178,7 +171,8 @@ std::string DescribeText(const OrganModel* organ, const std::vector<VoiceSubmenu
     return out;
 }
 
-std::string DescribeJson(const OrganModel* organ, const std::vector<VoiceSubmenu>& menu, const SetupValues& setup) {
+std::string DescribeJson(const OrganModel* organ, const std::vector<VoiceSubmenu>& menu, const SetupValues& setup,
+                         const Recalled& recalled) {
     if (!organ) return "{}\n";
     const OrganInfo& info = organ->info;
     // The members in the order scripts read them.
@@ -204,6 +198,12 @@ std::string DescribeJson(const OrganModel* organ, const std::vector<VoiceSubmenu
             voice["name"] = JsonField(FieldText(v.name));
             for (const VoiceByteField& f : VoiceByteFields()) voice[std::string(f.name)] = v.*f.member;
             voice["notKnown"] = NotKnownJson(UnknownValuesOf(v));
+            // The values a link took from the library, and the day of the snapshot each came from.
+            JsonDocument& fromLibrary = voice["fromLibrary"] = JsonDocument::object();
+            if (const library::RecalledVoice* r = library::FindRecalled(recalled, v))
+                for (const auto& [taken, name] : {std::pair{r->levelComp, "levelComp"}, std::pair{r->pitchComp, "pitchComp"},
+                                                  std::pair{r->keyRange, "keyRange"}})
+                    if (taken != 0) fromLibrary[name] = library::DateText(taken);
             voices.push_back(std::move(voice));
         }
         sections.push_back(std::move(section));
@@ -227,8 +227,9 @@ int RunDescribe(const CommonOptions& options) {
     CliSession session(options);
     if (int rc = session.Link(); rc != kExitOk) return rc;
     session.port().Close();
-    const std::string text = options.json ? DescribeJson(session.link(), session.setup())
-                                          : DescribeText(session.link(), session.setup());
+    const Recalled& recalled = session.library().recalled();
+    const std::string text = options.json ? DescribeJson(session.link(), session.setup(), recalled)
+                                          : DescribeText(session.link(), session.setup(), recalled);
     std::fwrite(text.data(), 1, text.size(), stdout);
     return kExitOk;
 }

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "cli/options.h"
+#include "comm/message_text.h"
 #include "comm/organ_link.h"
+#include "library/library.h"
 #include "model/setup_params.h"
 
 namespace harmovel::cli {
@@ -14,17 +16,16 @@ struct SetupValues {
     SetupValueMap values;   // the settings the model has, as the organ reported them
 };
 
-// `organ` may be null ("No organ described.", or "{}").
+// `organ` may be null ("No organ described.", or "{}"). `recalled`: the voices' values a link
+// took from the library, which are shown as "from the library, DATE".
+using Recalled = std::vector<library::RecalledVoice>;
 std::string DescribeText(const OrganModel* organ, const std::vector<VoiceSubmenu>& voiceMenu,
-                         const SetupValues& setup);
+                         const SetupValues& setup, const Recalled& recalled = {});
 std::string DescribeJson(const OrganModel* organ, const std::vector<VoiceSubmenu>& voiceMenu,
-                         const SetupValues& setup);
-std::string DescribeText(const COrganLink& link, const SetupValues& setup);
-std::string DescribeJson(const COrganLink& link, const SetupValues& setup);
+                         const SetupValues& setup, const Recalled& recalled = {});
+std::string DescribeText(const COrganLink& link, const SetupValues& setup, const Recalled& recalled = {});
+std::string DescribeJson(const COrganLink& link, const SetupValues& setup, const Recalled& recalled = {});
 
-// One setup setting as the status line shows it ("Ext.Out ALL  Volume: 26"), with the organ's
-// section names on the tremulant and ranks rows.
-std::string SetupLine(const SetupParameter& setting, int value, const OrganModel& organ);
 
 // The describe subcommand: links and prints what the organ reported.
 int RunDescribe(const CommonOptions& options);

@@ -5,6 +5,8 @@
 #include "cli/cli_texts.h"
 #include "cli/command_support.h"
 #include "cli/commands.h"
+#include "cli/configuration_source.h"
+#include "cli/library_use.h"
 #include "cli/diff_out.h"
 #include "cli/exit_codes.h"
 #include "cli/organ_job.h"
@@ -25,9 +27,9 @@ struct DiffSide {
     ConfigurationSide side() const { return {config.info, config.sections, config.setup}; }
 };
 
-int OpenSide(const std::string& operand, DiffSide& side) {
+int OpenSide(const std::string& operand, CliLibrary& library, DiffSide& side) {
     side.label = UserText(operand);
-    return OpenConfiguration(operand, &side.config);
+    return OpenConfiguration(operand, library, &side.config);
 }
 
 }  // namespace
@@ -52,13 +54,14 @@ int RunDiff(const CommonOptions& options) {
     }
     // The files are read before the organ is asked, so a refused file costs no link.
     DiffSide a, b;
-    if (int rc = OpenSide(options.operands.back(), b); rc != kExitOk) return rc;
+    CliLibrary library(options.library);
+    if (int rc = OpenSide(options.operands.back(), library, b); rc != kExitOk) return rc;
     if (fromOrgan) {
         OrganJob job(options);
         if (int rc = LinkedConfiguration(job, &a.config); rc != kExitOk) return rc;
         job.session().port().Close();
         a.label = FormatText(text::kDiffOrganSide, UserText(options.port).c_str());
-    } else if (int rc = OpenSide(options.operands.front(), a); rc != kExitOk) {
+    } else if (int rc = OpenSide(options.operands.front(), library, a); rc != kExitOk) {
         return rc;
     }
     const ConfigDiff diff = DiffConfigurations(a.side(), b.side());
@@ -71,8 +74,8 @@ int RunDiff(const CommonOptions& options) {
 int RunPush(const CommonOptions& options) {
     const std::string& path = options.operands.at(0);
     DiffSide file;
-    if (int rc = OpenSide(path, file); rc != kExitOk) return rc;
     OrganJob job(options);
+    if (int rc = OpenSide(path, job.session().library(), file); rc != kExitOk) return rc;
     DiffSide organ;
     if (int rc = LinkedConfiguration(job, &organ.config); rc != kExitOk) return rc;
     organ.label = FormatText(text::kDiffOrganSide, UserText(options.port).c_str());
@@ -99,7 +102,7 @@ int RunPush(const CommonOptions& options) {
     if (int rc = NeedYes(options, plan); rc != kExitOk)
         return rc;
 
-    // The library's snapshot of the organ as it was found is taken here, before anything is sent.
+    job.KeepBeforeOverwrite();
     if (!messages.empty()) {
         job.progress().Phase(FormatText(text::kPushSending, CountText(messages.size(), "message").c_str()));
         job.link().SendEdit(edits.edit);
@@ -107,6 +110,10 @@ int RunPush(const CommonOptions& options) {
     // The organ takes the messages in order: its answers to the new link come after them.
     if (int rc = job.Relink(); rc != kExitOk) return rc;
     job.session().port().Close();
+    // The organ holds what the edits sent, the file's curves and key ranges among them.
+    OrganModel pushed = *job.link().organ();
+    library::TakeKnownValues(file.config, pushed);
+    job.session().library().KeepOrgan(pushed, job.session().setup().values, library::SnapshotSource::kAfterRestore);
     const RestoreCheck check = CheckRestoredOrgan(file.config, *job.link().organ(), job.session().setup().values);
     if (!ListDifferences(check, path))
         Result(text::kPushed, file.label.c_str(), CountText(messages.size(), "message").c_str(), check.voicesChecked,

@@ -10,7 +10,8 @@ inline constexpr int kExitUsage = 1;            // bad arguments; an existing fi
 inline constexpr int kExitDiffer = 1;           // diff: the two configurations differ
 inline constexpr int kExitDevice = 2;           // no answer from the organ, or the device failed
 inline constexpr int kExitUnsupported = 3;      // the organ's model is not supported
-inline constexpr int kExitFileRefused = 4;      // a file was refused (unreadable, wrong kind, damaged)
+inline constexpr int kExitFileRefused = 4;      // a file was refused (unreadable, wrong kind, damaged), or a
+                                                // snapshot or the library a library command needs
 inline constexpr int kExitTransferFailed = 5;   // a transfer failed or was cancelled
 inline constexpr int kExitRestoredDiffers = 6;  // the restored or pushed organ differs from the file
 
@@ -24,7 +25,7 @@ inline constexpr ExitCodeMeaning kExitCodeMeanings[] = {
     {kExitUsage, "bad arguments, or a file to be written exists (without --force); for diff: A and B differ"},
     {kExitDevice, "no answer from the organ, or the device failed or was disconnected"},
     {kExitUnsupported, "the organ's model is not supported"},
-    {kExitFileRefused, "a file was refused"},
+    {kExitFileRefused, "a file was refused, or a snapshot or the library was not there to use"},
     {kExitTransferFailed, "a transfer failed or was cancelled"},
     {kExitRestoredDiffers, "the restored or pushed organ differs from the file"},
 };

@@ -62,7 +62,16 @@ constexpr CliCommand kCommands[] = {
      "loads a voice file into stop N", RunImportVoice},
     {"group", "--port DEVICE FILE.grp --yes", 1, 1, kTakesYes,
      "runs a group file: its erase steps, then each voice into its stop", RunGroup},
+    {"monitor", "--port DEVICE", 0, 0, kTakesJson | kTakesDuration,
+     "listens without sending anything: one line a message as it arrives, until Ctrl-C", RunMonitor},
+    {"send", "--port DEVICE HEX... --yes", 1, 4096, kTakesYes | kTakesListen | kTakesJson,
+     "sends whole messages given in hex and prints what the organ answers", RunSend},
+    {"library", "SUBCOMMAND ...", 1, 3, kPortOptional | kTakesJson | kTakesYes | kTakesForce | kTakesLabel,
+     "the organ library's organs and snapshots (below)", RunLibrary},
 };
+
+// What a command takes: its own options, and the library every command may keep snapshots in.
+unsigned Takes(const CliCommand& c) { return c.takes | kTakesLibrary; }
 
 const CliCommand* FindCommand(const std::string& name) {
     for (const CliCommand& c : kCommands)
@@ -73,7 +82,7 @@ const CliCommand* FindCommand(const std::string& name) {
 std::string UsageLine(const CliCommand& c) {
     std::string line = std::string("harmovel-cli ") + c.name + " " + c.synopsis;
     // --yes is part of the synopsis where a command takes it: it cannot do without.
-    const std::string optional = OptionsSynopsis(c.takes & ~static_cast<unsigned>(kTakesYes));
+    const std::string optional = OptionsSynopsis(Takes(c) & ~static_cast<unsigned>(kTakesYes));
     if (!optional.empty()) line += " " + optional;
     if (!(c.takes & kOffline)) line += " [--timeout SECONDS] [--manufacturer HEX]";
     return line;
@@ -84,7 +93,7 @@ std::string Usage() {
     std::string out = "Usage:\n";
     for (const CliCommand& c : kCommands) {
         out += "  " + UsageLine(c) + "\n";
-        all |= c.takes;
+        all |= Takes(c);
     }
     out += "\nCommands:\n";
     for (const CliCommand& c : kCommands) {
@@ -92,6 +101,11 @@ std::string Usage() {
         line.resize(std::max<size_t>(line.size() + 2, 16), ' ');
         out += line + c.summary + "\n";
     }
+    out += "\nThe organ library:\n" + LibraryCommandsHelp();
+    out += "Every configuration an organ held is kept as a snapshot: at save (and export, report --port), before\n"
+           "restore, push, upload, firmware, import-voice and group overwrite the organ, and after a\n"
+           "restore or push. @ID names snapshot ID wherever a command takes FILE.kyl (show, export,\n"
+           "restore, diff, push).\n";
     out += "\nOptions:\n" + OptionsHelp(all & ~static_cast<unsigned>(kOffline));
     out += "\nThe organ's texts are printed with control characters escaped (\\x1b); progress goes to\n"
            "standard error. Interrupted (Ctrl-C), the tool lets go of the port before it ends.\n";
@@ -123,7 +137,7 @@ int main(int argc, char** argv) {
 
     CommonOptions options;
     std::string error;
-    if (!ParseCommonOptions({args.begin() + 1, args.end()}, command->takes, options, error))
+    if (!ParseCommonOptions({args.begin() + 1, args.end()}, Takes(*command), options, error))
         return UsageError(error);
     const size_t n = options.operands.size();
     if (n < command->minOperands || n > command->maxOperands) {

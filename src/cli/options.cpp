@@ -44,6 +44,15 @@ constexpr OptionHelp kOptionHelp[] = {
      "report: a second configuration beside the first: what differs is marked with\n"
      "                      both values, its curves are drawn behind",
      kTakesCompare},
+    {"--duration", "SECONDS", "a number of seconds",
+     "monitor: end after this long (%s); without it, on Ctrl-C", kTakesDuration},
+    {"--listen", "SECONDS", "a number of seconds",
+     "send: print what the organ sends for this long after the messages (%s;\n"
+     "                      default %g)", kTakesListen},
+    {"--label", "TEXT", "a text", "the label of the snapshot the command keeps in the library", kTakesLabel},
+    {"--library", "FILE", "a file",
+     "the organ library to use (default $HARMOVEL_LIBRARY, else\n"
+     "                      $XDG_DATA_HOME/harmovel-organ-editor/library.sqlite)", kTakesLibrary},
 };
 
 // The options that have a short name as well: "-o" is "--output".
@@ -107,6 +116,18 @@ struct OptionParser {
 // "seconds, 0 < t ≤ 3600": what --timeout takes, in its help and its refusal.
 std::string TimeoutRange() { return FormatText("seconds, 0 < t \u2264 %g", kMaxTimeoutSeconds); }
 constexpr char kSeeHelp[] = "see harmovel-cli --help";
+// What --duration and --listen take.
+std::string ListenRange(bool zeroAllowed) {
+    return FormatText(zeroAllowed ? "seconds, 0 \u2264 t \u2264 %g" : "seconds, 0 < t \u2264 %g", kMaxListenSeconds);
+}
+
+// A number of seconds within (0 or above 0) .. kMaxListenSeconds.
+std::optional<double> ListenSeconds(const std::string& v, bool zeroAllowed) {
+    char* end = nullptr;
+    const double t = std::strtod(v.c_str(), &end);
+    if (v.empty() || !end || *end || !(zeroAllowed ? t >= 0 : t > 0) || t > kMaxListenSeconds) return std::nullopt;
+    return t;
+}
 
 bool TalksToOrgan(unsigned flag, unsigned takes) { return flag != 0 || !(takes & kOffline); }
 
@@ -194,6 +215,14 @@ bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, Co
                 return false;
             }
             o.stop = static_cast<int>(n);
+        } else if (name == "--label") {
+            o.label = v;
+        } else if (name == "--library") {
+            if (v.empty()) {
+                error = "--library needs a file";
+                return false;
+            }
+            o.library = v;
         } else if (name == "--port") {
             o.port = v;
         } else if (name == "--output") {
@@ -207,6 +236,16 @@ bool ParseCommonOptions(const std::vector<std::string>& args, unsigned takes, Co
                 error = "bad time-out \"" + v + "\" (" + TimeoutRange() + ")";
                 return false;
             }
+        } else if (name == "--duration" || name == "--listen") {
+            const bool listen = name == "--listen";
+            const auto t = ListenSeconds(v, listen);
+            if (!t) {
+                error = std::string(listen ? "bad listening time \"" : "bad duration \"") + v + "\" (" +
+                        ListenRange(listen) + ")";
+                return false;
+            }
+            if (listen) o.listen = *t;
+            else o.duration = *t;
         } else if (name == "--manufacturer") {
             char* end = nullptr;
             long m = std::strtol(v.c_str(), &end, 16);
@@ -242,9 +281,12 @@ std::string OptionsHelp(unsigned takes) {
         std::string line = "  " + HelpSynopsis(h);
         line.resize(std::max<size_t>(line.size() + 2, 22), ' ');
         // The time-out's help names its limits from the constants.
-        out += line + (h.flag == 0 && std::string_view(h.name) == "--timeout"
-                           ? FormatText(h.help, TimeoutRange().c_str(), kDefaultTimeoutSeconds)
-                           : std::string(h.help)) + "\n";
+        const std::string_view name = h.name;
+        std::string help = h.help;
+        if (name == "--timeout") help = FormatText(h.help, TimeoutRange().c_str(), kDefaultTimeoutSeconds);
+        if (name == "--duration") help = FormatText(h.help, ListenRange(false).c_str());
+        if (name == "--listen") help = FormatText(h.help, ListenRange(true).c_str(), kDefaultListenSeconds);
+        out += line + help + "\n";
     }
     return out;
 }

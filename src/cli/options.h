@@ -12,6 +12,9 @@ namespace harmovel::cli {
 
 inline constexpr double kDefaultTimeoutSeconds = 8.0;
 inline constexpr double kMaxTimeoutSeconds = 3600.0;
+inline constexpr double kDefaultListenSeconds = 1.0;
+// The longest --duration and --listen: a week.
+inline constexpr double kMaxListenSeconds = 7 * 24 * 3600.0;
 
 // Options a subcommand may take besides --port, --timeout and --manufacturer, which every
 // subcommand that talks to the organ takes.
@@ -28,6 +31,10 @@ enum OptionFlag : unsigned {
     kTakesRestoreChoices = kTakesResetCurves | kTakesOtherOrgan,
     kTakesOutput = 1u << 10,  // writes the file named by -o (required)
     kTakesCompare = 1u << 11, // --compare: a second configuration beside the first
+    kTakesDuration = 1u << 12,  // --duration SECONDS: how long to listen (monitor)
+    kTakesListen = 1u << 13,    // --listen SECONDS: how long to print the answers (send)
+    kTakesLabel = 1u << 14,     // --label TEXT: a snapshot's label
+    kTakesLibrary = 1u << 15,   // --library FILE, which every subcommand takes
 };
 
 struct CommonOptions {
@@ -43,6 +50,10 @@ struct CommonOptions {
     bool otherOrgan = false;       // --other-organ: restore a file of another model or layout
     std::string output;            // -o: the file a command writes
     std::string compare;           // --compare: the configuration file shown beside the first
+    std::optional<double> duration;   // --duration: seconds to listen; none: until interrupted
+    double listen = kDefaultListenSeconds;  // --listen: seconds to print the organ's answers
+    std::string library;           // --library: the organ library's file; empty: the usual one
+    std::string label;             // --label: the label of a snapshot the command keeps
     std::vector<std::string> operands;
     // No option sets this: the pace of a configuration upload in milliseconds a tick, for tests
     // that run a restore in-process against an organ that takes voices as fast as they come.

@@ -52,6 +52,11 @@ bool OrganJob::CutShort() const {
 
 int OrganJob::Link() { return session_.Link(); }
 
+void OrganJob::KeepBeforeOverwrite() {
+    if (const OrganModel* organ = link().organ())
+        session_.library().KeepOrgan(*organ, session_.setup().values, library::SnapshotSource::kBeforeOverwrite);
+}
+
 int OrganJob::Relink() {
     progress_.Phase(text::kLinkingAgain);
     session_.link().ForgetOrgan();

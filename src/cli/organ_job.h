@@ -28,6 +28,11 @@ class OrganJob {
     // After a configuration upload: forgets the organ and links again.
     int Relink();
 
+    // Keeps the linked organ's configuration in the library as the state that is about to be
+    // overwritten; every command that overwrites the organ calls it once it is about to send.
+    // A library that cannot keep it is told once and stops nothing.
+    void KeepBeforeOverwrite();
+
     // The exit code for how a transfer ended; a failure's reason has been told by then.
     int ExitFor(TransferResult result);
     // The same for an erase of a group upload that did not succeed.

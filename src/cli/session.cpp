@@ -36,8 +36,9 @@ void CliSession::Observer::SetupValueChanged(const SetupParameter& setting, int 
 
 CliSession::CliSession(const CommonOptions& options)
     : options_(options),
-      link_([this](const uint8_t* p, size_t n) { return port_.Write(p, n); }, options.manufacturer),
-      observer_(link_) {
+      link_([this](const uint8_t* p, size_t n) { return listenOnly_ ? 0 : port_.Write(p, n); }, options.manufacturer),
+      observer_(link_),
+      library_(options.library) {
     link_.SetObservers({.setup = &observer_, .state = &observer_});
     const bool demo = options_.port == kDemoPort;
     if (demo) {
@@ -151,7 +152,9 @@ int CliSession::Link() {
         std::fprintf(stderr, "harmovel-cli: %s\n", line.c_str());
         return kExitUnsupported;
     }
-    return wait == Wait::kDone ? kExitOk : ReportLinkFailure(wait, allowed);
+    if (wait != Wait::kDone) return ReportLinkFailure(wait, allowed);
+    if (OrganModel* organ = link_.organ()) library_.Recall(*organ);
+    return kExitOk;
 }
 
 int CliSession::ReportLinkFailure(Wait wait, double seconds) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/describe.h"
+#include "cli/library_use.h"
 #include "cli/options.h"
 #include "comm/organ_link.h"
 #include "comm/serial_port.h"
@@ -34,6 +35,9 @@ class CliSession {
     static void Interrupt(int signal) { interruptedBy_ = signal; }
     // The signal that asked the tool to end; 0 when none did.
     static int interruptedBy() { return interruptedBy_; }
+    // The interruption was the command's normal end (a listener's Ctrl-C): the tool ends as
+    // after any finished command, with its exit code.
+    static void ForgetInterrupt() { interruptedBy_ = 0; }
 
     // Needs a QCoreApplication.
     explicit CliSession(const CommonOptions& options);
@@ -43,7 +47,8 @@ class CliSession {
 
     // Opens the port; kExitOk, or kExitDevice after saying why it would not open.
     int Open();
-    // Opens the port if needed and links: identity, then the whole description. kExitOk once
+    // Opens the port if needed and links: identity, then the whole description, and what the
+    // library knew of the curves and key ranges the organ does not report. kExitOk once
     // linked; otherwise the failure has been told and its exit code is returned.
     int Link();
 
@@ -55,7 +60,12 @@ class CliSession {
     // after every event), for answers whose length the organ announces as it goes.
     Wait RunUntil(const std::function<bool()>& done, const std::function<double()>& overallSeconds);
 
+    // From now on nothing is written to the line, whatever the link would answer: for the
+    // commands that only listen to it.
+    void ListenOnly() { listenOnly_ = true; }
+
     COrganLink& link() { return link_; }
+    CliLibrary& library() { return library_; }
     CSerialPort& port() { return port_; }
     const CommonOptions& options() const { return options_; }
     const SetupValues& setup() const { return observer_.setup; }
@@ -91,8 +101,10 @@ class CliSession {
     CSerialPort port_;
     COrganLink link_;
     Observer observer_;
+    CliLibrary library_;
     std::string organ_;
     bool silent_ = false;
+    bool listenOnly_ = false;
     std::string disconnectReason_;
     QTimer silence_;
     static inline int interruptedBy_ = 0;

@@ -116,6 +116,7 @@ int RunUpload(const CommonOptions& options) {
 
     OrganJob job(options);
     if (int rc = job.Link(); rc != kExitOk) return rc;
+    job.KeepBeforeOverwrite();
     const TransferResult r = job.engine().RunDumpUpload(*file.source, file.type, file.name, DumpUploadStart::kAskReady);
     if (int rc = job.ExitFor(r); rc != kExitOk) return rc;
     Result(text::kUploaded, UserText(path).c_str(), file.source->size());
@@ -136,6 +137,7 @@ int RunFirmware(const CommonOptions& options) {
 
     OrganJob job(options);
     if (int rc = job.Link(); rc != kExitOk) return rc;
+    job.KeepBeforeOverwrite();
     const TransferResult r = raw ? job.engine().RunRawUpload(whole.data)
                                  : job.engine().RunDumpUpload(*dump.source, dump.type, dump.name, DumpUploadStart::kAskReady);
     if (int rc = job.ExitFor(r); rc != kExitOk) return rc;
@@ -165,6 +167,7 @@ int RunImportVoice(const CommonOptions& options) {
     if (const VoiceEntry* v = organ.findByStop(options.stop))
         job.progress().Phase(FormatText(text::kReplacingVoice, options.stop, TerminalText(FieldText(v->name)).c_str()));
     const std::string type = *files::VoiceTransferType(file.type, options.stop);
+    job.KeepBeforeOverwrite();
     const TransferResult r = job.engine().RunDumpUpload(file.data, type, file.name, DumpUploadStart::kAtOnce);
     if (int rc = job.ExitFor(r); rc != kExitOk) return rc;
     Result(text::kVoiceLoaded, UserText(path).c_str(), options.stop);
@@ -202,6 +205,7 @@ int RunGroup(const CommonOptions& options) {
         }
     }
 
+    job.KeepBeforeOverwrite();
     CliGroupHooks hooks(job, folder);
     const GroupUploadResult r = RunGroupUpload(job.engine(), job.link(), steps, hooks);
     if (hooks.eraseResult() != MaintenanceResult::kDone) return job.ExitForMaintenance(hooks.eraseResult());

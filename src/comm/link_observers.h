@@ -58,6 +58,15 @@ public:
     virtual void SetupValueChanged(const SetupParameter& setting, int value) = 0;
 };
 
+// The organ has described itself completely, just before it counts as linked: what the organ
+// cannot report (its voices' curves and key ranges) may be filled in, and the organ as linked
+// kept, before the window shows its first voice.
+class DescribedOrganObserver {
+public:
+    virtual ~DescribedOrganObserver() = default;
+    virtual void OrganDescribed(OrganModel& organ) = 0;
+};
+
 // How a link attempt goes.
 class LinkStateObserver {
 public:

@@ -20,9 +20,6 @@ constexpr CodeField kOneValueCodes[] = {
     {0x3F, kDetune},      {0x44, kColorGain},     {0x45, kColorCutOff},  {0x76, kVolume},
 };
 
-constexpr uint8_t kReportCommand = 0x01;
-constexpr uint8_t kRequestCommand = 0x00;
-
 Bytes Organ(uint8_t m, std::initializer_list<uint8_t> body) {
     Bytes out;
     out.reserve(body.size() + 3);
@@ -218,10 +215,10 @@ Bytes BuildChangeVoice(uint8_t m, uint8_t stopNumber, uint8_t menu, uint8_t item
 Bytes BuildSplitMode(uint8_t m, uint8_t stopIndex, uint8_t k) {
     return Global(m, {kGlobalSplitMode, stopIndex, k});
 }
-Bytes BuildFinishingStore(uint8_t m, uint8_t location) { return Global(m, {0x56, location}); }
-Bytes BuildFinishingRecall(uint8_t m, uint8_t location) { return Global(m, {0x57, location}); }
-Bytes BuildFactoryStore(uint8_t m) { return Global(m, {0x58}); }
-Bytes BuildFactoryRecall(uint8_t m) { return Global(m, {0x59}); }
+Bytes BuildFinishingStore(uint8_t m, uint8_t location) { return Global(m, {kGlobalFinishingStore, location}); }
+Bytes BuildFinishingRecall(uint8_t m, uint8_t location) { return Global(m, {kGlobalFinishingRecall, location}); }
+Bytes BuildFactoryStore(uint8_t m) { return Global(m, {kGlobalFactoryStore}); }
+Bytes BuildFactoryRecall(uint8_t m) { return Global(m, {kGlobalFactoryRecall}); }
 Bytes BuildIds(uint8_t m, uint8_t layoutId, uint8_t machineId) {
     return Global(
         m, {kGlobalIds, static_cast<uint8_t>(layoutId & 0x7F), static_cast<uint8_t>(machineId & 0x7F)});
@@ -232,11 +229,11 @@ Bytes BuildIntAmpEqBand(uint8_t m, uint8_t band, uint8_t value) {
 }
 Bytes BuildAntiphonal(uint8_t m, uint8_t value) { return Global(m, {kGlobalAntiphonal, value}); }
 
-Bytes BuildIdentityRequest() { return Universal({0x06, 0x01}); }
+Bytes BuildIdentityRequest() { return Universal({kUniversalIdentity, kIdentityRequestCode}); }
 
 Bytes BuildDumpHeader(std::string_view type4, uint32_t length, std::string_view name) {
     if (length > kMaxDumpLength) return {};
-    Bytes out{kSysExStart, kUniversalNonRealTime, 0x00, 0x07, 0x01, 0x01};
+    Bytes out{kSysExStart, kUniversalNonRealTime, 0x00, kUniversalFileDump, kDumpHeaderCode, 0x01};
     AppendType(out, type4);
     for (int shift = 0; shift < 28; shift += 7) {
         out.push_back(static_cast<uint8_t>((length >> shift) & 0x7F));
@@ -251,8 +248,8 @@ Bytes BuildDumpPacket(uint8_t packet, const uint8_t* data, size_t k) {
     Bytes out{kSysExStart,
               kUniversalNonRealTime,
               0x00,
-              0x07,
-              0x02,
+              kUniversalFileDump,
+              kDumpPacketCode,
               packet,
               static_cast<uint8_t>(k + (k + 6) / 7 - 1)};
     Bytes packed = Pack7in8(data, k);
@@ -263,14 +260,14 @@ Bytes BuildDumpPacket(uint8_t packet, const uint8_t* data, size_t k) {
 }
 
 Bytes BuildDumpRequest(std::string_view type4, std::string_view name) {
-    Bytes out{kSysExStart, kUniversalNonRealTime, 0x00, 0x07, 0x03, 0x01};
+    Bytes out{kSysExStart, kUniversalNonRealTime, 0x00, kUniversalFileDump, kDumpRequestCode, 0x01};
     AppendType(out, type4);
     AppendName(out, name);
     out.push_back(kSysExEnd);
     return out;
 }
 
-Bytes BuildDumpEof() { return Universal({0x7B, 0x00}); }
+Bytes BuildDumpEof() { return Universal({kUniversalEof, 0x00}); }
 Bytes BuildHandshake(uint8_t kind, uint8_t packet) { return Universal({kind, packet}); }
 
 Bytes BuildNoteOn(uint8_t channel, uint8_t note) {
@@ -284,7 +281,7 @@ Bytes BuildNoteOff(uint8_t channel, uint8_t note) {
 
 std::optional<IdentityReply> ParseIdentityReply(ByteSpan msg) {
     // Only bytes up to the model code are used; the version bytes after it are not required.
-    if (!IsUniversal(msg, 11) || msg[3] != 0x06 || msg[4] != 0x02) return std::nullopt;
+    if (!IsUniversal(msg, 11) || msg[3] != kUniversalIdentity || msg[4] != kIdentityReplyCode) return std::nullopt;
     return IdentityReply{msg[2], msg[5], msg[6], msg[7], msg[8], msg[9]};
 }
 
@@ -433,6 +430,38 @@ std::optional<IdsReport> ParseIds(ByteSpan msg) {
     return IdsReport{msg[4], msg[5]};
 }
 
+std::optional<SettingValue> ParseSettingMessage(MessageKind kind, ByteSpan msg) {
+    using M = SetupMessage;
+    auto setting = [](M m, int value, int output = 0, int band = 0) {
+        return SettingValue{SetupParameter{m, output, band, 0}, value};
+    };
+    switch (kind) {
+        case MessageKind::kExtOutVolume:
+            // Output 0 is all outputs; indexes above 12 name no output.
+            if (auto r = ParseExtOutVolume(msg); r && r->output <= 12)
+                return setting(M::ExtOutVolume, r->value, r->output);
+            break;
+        case MessageKind::kExtOutEqBand:
+            if (auto r = ParseExtOutEqBand(msg); r && r->output >= 1 && r->output <= 12 && r->band <= 4)
+                return setting(M::ExtOutEqBand, r->value, r->output, r->band);
+            break;
+        case MessageKind::kExtOutDelay:
+            if (auto r = ParseExtOutDelay(msg); r && r->output <= 12) return setting(M::ExtOutDelay, r->value, r->output);
+            break;
+        case MessageKind::kReverbType:
+            if (auto r = ParseReverbType(msg)) return setting(M::ReverbType, r->value);
+            break;
+        case MessageKind::kIntAmpEqBand:
+            if (auto r = ParseIntAmpEqBand(msg); r && r->band <= 4) return setting(M::IntAmpEqBand, r->value, 0, r->band);
+            break;
+        case MessageKind::kAntiphonal:
+            if (auto r = ParseAntiphonal(msg)) return setting(M::Antiphonal, r->value);
+            break;
+        default: break;
+    }
+    return std::nullopt;
+}
+
 std::optional<CaptureResult> ParseCaptureResult(ByteSpan msg) {
     if (!IsReport(msg, kReportCaptureResult, 8)) return std::nullopt;
     return CaptureResult{msg[5], msg[6]};
@@ -451,7 +480,7 @@ std::optional<TransferStatus> ParseTransferStatus(ByteSpan msg) {
 }
 
 std::optional<DumpHeader> ParseDumpHeader(ByteSpan msg) {
-    if (!IsUniversal(msg, 15) || msg[3] != 0x07 || msg[4] != 0x01) return std::nullopt;
+    if (!IsUniversal(msg, 15) || msg[3] != kUniversalFileDump || msg[4] != kDumpHeaderCode) return std::nullopt;
     DumpHeader r{msg[5], std::string(msg.begin() + 6, msg.begin() + 10), 0, {}};
     for (int i = 0; i < 4; ++i) r.length |= static_cast<uint32_t>(msg[10 + i]) << (7 * i);
     r.name.assign(msg.begin() + 14, msg.end() - 1);
@@ -459,7 +488,7 @@ std::optional<DumpHeader> ParseDumpHeader(ByteSpan msg) {
 }
 
 std::optional<DumpPacket> ParseDumpPacket(ByteSpan msg) {
-    if (!IsUniversal(msg, 10) || msg[3] != 0x07 || msg[4] != 0x02) return std::nullopt;
+    if (!IsUniversal(msg, 10) || msg[3] != kUniversalFileDump || msg[4] != kDumpPacketCode) return std::nullopt;
     size_t encoded = size_t{msg[6]} + 1;
     if (7 + encoded + 2 > msg.size()) return std::nullopt;
     // The checksum is the byte before F7 and covers everything from byte 1 up to it. A packet
@@ -471,7 +500,7 @@ std::optional<DumpPacket> ParseDumpPacket(ByteSpan msg) {
 }
 
 std::optional<DumpEof> ParseDumpEof(ByteSpan msg) {
-    if (!IsUniversal(msg, 5) || msg[3] != 0x7B) return std::nullopt;
+    if (!IsUniversal(msg, 5) || msg[3] != kUniversalEof) return std::nullopt;
     return DumpEof{msg.size() >= 6 ? msg[4] : uint8_t{0}};
 }
 

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "comm/midi_input.h"
 #include "model/records.h"
 #include "model/setup_params.h"
 
@@ -47,6 +48,10 @@ constexpr uint8_t kCodeRanksDistance = kSectionRanksDistance;
 constexpr uint8_t kCodeTremulantSpeed = kSectionTremulantSpeed;
 constexpr uint8_t kCodeTremulantDepth = kSectionTremulantDepth;
 bool IsSectionCode(uint8_t code);
+
+// The command byte after the global address: the editor's requests and the organ's reports.
+constexpr uint8_t kRequestCommand = 0x00;
+constexpr uint8_t kReportCommand = 0x01;
 
 // Organ requests (command 00).
 constexpr uint8_t kRequestDescribe = 0x00;
@@ -87,6 +92,21 @@ constexpr uint8_t kGlobalReverbType = 0x68;
 constexpr uint8_t kGlobalIntAmpEqBand = 0x75;
 constexpr uint8_t kGlobalSplitLine = 0x77;
 constexpr uint8_t kGlobalAntiphonal = 0x7A;
+// Sent only: the organ's finishings and factory settings.
+constexpr uint8_t kGlobalFinishingStore = 0x56;
+constexpr uint8_t kGlobalFinishingRecall = 0x57;
+constexpr uint8_t kGlobalFactoryStore = 0x58;
+constexpr uint8_t kGlobalFactoryRecall = 0x59;
+
+// Universal Non-Real-Time messages, bytes 3 and 4 after the device ID.
+constexpr uint8_t kUniversalIdentity = 0x06;
+constexpr uint8_t kIdentityRequestCode = 0x01;
+constexpr uint8_t kIdentityReplyCode = 0x02;
+constexpr uint8_t kUniversalFileDump = 0x07;
+constexpr uint8_t kDumpHeaderCode = 0x01;
+constexpr uint8_t kDumpPacketCode = 0x02;
+constexpr uint8_t kDumpRequestCode = 0x03;
+constexpr uint8_t kUniversalEof = 0x7B;
 
 // Handshakes, byte 3 of the universal message.
 constexpr uint8_t kHandshakeWait = 0x7C;
@@ -353,6 +373,15 @@ std::optional<SplitModeReport> ParseSplitMode(ByteSpan msg);  // refused for a m
 std::optional<SplitSettingsReport> ParseSplitSettings(ByteSpan msg);
 std::optional<SplitChannelModeReport> ParseSplitChannelMode(ByteSpan msg);
 std::optional<IdsReport> ParseIds(ByteSpan msg);
+
+// The setting a global setup message carries (kinds kExtOutVolume .. kAntiphonal, as
+// ClassifySysEx gives them) and its value, either way; none for other messages and for an
+// output or band that has no setting.
+struct SettingValue {
+    SetupParameter setting;
+    int value = 0;
+};
+std::optional<SettingValue> ParseSettingMessage(MessageKind kind, ByteSpan msg);
 
 std::optional<CaptureResult> ParseCaptureResult(ByteSpan msg);
 std::optional<StoreResult> ParseStoreResult(ByteSpan msg);

@@ -74,20 +74,20 @@ MessageKind ClassifyOrgan(std::span<const uint8_t> msg) {
         return (b3 == 0x40 || b3 == 0x5A || b3 == 0x5C) ? MessageKind::kSectionMessage
                                                         : MessageKind::kVoiceMessage;
     }
-    if (b3 == 0x01) return msg.size() < 5 ? MessageKind::kIgnored : Lookup(kReports, msg[4]);
+    if (b3 == kReportCommand) return msg.size() < 5 ? MessageKind::kIgnored : Lookup(kReports, msg[4]);
     return Lookup(kGlobals, b3);
 }
 
 MessageKind ClassifyUniversal(std::span<const uint8_t> msg) {
     if (msg.size() < 4) return MessageKind::kIgnored;
     uint8_t b3 = msg[3];
-    if (b3 == 0x7B) return MessageKind::kDumpEof;
-    if (b3 >= 0x7C && b3 <= 0x7F) return Lookup(kHandshakes, b3);
+    if (b3 == kUniversalEof) return MessageKind::kDumpEof;
+    if (b3 >= kHandshakeWait && b3 <= kHandshakeAck) return Lookup(kHandshakes, b3);
     if (msg.size() < 5) return MessageKind::kIgnored;
     uint8_t b4 = msg[4];
-    if (b3 == 0x06 && b4 == 0x02) return MessageKind::kIdentityReply;
-    if (b3 == 0x07 && b4 == 0x01) return MessageKind::kDumpHeader;
-    if (b3 == 0x07 && b4 == 0x02) return MessageKind::kDumpPacket;
+    if (b3 == kUniversalIdentity && b4 == kIdentityReplyCode) return MessageKind::kIdentityReply;
+    if (b3 == kUniversalFileDump && b4 == kDumpHeaderCode) return MessageKind::kDumpHeader;
+    if (b3 == kUniversalFileDump && b4 == kDumpPacketCode) return MessageKind::kDumpPacket;
     return MessageKind::kIgnored;
 }
 
@@ -108,10 +108,16 @@ void MidiAssembler::Feed(const uint8_t* data, size_t n) {
     for (size_t i = 0; i < n; ++i) Feed(data[i]);
 }
 
+bool IsGlobalSetupKind(MessageKind kind) {
+    for (const auto& r : kGlobals)
+        if (r.kind == kind) return true;
+    return false;
+}
+
 MessageKind ClassifySysEx(std::span<const uint8_t> msg, uint8_t m) {
     if (msg.size() < 2) return MessageKind::kIgnored;
     if (msg[1] == m) return ClassifyOrgan(msg);
-    if (msg[1] == 0x7E) return ClassifyUniversal(msg);
+    if (msg[1] == kUniversalNonRealTime) return ClassifyUniversal(msg);
     return MessageKind::kIgnored;
 }
 

@@ -85,6 +85,10 @@ enum class MessageKind : uint8_t {
     kAck,
 };
 
+// The organ's global setup messages (F0 M 2F command: kExtOutVolume .. kSplitLine), the same
+// both ways.
+bool IsGlobalSetupKind(MessageKind kind);
+
 // Routes by bytes 1 to 4 only (byte 0 and the length are the handlers' business); m is the
 // manufacturer byte. Bytes missing from a short span select nothing.
 MessageKind ClassifySysEx(std::span<const uint8_t> msg, uint8_t m);

@@ -30,10 +30,9 @@ constexpr char kUnsupportedModel[] = "This organ model is not supported. \nPleas
 // Section numbers run 0..14: an organ has at most fifteen sections.
 constexpr int kMaxSections = 15;
 
-SetupParameter Setting(SetupMessage m, int output = 0, int band = 0) { return {m, output, band, 0}; }
-
 // The organ describing itself or reporting a change of its voices or settings.
 bool IsOrganReport(MessageKind kind) {
+    if (IsGlobalSetupKind(kind)) return true;
     switch (kind) {
         case MessageKind::kOrganCode:
         case MessageKind::kModelText:
@@ -48,18 +47,7 @@ bool IsOrganReport(MessageKind kind) {
         case MessageKind::kStopOff:
         case MessageKind::kStopOn:
         case MessageKind::kVoiceMessage:
-        case MessageKind::kSectionMessage:
-        case MessageKind::kExtOutVolume:
-        case MessageKind::kExtOutEqBand:
-        case MessageKind::kExtOutDelay:
-        case MessageKind::kReverbType:
-        case MessageKind::kIntAmpEqBand:
-        case MessageKind::kAntiphonal:
-        case MessageKind::kSplitMode:
-        case MessageKind::kSplitSettings:
-        case MessageKind::kSplitChannelMode:
-        case MessageKind::kIds:
-        case MessageKind::kSplitLine: return true;
+        case MessageKind::kSectionMessage: return true;
         default: return false;
     }
 }
@@ -81,13 +69,20 @@ std::string ModelCodeText(int layoutIndex) {
 COrganLink::COrganLink(Writer writer, uint8_t manufacturerId)
     : writer_(std::move(writer)), manufacturerId_(manufacturerId & 0x7F) {
     assembler_.SetChannelHandler([this](std::span<const uint8_t> m) {
+        if (tap_) tap_->OnLineMessage(LineDirection::kFromOrgan, m);
         OrganHeard(m);
         DispatchChannelMessage(m);
     });
     assembler_.SetSysExHandler([this](std::span<const uint8_t> m) {
+        if (tap_) tap_->OnLineMessage(LineDirection::kFromOrgan, m);
         OrganHeard(m);
         DispatchSysEx(m);
     });
+    auto sent = [this](std::span<const uint8_t> m) {
+        if (tap_) tap_->OnLineMessage(LineDirection::kToOrgan, m);
+    };
+    sentAssembler_.SetChannelHandler(sent);
+    sentAssembler_.SetSysExHandler(sent);
 }
 
 COrganLink::~COrganLink() { StopAttemptTimer(); }
@@ -139,7 +134,9 @@ void COrganLink::Feed(const uint8_t* data, size_t n) {
 
 bool COrganLink::SendRaw(std::span<const uint8_t> bytes) {
     if (!writer_ || bytes.empty()) return false;
-    bytesSent_ += writer_(bytes.data(), bytes.size());
+    const size_t n = writer_(bytes.data(), bytes.size());
+    bytesSent_ += n;
+    if (tap_ && n > 0) sentAssembler_.Feed(bytes.first(n));
     return true;
 }
 
@@ -149,6 +146,8 @@ bool COrganLink::Send(const Bytes& message) {
     if (!writer_ || !IsWellFormed(message)) return false;
     size_t n = writer_(message.data(), message.size());
     bytesSent_ += n;
+    // What the writer did not take never reached the line.
+    if (tap_ && n == message.size()) tap_->OnLineMessage(LineDirection::kToOrgan, message);
     return true;
 }
 
@@ -285,6 +284,10 @@ void COrganLink::DispatchChannelMessage(std::span<const uint8_t> msg) {
 void COrganLink::DispatchSysEx(std::span<const uint8_t> msg) {
     MessageKind kind = ClassifySysEx(msg, manufacturerId_);
     if (fromFile_ && IsOrganReport(kind)) return;
+    if (IsGlobalSetupKind(kind)) {
+        OnSetupReport(kind, msg);
+        return;
+    }
     switch (kind) {
         case MessageKind::kIgnored: return;
         case MessageKind::kIdentityReply: OnIdentityReply(msg); return;
@@ -304,17 +307,6 @@ void COrganLink::DispatchSysEx(std::span<const uint8_t> msg) {
         case MessageKind::kStopOn: OnStopSwitch(msg); return;
         case MessageKind::kVoiceMessage: OnVoiceMessage(msg); return;
         case MessageKind::kSectionMessage: OnSectionMessage(msg); return;
-        case MessageKind::kExtOutVolume:
-        case MessageKind::kExtOutEqBand:
-        case MessageKind::kExtOutDelay:
-        case MessageKind::kReverbType:
-        case MessageKind::kIntAmpEqBand:
-        case MessageKind::kAntiphonal:
-        case MessageKind::kSplitMode:
-        case MessageKind::kSplitSettings:
-        case MessageKind::kSplitChannelMode:
-        case MessageKind::kIds:
-        case MessageKind::kSplitLine: OnSetupReport(kind, msg); return;
         default:
             // File Dump, handshakes, transfer status and maintenance results.
             if (other_) other_(kind, msg);
@@ -484,6 +476,7 @@ void COrganLink::OnDescriptionComplete() {
     const OrganInfo& info = model_->info;
     std::string organ = FieldText(info.model);
     if (info.model[0] && info.version[0]) organ += " - " + FieldText(info.version);
+    if (observers_.described) observers_.described->OrganDescribed(*model_);
     if (observers_.state) observers_.state->Linked(OrganOnLineText(organ, lineName_));
 }
 
@@ -545,27 +538,12 @@ void COrganLink::OnSectionMessage(std::span<const uint8_t> msg) {
 void COrganLink::OnSetupReport(MessageKind kind, std::span<const uint8_t> msg) {
     switch (kind) {
         case MessageKind::kExtOutVolume:
-            // Output 0 is all outputs; indexes above 12 name no output.
-            if (auto r = ParseExtOutVolume(msg); r && r->output <= 12)
-                SetupReported(Setting(SetupMessage::ExtOutVolume, r->output), r->value);
-            return;
         case MessageKind::kExtOutEqBand:
-            if (auto r = ParseExtOutEqBand(msg); r && r->output >= 1 && r->output <= 12 && r->band <= 4)
-                SetupReported(Setting(SetupMessage::ExtOutEqBand, r->output, r->band), r->value);
-            return;
         case MessageKind::kExtOutDelay:
-            if (auto r = ParseExtOutDelay(msg); r && r->output <= 12)
-                SetupReported(Setting(SetupMessage::ExtOutDelay, r->output), r->value);
-            return;
         case MessageKind::kReverbType:
-            if (auto r = ParseReverbType(msg)) SetupReported(Setting(SetupMessage::ReverbType), r->value);
-            return;
         case MessageKind::kIntAmpEqBand:
-            if (auto r = ParseIntAmpEqBand(msg); r && r->band <= 4)
-                SetupReported(Setting(SetupMessage::IntAmpEqBand, 0, r->band), r->value);
-            return;
         case MessageKind::kAntiphonal:
-            if (auto r = ParseAntiphonal(msg)) SetupReported(Setting(SetupMessage::Antiphonal), r->value);
+            if (auto r = ParseSettingMessage(kind, msg)) SetupReported(r->setting, r->value);
             return;
         case MessageKind::kSplitLine:
             if (!model_) return;

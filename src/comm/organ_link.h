@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/line_tap.h"
 #include "comm/link_observers.h"
 #include "model/edit.h"
 #include "comm/messages.h"
@@ -54,6 +55,7 @@ struct LinkObservers {
     PlayingObserver* playing = nullptr;
     SetupObserver* setup = nullptr;
     LinkStateObserver* state = nullptr;
+    DescribedOrganObserver* described = nullptr;
 };
 
 class COrganLink {
@@ -75,6 +77,10 @@ public:
     uint8_t ManufacturerId() const { return manufacturerId_; }
     void SetManufacturerId(uint8_t m) { manufacturerId_ = m & 0x7F; }
     void SetOtherHandler(OtherHandler h) { other_ = std::move(h); }
+    // The listener every message on the line goes by, both ways (null: none). Written messages
+    // are handed over whole; a raw upload's chunks are assembled into messages first.
+    void SetTap(LineTap* tap) { tap_ = tap; }
+    LineTap* tap() const { return tap_; }
 
     // Input: drain the port byte by byte (the data-available notification), or feed bytes directly.
     // While a handler waits for the user (its message box runs a modal loop) nothing more is
@@ -241,6 +247,8 @@ private:
     uint8_t manufacturerId_;
     OtherHandler other_;
     MidiAssembler assembler_;
+    LineTap* tap_ = nullptr;
+    MidiAssembler sentAssembler_;  // a raw upload's bytes, as messages for the tap
 
     std::optional<OrganModel> model_;
     std::vector<VoiceSubmenu> voiceMenu_;

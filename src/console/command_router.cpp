@@ -8,7 +8,9 @@
 #include "console/comparison.h"
 #include "console/edit_commands.h"
 #include "console/file_commands.h"
+#include "console/library_browser.h"
 #include "console/link_controller.h"
+#include "console/midi_monitor.h"
 #include "console/page_stack.h"
 #include "console/report_command.h"
 #include "dialogs/organ_info_dialog.h"
@@ -22,8 +24,9 @@ namespace harmovel {
 
 CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages,
                                CLinkController& line, CEditSession& session, CEditCommands& edits,
-                               CFileCommands& files, CReportCommand& report, CMaintenance& maintenance,
-                               CComparison& comparison, CAudition& audition)
+                               CFileCommands& files, CReportCommand& report, CLibraryBrowser& library,
+                               CMaintenance& maintenance, CComparison& comparison, CAudition& audition,
+                               CMidiMonitor& monitor)
     : host_(host),
       dialogs_(dialogs),
       pages_(pages),
@@ -32,9 +35,11 @@ CCommandRouter::CCommandRouter(platform::Host& host, platform::DialogHost* dialo
       edits_(edits),
       files_(files),
       report_(report),
+      library_(library),
       maintenance_(maintenance),
       comparison_(comparison),
-      audition_(audition) {}
+      audition_(audition),
+      monitor_(monitor) {}
 
 void CCommandRouter::SetStartMenuBar() {
     host_.SetMenuBar(resources::MainMenu(false));
@@ -70,8 +75,9 @@ void CCommandRouter::ApplyInputState(bool aboutShown, bool attempting) {
 }
 
 void CCommandRouter::UpdateFileCommands() {
-    for (int command : {resources::cmd::kSave, resources::cmd::kExportReport})
+    for (int command : {resources::cmd::kSave, resources::cmd::kSaveAs, resources::cmd::kExportReport})
         host_.EnableMenuCommand(command, line_.link().hasOrgan());
+    host_.EnableMenuCommand(resources::cmd::kLibrary, library_.available());
     host_.EnableMenuCommand(resources::cmd::kEndComparison, comparison_.active());
 }
 
@@ -97,6 +103,7 @@ void CCommandRouter::OnCommand(int command) {
         case c::kViewLpEdit: pages_.main().ViewSelector().SetValue(CMainPage::kViewLpEdit); return;
         case c::kViewStopsMap: pages_.main().ViewSelector().SetValue(CMainPage::kViewStopsMap); return;
         case c::kViewSetup: pages_.main().ViewSelector().SetValue(CMainPage::kViewSetup); return;
+        case c::kViewMidiMonitor: monitor_.Open(); return;
         case c::kLinkToOrgan: {
             CToggleButton& sw = pages_.main().LinkSwitch();
             sw.SetValue(sw.GetValue() == 0 ? 1 : 0);
@@ -109,7 +116,10 @@ void CCommandRouter::OnCommand(int command) {
         case c::kWeb:
             host_.OpenUrl(host_.GetSettingString("WebAddress", resources::kDefaultWebAddress));
             return;
-        case c::kExit: host_.CloseWindow(); return;
+        // Unsaved edits are saved or discarded first, as the window's close box does.
+        case c::kExit:
+            if (files_.ConfirmDiscardChanges()) host_.CloseWindow();
+            return;
         // Not while the organ describes itself: the model is being replaced.
         case c::kUndo:
             if (!line_.attempting()) edits_.Undo();
@@ -121,8 +131,10 @@ void CCommandRouter::OnCommand(int command) {
         case c::kAudition: audition_.Toggle(); return;
         case c::kOpen: files_.Open(); return;
         case c::kSave: files_.Save(); return;
+        case c::kSaveAs: files_.SaveAs(); return;
         case c::kExport: files_.Export(); return;
         case c::kExportReport: report_.Export(); return;
+        case c::kLibrary: library_.Show(); return;
         case c::kCompareWith:
             comparison_.CompareWithFile();
             UpdateFileCommands();
@@ -158,6 +170,7 @@ bool CCommandRouter::IsCommandChecked(int command) const {
         case c::kViewLpEdit: return v == CMainPage::kViewLpEdit;
         case c::kViewStopsMap: return v == CMainPage::kViewStopsMap;
         case c::kViewSetup: return v == CMainPage::kViewSetup;
+        case c::kViewMidiMonitor: return monitor_.listening();
         case c::kLinkToOrgan: return static_cast<int>(pages_.main().LinkSwitch().GetValue()) != 0;
         case c::kAudition: return audition_.enabled();
         default: return false;

@@ -11,18 +11,21 @@ namespace harmovel {
 class CPageStack;
 class CLinkController;
 class CFileCommands;
+class CLibraryBrowser;
 class CMaintenance;
 class CComparison;
 class CEditSession;
 class CEditCommands;
 class CAudition;
 class CReportCommand;
+class CMidiMonitor;
 
 class CCommandRouter {
 public:
     CCommandRouter(platform::Host& host, platform::DialogHost* dialogs, CPageStack& pages, CLinkController& line,
                    CEditSession& session, CEditCommands& edits, CFileCommands& files, CReportCommand& report,
-                   CMaintenance& maintenance, CComparison& comparison, CAudition& audition);
+                   CLibraryBrowser& library, CMaintenance& maintenance, CComparison& comparison,
+                   CAudition& audition, CMidiMonitor& monitor);
 
     // The bar the window starts with.
     void SetStartMenuBar();
@@ -34,7 +37,8 @@ public:
     // Under the About panel the whole bar is greyed; during a link attempt everything but
     // Tools, Link to Organ, so that the user can end the attempt whatever the organ does.
     void ApplyInputState(bool aboutShown, bool attempting);
-    // Save and the voicing report need an organ model; End Comparison a comparison.
+    // Save, Save As and the voicing report need an organ model; End Comparison a comparison;
+    // Library... the platform's window.
     void UpdateFileCommands();
 
     // Help, Organ Info: shows the organ's description; OK applies the notepad and the IDs as
@@ -50,9 +54,11 @@ private:
     CEditCommands& edits_;
     CFileCommands& files_;
     CReportCommand& report_;
+    CLibraryBrowser& library_;
     CMaintenance& maintenance_;
     CComparison& comparison_;
     CAudition& audition_;
+    CMidiMonitor& monitor_;
     bool organFinishing_ = false;
 };
 

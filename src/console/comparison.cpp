@@ -4,14 +4,23 @@
 #include "console/file_commands.h"
 #include "console/parameter_tags.h"
 #include "model/diff_edits.h"
+#include "toolkit/note_graph.h"
+#include "views/main_page.h"
 #include "views/param_edit_page.h"
 #include "views/stops_map_page.h"
 
 namespace harmovel {
 
 CComparison::CComparison(platform::Host& host, const COrganLink& link, CEditSession& session,
-                         const FileWindow& window, CStopsMapPage& stops, CParamEditPage& paramEdit)
-    : host_(host), link_(link), session_(session), window_(window), stops_(stops), paramEdit_(paramEdit) {
+                         const FileWindow& window, CStopsMapPage& stops, CParamEditPage& paramEdit,
+                         CMainPage& main)
+    : host_(host),
+      link_(link),
+      session_(session),
+      window_(window),
+      stops_(stops),
+      paramEdit_(paramEdit),
+      main_(main) {
     session_.AddObserver(*this);
 }
 
@@ -29,10 +38,19 @@ bool CComparison::Start(const std::string& path) {
         host_.ShowMessage(platform::MessageKind::kNotice, read.message);
         return false;
     }
-    other_ = std::move(*read.config);
     const size_t slash = path.find_last_of('/');
-    label_ = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    if (const size_t dot = label_.find_last_of('.'); dot != std::string::npos && dot > 0) label_.resize(dot);
+    std::string label = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (const size_t dot = label.find_last_of('.'); dot != std::string::npos && dot > 0) label.resize(dot);
+    return StartWith(std::move(*read.config), std::move(label));
+}
+
+bool CComparison::StartWith(files::ConfigurationFile other, std::string label) {
+    if (!link_.organ()) {
+        host_.ShowMessage(platform::MessageKind::kNotice, kNothingToCompare);
+        return false;
+    }
+    other_ = std::move(other);
+    label_ = std::move(label);
     Refresh();
     return true;
 }
@@ -91,6 +109,24 @@ void CComparison::Mark() {
     for (int f = kVolume; f <= kKeyRangeUp; ++f)
         if (CControl* knob = paramEdit_.FindControl(VoiceFieldTag(static_cast<VoiceField>(f))))
             knob->SetMark(OtherValue(static_cast<VoiceField>(f)) ? CStopsMapPage::kDifferenceMark : gfx::kNoColour);
+    OverlayCurves();
+}
+
+void CComparison::OverlayCurves() {
+    const VoiceEntry* selected = link_.selectedVoice();
+    const int index = selected ? VoiceAt(selected->stopNumber) : -1;
+    const VoiceDiff* d = index >= 0 ? &diff_.voices[static_cast<size_t>(index)] : nullptr;
+    const VoiceEntry* theirs = d && d->addressB ? FindVoice(other_->sections, *d->addressB) : nullptr;
+    auto overlay = [&](int32_t tag, const std::vector<CurveColumnDiff>* columns, const uint8_t* curve) {
+        CNoteGraph* graph = main_.Graph(tag);
+        if (!graph) return;
+        std::vector<float> values;
+        if (theirs && columns && !columns->empty() && columns->front().b)
+            for (int k = 0; k < kCompColumns; ++k) values.push_back(static_cast<float>(curve[k] - kNeutralComp));
+        graph->SetOverlay(std::move(values), CStopsMapPage::kDifferenceMark);
+    };
+    overlay(CMainPage::kTagLevelGraph, d ? &d->levelCurve : nullptr, theirs ? theirs->levelComp : nullptr);
+    overlay(CMainPage::kTagPitchGraph, d ? &d->pitchCurve : nullptr, theirs ? theirs->pitchComp : nullptr);
 }
 
 bool CComparison::TakeOtherValue(VoiceField field) {

@@ -15,6 +15,7 @@
 
 namespace harmovel {
 
+class CMainPage;
 class CParamEditPage;
 class CStopsMapPage;
 class FileWindow;
@@ -26,13 +27,16 @@ class CComparison : public EditObserver {
         "There is no configuration to compare with: link to the organ or open a file first. ";
 
     CComparison(platform::Host& host, const COrganLink& link, CEditSession& session, const FileWindow& window,
-                CStopsMapPage& stops, CParamEditPage& paramEdit);
+                CStopsMapPage& stops, CParamEditPage& paramEdit, CMainPage& main);
 
     // File, Compare With...: asks for the file and compares (see Start).
     void CompareWithFile();
     // Reads `path` as Open does (a refused file is told and nothing changes) and compares the
     // window's configuration with it. False when it did not start.
     bool Start(const std::string& path);
+    // Compares with a configuration from elsewhere (a snapshot of the organ library), which
+    // `label` names as the user knows it. False when there is nothing in the window to compare.
+    bool StartWith(files::ConfigurationFile other, std::string label);
     // View, End Comparison: the marks go, B is dropped.
     void End();
     bool active() const { return other_.has_value(); }
@@ -61,6 +65,9 @@ class CComparison : public EditObserver {
 
   private:
     void Mark();
+    // L/P EDIT: the other configuration's curve of the selected voice over its own, where it
+    // differs and the other knows it.
+    void OverlayCurves();
     // The index in diff_.voices of the voice the window shows at this stop; -1 for none.
     int VoiceAt(int stop) const;
     ConfigurationSide Current() const;
@@ -71,6 +78,7 @@ class CComparison : public EditObserver {
     const FileWindow& window_;
     CStopsMapPage& stops_;
     CParamEditPage& paramEdit_;
+    CMainPage& main_;
     std::optional<files::ConfigurationFile> other_;
     std::string label_;
     ConfigDiff diff_;

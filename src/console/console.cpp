@@ -29,7 +29,8 @@ constexpr char kReconnectAdvice[] = "Connect it again, then switch LINK on.";
 
 }  // namespace
 
-CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs)
+CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs,
+                   platform::ChangesQuestion* questions)
     : host_(host),
       dialogs_(dialogs),
       stack_(host),
@@ -52,13 +53,22 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       transferDialogs_(host_, dialogs_, *this),
       transferHost_(host_),
       engine_(link_, transferHost_, transferDialogs_),
-      fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this),
+      workFile_(host_, link_, [this] { ShowTitle(); }, files::RecoveryJournalPath()),
+      snapshots_(host_, link_, session_, *this),
+      fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, workFile_, questions, snapshots_),
       reportCommand_(host_, link_, port_, fileCommands_, *this),
-      comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_),
-      commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, maintenance_,
-                comparison_, audition_),
+      comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_, *mainPage_),
+      libraryBrowser_(host_, link_, snapshots_, fileCommands_),
+      commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, libraryBrowser_,
+                maintenance_, comparison_, audition_, midiMonitor_),
       audition_(host_, link_, *mainPage_, paramEdit_) {
-    link_.SetObservers({.description = this, .voices = this, .playing = this, .setup = this, .state = this});
+    link_.SetObservers(
+        {.description = this, .voices = this, .playing = this, .setup = this, .state = this, .described = &snapshots_});
+    // The library window's Compare compares the window's configuration with the snapshot.
+    libraryBrowser_.SetCompare([this](const files::ConfigurationFile& other, const std::string& name) {
+        comparison_.StartWith(other, name);
+        commands_.UpdateFileCommands();
+    });
     // The pages say what the user committed in the organ's terms; each becomes an edit (which
     // the comparison observes through the session).
     paramEdit_.SetFieldCommitted([this](VoiceField field) { voiceEditor_.CommitField(field); });
@@ -70,6 +80,7 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
     // maintenance commands.
     engine_.Attach([this](MessageKind kind, std::span<const uint8_t> msg) { maintenance_.OnMessage(kind, msg); });
     transferDialogs_.SetCancel([this] { engine_.Cancel(); });
+    session_.AddObserver(workFile_);
 }
 
 CConsole::~CConsole() = default;
@@ -84,8 +95,7 @@ bool CConsole::ShowFirstFrame() {
     platform::Rect client = host_.ClientRect();
     int cx = client.right > client.left ? client.right - client.left : platform::kClientWidth;
     int cy = client.bottom > client.top ? client.bottom - client.top : platform::kClientHeight;
-    title_ = kTitle;
-    host_.SetTitle(title_);
+    SetTitle(kTitle);
     commands_.SetStartMenuBar();
 
     if (!resources::RegisterFonts())
@@ -141,6 +151,12 @@ void CConsole::ApplyInputState() {
     stack_.SetUserPagesEnabled(!about && !attempting);
     commands_.ApplyInputState(about, attempting);
 }
+
+void CConsole::SetLibraryWindowMaker(platform::LibraryWindowMaker* maker) {
+    libraryBrowser_.SetWindowMaker(maker);
+    commands_.UpdateFileCommands();
+}
+
 int CConsole::view() const { return mainPage_->SelectedView(); }
 
 // Whatever a press edits until its release is one step.
@@ -238,6 +254,12 @@ void CConsole::OnChildChanged(int32_t tag) {
         case CSetupPage::kTagAntiphonal: break;
         case CMainPage::kTagLink:
             if (mainPage_->LinkSwitch().GetValue() != 0) {
+                // A link replaces the model: unsaved changes of a file go first, or the switch
+                // goes back with the file's model kept.
+                if (!fileCommands_.ConfirmDiscardChanges()) {
+                    UnlinkKeepingModel();
+                    return;
+                }
                 line_.StartAttempt();
             } else {
                 const bool attempting = line_.EndLink();
@@ -371,13 +393,14 @@ void CConsole::Linked(std::string_view organ) {
 }
 
 void CConsole::SetTitle(std::string_view title) {
-    title_ = title;
-    host_.SetTitle(title_);
+    plainTitle_ = title;
+    ShowTitle();
 }
 
 void CConsole::ForgetOrgan() { link_.ForgetOrgan(); }
 
 void CConsole::OrganForgotten() {
+    workFile_.Forget();
     // No step of the history refers to the model that follows.
     editCommands_.Clear();
     stopsMap_->ClearTabs();
@@ -537,6 +560,7 @@ void CConsole::StatusText(int tag) {
             if (const VoiceEntry* v = link_.selectedVoice()) {
                 const VoiceUnknowns unknown = UnknownValuesOf(*v);
                 in.curveKnown = !(tag == CMainPage::kTagLevelGraph ? unknown.levelComp : unknown.pitchComp);
+                in.curveOrigin = snapshots_.CurveOrigin(*v, tag == CMainPage::kTagLevelGraph);
             }
             break;
         }

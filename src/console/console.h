@@ -18,15 +18,20 @@
 #include "console/comparison.h"
 #include "console/edit_commands.h"
 #include "console/file_commands.h"
+#include "console/library_browser.h"
+#include "console/snapshot_keeper.h"
 #include "console/link_controller.h"
 #include "console/maintenance_dialogs.h"
+#include "console/midi_monitor.h"
 #include "console/page_stack.h"
 #include "console/report_command.h"
 #include "console/stop_context_menu.h"
 #include "console/transfer_dialogs.h"
 #include "console/voice_editor.h"
 #include "console/voice_menu_popup.h"
+#include "console/work_file.h"
 #include "gfx/surface.h"
+#include "platform/changes_question.h"
 #include "platform/dialogs.h"
 #include "platform/host.h"
 #include "platform/serial_device.h"
@@ -56,8 +61,10 @@ public:
     static constexpr int kLinkTimeoutMs = CLinkController::kLinkTimeoutMs;
     static constexpr int kSplashMs = 2500;
 
-    // `dialogs` draws the platform dialogs; without it they cannot be shown.
-    CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs = nullptr);
+    // `dialogs` draws the platform dialogs; without it they cannot be shown. `questions` asks
+    // whether unsaved changes are saved; without it they are never discarded.
+    CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, platform::DialogHost* dialogs = nullptr,
+             platform::ChangesQuestion* questions = nullptr);
     ~CConsole() override;
 
     // The creation sequence: ShowFirstFrame, then ConnectAtStart.
@@ -75,6 +82,9 @@ public:
     // A configuration file is to be opened at start: the Auto-Link setting is not acted on in
     // this run (it stays stored as it is), so that the file opens without an organ.
     void SuppressAutoLinkForThisRun() { autoLinkSuppressed_ = true; }
+    // The platform's maker of the organ library's window; File, Library... is enabled with one.
+    void SetLibraryWindowMaker(platform::LibraryWindowMaker* maker);
+    CLibraryBrowser& libraryBrowser() { return libraryBrowser_; }
     // Starts without the About splash (tests and scripts): Create shows the console at once.
     void SkipSplashForThisRun() { splashSkipped_ = true; }
     // A configuration file handed to the editor from outside (command line, a second start):
@@ -84,6 +94,12 @@ public:
     // False while a command, a transfer or a wait on the organ is running: a file handed over
     // then must wait until it has ended.
     bool CanOpenHandedOverFile() const;
+    // At start: unsaved edits an earlier run left in the recovery journal are offered back and,
+    // accepted, applied to their file; the number applied.
+    size_t OfferRecovery();
+    // The program is asked to end from outside (a signal): the window closes without asking,
+    // and unsaved edits stay in the journal for the next start.
+    void CloseKeepingUnsavedWork() { keepUnsavedWork_ = true; }
 
     // ---- platform::WindowEvents
     void OnPaint(const platform::Rect& area) override;
@@ -99,6 +115,8 @@ public:
     void OnCommand(int command) override;
     bool IsCommandChecked(int command) override;
     void OnSystemCommand() override;
+    // Unsaved changes are saved or discarded as the user says first; Cancel keeps the window.
+    bool OnCloseRequested() override;
     void OnClose() override;
     void OnFocusLost() override { audition_.Silence(); }
 
@@ -200,6 +218,8 @@ public:
     const CMaintenanceDialogs& maintenanceDialogs() const { return maintenanceDialogs_; }
     // The file commands and the transfers they run.
     CFileCommands& fileCommands() { return fileCommands_; }
+    // View > MIDI Monitor; its window is the desktop's.
+    CMidiMonitor& midiMonitor() { return midiMonitor_; }
     CComparison& comparison() { return comparison_; }
     CTransferEngine& transferEngine() { return engine_; }
     const CTransferDialogs& transferDialogs() const { return transferDialogs_; }
@@ -212,6 +232,8 @@ public:
     const ConsoleSettings& settings() const { return line_.settings(); }
     ConsoleSettings& settings() { return line_.settings(); }
     std::string title() const { return title_; }
+    // The configuration file worked on and whether it has unsaved changes.
+    const CWorkFile& workFile() const { return workFile_; }
     bool linkTimerRunning() const { return link_.attemptTimerRunning(); }
 
 private:
@@ -231,6 +253,8 @@ private:
     void SelectSectionVoice(int section, int item);
     // A setting the Setup page committed, as an edit.
     void CommitSetting(const SetupParameter& setting, int value);
+    // The title as the window shows it: the file worked on, then the link's title.
+    void ShowTitle();
 
     platform::Host& host_;
     platform::DialogHost* dialogs_;
@@ -248,8 +272,10 @@ private:
     bool autoLinkSuppressed_ = false;
     bool splashSkipped_ = false;
     bool keepModelOnUnlink_ = false;   // the Link switch goes off, the file's model stays
+    bool keepUnsavedWork_ = false;     // closing leaves unsaved edits in the journal, unasked
     bool statusEnabled_ = true;
     std::string title_;
+    std::string plainTitle_;   // the title without the file worked on, as the link last set it
 
     CVoiceEditor voiceEditor_;
     CEditCommands editCommands_;
@@ -260,9 +286,13 @@ private:
     CTransferDialogs transferDialogs_;
     HostTransferHost transferHost_;
     CTransferEngine engine_;
+    CWorkFile workFile_;
+    CSnapshotKeeper snapshots_;
     CFileCommands fileCommands_;
+    CMidiMonitor midiMonitor_{link_};
     CReportCommand reportCommand_;
     CComparison comparison_;
+    CLibraryBrowser libraryBrowser_;
     CCommandRouter commands_;
     CAudition audition_;
     bool choosingTestNote_ = false;   // the press began with Ctrl: a key chosen is the test note

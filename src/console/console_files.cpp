@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "console/parameter_tags.h"
+#include "console/recovery_offer.h"
 #include "views/main_page.h"
 #include "views/stops_map_page.h"
 
@@ -61,6 +62,20 @@ void CConsole::UnlinkKeepingModel() {
 void CConsole::ShowStopTabText(int stopNumber, const std::string& text) { SetStopTabText(stopNumber, text); }
 
 void CConsole::ShowStatus(const std::string& caption, const std::string& value) { mainPage_->SetStatus(caption, value); }
+
+void CConsole::ShowTitle() {
+    title_ = workFile_.Title(plainTitle_);
+    host_.SetTitle(title_);
+}
+
+bool CConsole::OnCloseRequested() { return keepUnsavedWork_ || fileCommands_.ConfirmDiscardChanges(); }
+
+size_t CConsole::OfferRecovery() {
+    CRecoveryOffer offer(host_, workFile_.journalPath());
+    return offer.Offer({[this](const std::string& path) { return OpenHandedOverFile(path); },
+                        // As a redo of the user's steps: the screen shows each.
+                        [this](const Edit& edit) { return session_.Apply(edit, EditOrigin::kRedo); }});
+}
 
 bool CConsole::CanOpenHandedOverFile() const {
     return !fileCommands_.busy() && !engine_.running() && !maintenance_.waiting();

@@ -10,6 +10,7 @@
 #include "comm/organ_link.h"
 #include "comm/transfer_engine.h"
 #include "console/transfer_dialogs.h"
+#include "console/work_file.h"
 #include "files/file_io.h"
 #include "files/file_names.h"
 #include "files/file_texts.h"
@@ -109,8 +110,19 @@ struct CFileCommands::Busy {
 };
 
 CFileCommands::CFileCommands(platform::Host& host, COrganLink& link, CTransferEngine& engine,
-                             CTransferDialogs& transfers, CMaintenance& maintenance, FileWindow& window)
-    : host_(host), link_(link), engine_(engine), transfers_(transfers), maintenance_(maintenance), window_(window) {}
+                             CTransferDialogs& transfers, CMaintenance& maintenance, FileWindow& window,
+                             CWorkFile& workFile, platform::ChangesQuestion* questions, OrganSnapshots& snapshots)
+    : host_(host),
+      link_(link),
+      engine_(engine),
+      transfers_(transfers),
+      maintenance_(maintenance),
+      window_(window),
+      workFile_(workFile),
+      questions_(questions),
+      snapshots_(snapshots) {}
+
+const std::string& CFileCommands::openedPath() const { return workFile_.path(); }
 
 bool CFileCommands::Notice(const char* text) {
     host_.ShowMessage(Box::kNotice, text);
@@ -139,6 +151,7 @@ bool CFileCommands::OpenPath(const std::string& path) {
     // The whole file is read and checked before anything of the current model is touched.
     files::ConfigOpenResult read = files::OpenConfigurationFile(path);
     if (!read.config) return Notice(read.message);
+    if (!ConfirmDiscardChanges()) return false;
     const bool wasLinked = link_.linked() && link_.hasOrgan();
     OrganInfo organ{};
     std::optional<files::ConfigurationFile> organNow;
@@ -147,9 +160,12 @@ bool CFileCommands::OpenPath(const std::string& path) {
         organNow = files::ConfigurationOf(*link_.organ(), window_.SetupOptions(), window_.SetupValues());
     }
     window_.ShowConfiguration(*read.config);
-    openedPath_ = path;
+    workFile_.Opened(path);
     if (!wasLinked) return true;
     if (Ask(files::kAskUploadConfiguration) && Ask(files::ConfigUploadQuestion(organ, *read.config))) {
+        snapshots_.KeepReplaced(*organNow);
+        // Either way the next link shows the organ holding what the file knew.
+        snapshots_.ExpectRestoreOf(*read.config);
         if (!SendDifferences(*organNow, *read.config)) UploadConfiguration();
     } else {
         window_.UnlinkKeepingModel();
@@ -194,8 +210,11 @@ void CFileCommands::UploadConfiguration() {
                                               files::kKeepOrganCurves, files::kResetOrganCurves) == MessageAnswer::kNo;
     if (!link_.organ() || !link_.modelFromFile()) return;  // replaced while the question was up
     // Done, the engine has had the editor link again; otherwise the organ holds part of the file
-    // at most, and the editor, unlinked, keeps the file as it was.
+    // at most, and the editor, unlinked, keeps the file as it was. The library keeps the link
+    // after it as the restored organ, with the curves the upload sent.
+    snapshots_.ExpectRestoreOf(files::ConfigurationOf(*model, window_.SetupOptions(), window_.SetupValues()));
     if (engine_.RunConfigUpload(std::move(upload)) == TransferResult::kDone) return;
+    snapshots_.ExpectRestoreOf(std::nullopt);
     if (link_.modelFromFile()) {
         window_.ReloadSelectedVoice();
         window_.UnlinkKeepingModel();
@@ -210,29 +229,81 @@ bool CFileCommands::OpenHandedOver(const std::string& path) {
     // Refused files leave the link as it was.
     files::ConfigOpenResult read = files::OpenConfigurationFile(path);
     if (!read.config) return Notice(read.message);
+    if (!ConfirmDiscardChanges()) return false;
     window_.SetLinkSwitch(0);
     window_.ShowConfiguration(*read.config);
-    openedPath_ = path;
+    workFile_.Opened(path);
     return true;
 }
 
-void CFileCommands::Save() {
+bool CFileCommands::OpenOffline(const files::ConfigurationFile& config, const std::string& name) {
     Busy busy(*this);
-    const OrganModel* model = link_.organ();
-    if (!model) return;
-    FileDialogOptions o = ConfigFileDialog();
-    auto path = host_.SaveFileDialog(o);
-    if (!path) return;
+    if (window_.LinkSwitchOn() && !Ask(FormatText(kAskOpenWhileLinkedFormat, name.c_str()))) return false;
+    window_.SetLinkSwitch(0);
+    window_.ShowConfiguration(config);
+    return true;
+}
+
+void CFileCommands::Restore(const files::ConfigurationFile& config) {
+    Busy busy(*this);
+    if (!NeedLinked()) return;
     window_.StoreSelectedVoice();
-    model = link_.organ();
-    if (!model) return;
+    const files::ConfigurationFile replaced =
+        files::ConfigurationOf(*link_.organ(), window_.SetupOptions(), window_.SetupValues());
+    window_.ShowConfiguration(config);
+    snapshots_.KeepReplaced(replaced);
+    // As after Open: only the differences when an edit carries each of them, else the whole.
+    snapshots_.ExpectRestoreOf(config);
+    if (!SendDifferences(replaced, config)) UploadConfiguration();
+}
+
+bool CFileCommands::Save() {
+    Busy busy(*this);
+    if (!link_.organ()) return false;
+    if (!workFile_.known()) return SaveAs();
+    return SaveTo(workFile_.path());
+}
+
+bool CFileCommands::SaveAs() {
+    Busy busy(*this);
+    if (!link_.organ()) return false;
+    FileDialogOptions o = ConfigFileDialog();
+    o.initialName = workFile_.path();
+    auto path = host_.SaveFileDialog(o);
+    if (!path) return false;
+    return SaveTo(*path);
+}
+
+bool CFileCommands::SaveTo(const std::string& path) {
+    window_.StoreSelectedVoice();
+    const OrganModel* model = link_.organ();
+    if (!model) return false;
     const files::ConfigurationFile config = files::ConfigurationOf(*model, window_.SetupOptions(), window_.SetupValues());
-    if (files::SaveResult r = files::SaveConfigurationFile(*path, config); !r) {
+    if (files::SaveResult r = files::SaveConfigurationFile(path, config); !r) {
         host_.ShowMessage(Box::kNotice, files::SaveFailureText(r.reason));
-        return;
+        return false;
     }
+    workFile_.Saved(path);
     if (const size_t leftOut = model->sections.size() - config.sections.size(); leftOut > 0)
         window_.ShowStatus(FormatText(kSectionsLeftOutCaptionFormat, leftOut), kSectionsLeftOutValue);
+    // A file's model offline is no state of an organ; the linked organ's is.
+    if (link_.linked() && !link_.modelFromFile()) snapshots_.KeepOrgan(library::SnapshotSource::kSaved);
+    return true;
+}
+
+bool CFileCommands::ConfirmDiscardChanges() {
+    if (!workFile_.modified()) return true;
+    if (questions_ == nullptr) return false;
+    switch (questions_->AskSaveChanges(FormatText(kAskSaveChangesFormat, workFile_.name().c_str()))) {
+        case platform::ChangesAnswer::kSave: return Save();
+        case platform::ChangesAnswer::kDiscard: workFile_.DiscardChanges(); return true;
+        case platform::ChangesAnswer::kCancel: return false;
+    }
+    return false;
+}
+
+void CFileCommands::KeepBeforeOverwrite() {
+    if (link_.linked() && !link_.modelFromFile()) snapshots_.KeepOrgan(library::SnapshotSource::kBeforeOverwrite);
 }
 
 void CFileCommands::Export() {
@@ -304,6 +375,7 @@ void CFileCommands::UploadDump(files::DumpArea area) {
         return;
     }
     if (!Ask(FormatText(files::kAskDumpUploadFormat, file->name.c_str(), files::InfoOf(*chosen).word))) return;
+    KeepBeforeOverwrite();
     engine_.RunDumpUpload(*file->source, file->type, file->name, DumpUploadStart::kAskReady);
 }
 
@@ -329,6 +401,7 @@ void CFileCommands::UpdateFirmware() {
             return;
         }
         if (!Ask(files::kAskFirmwareUpdate)) return;
+        KeepBeforeOverwrite();
         engine_.RunRawUpload(file->data);
         return;
     }
@@ -338,6 +411,7 @@ void CFileCommands::UpdateFirmware() {
         return;
     }
     if (!Ask(files::kAskFirmwareUpdate)) return;
+    KeepBeforeOverwrite();
     const TransferResult r = engine_.RunDumpUpload(*file->source, file->type, file->name, DumpUploadStart::kAskReady);
     // The organ restarts with its new firmware; the user links again once it is back.
     window_.SetLinkSwitch(0);
@@ -376,6 +450,7 @@ void CFileCommands::ImportVoice(int stopNumber) {
             if (const StopSlot* slot = FindStopSlot(layout, stop)) window_.ShowStopTabText(stop, FieldText(slot->label));
         });
     }
+    KeepBeforeOverwrite();
     engine_.RunDumpUpload(file->data, *type, file->name, DumpUploadStart::kAtOnce);
     transfers_.OnNextSuccess({});
 }
@@ -400,6 +475,7 @@ void CFileCommands::ImportGroup() {
         return;
     }
     if (!Ask(files::kAskGroupUpload)) return;
+    KeepBeforeOverwrite();
     GroupHooks hooks(host_, link_, maintenance_, files::FolderOf(*path));
     const GroupUploadResult r = RunGroupUpload(engine_, link_, PlanGroupUpload(*group), hooks);
     if (r.leftOut.empty()) return;

@@ -13,9 +13,11 @@
 #include <string>
 
 #include "files/config_file.h"
+#include "console/organ_snapshots.h"
 #include "files/dump_file.h"
 #include "model/layouts.h"
 #include "model/setup_params.h"
+#include "platform/changes_question.h"
 #include "platform/host.h"
 
 namespace harmovel {
@@ -24,6 +26,7 @@ class COrganLink;
 class CTransferEngine;
 class CTransferDialogs;
 class CMaintenance;
+class CWorkFile;
 
 // What the file commands need of the window.
 // The file dialog of a configuration file (Open, Save, Compare With...).
@@ -61,9 +64,15 @@ class CFileCommands {
     // After a save that left out sections the organ announced but never reported.
     static constexpr char kSectionsLeftOutCaptionFormat[] = "%zu sections not saved";
     static constexpr char kSectionsLeftOutValue[] = "never reported by organ";
+    // Before unsaved edits of the file worked on would be discarded.
+    static constexpr char kAskSaveChangesFormat[] = "Save the changes to %s?";
 
+    // `questions` asks whether unsaved changes are saved; without it they are never
+    // discarded (whatever would discard them does not go ahead). `snapshots` keeps the organ in
+    // the library after a Save and before anything overwrites it.
     CFileCommands(platform::Host& host, COrganLink& link, CTransferEngine& engine, CTransferDialogs& transfers,
-                  CMaintenance& maintenance, FileWindow& window);
+                  CMaintenance& maintenance, FileWindow& window, CWorkFile& workFile,
+                  platform::ChangesQuestion* questions, OrganSnapshots& snapshots);
 
     // File, Open: asks for a configuration file and opens it.
     void Open();
@@ -74,9 +83,24 @@ class CFileCommands {
     // a file manager): opened without an organ. While linked the user is asked first, and the
     // editor unlinks before it opens; false when the user declined or the file was refused.
     bool OpenHandedOver(const std::string& path);
-    // File, Save (nothing without an organ model) and File, Export.
-    void Save();
+    // A configuration from elsewhere (the organ library) opened without an organ, as
+    // OpenHandedOver opens a file (`name` names it in the question); false when declined.
+    bool OpenOffline(const files::ConfigurationFile& config, const std::string& name);
+    // A configuration sent to the linked organ, as Open does once the user said yes (only the
+    // differences where the user takes that); the organ's state before is kept in the library.
+    // Nothing but a notice while not linked.
+    void Restore(const files::ConfigurationFile& config);
+    // File, Save: to the file worked on without asking, or as Save As when there is none.
+    // File, Save As: to the file the user names (the current name proposed). Nothing without
+    // an organ model; true once the model is on the disk.
+    bool Save();
+    bool SaveAs();
+    // File, Export.
     void Export();
+    // Before the model is replaced or the window closes: unsaved changes of the file worked on
+    // are saved or discarded as the user says. False when the user cancelled (or the save
+    // failed, or nobody can be asked): the caller then leaves everything as it is.
+    bool ConfirmDiscardChanges();
     // Tools: Download from Organ, Upload to Organ, Update Firmware.
     void DownloadDump(files::DumpArea area);
     void UploadDump(files::DumpArea area);
@@ -87,14 +111,17 @@ class CFileCommands {
 
     // A command is running (it may be waiting in one of its dialogs or transfers).
     bool busy() const { return busy_ > 0; }
-    // The configuration file opened last; the model is that file's while the link says it is
-    // from a file.
-    const std::string& openedPath() const { return openedPath_; }
+    // The configuration file worked on (opened, or saved to last); the model is that file's
+    // while the link says it is from a file.
+    const std::string& openedPath() const;
 
   private:
     struct Busy;
     bool NeedLinked();
+    bool SaveTo(const std::string& path);
     void UploadConfiguration();
+    // The linked organ into the library, as the state a command is about to overwrite.
+    void KeepBeforeOverwrite();
     // After Open while linked: where every difference from the organ (`organ`, as it was before
     // the file took its place) can be sent as it is, offers to send only those; true when it
     // did (or the organ went meanwhile), false for the whole upload.
@@ -108,8 +135,10 @@ class CFileCommands {
     CTransferDialogs& transfers_;
     CMaintenance& maintenance_;
     FileWindow& window_;
+    CWorkFile& workFile_;
+    platform::ChangesQuestion* questions_;
+    OrganSnapshots& snapshots_;
     int busy_ = 0;
-    std::string openedPath_;
 };
 
 }  // namespace harmovel

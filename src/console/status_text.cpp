@@ -24,6 +24,11 @@ std::string Str(std::string_view s) { return std::string(s); }
 
 std::string Note(int note) { return Str(NoteName(note)); }
 
+// A curve's caption, with where the curve came from when it was not drawn or read here.
+std::string Captioned(const char* caption, const std::string& origin) {
+    return origin.empty() ? std::string(caption) : std::string(caption) + ", " + origin;
+}
+
 std::optional<StatusText> Text(std::string caption, std::string value) {
     return StatusText{std::move(caption), std::move(value)};
 }
@@ -51,7 +56,7 @@ std::optional<StatusText> HeaderStatus(int tag, const StatusInput& in) {
                 return Text("VOICE Level Compensation",
                             FormatText("Note: %s %s", Note(kFirstCompNote + in.graphColumn).c_str(), kNotKnownText));
             return Text(
-                "VOICE Level Compensation",
+                Captioned("VOICE Level Compensation", in.curveOrigin),
                 FormatText("Note: %s Level: %s", Note(kFirstCompNote + in.graphColumn).c_str(),
                            LevelCompText(in.graphValue).c_str()));
         case 29:
@@ -59,7 +64,7 @@ std::optional<StatusText> HeaderStatus(int tag, const StatusInput& in) {
                 return Text("VOICE Pitch Compensation",
                             FormatText("Note: %s %s", Note(kFirstCompNote + in.graphColumn).c_str(), kNotKnownText));
             return Text(
-                "VOICE Pitch Compensation",
+                Captioned("VOICE Pitch Compensation", in.curveOrigin),
                 FormatText("Note: %s Pitch: %s", Note(kFirstCompNote + in.graphColumn).c_str(),
                            PitchCompText(in.graphValue).c_str()));
         case 32:

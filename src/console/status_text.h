@@ -24,6 +24,7 @@ struct StatusInput {
     int graphColumn = 0;
     float graphValue = 0;
     bool curveKnown = true;    // false: the selected voice's curve is the organ's, not known here
+    std::string curveOrigin;   // where a known curve came from ("from the library, 2026-11-03"), or empty
     bool hasOrganInfo = false;  // Link switch (tag 32)
     // Stop buttons (tags 203..302): the button's text and the name of its section, and for a
     // button with a voice, the stop number and the voice's whole name (the button cuts it).

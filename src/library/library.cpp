@@ -199,6 +199,22 @@ const RecalledVoice* FindRecalled(const std::vector<RecalledVoice>& recalled, co
     return nullptr;
 }
 
+void TakeKnownValues(const files::ConfigurationFile& sent, OrganModel& organ) {
+    for (const Section& s : sent.sections)
+        for (const VoiceEntry& from : s.voices) {
+            if (from.isFree()) continue;
+            VoiceEntry* v = organ.findByStop(from.stopNumber);
+            if (!v || v->voiceId() != from.voiceId()) continue;
+            const VoiceUnknowns unknown = UnknownValuesOf(from);
+            if (!unknown.levelComp) std::copy(std::begin(from.levelComp), std::end(from.levelComp), v->levelComp);
+            if (!unknown.pitchComp) std::copy(std::begin(from.pitchComp), std::end(from.pitchComp), v->pitchComp);
+            if (!unknown.keyRange) {
+                v->keyRangeLow = from.keyRangeLow;
+                v->keyRangeUp = from.keyRangeUp;
+            }
+        }
+}
+
 std::unique_ptr<Library> Library::Open(const std::string& path, int schemaVersion) {
     std::unique_ptr<Library> lib(new Library());
     lib->path_ = path;

@@ -85,6 +85,10 @@ struct RecalledVoice {
 // The recalled entry of a voice; nullptr when none of its values came from the library.
 const RecalledVoice* FindRecalled(const std::vector<RecalledVoice>& recalled, const VoiceEntry& voice);
 
+// After `sent` was uploaded to a linked organ: each voice of the organ (the same voice ID in the
+// same stop) takes the curves and key range the configuration knew, which the organ now holds.
+void TakeKnownValues(const files::ConfigurationFile& sent, OrganModel& organ);
+
 class Library {
   public:
     // Opens or creates the library at `path` (its folder is made when missing). Never fails:

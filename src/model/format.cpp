@@ -141,9 +141,9 @@ std::string VoiceValueText(VoiceField field, int raw) {
     }
 }
 
-std::string LevelCompText(double graphValue) { return FormatText("%+2.1f dB", graphValue * 0.1); }
+std::string LevelCompText(double graphValue) { return FormatText("%+2.1f dB", graphValue * kLevelCompStepDb); }
 
-std::string PitchCompText(double graphValue) { return FormatText("%+5.1f c", graphValue * 0.5); }
+std::string PitchCompText(double graphValue) { return FormatText("%+5.1f c", graphValue * kPitchCompStepCent); }
 
 bool IsLatin1Control(unsigned char c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 

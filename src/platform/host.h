@@ -76,9 +76,10 @@ struct MenuItem {
     bool checked = false;
     bool enabled = true;
     bool columnBreak = false;     // the item starts a new column
-    std::vector<MenuItem> items;  // of a submenu
-    // Keys that choose the command while the window has the focus, written as "Ctrl+Shift+Z".
+    // Keys that raise the command from anywhere in the window, written "Ctrl+Shift+S", "F1"
+    // (modifiers Ctrl, Shift, Alt joined by "+" before the key); the menu shows the first.
     std::vector<std::string> shortcuts;
+    std::vector<MenuItem> items;  // of a submenu
 
     static MenuItem Command(int id, std::string label) {
         MenuItem m;
@@ -160,6 +161,9 @@ class WindowEvents {
     virtual bool IsCommandChecked(int command) = 0;
     // The window is being moved, minimised or otherwise handled by the system menu.
     virtual void OnSystemCommand() = 0;
+    // The user (the close box, the Exit command) or the system asks the window to close: false
+    // keeps it open. Asked before OnClose; it may ask the user first.
+    virtual bool OnCloseRequested() = 0;
     // The window is closing: the last moment to write settings back.
     virtual void OnClose() = 0;
     // The window is no longer the active one: keys and the pointer go elsewhere from now on.

@@ -276,6 +276,10 @@ void ConsoleWindow::BringToFront() {
 }
 
 void ConsoleWindow::closeEvent(QCloseEvent* event) {
+    if (events_ != nullptr && !events_->OnCloseRequested()) {
+        event->ignore();
+        return;
+    }
     if (events_ != nullptr) events_->OnClose();
     event->accept();
 }

@@ -364,6 +364,27 @@ MessageAnswer QtHost::AskChoice(std::string_view text, std::string_view first, s
     return box.clickedButton() == yes ? MessageAnswer::kYes : MessageAnswer::kNo;
 }
 
+ChangesAnswer QtHost::AskSaveChanges(std::string_view text) {
+    if (!unattendedProgram_.empty()) {
+        // Nobody to ask: nothing is discarded.
+        ShowMessage(MessageKind::kInformation, text);
+        return ChangesAnswer::kCancel;
+    }
+    QMessageBox box(window_.get());
+    box.setWindowTitle(FromLatin1Text(title_));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(FromMixedText(text));
+    box.setIcon(QMessageBox::Warning);
+    box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked == box.button(QMessageBox::Save)) return ChangesAnswer::kSave;
+    if (clicked == box.button(QMessageBox::Discard)) return ChangesAnswer::kDiscard;
+    return ChangesAnswer::kCancel;
+}
+
 std::optional<std::string> QtHost::FileDialog(const FileDialogOptions& options, bool save) {
     QFileDialog dialog(window_.get());
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

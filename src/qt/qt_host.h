@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/changes_question.h"
 #include "platform/host.h"
 
 class QEventLoop;
@@ -30,7 +31,7 @@ inline constexpr char kNoBrowserText[] =
     "No web browser could be started for this address. Copy it into a browser to visit it:";
 inline constexpr char kCopyAddressText[] = "Copy Address";
 
-class QtHost : public Host {
+class QtHost : public Host, public ChangesQuestion {
   public:
     // `instanceName` names the single-instance socket; empty: DefaultInstanceName().
     explicit QtHost(std::string applicationTitle = kApplicationTitle, QString instanceName = {});
@@ -81,6 +82,8 @@ class QtHost : public Host {
     MessageAnswer ShowMessage(MessageKind kind, std::string_view text,
                               std::string_view caption = {}) override;
     MessageAnswer AskChoice(std::string_view text, std::string_view first, std::string_view second) override;
+    // ChangesQuestion: Save, Discard and Cancel, Save the default, Escape and the close box Cancel.
+    ChangesAnswer AskSaveChanges(std::string_view text) override;
     std::optional<std::string> OpenFileDialog(const FileDialogOptions& options) override;
     std::optional<std::string> SaveFileDialog(const FileDialogOptions& options) override;
     bool RunModal(const std::function<bool()>& ended) override;

@@ -22,10 +22,11 @@ QAction* AddCommand(QWidget& owner, const MenuItem& item) {
     auto* action = new QAction(FromLatin1Text(item.text), &owner);
     action->setProperty(kCommandProperty, item.command);
     action->setEnabled(item.enabled);
-    SetItemChecked(*action, item.checked);
     QList<QKeySequence> keys;
-    for (const std::string& k : item.shortcuts) keys.push_back(QKeySequence(QString::fromStdString(k)));
+    for (const std::string& k : item.shortcuts)
+        keys << QKeySequence(QString::fromStdString(k), QKeySequence::PortableText);
     action->setShortcuts(keys);
+    SetItemChecked(*action, item.checked);
     owner.addAction(action);
     return action;
 }

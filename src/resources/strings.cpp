@@ -9,11 +9,20 @@ using platform::MenuItem;
 
 namespace {
 
+// Every command item, submenus included, takes its keys from the shortcut table.
+void AddShortcuts(std::vector<MenuItem>& items) {
+    for (MenuItem& item : items) {
+        if (item.kind == MenuItem::Kind::kSubmenu) AddShortcuts(item.items);
+        if (item.kind != MenuItem::Kind::kCommand) continue;
+        for (const Shortcut& s : kShortcuts)
+            if (s.command == item.command) item.shortcuts.emplace_back(s.keys);
+    }
+}
+
 // An Edit menu item: greyed until there is a step to take.
-MenuItem EditItem(int command, const char* text, std::vector<std::string> shortcuts) {
+MenuItem EditItem(int command, const char* text) {
     MenuItem item = MenuItem::Command(command, text);
     item.enabled = false;
-    item.shortcuts = std::move(shortcuts);
     return item;
 }
 
@@ -45,17 +54,20 @@ Menu MainMenu(bool organFinishingEnabled) {
     Menu m;
     m.items = {
         MenuItem::Submenu("&File", {MenuItem::Command(cmd::kOpen, "Open..."), MenuItem::Command(cmd::kSave, "Save"),
+                                    MenuItem::Command(cmd::kSaveAs, "Save As..."),
                                     MenuItem::Command(cmd::kExport, "Export..."),
                                     MenuItem::Command(cmd::kExportReport, "Export Voicing Report..."), MenuItem::Separator(),
-                                    MenuItem::Command(cmd::kCompareWith, "Compare With..."), MenuItem::Separator(),
+                                    MenuItem::Command(cmd::kCompareWith, "Compare With..."),
+                                    MenuItem::Command(cmd::kLibrary, "Library..."), MenuItem::Separator(),
                                     MenuItem::Command(cmd::kExit, "E&xit")}),
-        MenuItem::Submenu("&Edit", {EditItem(cmd::kUndo, kUndoText, {"Ctrl+Z"}),
-                                    EditItem(cmd::kRedo, kRedoText, {"Ctrl+Shift+Z", "Ctrl+Y"})}),
+        MenuItem::Submenu("&Edit", {EditItem(cmd::kUndo, kUndoText),
+                                    EditItem(cmd::kRedo, kRedoText)}),
         MenuItem::Submenu("&View", {MenuItem::Command(cmd::kViewParamEdit, "Param EDIT"),
                                     MenuItem::Command(cmd::kViewLpEdit, "L/P EDIT"),
                                     MenuItem::Command(cmd::kViewStopsMap, "Stops MAP"),
                                     MenuItem::Command(cmd::kViewSetup, "Setup"), MenuItem::Separator(),
-                                    MenuItem::Command(cmd::kEndComparison, "End Comparison")}),
+                                    MenuItem::Command(cmd::kEndComparison, "End Comparison"), MenuItem::Separator(),
+                                    MenuItem::Command(cmd::kViewMidiMonitor, monitor::kTitle)}),
         MenuItem::Submenu("&Settings", {MenuItem::Command(cmd::kConfiguration, "Configuration..."),
                                         MenuItem::Command(cmd::kAudition, kAuditionText)}),
         MenuItem::Submenu(
@@ -73,6 +85,7 @@ Menu MainMenu(bool organFinishingEnabled) {
                                     MenuItem::Command(cmd::kOrganInfo, "Organ Info..."), MenuItem::Separator(),
                                     MenuItem::Command(cmd::kWeb, "Harmovel on the Web...")}),
     };
+    AddShortcuts(m.items);
     return m;
 }
 

@@ -375,13 +375,32 @@ void CNoteGraph::OnKeyDown(unsigned key, unsigned /*repeat*/, unsigned flags) {
 
 // --- drawing
 
-gfx::Rect CNoteGraph::ColumnRect(int column) const {
-    const float v = ColumnValue(column);
+gfx::Rect CNoteGraph::ColumnRect(int column) const { return ValueRect(column, ColumnValue(column)); }
+
+gfx::Rect CNoteGraph::ValueRect(int column, float v) const {
     const bool up = v >= 0.0f;
     const int left = column * columnWidth;
     const int zero = int(float(up ? 1 : 0) + float(plotHeight) + min * pixelsPerUnit);
     const int top = int((up ? -0.5f : 1.5f) + float(zero) - v * pixelsPerUnit);
     return {left, top, left + columnWidth - gap, zero};
+}
+
+void CNoteGraph::SetOverlay(std::vector<float> values, gfx::Colour colour) {
+    if (values == overlay_ && colour == overlayColour_) return;
+    overlay_ = std::move(values);
+    overlayColour_ = colour;
+    Invalidate();
+}
+
+// A line through the top of the bar each value of the overlay would have.
+void CNoteGraph::DrawOverlay() {
+    if (overlay_.size() != static_cast<size_t>(columnCount) || overlayColour_ == gfx::kNoColour) return;
+    overlayPoints_.clear();
+    for (int k = 0; k < columnCount; ++k) {
+        const gfx::Rect bar = ValueRect(k, overlay_[static_cast<size_t>(k)]);
+        overlayPoints_.push_back({bar.left + (columnWidth - gap) / 2, bar.top});
+    }
+    gfx::Polyline(scratch_, overlayPoints_, {overlayColour_, 1});
 }
 
 void CNoteGraph::DrawCurvePreview() {
@@ -420,6 +439,7 @@ void CNoteGraph::Draw(gfx::Surface& surface, const gfx::Rect& clip) {
         gfx::Rectangle(scratch_, ColumnRect(k), {highlight ? kHighlightColour : barColour, 1},
                        barColour);
     }
+    DrawOverlay();
     // The previews exist only while a press is drawing them.
     if (pressed && dragStart.x >= 0 && dragEnd.x >= 0) {
         if (tool == kToolLine)

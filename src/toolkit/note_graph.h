@@ -93,6 +93,11 @@ class CNoteGraph : public CControl {
     virtual bool ShiftAll(int x, int y);
     virtual bool ScaleAll(int x, int y);
 
+    // Another curve, one value a column, drawn over the bars as a line in `colour` (the other
+    // configuration's in a comparison); no values for none.
+    void SetOverlay(std::vector<float> values, gfx::Colour colour);
+    const std::vector<float>& Overlay() const { return overlay_; }
+
     // The value at a height in the widget: the top edge gives max, the bottom edge min.
     float ValueAtY(int y) const;
     // The column under x, limited to the editable columns.
@@ -110,6 +115,12 @@ class CNoteGraph : public CControl {
     void ApplyLine(int left, int right, float vLeft, float vRight);
     void ApplyCurve(int left, int right, float vLeft, float vRight);
     void DrawCurvePreview();
+    void DrawOverlay();
+    gfx::Rect ValueRect(int column, float v) const;
+
+    std::vector<float> overlay_;
+    gfx::Colour overlayColour_ = gfx::kNoColour;
+    std::vector<gfx::Point> overlayPoints_;
 
     // Made once by Setup, so that a repaint allocates nothing: the widget-sized composition
     // buffer and the points of the curve preview.

@@ -202,7 +202,7 @@ TEST(CliDescribe, TheJsonKeepsItsMembersAndTheirOrder) {
                                         "voiceType", "active", "compass", "volume", "attack", "release", "pan",
                                         "windchest", "routerWidth", "routerCenter", "highRescale", "lowRescale",
                                         "colorGain", "colorCutOff", "noise", "detune", "harmonicBase", "ranks",
-                                        "frequencySkew", "keyRangeLow", "keyRangeUp", "notKnown"}));
+                                        "frequencySkew", "keyRangeLow", "keyRangeUp", "notKnown", "fromLibrary"}));
     ASSERT_FALSE(json["voiceMenu"].empty());
     EXPECT_EQ(KeysOf(json["voiceMenu"][0]), (std::vector<std::string>{"title", "items"}));
     EXPECT_FALSE(json["setup"].empty());

@@ -9,6 +9,7 @@
 #include "model/format.h"
 #include "resources/context_menus.h"
 #include "support/golden.h"
+#include "toolkit/note_graph.h"
 #include "views/main_page.h"
 #include "views/param_edit_page.h"
 #include "views/stops_map_page.h"
@@ -235,6 +236,30 @@ TEST(ConsoleComparison, TakeTheOtherValueOnAKnobIsAnEditTheUserCanUndo) {
     rig.host.events->OnRButtonDown(platform::kMouseRight, page.GetLeft() + attack->GetLeft() + 18,
                                    page.GetTop() + attack->GetTop() + 18);
     EXPECT_EQ(rig.host.popups.size(), popups);
+}
+
+TEST(ConsoleComparison, LpEditDrawsTheOtherCurveOverTheVoicesOwn) {
+    FileRig rig;
+    rig.Link();
+    VoiceEntry* voice = rig.link().selectedVoice();
+    ASSERT_NE(voice, nullptr);
+    files::ConfigurationFile config = rig.Current();
+    for (Section& s : config.sections)
+        for (VoiceEntry& v : s.voices)
+            if (!v.isFree() && v.stopNumber == voice->stopNumber)
+                for (int k = 0; k < kCompColumns; ++k) v.levelComp[k] = static_cast<uint8_t>(kNeutralComp + 20 - k / 2);
+    ASSERT_TRUE(files::SaveConfigurationFile(rig.folder / "curves.kyl", config));
+    ASSERT_TRUE(rig.c().comparison().Start(rig.folder / "curves.kyl"));
+    CNoteGraph* level = rig.main().Graph(CMainPage::kTagLevelGraph);
+    CNoteGraph* pitch = rig.main().Graph(CMainPage::kTagPitchGraph);
+    ASSERT_EQ(level->Overlay().size(), static_cast<size_t>(kCompColumns));
+    EXPECT_EQ(level->Overlay()[0], 20.0f);
+    EXPECT_EQ(level->Overlay()[71], 20.0f - 35.0f);
+    EXPECT_TRUE(pitch->Overlay().empty()) << "the file does not know the pitch curve";
+    rig.main().ViewSelector().SetValue(static_cast<float>(CMainPage::kViewLpEdit));
+    EXPECT_TRUE(MatchesGolden(rig.c().surface(), "console_compare_curves"));
+    rig.Command(cmd::kEndComparison);
+    EXPECT_TRUE(level->Overlay().empty());
 }
 
 TEST(ConsoleComparison, WithoutAConfigurationOrWithABadFileNothingStarts) {

@@ -6,6 +6,7 @@
 #include "comm/maintenance.h"
 #include "console/file_commands.h"
 #include "console/parameter_tags.h"
+#include "files/file_names.h"
 #include "files/file_texts.h"
 #include "files/parameter_export.h"
 #include "file_rig.h"
@@ -18,15 +19,6 @@ namespace {
 
 namespace cmd = resources::cmd;
 using platform::MessageAnswer;
-
-// The selected voice's volume as its knob shows it, and the user's turn of it, which is not
-// stored into the record yet (that happens when the selection moves, or before a save).
-int ShownVolume(FileRig& rig) { return static_cast<int>(rig.Volume().GetValue()); }
-void EditVolume(FileRig& rig, int value) {
-    rig.Volume().SetValue(static_cast<float>(value));
-    rig.c().paramEditPage().OnChildCommit(VoiceFieldTag(kVolume));
-}
-int OtherValue(int value) { return value == 64 ? 65 : 64; }
 
 // A configuration of the 66-stop organ as a link reads it, written to `path`.
 files::ConfigurationFile SavedFromLink(FileRig& rig, const std::string& path) {
@@ -81,11 +73,14 @@ TEST(ConsoleConfigFiles, SaveWritesTheModelWithTheSelectedVoicesEdits) {
     EXPECT_EQ(ReadBytes(path), files::SerializeConfiguration(rig.Current()));
     EXPECT_TRUE(rig.host.messages.empty());
 
-    // Cancelled: nothing written. A folder that is not there: the failure says so.
+    // Cancelled: nothing written. A folder that is not there: the failure says so. Save As
+    // proposes the file saved to.
     rig.host.ScriptFile(std::nullopt);
-    rig.Command(cmd::kSave);
+    rig.Command(cmd::kSaveAs);
+    ASSERT_EQ(rig.host.fileDialogs.size(), 2u);
+    EXPECT_EQ(rig.host.fileDialogs[1].options.initialName, path);
     rig.host.ScriptFile(rig.folder / "no/such/folder/organ.kyl");
-    rig.Command(cmd::kSave);
+    rig.Command(cmd::kSaveAs);
     ASSERT_EQ(rig.host.messages.size(), 1u);
     EXPECT_EQ(rig.host.messages[0].kind, platform::MessageKind::kNotice);
     EXPECT_EQ(rig.host.messages[0].text.rfind("File could not be saved!\n", 0), 0u) << rig.host.messages[0].text;
@@ -198,7 +193,7 @@ TEST(ConsoleConfigFiles, ARefusedFileLeavesTheModelAndItsUnsavedEditsAlone) {
     }
     // And it reaches the file at the next save.
     rig.host.ScriptFile(rig.folder / "again.kyl");
-    rig.Command(cmd::kSave);
+    rig.Command(cmd::kSaveAs);
     auto again = files::OpenConfigurationFile(rig.folder / "again.kyl");
     ASSERT_TRUE(again.config);
     EXPECT_EQ(again.config->sections[0].voices.size(), saved.sections[0].voices.size());
@@ -241,7 +236,7 @@ TEST(ConsoleConfigFiles, TheFilesOptionsBlockBuildsTheSetupViewOfThatModelOnly) 
         EXPECT_EQ(setup.GetSectionName(k), FieldText(config.sections[size_t(k)].entry.name));
     // Saved again, the file's block and values go back as they came.
     rig.host.ScriptFile(rig.folder / "saved again.kyl");
-    rig.Command(cmd::kSave);
+    rig.Command(cmd::kSaveAs);
     EXPECT_EQ(ReadBytes(rig.folder / "saved again.kyl"), ReadBytes(path));
 
     // A link to an organ of that model builds the view from the model's own block again.
@@ -435,7 +430,7 @@ TEST(ConsoleConfigFiles, NotUploadedTheFileStaysLoadedAndTheEditorUnlinks) {
         EXPECT_FALSE(t.rig.link().linked());
         ASSERT_TRUE(t.rig.link().modelFromFile());
         EXPECT_EQ(t.rig.model()->findByStop(t.fileVoice->stopNumber)->volume, t.fileVoice->volume);
-        EXPECT_EQ(t.rig.c().title(), "Harmovel Organ Editor");
+        EXPECT_EQ(t.rig.c().title(), "Harmovel Organ Editor - " + files::FileNameOf(t.path));
         // Edits of the file's voices stay in the editor: the organ's voices at the file's
         // addresses are left alone.
         EditVolume(t.rig, OtherValue(ShownVolume(t.rig)));

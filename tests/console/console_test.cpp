@@ -244,11 +244,13 @@ TEST(ConsoleLink, TheUserCanAlwaysEndAnAttempt) {
         EXPECT_TRUE(top.enabled) << top.text;
         for (const auto& item : top.items)
             if (item.kind == platform::MenuItem::Kind::kCommand) {
-                // Save has nothing to save, Undo and Redo nothing to take: the attempt ended
-                // without an organ; no comparison is on to end.
-                const bool idle = item.command == cmd::kSave || item.command == cmd::kExportReport ||
-                                  item.command == cmd::kUndo || item.command == cmd::kRedo ||
-                                  item.command == cmd::kEndComparison;
+                // Save and Save As have nothing to save, Undo and Redo nothing to take: the attempt
+                // ended without an organ; no comparison is on to end. The library's window is the
+                // platform's, and this host makes none.
+                const bool idle = item.command == cmd::kSave || item.command == cmd::kSaveAs ||
+                                  item.command == cmd::kExportReport || item.command == cmd::kUndo ||
+                                  item.command == cmd::kRedo || item.command == cmd::kEndComparison ||
+                                  item.command == cmd::kLibrary;
                 EXPECT_EQ(item.enabled, !idle) << item.text;
             }
     }

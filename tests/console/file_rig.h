@@ -104,4 +104,14 @@ struct FileRig : Rig {
     Folder folder;
 };
 
+// The selected voice's volume as its knob shows it, and the user's turn of it (a commit of the
+// knob, as a release of the mouse makes).
+inline int ShownVolume(FileRig& rig) { return static_cast<int>(rig.Volume().GetValue()); }
+inline void EditVolume(FileRig& rig, int value) {
+    rig.Volume().SetValue(static_cast<float>(value));
+    rig.c().paramEditPage().OnChildCommit(VoiceFieldTag(kVolume));
+}
+// A volume other than `value`.
+inline int OtherValue(int value) { return value == 64 ? 65 : 64; }
+
 }  // namespace harmovel::test

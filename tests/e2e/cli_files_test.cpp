@@ -24,6 +24,7 @@
 #include "model/format.h"
 #include "model/records.h"
 #include "model/setup_params.h"
+#include "e2e/cli_in_process.h"
 #include "support/child_process.h"
 #include "support/served_organ.h"
 
@@ -54,12 +55,6 @@ struct RestoreChoices {
     bool otherOrgan = false;
 };
 Outcome RestoreHere(const std::string& device, const std::string& kyl, RestoreChoices choices = {}) {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char name[] = "test_e2e";
-        static char* argv[] = {name, nullptr};
-        new QCoreApplication(argc, argv);  // lives as long as the test program
-    }
     cli::CommonOptions options;
     options.port = device;
     options.operands = {kyl};
@@ -67,13 +62,8 @@ Outcome RestoreHere(const std::string& device, const std::string& kyl, RestoreCh
     options.resetCurves = choices.resetCurves;
     options.otherOrgan = choices.otherOrgan;
     options.configTickMs = 10;
-    Outcome r;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    r.code = cli::RunRestore(options);
-    r.err = testing::internal::GetCapturedStderr();
-    r.out = testing::internal::GetCapturedStdout();
-    return r;
+    const InProcess r = RunInProcess([&options] { return cli::RunRestore(options); });
+    return {r.code, r.out, r.err};
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

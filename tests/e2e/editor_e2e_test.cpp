@@ -21,6 +21,7 @@
 #include "support/golden.h"
 #include "support/needs.h"
 #include "support/private_home.h"
+#include "x_display.h"
 #include "views/main_page.h"
 #include "toolkit/knob.h"
 #include "platform/host.h"
@@ -33,27 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 const std::string kEditor = HV_BIN_DIR "/harmovel-editor";
 const std::string kSim = HV_BIN_DIR "/organ-sim";
-
-bool Exists(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
-
-// One top-level window of the display: its id and title.
-struct XWindow {
-    std::string id;
-    std::string title;
-};
-
-std::vector<XWindow> ListWindows(const std::string& display) {
-    std::string out, err;
-    RunProgram("/usr/bin/xwininfo", {"-display", display, "-root", "-children"}, &out, &err, 5000);
-    std::vector<XWindow> windows;
-    std::regex line(R"re(\s+(0x[0-9a-f]+) "(.*)": \()re");
-    std::smatch m;
-    std::istringstream in(out);
-    std::string l;
-    while (std::getline(in, l))
-        if (std::regex_search(l, m, line)) windows.push_back({m[1], m[2]});
-    return windows;
-}
 
 uint32_t Be32(const std::string& d, size_t at) {
     auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(d[at + i])); };
@@ -91,19 +71,6 @@ int Differences(const gfx::Surface& expected, const gfx::Surface& actual, int cl
         for (int x = area.left; x < area.right; ++x)
             if (expected.GetPixel(x, y) != actual.GetPixel(x, y + clientTop)) ++n;
     return n;
-}
-
-// A display of our own, served by `xvfb`; empty when none could be started.
-std::string StartDisplay(ChildProcess& xvfb) {
-    for (int n = 70 + getpid() % 20; n < 200; ++n) {
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-        if (!xvfb.Start("/usr/bin/Xvfb", {":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}))
-            return {};
-        for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) return ":" + std::to_string(n);
-    }
-    return {};
 }
 
 // The editor on a display of its own, linked to organ-sim (model 61 00, seed 1) through the
@@ -439,7 +406,7 @@ TEST_F(EditorOnDisplay, CompareWithAFileMarksTheStopsThatDiffer) {
     const std::string file = (tmp / "St Mary 2026-11-03.kyl").string();
     ASSERT_TRUE(files::SaveConfigurationFile(file, config));
 
-    // The menu: File (the first item of the bar, above the client area), then its fifth command;
+    // The menu: File (the first item of the bar, above the client area), then its sixth command;
     // again if a busy machine let the click go by before the menu could take it.
     const size_t windowsBefore = ListWindows(display).size();
     auto waitForWindows = [&](auto done, std::chrono::seconds bound) {
@@ -453,7 +420,7 @@ TEST_F(EditorOnDisplay, CompareWithAFileMarksTheStopsThatDiffer) {
         ASSERT_TRUE(Xdotool({"mousemove", "--sync", "--window", window.id, "20", std::to_string(clientTop / 2)}) &&
                     Xdotool({"click", "1"}));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        ASSERT_TRUE(Xdotool({"key", "Down", "Down", "Down", "Down", "Down", "Return"}));
+        ASSERT_TRUE(Xdotool({"key", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}));
         dialogShown = waitForWindows([&](size_t n) { return n > windowsBefore; }, std::chrono::seconds(5));
         if (!dialogShown) {
             ASSERT_TRUE(Xdotool({"key", "Escape"}));
@@ -606,11 +573,12 @@ TEST(EditorEndToEnd, AConfigurationFileGivenAtStartOpensWithoutLinking) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
     }
     EXPECT_EQ(all, 0) << "the window does not show the file";
-    // Well past the time a link takes, the editor is still not linked.
+    // Well past the time a link takes, the editor is still not linked: the title names the file
+    // and no organ.
     std::string title;
     for (const auto& w : ListWindows(display))
         if (w.id == window.id) title = w.title;
-    EXPECT_EQ(title, "Harmovel Organ Editor");
+    EXPECT_EQ(title, "Harmovel Organ Editor - St Mary.kyl");
     EXPECT_EQ(fs::file_size(received), 0u) << "the organ was asked nothing";
     editor.Stop();
     organ.Stop();

@@ -62,6 +62,8 @@ class RecordingEvents : public platform::WindowEvents {
     std::vector<int> checkQueries;
     std::vector<int> checkedCommands;  // what IsCommandChecked answers yes to
     int closes = 0;
+    int closeRequests = 0;
+    bool refuseClose = false;  // what OnCloseRequested answers: keep the window open
     int systemCommands = 0;
     int focusLosses = 0;
     // Presents this surface on each OnPaint, as the console does.
@@ -109,6 +111,10 @@ class RecordingEvents : public platform::WindowEvents {
                checkedCommands.end();
     }
     void OnSystemCommand() override { ++systemCommands; }
+    bool OnCloseRequested() override {
+        ++closeRequests;
+        return !refuseClose;
+    }
     void OnClose() override { ++closes; }
 };
 
@@ -686,6 +692,21 @@ TEST_F(QtHostTest, ClosingTheWindowCutsModalRunsShortThenCloses) {
     EXPECT_FALSE(host->window().isVisible());
 }
 
+TEST_F(QtHostTest, AWindowThatRefusesToCloseStaysOpenAndIsNotTold) {
+    Show();
+    events.refuseClose = true;
+    host->CloseWindow();
+    test::RunPendingEvents();
+    EXPECT_EQ(events.closeRequests, 1);
+    EXPECT_EQ(events.closes, 0);
+    EXPECT_TRUE(host->window().isVisible());
+    events.refuseClose = false;
+    host->CloseWindow();
+    ASSERT_TRUE(test::RunEventsUntil([&] { return events.closes == 1; }));
+    EXPECT_EQ(events.closeRequests, 2);
+    EXPECT_FALSE(host->window().isVisible());
+}
+
 // --- message boxes and file dialogs
 
 TEST_F(QtHostTest, MessageBoxesCarryTheIconsButtonsAndCaptionOfTheirKind) {
@@ -764,6 +785,42 @@ TEST_F(QtHostTest, AChoiceNamesItsTwoAnswersAndClosingItTakesTheFirst) {
         EXPECT_EQ(defaultLabel, QString("Keep them"));
         EXPECT_EQ(title, QString("Harmovel Organ Editor"));
         EXPECT_EQ(icon, QMessageBox::Warning);
+    }
+}
+
+// The save question: three answers, Save the default, Escape cancels.
+TEST_F(QtHostTest, TheSaveQuestionAnswersSaveDiscardOrCancel) {
+    Show();
+    enum class Press { kSave, kDiscard, kCancel, kEscape };
+    const std::pair<Press, platform::ChangesAnswer> cases[] = {
+        {Press::kSave, platform::ChangesAnswer::kSave},
+        {Press::kDiscard, platform::ChangesAnswer::kDiscard},
+        {Press::kCancel, platform::ChangesAnswer::kCancel},
+        {Press::kEscape, platform::ChangesAnswer::kCancel},
+    };
+    for (const auto& [press, expected] : cases) {
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        QString text;
+        WhenModalShown<QMessageBox>([&, press = press](QMessageBox& box) {
+            buttons = box.standardButtons();
+            if (box.defaultButton()) defaultButton = box.standardButton(box.defaultButton());
+            text = box.text();
+            switch (press) {
+                case Press::kSave: box.button(QMessageBox::Save)->click(); break;
+                case Press::kDiscard: box.button(QMessageBox::Discard)->click(); break;
+                case Press::kCancel: box.button(QMessageBox::Cancel)->click(); break;
+                case Press::kEscape: {
+                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(&box, &escape);
+                    break;
+                }
+            }
+        });
+        EXPECT_EQ(host->AskSaveChanges("Save the changes to a.kyl?"), expected);
+        EXPECT_EQ(buttons, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+        EXPECT_EQ(defaultButton, QMessageBox::Save);
+        EXPECT_EQ(text, QString("Save the changes to a.kyl?"));
     }
 }
 
@@ -1084,6 +1141,23 @@ TEST_F(QtHostTest, MenuBarCommandsArriveAfterTheMenuClosesAndItemsAreFoundBothWa
     EXPECT_FALSE(host->CheckMenuCommand(1, true));
 }
 
+// The keys of an item are its action's shortcuts, which the menu shows beside the text.
+TEST_F(QtHostTest, MenuItemsCarryTheirShortcutKeys) {
+    Show();
+    MenuItem save = MenuItem::Command(57604, "Save As...");
+    save.shortcuts = {"Ctrl+Shift+S", "F12"};
+    MenuItem exit = MenuItem::Command(57665, "E&xit");
+    exit.shortcuts = {"Ctrl+Q"};
+    host->SetMenuBar({{MenuItem::Submenu("&File", {save, MenuItem::Command(57601, "Open..."), exit})}});
+    QMenuBar* bar = host->window().menuBar();
+    QAction* saveAs = platform::FindCommandAction(bar->actions(), 57604);
+    ASSERT_NE(saveAs, nullptr);
+    EXPECT_EQ(saveAs->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                                                        QKeySequence(Qt::Key_F12)}));
+    EXPECT_EQ(platform::FindCommandAction(bar->actions(), 57665)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    EXPECT_TRUE(platform::FindCommandAction(bar->actions(), 57601)->shortcuts().isEmpty());
+}
+
 TEST_F(QtHostTest, CheckMarksAreAskedForEachTimeAMenuOpens) {
     Show();
     host->SetMenuBar(SampleMenuBar());
@@ -1371,7 +1445,8 @@ TEST(SingleInstance, OnlyItsUserMayReachTheInstanceAndItsNameGoesWithIt) {
         struct stat status{};
         ASSERT_EQ(::stat(path.constData(), &status), 0);
         EXPECT_TRUE(S_ISSOCK(status.st_mode));
-        EXPECT_EQ(status.st_mode & 0777, 0600u);
+        EXPECT_EQ(status.st_mode & 077, 0u) << "group and others may not connect";
+        EXPECT_EQ(status.st_mode & 0600, 0600u);
         // Nothing is left beside it from making it.
         const QStringList beside = QDir(QDir::tempPath()).entryList({name + "*"}, QDir::AllEntries | QDir::System);
         EXPECT_EQ(beside, QStringList{name});

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 namespace harmovel::resources {
 namespace {
 
@@ -20,7 +23,11 @@ void Flatten(const std::vector<platform::MenuItem>& items, const std::string& in
     for (const auto& i : items) {
         switch (i.kind) {
             case platform::MenuItem::Kind::kSeparator: out += indent + "-\n"; break;
-            case platform::MenuItem::Kind::kCommand: out += indent + i.text + "=" + std::to_string(i.command) + "\n"; break;
+            case platform::MenuItem::Kind::kCommand:
+                out += indent + i.text + "=" + std::to_string(i.command);
+                for (const std::string& k : i.shortcuts) out += " [" + k + "]";
+                out += "\n";
+                break;
             case platform::MenuItem::Kind::kSubmenu:
                 out += indent + i.text + (i.enabled ? "" : " (greyed)") + "\n";
                 Flatten(i.items, indent + "  ", out);
@@ -33,11 +40,12 @@ TEST(MainMenuTest, MenuBarItemsSeparatorsSubmenusAndIds) {
     std::string flat;
     Flatten(MainMenu(false).items, "", flat);
     EXPECT_EQ(flat,
-              "&File\n  Open...=57601\n  Save=57603\n  Export...=32899\n  Export Voicing Report...=32910\n  -\n"
-              "  Compare With...=32907\n  -\n  E&xit=57665\n"
-              "&Edit\n  Undo=57643\n  Redo=57644\n"
+              "&File\n  Open...=57601 [Ctrl+O]\n  Save=57603 [Ctrl+S]\n  Save As...=57604 [Ctrl+Shift+S]\n"
+              "  Export...=32899\n  Export Voicing Report...=32910\n  -\n"
+              "  Compare With...=32907\n  Library...=32911\n  -\n  E&xit=57665 [Ctrl+Q]\n"
+              "&Edit\n  Undo=57643 [Ctrl+Z]\n  Redo=57644 [Ctrl+Shift+Z] [Ctrl+Y]\n"
               "&View\n  Param EDIT=32814\n  L/P EDIT=32815\n  Stops MAP=32816\n  Setup=32817\n  -\n"
-              "  End Comparison=32908\n"
+              "  End Comparison=32908\n  -\n  MIDI Monitor=32820\n"
               "&Settings\n  Configuration...=32790\n  Audition=32830\n"
               "&Tools\n  Link to Organ=32811\n  Store to Organ=32812\n  -\n"
               "  Organ Finishing (greyed)\n"
@@ -48,7 +56,7 @@ TEST(MainMenuTest, MenuBarItemsSeparatorsSubmenusAndIds) {
               "  -\n  Upload to Organ\n    ALL (*.all)=32900\n    SETUP (*.set)=32901\n    MEMORY (*.mem)=32902\n"
               "  Download from Organ\n    ALL (*.all)=32903\n    SETUP (*.set)=32904\n    MEMORY (*.mem)=32905\n"
               "  -\n  Update Firmware...=32906\n"
-              "&Help\n  &About...=57664\n  Organ Info...=32818\n  -\n  Harmovel on the Web...=32819\n");
+              "&Help\n  &About...=57664\n  Organ Info...=32818\n  -\n  Harmovel on the Web...=32819 [F1]\n");
     // Position 3 of the Tools menu is the finishing popup; it is enabled only on request.
     EXPECT_TRUE(MainMenu(true).items[4].items[3].enabled);
     EXPECT_FALSE(MainMenu(false).items[4].items[3].enabled);
@@ -68,6 +76,20 @@ TEST(MainMenuTest, TheEditMenuHasUndoAndRedoWithTheirKeys) {
     EXPECT_EQ(UndoItemText(""), "Undo");
     // A voice named with an "&" shows it, rather than taking it as an access key.
     EXPECT_EQ(UndoItemText("Volume of Left&Right"), "Undo Volume of Left&&Right");
+}
+
+// A key raises one command only, and every key names a command the menu bar has.
+TEST(MainMenuTest, EachShortcutKeyBelongsToOneCommandOfTheMenuBar) {
+    std::map<std::string, std::vector<int>> commandsOfKey;
+    std::function<void(const std::vector<platform::MenuItem>&)> collect = [&](const auto& items) {
+        for (const auto& i : items) {
+            for (const std::string& k : i.shortcuts) commandsOfKey[k].push_back(i.command);
+            collect(i.items);
+        }
+    };
+    collect(MainMenu(true).items);
+    for (const auto& [key, commands] : commandsOfKey) EXPECT_EQ(commands.size(), 1u) << key;
+    for (const Shortcut& s : kShortcuts) EXPECT_TRUE(commandsOfKey.count(s.keys)) << s.keys << " is on no menu item";
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #pragma once
 // The console window on the test host, linked to the simulated organ in-process.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,12 +45,34 @@ inline sim::SimConfig Model(uint8_t hi, uint8_t lo, bool silent = false) {
     return c;
 }
 
+// A state folder of the test's own, where the console keeps its recovery journal; removed
+// afterwards. Made before the console, which reads where its journal goes when it is made.
+class StateFolder {
+  public:
+    StateFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "hv-state-XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+        EXPECT_FALSE(path_.empty());
+        setenv("XDG_STATE_HOME", path_.c_str(), 1);
+    }
+    ~StateFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    StateFolder(const StateFolder&) = delete;
+    StateFolder& operator=(const StateFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
 struct Rig {
     explicit Rig(const sim::SimConfig& c = Model(0x61, 0x00), const std::string& port = "sim") : ports(c) {
         host.stringSettings["SerialPortName"] = port;
         // Serial input goes on under a modal run, as the platform's modal loops serve it.
         host.modalPump = [this] { ports.device.pump(); };
-        console = std::make_unique<CConsole>(host, ports, &dialogs);
+        console = std::make_unique<CConsole>(host, ports, &dialogs, &host);
         host.SetWindowEvents(console.get());
         EXPECT_TRUE(console->Create());
         host.AdvanceTime(CConsole::kSplashMs);   // the splash closes itself
@@ -69,6 +95,7 @@ struct Rig {
         host.events->OnLButtonDown(platform::kMouseLeft, x, y);
         host.events->OnLButtonUp(0, x, y);
     }
+    StateFolder state;
     TestHost host;
     TestDialogHost dialogs;
     SimPorts ports;

@@ -11,6 +11,7 @@ void TestHost::ExpectScriptsUsed() const {
     EXPECT_TRUE(popupChoices_.empty()) << popupChoices_.size() << " popup choice(s) unused";
     EXPECT_TRUE(answers_.empty()) << answers_.size() << " message answer(s) unused";
     EXPECT_TRUE(files_.empty()) << files_.size() << " file dialog answer(s) unused";
+    EXPECT_TRUE(changesAnswers_.empty()) << changesAnswers_.size() << " save question answer(s) unused";
 }
 
 void TestHost::AdvanceTime(int64_t ms) {
@@ -145,6 +146,18 @@ void TestHost::HoldMessageOpen() {
 platform::MessageAnswer TestHost::AskChoice(std::string_view text, std::string_view first,
                                            std::string_view second) {
     return ShowMessage(platform::MessageKind::kQuestion, text, std::string(first) + "|" + std::string(second));
+}
+
+platform::ChangesAnswer TestHost::AskSaveChanges(std::string_view text) {
+    messages.push_back({platform::MessageKind::kQuestion, std::string(text), kChangesCaption});
+    HoldMessageOpen();
+    if (changesAnswers_.empty()) {
+        ADD_FAILURE() << "unscripted save question: " << text;
+        return platform::ChangesAnswer::kCancel;
+    }
+    const platform::ChangesAnswer a = changesAnswers_.front();
+    changesAnswers_.pop_front();
+    return a;
 }
 
 std::optional<std::string> TestHost::NextFile(bool save, const platform::FileDialogOptions& o) {

@@ -12,11 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/changes_question.h"
 #include "platform/host.h"
 
 namespace harmovel::test {
 
-class TestHost : public platform::Host {
+class TestHost : public platform::Host, public platform::ChangesQuestion {
   public:
     struct Message {
         platform::MessageKind kind;
@@ -61,6 +62,8 @@ class TestHost : public platform::Host {
     // --- scripts, used first in, first out
     void ScriptPopupChoice(int command) { popupChoices_.push_back(command); }
     void ScriptAnswer(platform::MessageAnswer answer) { answers_.push_back(answer); }
+    // Answers of the save-the-changes question, from a script of their own.
+    void ScriptChangesAnswer(platform::ChangesAnswer answer) { changesAnswers_.push_back(answer); }
     // A path, or std::nullopt for Cancel.
     void ScriptFile(std::optional<std::string> path) { files_.push_back(std::move(path)); }
     // Fails the test when a scripted answer was never asked for.
@@ -128,6 +131,10 @@ class TestHost : public platform::Host {
     bool SetSettingString(std::string_view key, std::string_view value) override;
     bool ClaimSingleInstance() override { return firstInstance; }
 
+    // platform::ChangesQuestion: logged as a question whose caption is "save|discard|cancel".
+    platform::ChangesAnswer AskSaveChanges(std::string_view text) override;
+    static constexpr char kChangesCaption[] = "save|discard|cancel";
+
   private:
     struct Timer {
         int64_t due = 0;
@@ -145,6 +152,7 @@ class TestHost : public platform::Host {
     std::map<platform::TimerId, Timer> timers_;
     std::deque<int> popupChoices_;
     std::deque<platform::MessageAnswer> answers_;
+    std::deque<platform::ChangesAnswer> changesAnswers_;
     std::deque<std::optional<std::string>> files_;
     bool nestingFailed_ = false;
     std::vector<uint32_t> screen_;

@@ -1,0 +1,78 @@
+#pragma once
+// The File, Library... window's logic: the organs the library knows (name, model, last seen),
+// the chosen organ's snapshots (time, source, label), and what can be done with a snapshot:
+// open it offline, compare it with the current configuration, restore it to the organ (asked
+// first, naming both), export it as a .kyl, label it. The window itself is the platform's.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "comm/organ_link.h"
+#include "files/config_file.h"
+#include "library/library.h"
+#include "platform/host.h"
+#include "platform/library_window.h"
+
+namespace harmovel {
+
+class CFileCommands;
+class CSnapshotKeeper;
+
+class CLibraryBrowser : public platform::LibraryWindowEvents {
+  public:
+    static constexpr char kTitle[] = "Organ Library";
+    static constexpr char kNoLibrary[] = "The organ library cannot be read: %s.";
+    // The snapshot (its organ's name and its time) and the linked organ.
+    static constexpr char kAskRestoreFormat[] =
+        "Restore the snapshot of %s taken %s to the organ %s? \nIts configuration will be replaced. ";
+    static constexpr char kAskLabel[] = "Label of the snapshot:";
+    static constexpr char kExported[] = "The snapshot was exported as %s.";
+    // A compared configuration: what the current one is compared with ("St Mary 2026-11-03").
+    using Compare = std::function<void(const files::ConfigurationFile& other, const std::string& name)>;
+
+    CLibraryBrowser(platform::Host& host, COrganLink& link, CSnapshotKeeper& snapshots, CFileCommands& files);
+    ~CLibraryBrowser() override;
+
+    // The platform's window maker; without one the window cannot open (available() is false).
+    void SetWindowMaker(platform::LibraryWindowMaker* maker) { maker_ = maker; }
+    bool available() const { return maker_ != nullptr; }
+    // Where Compare goes (the window's comparison); without it the action cannot be chosen.
+    void SetCompare(Compare compare) { compare_ = std::move(compare); }
+
+    // File, Library...: opens (or raises) the window with the linked organ chosen.
+    void Show();
+
+    // platform::LibraryWindowEvents
+    void OrganChosen(int row) override;
+    void SnapshotChosen(int row) override;
+    void ActionChosen(platform::LibraryAction action) override;
+
+    // What the lists hold, for the window and the tests.
+    const std::vector<library::OrganSummary>& organs() const { return organs_; }
+    const std::vector<library::SnapshotInfo>& snapshots() const { return snapshots_; }
+
+  private:
+    void FillOrgans(int chosen);
+    void FillSnapshots(int chosen);
+    void UpdateActions();
+    const library::SnapshotInfo* ChosenSnapshot() const;
+    std::string OrganName(const library::OrganSummary& organ) const;
+    // "St Mary 2026-11-03 14:05": the chosen snapshot as the questions and the comparison name it.
+    std::string SnapshotName(const library::SnapshotInfo& snapshot) const;
+
+    platform::Host& host_;
+    COrganLink& link_;
+    CSnapshotKeeper& keeper_;
+    CFileCommands& files_;
+    platform::LibraryWindowMaker* maker_ = nullptr;
+    std::unique_ptr<platform::LibraryWindow> window_;
+    Compare compare_;
+    std::vector<library::OrganSummary> organs_;
+    std::vector<library::SnapshotInfo> snapshots_;
+    int organ_ = -1;
+    int snapshot_ = -1;
+};
+
+}  // namespace harmovel
