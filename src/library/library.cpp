@@ -223,8 +223,11 @@ std::unique_ptr<Library> Library::Open(const std::string& path, int schemaVersio
     const fs::path file(path);
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
 
-    if (!lib->OpenFile(false)) {
+    // A file that cannot be written opens for reading only, or not at all until it is read when
+    // its folder cannot be written either (the write-ahead log's files cannot be made there).
+    if (!lib->OpenFile(false) || (fs::exists(file, ec) && !lib->Readable() && !IsDamage(lib->db_.errorCode()))) {
         // A folder or file that cannot be written: read what there is, keep nothing.
+        lib->writable_ = false;
         const std::string why = lib->db_.error();
         lib->CannotWrite(FormatText(text::kCannotWrite, path.c_str(), why.c_str()));
         if (!fs::exists(file, ec) || !lib->OpenFile(true)) {
@@ -261,12 +264,23 @@ std::unique_ptr<Library> Library::Open(const std::string& path, int schemaVersio
 }
 
 bool Library::OpenFile(bool readOnly) {
-    if (!db_.Open(path_, readOnly ? Database::Mode::kReadOnly : Database::Mode::kReadWrite)) return false;
+    if (readOnly) {
+        // A write-ahead log needs its shared-memory file beside the library; in a folder that
+        // cannot be written that file cannot be made, so the library is read as a file nobody
+        // changes.
+        if (!(db_.Open(path_, Database::Mode::kReadOnly) && Readable()) &&
+            !(db_.Open(path_, Database::Mode::kReadOnlyUnchanging) && Readable()))
+            return false;
+    } else if (!db_.Open(path_, Database::Mode::kReadWrite)) {
+        return false;
+    }
     db_.SetBusyTimeout(kBusyTimeoutMs);
     db_.Exec("PRAGMA foreign_keys=ON");
     if (!readOnly) writable_ = true;
     return true;
 }
+
+bool Library::Readable() { return db_.QueryInt("SELECT count(*) FROM sqlite_master").has_value(); }
 
 bool Library::IsDamaged() {
     const std::optional<std::string> check = db_.QueryText("PRAGMA integrity_check");

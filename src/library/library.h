@@ -136,6 +136,7 @@ class Library {
   private:
     Library() = default;
     bool OpenFile(bool readOnly);
+    bool Readable();  // whether the open file's schema can be read
     bool IsDamaged();
     void MoveAside();
     bool Migrate(int from, int to);

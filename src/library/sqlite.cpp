@@ -1,5 +1,7 @@
 #include "library/sqlite.h"
 
+#include <cctype>
+
 #include <sqlite3.h>
 
 #include <utility>
@@ -101,10 +103,37 @@ Database& Database::operator=(Database&& other) noexcept {
     return *this;
 }
 
+namespace {
+
+// The file's name as a URI ("file:" and the path with every byte but the unreserved ones
+// percent-encoded), so no character of the path can be read as a query parameter.
+std::string FileUri(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
+}
+
+}  // namespace
+
 bool Database::Open(const std::string& path, Mode mode) {
     Close();
-    const int flags = mode == Mode::kReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    const int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    int rc = SQLITE_OK;
+    if (mode == Mode::kReadOnlyUnchanging) {
+        const std::string uri = FileUri(path) + "?immutable=1";
+        rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    } else {
+        const int flags = mode == Mode::kReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    }
     if (rc != SQLITE_OK) {
         NoteFailure(rc);
         Close();

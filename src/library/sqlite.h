@@ -56,7 +56,9 @@ class Statement {
 
 class Database {
   public:
-    enum class Mode { kReadWrite, kReadOnly };
+    // kReadOnlyUnchanging reads a file nobody can change (one in a folder that cannot be
+    // written), without the shared-memory file a write-ahead log needs beside it.
+    enum class Mode { kReadWrite, kReadOnly, kReadOnlyUnchanging };
 
     Database() = default;
     ~Database();

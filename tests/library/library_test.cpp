@@ -1,6 +1,11 @@
 // The organ library: what it keeps, what it tells apart, and how it survives a file it cannot use.
 #include "library/library.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -210,21 +215,55 @@ TEST(Library, AFolderThatCannotBeWrittenKeepsNothingAndSaysWhy) {
     EXPECT_TRUE(lib->Organs().empty());
 }
 
+// Makes a folder one its user cannot write in. The superuser writes into any folder whatever its
+// permissions, so for it the folder (and the file in it) is made immutable, which holds for it too.
+class UnwritableFolder {
+  public:
+    explicit UnwritableFolder(std::vector<fs::path> paths) : paths_(std::move(paths)) { Set(true); }
+    ~UnwritableFolder() { Set(false); }
+    bool held() const { return held_; }
+
+  private:
+    void Set(bool on) {
+        held_ = true;
+        for (auto it = paths_.rbegin(); it != paths_.rend(); ++it) {
+            if (getuid() != 0) {
+                if (fs::is_directory(*it))
+                    fs::permissions(*it, on ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
+                continue;
+            }
+            const int fd = open(it->c_str(), O_RDONLY | O_NONBLOCK);
+            int flags = 0;
+            if (fd < 0 || ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+                held_ = false;
+            } else {
+                flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+                if (ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0) held_ = false;
+            }
+            if (fd >= 0) close(fd);
+        }
+    }
+    std::vector<fs::path> paths_;
+    bool held_ = false;
+};
+
 TEST(Library, AReadOnlyFolderKeepsWhatItHasReadable) {
-    if (getuid() == 0) GTEST_SKIP() << "the superuser writes into read-only folders";
     filetest::TempFolder dir;
     const fs::path folder = fs::path(dir / "ro");
     {
         auto lib = Library::Open((folder / "lib.sqlite").string());
-        lib->AddSnapshot(Sample(), SnapshotSource::kLinked);
+        ASSERT_EQ(lib->AddSnapshot(Sample(), SnapshotSource::kLinked).outcome, AddOutcome::kAdded);
+        ASSERT_EQ(lib->Organs().size(), 1u);
     }
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    UnwritableFolder unwritable({folder, folder / "lib.sqlite"});
+    ASSERT_TRUE(unwritable.held()) << "the folder could not be made unwritable here";
     auto lib = Library::Open((folder / "lib.sqlite").string());
     EXPECT_FALSE(lib->writable());
+    EXPECT_FALSE(lib->unwritableReason().empty());
+    EXPECT_EQ(lib->Organs().size(), 1u) << "what the library holds is still read; " << lib->unwritableReason();
     files::ConfigurationFile c = Sample();
     FirstVoice(c).volume ^= 1;
     EXPECT_EQ(lib->AddSnapshot(c, SnapshotSource::kLinked).outcome, AddOutcome::kNotKept);
-    fs::permissions(folder, fs::perms::owner_all);
 }
 
 TEST(Library, TwoProgramsWriteAtOnce) {
