@@ -119,7 +119,8 @@ std::string DiffJson(const ConfigDiff& diff) {
 std::string DiffText(const ConfigDiff& diff, const std::string& sideA, const std::string& sideB,
                      const OrganModel& organ) {
     return FormatText(text::kDiffSides, sideA.c_str(), sideB.c_str()) + DiffLines(diff, organ) +
-           (diff.equal() ? std::string(text::kDiffSame) : FormatText(text::kDiffCount, DiffPlaces(diff)));
+           (diff.equal() ? std::string(text::kDiffSame)
+                         : FormatText(text::kDiffCount, CountText(DiffPlaces(diff), "place").c_str()));
 }
 
 std::string DiffLines(const ConfigDiff& diff, const OrganModel& organ) {

@@ -105,6 +105,12 @@ TEST(DiffText, EachDifferenceIsALineWithBothValuesAndTheCountComesLast) {
         << text;
     EXPECT_NE(text.find("\" in A, \""), std::string::npos) << text;
     EXPECT_TRUE(text.ends_with("\" in B\nA and B differ in 3 places\n")) << text;
+    Pair one = Same();
+    FlueVoice(one.a).volume = 64;
+    FlueVoice(one.b) = FlueVoice(one.a);
+    FlueVoice(one.b).volume = 62;
+    const std::string single = DiffText(one.diff(), "a.kyl", "b.kyl", files::ModelOf(one.b));
+    EXPECT_TRUE(single.ends_with("  volume: 0 in A, -2 in B\nA and B differ in 1 place\n")) << single;
     EXPECT_EQ(DiffText(Same().diff(), "x.kyl", "y.kyl", files::ModelOf(p.b)),
               "A  x.kyl\nB  y.kyl\nA and B hold the same configuration\n");
 }
