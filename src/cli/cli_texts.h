@@ -145,6 +145,6 @@ inline constexpr char kPushed[] =
     "%s: the organ holds it (%s sent; %zu voices and %zu setup values checked; the organ does not "
     "report the compensation curves and key ranges)\n";
 inline constexpr char kNoOrganToCompare[] = "the organ described no sections: there is no configuration to compare";
-inline constexpr char kDiffOperands[] = "diff takes A B (each FILE.kyl), or --port DEVICE B";
+inline constexpr char kDiffOperands[] = "diff takes A B (each FILE.kyl or @ID), or --port DEVICE B";
 
 }  // namespace harmovel::cli::text

@@ -401,8 +401,8 @@ TEST(CliDiff, TheOrganAndAFileSavedFromItAreEqualAndAnEditedCopyDiffers) {
 
     Outcome json = Cli({"diff", "--port", organ.device, edited, "--json"});
     EXPECT_EQ(json.code, 1) << json.err;
-    const std::string field = FormatText("\"fields\":[{\"field\":\"volume\",\"a\":%d,\"b\":%d}]", volume - 64,
-                                         voice->volume - 64);
+    const std::string field = FormatText("\"fields\":[{\"field\":\"volume\",\"a\":%d,\"b\":%d}]", volume,
+                                         int(voice->volume));
     EXPECT_TRUE(Has(json.out, FormatText("{\"equal\":false,\"voices\":[{\"stop\":%d,", voice->stopNumber))) << json.out;
     EXPECT_TRUE(Has(json.out, field)) << json.out;
     EXPECT_TRUE(Has(json.out, "\"organ\":[{\"field\":\"notepad\",")) << json.out;
@@ -425,7 +425,7 @@ TEST(CliDiff, OperandsAndFilesAreCheckedBeforeTheOrganIsAsked) {
         const char* err;
     };
     const Case cases[] = {
-        {{"diff", good}, 1, "diff takes A B (each FILE.kyl), or --port DEVICE B"},
+        {{"diff", good}, 1, "diff takes A B (each FILE.kyl or @ID), or --port DEVICE B"},
         {{"diff", "--port", "/dev/no-such-organ", good, good}, 1, "diff takes A B"},
         {{"diff", good, bad}, 4, "Wrong file format! (shorter than the organ record)"},
         {{"diff", "--port", "/dev/no-such-organ", bad}, 4, "Wrong file format!"},
