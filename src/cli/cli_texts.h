@@ -11,7 +11,10 @@ inline constexpr char kRestoreLoses[] =
     "%s overwrites the organ's configuration (every voice's parameters and stop, the setup, the notepad and the "
     "IDs) with %s.";
 // A restore onto another organ: refused, unless asked for. %s is OtherOrganReason.
-inline constexpr char kOtherOrganRefused[] = "%s; nothing was sent (--other-organ restores it anyway)";
+// The reason, then what --other-organ does: "restores" or "pushes".
+inline constexpr char kOtherOrganRefused[] = "%s; nothing was sent (--other-organ %s it anyway)";
+inline constexpr char kOtherOrganRestores[] = "restores";
+inline constexpr char kOtherOrganPushes[] = "pushes";
 inline constexpr char kUploadLoses[] = "%s overwrites the organ's %s area with %s: the current %s will be lost.";
 inline constexpr char kFirmwareLoses[] = "%s replaces the organ's firmware with %s.";
 inline constexpr char kImportLoses[] = "%s replaces the voice of stop %d with %s: that voice will be lost.";
@@ -103,10 +106,10 @@ inline constexpr char kGroupLeftOut[] = "%s: %s\n";  // a voice of the group the
 inline constexpr char kRestored[] =
     "%s: the organ holds it (%zu voices and %zu setup values checked; the organ does not report the "
     "compensation curves and key ranges)\n";
-inline constexpr char kRestoreDiffers[] = "%s: the organ differs from the file in %zu places:\n";
+inline constexpr char kRestoreDiffers[] = "%s: the organ differs from the file in %s:\n";
 inline constexpr char kNotRestored[] = "not restored:\n";
 inline constexpr char kLeftToOrgan[] =
-    "%zu voices kept the organ's own compensation curves or key range: the file does not know them "
+    "%s kept the organ's own compensation curves or key range: the file does not know them "
     "(--reset-curves sends neutral ones)\n";
 
 // The library's results: the snapshot and organ IDs, the time and source.
@@ -131,17 +134,17 @@ inline constexpr char kDiffPitchCurve[] = "pitch curve %s";
 inline constexpr char kDiffSetup[] = "setup";
 inline constexpr char kDiffOrgan[] = "organ";
 inline constexpr char kDiffSame[] = "A and B hold the same configuration\n";
-inline constexpr char kDiffCount[] = "A and B differ in %zu places\n";
+inline constexpr char kDiffCount[] = "A and B differ in %s\n";
 // push: what it will change, then what it cannot, then the outcome as restore tells it.
 inline constexpr char kPushChanges[] =
-    "%s changes the organ in %zu places to what %s holds (%zu messages).";
+    "%s changes the organ in %s to what %s holds (%s).";
 inline constexpr char kPushNothingToSend[] = "%s: the organ holds it already; nothing was sent\n";
 inline constexpr char kPushCannotSend[] = "no message sets these (restore does):\n";
-inline constexpr char kPushSending[] = "Sending %zu messages...";
+inline constexpr char kPushSending[] = "Sending %s...";
 inline constexpr char kPushed[] =
-    "%s: the organ holds it (%zu messages sent; %zu voices and %zu setup values checked; the organ does not "
+    "%s: the organ holds it (%s sent; %zu voices and %zu setup values checked; the organ does not "
     "report the compensation curves and key ranges)\n";
 inline constexpr char kNoOrganToCompare[] = "the organ described no sections: there is no configuration to compare";
-inline constexpr char kDiffOperands[] = "diff takes A B (each FILE.kyl), or --port DEVICE B";
+inline constexpr char kDiffOperands[] = "diff takes A B (each FILE.kyl or @ID), or --port DEVICE B";
 
 }  // namespace harmovel::cli::text

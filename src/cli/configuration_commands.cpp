@@ -183,7 +183,8 @@ int RunRestore(const CommonOptions& options) {
     const OrganModel& organ = *job.link().organ();
     // Voices of another organ that happen to share channel and ID would take the file's values.
     if (const std::string other = OtherOrganReason(config, organ); !other.empty()) {
-        if (!options.otherOrgan) return RefuseFile(path, FormatText(text::kOtherOrganRefused, other.c_str()));
+        if (!options.otherOrgan)
+            return RefuseFile(path, FormatText(text::kOtherOrganRefused, other.c_str(), text::kOtherOrganRestores));
         job.progress().Phase(other);
     }
     job.KeepBeforeOverwrite();
@@ -215,13 +216,13 @@ int RunRestore(const CommonOptions& options) {
     const RestoreCheck check = CheckRestoredOrgan(config, *job.link().organ(), job.session().setup().values);
     if (!ListDifferences(check, path))
         Result(text::kRestored, UserText(path).c_str(), check.voicesChecked, check.settingsChecked);
-    if (leftToOrgan > 0) Result(text::kLeftToOrgan, leftToOrgan);
+    if (leftToOrgan > 0) Result(text::kLeftToOrgan, CountText(leftToOrgan, "voice").c_str());
     return check.holds() ? kExitOk : kExitRestoredDiffers;
 }
 
 bool ListDifferences(const RestoreCheck& check, const std::string& path) {
     if (check.holds()) return false;
-    Result(text::kRestoreDiffers, UserText(path).c_str(), check.places());
+    Result(text::kRestoreDiffers, UserText(path).c_str(), CountText(check.places(), "place").c_str());
     for (const std::string& d : check.differences) Result("  %s\n", d.c_str());
     if (!check.notRestored.empty()) Result("%s", text::kNotRestored);
     for (const std::string& d : check.notRestored) Result("  %s\n", d.c_str());

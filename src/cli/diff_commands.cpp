@@ -81,7 +81,8 @@ int RunPush(const CommonOptions& options) {
     organ.label = FormatText(text::kDiffOrganSide, UserText(options.port).c_str());
     // Voices of another organ that happen to share channel and ID would take the file's values.
     if (const std::string other = OtherOrganReason(file.config, *job.link().organ()); !other.empty()) {
-        if (!options.otherOrgan) return RefuseFile(path, FormatText(text::kOtherOrganRefused, other.c_str()));
+        if (!options.otherOrgan)
+            return RefuseFile(path, FormatText(text::kOtherOrganRefused, other.c_str(), text::kOtherOrganPushes));
         job.progress().Phase(other);
     }
 
@@ -96,13 +97,14 @@ int RunPush(const CommonOptions& options) {
     if (!edits.complete())
         Result("%s%s", text::kPushCannotSend, DiffLines(edits.unsent, files::ModelOf(file.config)).c_str());
     const size_t places = DiffPlaces(diff) - DiffPlaces(edits.unsent);
-    if (int rc = NeedYes(options, FormatText(text::kPushChanges, "push", places, file.label.c_str(), messages.size()));
-        rc != kExitOk)
+    const std::string plan = FormatText(text::kPushChanges, "push", CountText(places, "place").c_str(),
+                                        file.label.c_str(), CountText(messages.size(), "message").c_str());
+    if (int rc = NeedYes(options, plan); rc != kExitOk)
         return rc;
 
     job.KeepBeforeOverwrite();
     if (!messages.empty()) {
-        job.progress().Phase(FormatText(text::kPushSending, messages.size()));
+        job.progress().Phase(FormatText(text::kPushSending, CountText(messages.size(), "message").c_str()));
         job.link().SendEdit(edits.edit);
     }
     // The organ takes the messages in order: its answers to the new link come after them.
@@ -114,7 +116,8 @@ int RunPush(const CommonOptions& options) {
     job.session().library().KeepOrgan(pushed, job.session().setup().values, library::SnapshotSource::kAfterRestore);
     const RestoreCheck check = CheckRestoredOrgan(file.config, *job.link().organ(), job.session().setup().values);
     if (!ListDifferences(check, path))
-        Result(text::kPushed, file.label.c_str(), messages.size(), check.voicesChecked, check.settingsChecked);
+        Result(text::kPushed, file.label.c_str(), CountText(messages.size(), "message").c_str(), check.voicesChecked,
+               check.settingsChecked);
     return check.holds() ? kExitOk : kExitRestoredDiffers;
 }
 

@@ -10,13 +10,8 @@ namespace harmovel::cli {
 
 namespace {
 
-// A voice field's value for the JSON: the parameter fields in the status line's units.
-JsonDocument FieldJson(const FieldDiff& f, const DiffValue& v) {
-    if (const int* n = std::get_if<int>(&v)) return f.parameter ? ShownVoiceValue(*f.parameter, *n) : *n;
-    if (const std::string* s = std::get_if<std::string>(&v)) return Latin1ToUtf8(*s);
-    return nullptr;
-}
-
+// A value for the JSON: the bytes as the records hold them, as describe and show give them (the
+// text gives the status line's units).
 JsonDocument ValueJson(const DiffValue& v) {
     if (const int* n = std::get_if<int>(&v)) return *n;
     if (const std::string* s = std::get_if<std::string>(&v)) return Latin1ToUtf8(*s);
@@ -85,8 +80,8 @@ std::string DiffJson(const ConfigDiff& diff) {
         for (const FieldDiff& f : v.fields) {
             JsonDocument field;
             field["field"] = std::string(f.field);
-            field["a"] = FieldJson(f, f.a);
-            field["b"] = FieldJson(f, f.b);
+            field["a"] = ValueJson(f.a);
+            field["b"] = ValueJson(f.b);
             fields.push_back(std::move(field));
         }
         voice["levelCurve"] = CurveJson(v.levelCurve);
@@ -119,7 +114,8 @@ std::string DiffJson(const ConfigDiff& diff) {
 std::string DiffText(const ConfigDiff& diff, const std::string& sideA, const std::string& sideB,
                      const OrganModel& organ) {
     return FormatText(text::kDiffSides, sideA.c_str(), sideB.c_str()) + DiffLines(diff, organ) +
-           (diff.equal() ? std::string(text::kDiffSame) : FormatText(text::kDiffCount, DiffPlaces(diff)));
+           (diff.equal() ? std::string(text::kDiffSame)
+                         : FormatText(text::kDiffCount, CountText(DiffPlaces(diff), "place").c_str()));
 }
 
 std::string DiffLines(const ConfigDiff& diff, const OrganModel& organ) {

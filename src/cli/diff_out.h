@@ -1,7 +1,8 @@
 #pragma once
 // The differences of two configurations as the diff command prints them: lines for people, one
-// JSON object for scripts. The voices' parameter fields are in the status line's units
-// (ShownVoiceValue), the curve columns are the stored bytes, the setup values the organ's.
+// JSON object for scripts. The lines give the voices' parameter fields in the status line's
+// units (ShownVoiceValue); the JSON gives every value as the records hold it, as describe and
+// show do (the curve columns as the stored bytes, the setup values the organ's).
 #include <string>
 
 #include "model/config_diff.h"

@@ -105,7 +105,7 @@ std::string Usage() {
     out += "Every configuration an organ held is kept as a snapshot: at save (and export, report --port), before\n"
            "restore, push, upload, firmware, import-voice and group overwrite the organ, and after a\n"
            "restore or push. @ID names snapshot ID wherever a command takes FILE.kyl (show, export,\n"
-           "restore, diff, push).\n";
+           "restore, diff, push, report and its --compare).\n";
     out += "\nOptions:\n" + OptionsHelp(all & ~static_cast<unsigned>(kOffline));
     out += "\nThe organ's texts are printed with control characters escaped (\\x1b); progress goes to\n"
            "standard error. Interrupted (Ctrl-C), the tool lets go of the port before it ends.\n";

@@ -133,8 +133,8 @@ std::string OtherOrganReason(const files::ConfigurationFile& file, const OrganMo
         return n;
     };
     auto organText = [&](const OrganInfo& i, size_t sections) {
-        return FormatText("\"%s\" (model %s, layout %d, %zu sections)", name(i).c_str(),
-                          ModelCodeText(i.layoutIndex).c_str(), i.layoutIndex, sections);
+        return FormatText("\"%s\" (model %s, layout %d, %s)", name(i).c_str(), ModelCodeText(i.layoutIndex).c_str(),
+                          i.layoutIndex, CountText(sections, "section").c_str());
     };
     bool sameSections = file.sections.size() == organ.sections.size();
     for (size_t k = 0; sameSections && k < file.sections.size(); ++k)

@@ -50,13 +50,13 @@ TEST(DiffJson, EqualConfigurationsAreOneLineWithEmptyLists) {
     EXPECT_EQ(DiffJson(p.diff()), "{\"equal\":true,\"voices\":[],\"setup\":[],\"organ\":[]}\n");
 }
 
-TEST(DiffJson, EachDifferenceHasItsPlaceAndBothValuesInTheStatusLinesUnits) {
+TEST(DiffJson, EachDifferenceHasItsPlaceAndBothValuesAsTheRecordsHoldThem) {
     Pair p = Same();
     VoiceEntry& v = FlueVoice(p.b);
     const int stop = v.stopNumber;
     const std::string name = Latin1ToUtf8(FieldText(v.name));
     FlueVoice(p.a).volume = 63;
-    v.volume = 70;                                  // shown as -1 and +6
+    v.volume = 70;                                  // shown as -1 and +6; the JSON keeps the bytes
     v.levelComp[60 - kFirstCompNote] = 66;          // C4
     const SetupParameter reverb{SetupMessage::ReverbType};
     p.a.setup[reverb] = 3;
@@ -65,7 +65,7 @@ TEST(DiffJson, EachDifferenceHasItsPlaceAndBothValuesInTheStatusLinesUnits) {
     SetTextField(p.a.info.notepad, "");
     const std::string expected =
         "{\"equal\":false,\"voices\":[{\"stop\":" + std::to_string(stop) + ",\"name\":\"" + name +
-        "\",\"fields\":[{\"field\":\"volume\",\"a\":-1,\"b\":6}],\"levelCurve\":[{\"note\":\"C4\",\"a\":null,\"b\":66}],"
+        "\",\"fields\":[{\"field\":\"volume\",\"a\":63,\"b\":70}],\"levelCurve\":[{\"note\":\"C4\",\"a\":null,\"b\":66}],"
         "\"pitchCurve\":[],\"moved\":null}],\"setup\":[{\"parameter\":\"reverbType\",\"a\":3,\"b\":5}],"
         "\"organ\":[{\"field\":\"notepad\",\"a\":\"\",\"b\":\"Chancel\"}]}\n";
     EXPECT_EQ(DiffJson(p.diff()), expected);
@@ -105,6 +105,12 @@ TEST(DiffText, EachDifferenceIsALineWithBothValuesAndTheCountComesLast) {
         << text;
     EXPECT_NE(text.find("\" in A, \""), std::string::npos) << text;
     EXPECT_TRUE(text.ends_with("\" in B\nA and B differ in 3 places\n")) << text;
+    Pair one = Same();
+    FlueVoice(one.a).volume = 64;
+    FlueVoice(one.b) = FlueVoice(one.a);
+    FlueVoice(one.b).volume = 62;
+    const std::string single = DiffText(one.diff(), "a.kyl", "b.kyl", files::ModelOf(one.b));
+    EXPECT_TRUE(single.ends_with("  volume: 0 in A, -2 in B\nA and B differ in 1 place\n")) << single;
     EXPECT_EQ(DiffText(Same().diff(), "x.kyl", "y.kyl", files::ModelOf(p.b)),
               "A  x.kyl\nB  y.kyl\nA and B hold the same configuration\n");
 }

@@ -202,6 +202,11 @@ TEST(RestoreCheck, AFileForAnotherModelOrOtherSectionsIsNamedWithBothOrgans) {
     EXPECT_NE(reason.find("the organ is \""), std::string::npos) << reason;
     EXPECT_NE(reason.find("(model 6B00, layout 23, "), std::string::npos) << reason;
     r = Exact();
+    r.organ.sections.resize(1);
+    const std::string one = OtherOrganReason(r.file, r.organ);
+    EXPECT_NE(one.find(", 4 sections), the organ is"), std::string::npos) << one;
+    EXPECT_TRUE(one.ends_with(", 1 section)")) << one;
+    r = Exact();
     r.organ.sections.pop_back();
     EXPECT_NE(OtherOrganReason(r.file, r.organ), "") << "a section less";
     r = Exact();

@@ -319,7 +319,7 @@ TEST(CliRestore, AFileOfAnotherModelIsRefusedBeforeAnythingIsSentUnlessAskedFor)
     Outcome r = Cli({"restore", "--port", other.device, kyl, "--yes"});
     EXPECT_EQ(r.code, 4) << r.err;
     EXPECT_TRUE(Has(r.err, "m6b00.kyl: the file is for \"")) << r.err;
-    EXPECT_TRUE(Has(r.err, "(model 6B00, layout 23, 1 sections)")) << r.err;
+    EXPECT_TRUE(Has(r.err, "(model 6B00, layout 23, 1 section)")) << r.err;
     EXPECT_TRUE(Has(r.err, "the organ is \"")) << r.err;
     EXPECT_TRUE(Has(r.err, "(model 6100, layout 3, 4 sections)")) << r.err;
     EXPECT_TRUE(Has(r.err, "nothing was sent (--other-organ restores it anyway)")) << r.err;
@@ -401,8 +401,8 @@ TEST(CliDiff, TheOrganAndAFileSavedFromItAreEqualAndAnEditedCopyDiffers) {
 
     Outcome json = Cli({"diff", "--port", organ.device, edited, "--json"});
     EXPECT_EQ(json.code, 1) << json.err;
-    const std::string field = FormatText("\"fields\":[{\"field\":\"volume\",\"a\":%d,\"b\":%d}]", volume - 64,
-                                         voice->volume - 64);
+    const std::string field = FormatText("\"fields\":[{\"field\":\"volume\",\"a\":%d,\"b\":%d}]", volume,
+                                         int(voice->volume));
     EXPECT_TRUE(Has(json.out, FormatText("{\"equal\":false,\"voices\":[{\"stop\":%d,", voice->stopNumber))) << json.out;
     EXPECT_TRUE(Has(json.out, field)) << json.out;
     EXPECT_TRUE(Has(json.out, "\"organ\":[{\"field\":\"notepad\",")) << json.out;
@@ -425,7 +425,7 @@ TEST(CliDiff, OperandsAndFilesAreCheckedBeforeTheOrganIsAsked) {
         const char* err;
     };
     const Case cases[] = {
-        {{"diff", good}, 1, "diff takes A B (each FILE.kyl), or --port DEVICE B"},
+        {{"diff", good}, 1, "diff takes A B (each FILE.kyl or @ID), or --port DEVICE B"},
         {{"diff", "--port", "/dev/no-such-organ", good, good}, 1, "diff takes A B"},
         {{"diff", good, bad}, 4, "Wrong file format! (shorter than the organ record)"},
         {{"diff", "--port", "/dev/no-such-organ", bad}, 4, "Wrong file format!"},
@@ -535,7 +535,7 @@ TEST(CliPush, WhatNoMessageSetsIsListedAndTheOrganStillDiffers) {
     EXPECT_EQ(push.code, 6) << push.err;
     EXPECT_TRUE(Has(push.out, "no message sets these (restore does):\nstop ")) << push.out;
     EXPECT_TRUE(Has(push.out, "  name: \"")) << push.out;
-    EXPECT_TRUE(Has(push.out, "renamed.kyl: the organ differs from the file in 1 places:\n")) << push.out;
+    EXPECT_TRUE(Has(push.out, "renamed.kyl: the organ differs from the file in 1 place:\n")) << push.out;
     EXPECT_TRUE(Has(push.out, "the organ names it")) << push.out;
 }
 
@@ -552,7 +552,7 @@ TEST(CliPush, AFileOfAnotherModelIsRefusedBeforeAnythingIsSent) {
     Outcome push = Cli({"push", "--port", r.organ.device, kyl, "--yes"});
     EXPECT_EQ(push.code, 4) << push.err;
     EXPECT_TRUE(Has(push.err, "the file is for \"")) << push.err;
-    EXPECT_TRUE(Has(push.err, "nothing was sent (--other-organ restores it anyway)")) << push.err;
+    EXPECT_TRUE(Has(push.err, "nothing was sent (--other-organ pushes it anyway)")) << push.err;
     EXPECT_EQ(Read(r.heard).size(), 12u) << "one link and nothing else";
 }
 

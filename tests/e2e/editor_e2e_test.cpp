@@ -108,7 +108,7 @@ class EditorOnDisplay : public ::testing::Test {
                 if (w.title.rfind("Harmovel Organ Editor:", 0) == 0) window = w;
             if (window.id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        ASSERT_FALSE(window.id.empty()) << "the editor did not link; its output: " << editor.err();
+        ASSERT_FALSE(window.id.empty()) << "the editor did not link; " << WhatItIsDoing(editor, display);
         // The same organ, linked in-process: what the window must show.
         rig = std::make_unique<Rig>(Model(0x61, 0x00));
         rig->Link();
@@ -238,8 +238,8 @@ TEST(EditorEndToEnd, AnOrganThatHangsUpUnlinksTheWindowAndTellsTheUser) {
         told = linked && titled("Harmovel Organ Editor:") == 0 && titled("Harmovel Organ Editor") == 2;
         if (!told) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    EXPECT_TRUE(linked) << "the editor did not link; its output: " << editor.err();
-    EXPECT_TRUE(told) << "no notice after the hang-up; its output: " << editor.err();
+    EXPECT_TRUE(linked) << "the editor did not link; " << (linked ? "" : WhatItIsDoing(editor, display));
+    EXPECT_TRUE(told) << "no notice after the hang-up; " << (told ? "" : WhatItIsDoing(editor, display));
     EXPECT_EQ(kill(editor.pid(), 0), 0) << "the editor ended: " << editor.err();
     editor.Stop();
     organ.Stop();
@@ -294,15 +294,7 @@ TEST(EditorEndToEnd, AnOrganRepeatingItselfOpensNoBoxInsideAnother) {
             reached = titled(c.until, false) > 0;
             if (!reached) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
-        if (!reached) {
-            // Say what the display and the editor were doing, so a failure on a busy machine tells why.
-            std::string names;
-            for (const auto& w : ListWindows(display)) names += " \"" + w.title + "\"";
-            const bool running = kill(editor.pid(), 0) == 0;
-            ADD_FAILURE() << "no window titled " << c.until << "; the editor "
-                          << (running ? "is running" : "has ended") << ", the display's windows:"
-                          << (names.empty() ? " none" : names) << "; its output: " << editor.err();
-        }
+        if (!reached) ADD_FAILURE() << "no window titled " << c.until << "; " << WhatItIsDoing(editor, display);
         // The organ goes on for a while: a box inside a box would show within it.
         int most = 0;
         for (int look = 0; look < 20; ++look) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -50,6 +51,35 @@ inline std::string StartDisplay(ChildProcess& xvfb) {
         if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) return ":" + std::to_string(n);
     }
     return {};
+}
+
+// What a program that should have shown a window is doing: whether it runs and in which state,
+// where the system has it wait, its threads' stacks when gdb is there, the display's windows and
+// what it printed. For the failure message of a test whose window never came.
+inline std::string WhatItIsDoing(ChildProcess& program, const std::string& display) {
+    namespace fs = std::filesystem;
+    program.WaitUntil([] { return false; }, 200);   // collect what it printed meanwhile
+    std::ostringstream o;
+    const pid_t pid = program.pid();
+    const fs::path proc = "/proc/" + std::to_string(pid);
+    std::string stat, wchan;
+    std::getline(std::ifstream(proc / "stat"), stat);
+    std::getline(std::ifstream(proc / "wchan"), wchan);
+    if (pid <= 0 || stat.empty()) {
+        o << "it has ended";
+    } else {
+        o << "it runs (" << stat.substr(0, 120) << "), waiting in " << (wchan.empty() ? "?" : wchan);
+        if (fs::exists("/usr/bin/gdb")) {
+            std::string stacks;
+            RunProgram("/usr/bin/gdb", {"-batch", "-p", std::to_string(pid), "-ex", "thread apply all bt 12"}, &stacks,
+                       nullptr, 20000);
+            o << "\n" << stacks;
+        }
+    }
+    o << "\nthe display's windows:";
+    for (const auto& w : ListWindows(display)) o << " \"" << w.title << "\"";
+    o << "\nits output: " << program.err();
+    return o.str();
 }
 
 }  // namespace harmovel::test
