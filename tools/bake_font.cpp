@@ -2,7 +2,7 @@
 // (src/resources/fonts/), which the build embeds. A developer runs it when a face changes:
 //
 //   cmake -S tools -B build-tools && cmake --build build-tools
-//   build-tools/bake_font [--fonts DIR] [--out DIR] [--specimen DIR]
+//   build-tools/bake_font [--fonts DIR] [--out DIR] [--samples DIR]
 //
 // DIR for --fonts holds the outline fonts (default /usr/share/fonts/truetype/dejavu, Debian's
 // fonts-dejavu-core). Glyphs are rendered with the outline font's own monochrome hinting,
@@ -86,7 +86,7 @@ constexpr ChestSet kNarrowChest = {8,
                                     {0xC5, {6, 0, 9}},
                                     {0xC6, {6, 0, 10}}}};
 
-struct FaceSpec {
+struct FaceEntry {
     const char* face;
     const char* fileName;  // inside the fonts folder
     int ppem;              // outline size in pixels per em
@@ -99,7 +99,7 @@ struct FaceSpec {
 };
 
 // The faces the views ask for (pixel heights 13, 12 and 12).
-constexpr FaceSpec kFaces[] = {
+constexpr FaceEntry kFaces[] = {
     {"KYL13", "DejaVuSans-Bold.ttf", 11, 11, 2, 0, &kWideChest, true, "kyl13.bdf"},
     {"Sans", "DejaVuSans.ttf", 11, 10, 2, 0, nullptr, false, "sans.bdf"},
     {"EFX812", "DejaVuSansMono.ttf", 11, 10, 2, 8, &kNarrowChest, false, "efx812.bdf"},
@@ -423,7 +423,7 @@ bool WriteFile(const std::string& path, const std::string& text) {
 
 // A zoomed sheet of the face for a developer to look at: all codes 30..255 in rows of 16
 // and a few organ texts.
-void WriteSpecimen(const BitmapFont& font, bool windchest, const std::string& path) {
+void WriteSampleSheet(const BitmapFont& font, bool windchest, const std::string& path) {
     using namespace harmovel::gfx;
     const int cellW = 18, cellH = font.pixelHeight() + 6;
     std::vector<std::string> lines = {"Principal 8' Flûte harmonique 4'",
@@ -479,16 +479,16 @@ void WriteSpecimen(const BitmapFont& font, bool windchest, const std::string& pa
 int main(int argc, char** argv) {
     std::string fontsDir = "/usr/share/fonts/truetype/dejavu";
     std::string outDir = "src/resources/fonts";
-    std::string specimenDir;
+    std::string sampleDir;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--fonts"))
             fontsDir = argv[i + 1];
         else if (!std::strcmp(argv[i], "--out"))
             outDir = argv[i + 1];
-        else if (!std::strcmp(argv[i], "--specimen"))
-            specimenDir = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--samples"))
+            sampleDir = argv[i + 1];
         else {
-            std::fprintf(stderr, "usage: bake_font [--fonts DIR] [--out DIR] [--specimen DIR]\n");
+            std::fprintf(stderr, "usage: bake_font [--fonts DIR] [--out DIR] [--samples DIR]\n");
             return 2;
         }
     }
@@ -497,25 +497,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "FreeType does not start\n");
         return 1;
     }
-    for (const FaceSpec& sheetSpec : kFaces) {
-        const std::string file = fontsDir + "/" + sheetSpec.fileName;
+    for (const FaceEntry& sheetEntry : kFaces) {
+        const std::string file = fontsDir + "/" + sheetEntry.fileName;
         FT_Face face;
         if (FT_New_Face(lib, file.c_str(), 0, &face) != 0 ||
-            FT_Set_Pixel_Sizes(face, 0, FT_UInt(sheetSpec.ppem)) != 0) {
+            FT_Set_Pixel_Sizes(face, 0, FT_UInt(sheetEntry.ppem)) != 0) {
             std::fprintf(stderr, "cannot open %s\n", file.c_str());
             return 1;
         }
         BitmapFont font;
-        font.SetFace(sheetSpec.face);
-        font.SetMetrics(sheetSpec.ascent, sheetSpec.descent);
+        font.SetFace(sheetEntry.face);
+        font.SetMetrics(sheetEntry.ascent, sheetEntry.descent);
         font.SetDefaultChar(0x7F);
         font.SetCopyright(
             "Glyphs rendered from DejaVu fonts; Bitstream Vera licence, see LICENSE-DejaVu.txt");
-        std::string comment = std::string("Face ") + sheetSpec.face + ", " +
-                              std::to_string(sheetSpec.ascent + sheetSpec.descent) +
-                              " pixels high, baked by tools/bake_font.cpp from " + sheetSpec.fileName +
-                              " at " + std::to_string(sheetSpec.ppem) + " pixels per em.";
-        if (sheetSpec.windchest)
+        std::string comment = std::string("Face ") + sheetEntry.face + ", " +
+                              std::to_string(sheetEntry.ascent + sheetEntry.descent) +
+                              " pixels high, baked by tools/bake_font.cpp from " + sheetEntry.fileName +
+                              " at " + std::to_string(sheetEntry.ppem) + " pixels per em.";
+        if (sheetEntry.windchest)
             comment += "\nCodes 0xBA..0xC6 are the windchest symbols, not the Latin-1 characters.";
         font.SetComment(comment);
 
@@ -523,40 +523,40 @@ int main(int argc, char** argv) {
         for (int code = kFirstCode; code < 256; ++code) {
             Bits b;
             const ChestGlyph* chest = nullptr;
-            if (sheetSpec.windchest)
-                for (const ChestGlyph& cg : sheetSpec.windchest->glyphs)
+            if (sheetEntry.windchest)
+                for (const ChestGlyph& cg : sheetEntry.windchest->glyphs)
                     if (cg.code == code) chest = &cg;
             const AccentedCapital* capital = nullptr;
             for (const AccentedCapital& ac : kAccentedCapitals)
                 if (ac.code == code) capital = &ac;
             const char32_t ch = CharacterOf(code);
             if (chest) {
-                b = ChestSymbol(*sheetSpec.windchest, *chest, sheetSpec.ascent);
+                b = ChestSymbol(*sheetEntry.windchest, *chest, sheetEntry.ascent);
             } else if (capital) {
-                b = ComposeCapital(face, *capital, sheetSpec.ascent, sheetSpec.bold);
+                b = ComposeCapital(face, *capital, sheetEntry.ascent, sheetEntry.bold);
             } else if (ch == 0) {
-                b = MissingBox(capH.height, sheetSpec.cellWidth ? sheetSpec.cellWidth : capH.advance);
+                b = MissingBox(capH.height, sheetEntry.cellWidth ? sheetEntry.cellWidth : capH.advance);
             } else {
                 b = Render(face, ch == 0xA0 ? U' ' : ch);
                 if (b.advance == 0) {
-                    std::fprintf(stderr, "%s: no glyph for U+%04X\n", sheetSpec.face, unsigned(ch));
+                    std::fprintf(stderr, "%s: no glyph for U+%04X\n", sheetEntry.face, unsigned(ch));
                     return 1;
                 }
             }
-            FitVertically(b, sheetSpec.ascent, sheetSpec.descent);
-            if (sheetSpec.cellWidth) FitCell(b, sheetSpec.cellWidth);
+            FitVertically(b, sheetEntry.ascent, sheetEntry.descent);
+            if (sheetEntry.cellWidth) FitCell(b, sheetEntry.cellWidth);
             font.SetGlyph(uint8_t(code), ToGlyph(b));
         }
         FT_Done_Face(face);
 
-        const std::string path = outDir + "/" + sheetSpec.output;
+        const std::string path = outDir + "/" + sheetEntry.output;
         if (!WriteFile(path, font.ToBdf())) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             return 1;
         }
         std::printf("wrote %s\n", path.c_str());
-        if (!specimenDir.empty())
-            WriteSpecimen(font, sheetSpec.windchest != nullptr, specimenDir + "/" + sheetSpec.face + "_specimen.png");
+        if (!sampleDir.empty())
+            WriteSampleSheet(font, sheetEntry.windchest != nullptr, sampleDir + "/" + sheetEntry.face + "_sample.png");
     }
     FT_Done_FreeType(lib);
     return 0;

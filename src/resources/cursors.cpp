@@ -156,15 +156,15 @@ Glyph GlyphOf(Cursor cursor) {
     return {};
 }
 
-CursorPicture PaintCursor(const CursorSpec& sheetSpec) {
+CursorPicture PaintCursor(const CursorEntry& sheetEntry) {
     CursorPicture out;
-    out.number = sheetSpec.number();
-    out.hotSpot = {sheetSpec.hotX, sheetSpec.hotY};
+    out.number = sheetEntry.number();
+    out.hotSpot = {sheetEntry.hotX, sheetEntry.hotY};
     out.key = controls::kKey;
-    out.image = gfx::Surface(sheetSpec.width, sheetSpec.height, out.key);
-    const Glyph glyph = GlyphOf(sheetSpec.id);
+    out.image = gfx::Surface(sheetEntry.width, sheetEntry.height, out.key);
+    const Glyph glyph = GlyphOf(sheetEntry.id);
     if (!glyph) return out;
-    Canvas c(sheetSpec.width, sheetSpec.height);
+    Canvas c(sheetEntry.width, sheetEntry.height);
     glyph(Ink{c, 1.0f, Hex(0xffffff)});  // outline
     glyph(Ink{c, 0.0f, Hex(0x000000)});  // ink
     // Cursors are drawn hard-edged: half-covered pixels go either way.
@@ -216,7 +216,7 @@ gfx::Surface PaintIcon(int size) {
 const CursorPicture* FindCursor(int number) {
     static const std::map<int, CursorPicture> cursors = [] {
         std::map<int, CursorPicture> m;
-        for (const CursorSpec& sheetSpec : CursorTable()) m.emplace(sheetSpec.number(), PaintCursor(sheetSpec));
+        for (const CursorEntry& sheetEntry : CursorTable()) m.emplace(sheetEntry.number(), PaintCursor(sheetEntry));
         return m;
     }();
     auto it = cursors.find(number);
@@ -240,8 +240,8 @@ std::vector<uint8_t> PaintProgramIconRgba(int size) {
 }
 
 gfx::Surface PaintIconPicture(int number) {
-    const IconSpec* spec = FindIconSpec(number);
-    return spec == nullptr ? gfx::Surface() : PaintIcon(spec->size);
+    const IconEntry* entry = FindIconEntry(number);
+    return entry == nullptr ? gfx::Surface() : PaintIcon(entry->size);
 }
 
 namespace {
@@ -255,7 +255,7 @@ void InstallIcon(int number, gfx::Surface icon) { InstalledIcons()[number] = std
 
 const gfx::Surface* FindIcon(int number) {
     if (auto it = InstalledIcons().find(number); it != InstalledIcons().end()) return &it->second;
-    if (FindIconSpec(number) == nullptr) return nullptr;
+    if (FindIconEntry(number) == nullptr) return nullptr;
     InstallIcon(number, PaintIconPicture(number));
     return &InstalledIcons().at(number);
 }

@@ -10,16 +10,16 @@ namespace harmovel::resources {
 namespace controls {
 
 gfx::Surface NewSheet(Picture picture) {
-    const PictureSpec& sheetSpec = Spec(picture);
-    return gfx::Surface(sheetSpec.width, sheetSpec.height, kKey);
+    const PictureEntry& sheetEntry = EntryOf(picture);
+    return gfx::Surface(sheetEntry.width, sheetEntry.height, kKey);
 }
 
 gfx::Point FrameOrigin(Picture picture, int frame) {
-    const PictureSpec& sheetSpec = Spec(picture);
+    const PictureEntry& sheetEntry = EntryOf(picture);
     if (frame < 1) return {};
-    const int columns = sheetSpec.columns();
-    return {((frame - 1) % columns) * sheetSpec.frameWidth,
-            ((frame - 1) / columns) * sheetSpec.frameHeight};
+    const int columns = sheetEntry.columns();
+    return {((frame - 1) % columns) * sheetEntry.frameWidth,
+            ((frame - 1) / columns) * sheetEntry.frameHeight};
 }
 
 void PutFrame(gfx::Surface& sheet, Picture picture, int frame, const art::Canvas& canvas,

@@ -96,10 +96,10 @@ Canvas KnobFrame(int w, int h, const KnobLook& k, float angle) {
 
 gfx::Surface PaintKnobSheet(Picture picture, const KnobLook& look) {
     gfx::Surface sheet = NewSheet(picture);
-    const PictureSpec& sheetSpec = Spec(picture);
-    for (int f = 1; f <= sheetSpec.frameCount; ++f)
+    const PictureEntry& sheetEntry = EntryOf(picture);
+    for (int f = 1; f <= sheetEntry.frameCount; ++f)
         PutFrame(sheet, picture, f,
-                 KnobFrame(sheetSpec.frameWidth, sheetSpec.frameHeight, look, KnobAngle(f)));
+                 KnobFrame(sheetEntry.frameWidth, sheetEntry.frameHeight, look, KnobAngle(f)));
     return sheet;
 }
 

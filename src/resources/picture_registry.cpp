@@ -40,7 +40,7 @@ const gfx::Surface* PaintedPicture(int number) {
 
 std::optional<std::pair<int, int>> PendingPictureSize(int number) {
     if (Painters().count(number) == 0) return std::nullopt;
-    const PictureSpec* entry = FindPictureSpec(number);
+    const PictureEntry* entry = FindPictureEntry(number);
     if (entry == nullptr) return std::nullopt;
     return std::pair<int, int>{entry->width, entry->height};
 }

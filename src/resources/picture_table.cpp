@@ -10,7 +10,7 @@ constexpr PictureKind B = PictureKind::kBackground;
 using P = Picture;
 
 // Sheets of several frames lie in one row, except the knobs' 8 x 8.
-constexpr PictureSpec kPictures[] = {
+constexpr PictureEntry kPictures[] = {
     // picture, sheet w x h, frame w x h, frames, kind, role
     {P::kManualKeyboard, 698, 172, 698, 172, 1, C,
      "manual keyboard: keys up (rows 0-85), keys down (86-171)"},
@@ -49,7 +49,7 @@ constexpr PictureSpec kPictures[] = {
 };
 
 // Cursor shapes of the note-graph tools.
-constexpr CursorSpec kCursors[] = {
+constexpr CursorEntry kCursors[] = {
     {Cursor::kCrossHair, 32, 32, 15, 15, "line and curve tools: cross-hair"},
     {Cursor::kPencil, 32, 32, 2, 29, "freehand tool: pencil"},
     {Cursor::kColumnArrow, 32, 32, 15, 15, "single-column tool: up-down arrow on a bar"},
@@ -62,7 +62,7 @@ constexpr CursorSpec kCursors[] = {
     {Cursor::kPaste, 32, 32, 1, 1, "paste tool: arrow with a clipboard"},
 };
 
-constexpr IconSpec kIcons[] = {
+constexpr IconEntry kIcons[] = {
     {Icon::kProgram, 32, "program icon"},
 };
 
@@ -75,13 +75,13 @@ const T* FindIn(std::span<const T> table, int number) {
 
 }  // namespace
 
-std::span<const PictureSpec> PictureTable() { return kPictures; }
-std::span<const CursorSpec> CursorTable() { return kCursors; }
-std::span<const IconSpec> IconTable() { return kIcons; }
+std::span<const PictureEntry> PictureTable() { return kPictures; }
+std::span<const CursorEntry> CursorTable() { return kCursors; }
+std::span<const IconEntry> IconTable() { return kIcons; }
 
-const PictureSpec* FindPictureSpec(int number) { return FindIn(PictureTable(), number); }
-const PictureSpec& Spec(Picture picture) { return *FindPictureSpec(Number(picture)); }
-const CursorSpec* FindCursorSpec(int number) { return FindIn(CursorTable(), number); }
-const IconSpec* FindIconSpec(int number) { return FindIn(IconTable(), number); }
+const PictureEntry* FindPictureEntry(int number) { return FindIn(PictureTable(), number); }
+const PictureEntry& EntryOf(Picture picture) { return *FindPictureEntry(Number(picture)); }
+const CursorEntry* FindCursorEntry(int number) { return FindIn(CursorTable(), number); }
+const IconEntry* FindIconEntry(int number) { return FindIn(IconTable(), number); }
 
 }  // namespace harmovel::resources

@@ -67,7 +67,7 @@ enum class PictureKind {
     kBackground,  // a page backdrop or a picture drawn opaque as one frame
 };
 
-struct PictureSpec {
+struct PictureEntry {
     Picture id;
     int width;  // of the whole sheet
     int height;
@@ -82,7 +82,7 @@ struct PictureSpec {
     int rows() const { return height / frameHeight; }
 };
 
-struct CursorSpec {
+struct CursorEntry {
     Cursor id;
     int width;
     int height;
@@ -93,7 +93,7 @@ struct CursorSpec {
     int number() const { return Number(id); }
 };
 
-struct IconSpec {
+struct IconEntry {
     Icon id;
     int size;  // square
     std::string_view role;
@@ -101,15 +101,15 @@ struct IconSpec {
     int number() const { return Number(id); }
 };
 
-std::span<const PictureSpec> PictureTable();
-std::span<const CursorSpec> CursorTable();
-std::span<const IconSpec> IconTable();
+std::span<const PictureEntry> PictureTable();
+std::span<const CursorEntry> CursorTable();
+std::span<const IconEntry> IconTable();
 
 // nullptr when the number is not a picture (cursor, icon) of the program.
-const PictureSpec* FindPictureSpec(int number);
+const PictureEntry* FindPictureEntry(int number);
 // The entry of a picture of the program (every Picture has one).
-const PictureSpec& Spec(Picture picture);
-const CursorSpec* FindCursorSpec(int number);
-const IconSpec* FindIconSpec(int number);
+const PictureEntry& EntryOf(Picture picture);
+const CursorEntry* FindCursorEntry(int number);
+const IconEntry* FindIconEntry(int number);
 
 }  // namespace harmovel::resources

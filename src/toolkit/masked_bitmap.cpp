@@ -42,7 +42,7 @@ bool CMaskedBitmap::Load(int resourceNumber, int frameW, int frameH) {
 }
 
 bool CMaskedBitmap::Load(resources::Picture picture) {
-    const resources::PictureSpec& sheet = resources::Spec(picture);
+    const resources::PictureEntry& sheet = resources::EntryOf(picture);
     return Load(sheet.number(), sheet.frameWidth, sheet.frameHeight);
 }
 

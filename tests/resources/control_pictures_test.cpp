@@ -25,10 +25,10 @@ double Luma(Colour c) {
     return (0.299 * gfx::RedOf(c) + 0.587 * gfx::GreenOf(c) + 0.114 * gfx::BlueOf(c)) / 255.0;
 }
 
-gfx::Rect FrameRect(const PictureSpec& sheetSpec, int frame) {
-    const int col = (frame - 1) % sheetSpec.columns(), row = (frame - 1) / sheetSpec.columns();
-    return gfx::RectOfSize(col * sheetSpec.frameWidth, row * sheetSpec.frameHeight, sheetSpec.frameWidth,
-                           sheetSpec.frameHeight);
+gfx::Rect FrameRect(const PictureEntry& sheetEntry, int frame) {
+    const int col = (frame - 1) % sheetEntry.columns(), row = (frame - 1) / sheetEntry.columns();
+    return gfx::RectOfSize(col * sheetEntry.frameWidth, row * sheetEntry.frameHeight, sheetEntry.frameWidth,
+                           sheetEntry.frameHeight);
 }
 
 std::vector<Colour> FramePixels(const Surface& s, const gfx::Rect& r) {
@@ -54,12 +54,12 @@ class ControlPictures : public ::testing::Test {
 TEST_F(ControlPictures, EveryControlPictureOfTheTableIsPaintedAtItsSize) {
     const std::vector<int> numbers = ControlPictureNumbers();
     const std::set<int> painted(numbers.begin(), numbers.end());
-    for (const PictureSpec& sheetSpec : PictureTable()) {
-        if (sheetSpec.kind != PictureKind::kControl) continue;
-        SCOPED_TRACE(sheetSpec.number());
-        ASSERT_TRUE(painted.count(sheetSpec.number()));
-        EXPECT_EQ(Sheet(sheetSpec.number()).width(), sheetSpec.width);
-        EXPECT_EQ(Sheet(sheetSpec.number()).height(), sheetSpec.height);
+    for (const PictureEntry& sheetEntry : PictureTable()) {
+        if (sheetEntry.kind != PictureKind::kControl) continue;
+        SCOPED_TRACE(sheetEntry.number());
+        ASSERT_TRUE(painted.count(sheetEntry.number()));
+        EXPECT_EQ(Sheet(sheetEntry.number()).width(), sheetEntry.width);
+        EXPECT_EQ(Sheet(sheetEntry.number()).height(), sheetEntry.height);
     }
     EXPECT_TRUE(PaintControlPicture(Number(Picture::kMainConsole))
                     .empty());  // a backdrop: not painted here
@@ -67,14 +67,14 @@ TEST_F(ControlPictures, EveryControlPictureOfTheTableIsPaintedAtItsSize) {
 
 TEST_F(ControlPictures, KeyAtTheTopLeftAndOpaqueContentInEveryFrame) {
     for (int n : ControlPictureNumbers()) {
-        const PictureSpec& sheetSpec = *FindPictureSpec(n);
+        const PictureEntry& sheetEntry = *FindPictureEntry(n);
         const Surface& sheet = Sheet(n);
         SCOPED_TRACE(n);
         const Colour key = gfx::KeyColour(sheet);
         EXPECT_EQ(key, 0xFF00FFu);
         const bool keyboard = n == 130 || n == 212;
-        for (int f = 1; f <= sheetSpec.frameCount; ++f) {
-            const gfx::Rect r = FrameRect(sheetSpec, f);
+        for (int f = 1; f <= sheetEntry.frameCount; ++f) {
+            const gfx::Rect r = FrameRect(sheetEntry, f);
             int opaque = 0;
             for (Colour c : FramePixels(sheet, r)) opaque += c != key;
             // Knobs are discs in a square; everything else fills most of its frame.
@@ -90,11 +90,11 @@ TEST_F(ControlPictures, KeyAtTheTopLeftAndOpaqueContentInEveryFrame) {
 
 TEST_F(ControlPictures, FramesOfOneSheetAllDiffer) {
     for (int n : {193, 213, 153, 154, 207, 217, 219, 197, 200, 151, 150, 196}) {
-        const PictureSpec& sheetSpec = *FindPictureSpec(n);
+        const PictureEntry& sheetEntry = *FindPictureEntry(n);
         std::set<std::vector<Colour>> frames;
-        for (int f = 1; f <= sheetSpec.frameCount; ++f)
-            frames.insert(FramePixels(Sheet(n), FrameRect(sheetSpec, f)));
-        EXPECT_EQ(int(frames.size()), sheetSpec.frameCount) << n;
+        for (int f = 1; f <= sheetEntry.frameCount; ++f)
+            frames.insert(FramePixels(Sheet(n), FrameRect(sheetEntry, f)));
+        EXPECT_EQ(int(frames.size()), sheetEntry.frameCount) << n;
     }
 }
 
@@ -127,10 +127,10 @@ TEST_F(ControlPictures, KnobPointerTurnsClockwiseOverThreeQuartersOfATurn) {
     };
     for (const Knob k : {Knob{193, 11.5, 15.0}, Knob{213, 8.2, 10.6}}) {
         SCOPED_TRACE(k.number);
-        const PictureSpec& sheetSpec = *FindPictureSpec(k.number);
+        const PictureEntry& sheetEntry = *FindPictureEntry(k.number);
         std::vector<double> angles;
         for (int f = 1; f <= 64; ++f)
-            angles.push_back(PointerAngle(Sheet(k.number), FrameRect(sheetSpec, f), k.inner, k.outer));
+            angles.push_back(PointerAngle(Sheet(k.number), FrameRect(sheetEntry, f), k.inner, k.outer));
         // Frame 1 is the minimum, pointing down-left; halfway straight up; frame 64 the
         // maximum, down-right.
         EXPECT_NEAR(angles[0], 225, 5);
@@ -196,11 +196,11 @@ TEST_F(ControlPictures, PedalKeysLieInTheirColumnsAndLightWhenDown) {
 TEST_F(ControlPictures, StopTabsKeepTheirSidesKeyedAndGlowWhenOn) {
     for (int n : {197, 200}) {
         SCOPED_TRACE(n);
-        const PictureSpec& sheetSpec = *FindPictureSpec(n);
+        const PictureEntry& sheetEntry = *FindPictureEntry(n);
         const Surface& s = Sheet(n);
         double warmth[5] = {};
         for (int f = 1; f <= 4; ++f) {
-            const gfx::Rect r = FrameRect(sheetSpec, f);
+            const gfx::Rect r = FrameRect(sheetEntry, f);
             // Tabs may stand 76 pixels apart: two keyed columns on each side.
             for (int y = r.top; y < r.bottom; ++y)
                 for (int x : {0, 1, 76, 77}) EXPECT_EQ(s.GetPixel(r.left + x, y), 0xFF00FFu);
@@ -219,29 +219,29 @@ TEST_F(ControlPictures, StripsLightEverySegmentInTheirLitFrame) {
         int number, segments;
     };
     for (const Strip st : {Strip{196, 4}, Strip{150, 14}}) {
-        const PictureSpec& sheetSpec = *FindPictureSpec(st.number);
-        const int w = sheetSpec.frameWidth / st.segments;
-        const gfx::Rect plain = FrameRect(sheetSpec, 1), lit = FrameRect(sheetSpec, 3);
+        const PictureEntry& sheetEntry = *FindPictureEntry(st.number);
+        const int w = sheetEntry.frameWidth / st.segments;
+        const gfx::Rect plain = FrameRect(sheetEntry, 1), lit = FrameRect(sheetEntry, 3);
         for (int i = 0; i < st.segments; ++i) {
             int changed = 0;
-            for (int y = 0; y < sheetSpec.frameHeight; ++y)
+            for (int y = 0; y < sheetEntry.frameHeight; ++y)
                 for (int x = i * w; x < (i + 1) * w; ++x)
                     changed += Sheet(st.number).GetPixel(plain.left + x, y) !=
                                Sheet(st.number).GetPixel(lit.left + x, y);
-            EXPECT_GT(changed, w * sheetSpec.frameHeight / 4) << st.number << " segment " << i + 1;
+            EXPECT_GT(changed, w * sheetEntry.frameHeight / 4) << st.number << " segment " << i + 1;
         }
     }
 }
 
 TEST(InstalledPictures, EveryTableEntryIsInstalledAtItsSize) {
     InstallAllPictures();
-    for (const PictureSpec& sheetSpec : PictureTable()) {
-        SCOPED_TRACE(sheetSpec.number());
-        const Surface* sheet = FindPicture(sheetSpec.number());
+    for (const PictureEntry& sheetEntry : PictureTable()) {
+        SCOPED_TRACE(sheetEntry.number());
+        const Surface* sheet = FindPicture(sheetEntry.number());
         ASSERT_NE(sheet, nullptr);
-        EXPECT_EQ(sheet->width(), sheetSpec.width);
-        EXPECT_EQ(sheet->height(), sheetSpec.height);
-        if (sheetSpec.kind == PictureKind::kControl) {
+        EXPECT_EQ(sheet->width(), sheetEntry.width);
+        EXPECT_EQ(sheet->height(), sheetEntry.height);
+        if (sheetEntry.kind == PictureKind::kControl) {
             EXPECT_EQ(gfx::KeyColour(*sheet), 0xFF00FFu);
         }
     }

@@ -10,20 +10,20 @@ namespace harmovel::resources {
 namespace {
 
 TEST(Cursors, EachHasItsSizeHotSpotAndInkAtTheHotSpot) {
-    for (const CursorSpec& sheetSpec : CursorTable()) {
-        SCOPED_TRACE(sheetSpec.number());
-        const CursorPicture* c = FindCursor(sheetSpec.number());
+    for (const CursorEntry& sheetEntry : CursorTable()) {
+        SCOPED_TRACE(sheetEntry.number());
+        const CursorPicture* c = FindCursor(sheetEntry.number());
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->number, sheetSpec.number());
-        EXPECT_EQ(c->image.width(), sheetSpec.width);
-        EXPECT_EQ(c->image.height(), sheetSpec.height);
-        EXPECT_EQ(c->hotSpot, (gfx::Point{sheetSpec.hotX, sheetSpec.hotY}));
+        EXPECT_EQ(c->number, sheetEntry.number());
+        EXPECT_EQ(c->image.width(), sheetEntry.width);
+        EXPECT_EQ(c->image.height(), sheetEntry.height);
+        EXPECT_EQ(c->hotSpot, (gfx::Point{sheetEntry.hotX, sheetEntry.hotY}));
         EXPECT_EQ(gfx::KeyColour(c->image), c->key);
         // The point that acts must be visibly on the shape.
         int ink = 0;
         for (int dy = -2; dy <= 2; ++dy)
             for (int dx = -2; dx <= 2; ++dx) {
-                const gfx::Colour p = c->image.GetPixel(sheetSpec.hotX + dx, sheetSpec.hotY + dy);
+                const gfx::Colour p = c->image.GetPixel(sheetEntry.hotX + dx, sheetEntry.hotY + dy);
                 ink += p != c->key && p != gfx::kInvalidColour;
             }
         EXPECT_GT(ink, 3);

@@ -36,7 +36,7 @@ gfx::Surface PaintAfresh(int number) {
 TEST(EmbeddedPictures, OneForEveryPictureOfTheTable) {
     std::set<int> numbers;
     for (const EmbeddedPicture& e : Embedded()) {
-        EXPECT_NE(FindPictureSpec(e.number), nullptr) << e.number << " is not a picture of the table";
+        EXPECT_NE(FindPictureEntry(e.number), nullptr) << e.number << " is not a picture of the table";
         EXPECT_TRUE(numbers.insert(e.number).second) << e.number << " is embedded twice";
     }
     EXPECT_EQ(numbers.size(), PictureTable().size());
@@ -50,7 +50,7 @@ TEST_P(EmbeddedSheet, IsWhatItsPainterPaints) {
     const resources::EmbeddedPicture* e = FindEmbedded(number);
     ASSERT_NE(e, nullptr);
     const gfx::Surface embedded = gfx::Surface::View(e->width, e->height, e->pixels);
-    const PictureSpec& sheet = *FindPictureSpec(number);
+    const PictureEntry& sheet = *FindPictureEntry(number);
     EXPECT_EQ(embedded.width(), sheet.width);
     EXPECT_EQ(embedded.height(), sheet.height);
     EXPECT_TRUE(embedded == PaintAfresh(number)) << "picture " << number << " differs from its painter's";
@@ -58,7 +58,7 @@ TEST_P(EmbeddedSheet, IsWhatItsPainterPaints) {
 
 std::vector<int> TableNumbers() {
     std::vector<int> out;
-    for (const PictureSpec& sheet : PictureTable()) out.push_back(sheet.number());
+    for (const PictureEntry& sheet : PictureTable()) out.push_back(sheet.number());
     return out;
 }
 
@@ -128,10 +128,10 @@ TEST(EmbeddedIcons, AreWhatTheirPainterPaintsAndAreShownInPlace) {
     InstallAllPictures();
     for (const EmbeddedPicture& e : icons) {
         SCOPED_TRACE(e.number);
-        const IconSpec* spec = FindIconSpec(e.number);
-        ASSERT_NE(spec, nullptr);
-        EXPECT_EQ(e.width, spec->size);
-        EXPECT_EQ(e.height, spec->size);
+        const IconEntry* entry = FindIconEntry(e.number);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(e.width, entry->size);
+        EXPECT_EQ(e.height, entry->size);
         EXPECT_TRUE(gfx::Surface::View(e.width, e.height, e.pixels) == PaintIconPicture(e.number));
         const gfx::Surface* icon = FindIcon(e.number);
         ASSERT_NE(icon, nullptr);

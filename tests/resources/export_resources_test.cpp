@@ -37,20 +37,20 @@ TEST_F(ExportResources, WritesEveryPictureCursorAndFont) {
     std::string out, err;
     ASSERT_EQ(test::RunProgram(kProgram, {(dir_ / "out").string()}, &out, &err, 120000), 0) << err;
     const fs::path o = dir_ / "out";
-    for (const PictureSpec& sheetSpec : PictureTable()) {
-        const std::string file = Name("%03d.png", sheetSpec.number());
+    for (const PictureEntry& sheetEntry : PictureTable()) {
+        const std::string file = Name("%03d.png", sheetEntry.number());
         SCOPED_TRACE(file);
         gfx::Surface s;
         ASSERT_TRUE(gfx::ReadPng((o / file).string(), s));
-        EXPECT_EQ(s.width(), sheetSpec.width);
-        EXPECT_EQ(s.height(), sheetSpec.height);
+        EXPECT_EQ(s.width(), sheetEntry.width);
+        EXPECT_EQ(s.height(), sheetEntry.height);
         EXPECT_NE(out.find(file), std::string::npos);  // a line per file
     }
-    for (const CursorSpec& sheetSpec : CursorTable()) {
+    for (const CursorEntry& sheetEntry : CursorTable()) {
         gfx::Surface s;
-        ASSERT_TRUE(gfx::ReadPng((o / Name("cursor-%03d.png", sheetSpec.number())).string(), s));
-        EXPECT_EQ(s.width(), sheetSpec.width);
-        EXPECT_EQ(s.height(), sheetSpec.height);
+        ASSERT_TRUE(gfx::ReadPng((o / Name("cursor-%03d.png", sheetEntry.number())).string(), s));
+        EXPECT_EQ(s.width(), sheetEntry.width);
+        EXPECT_EQ(s.height(), sheetEntry.height);
     }
     for (const char* face : {"KYL13", "Sans", "EFX812"}) {
         gfx::Surface s;

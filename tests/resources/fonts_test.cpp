@@ -184,7 +184,7 @@ TEST(Fonts, AnyPointSizePicksTheFace) {
 }
 
 // Every code 30..255 in rows of 16, then a few texts placed with the widgets' flags.
-Surface Specimen(const BitmapFont& font) {
+Surface SampleSheet(const BitmapFont& font) {
     const int cellW = 16, cellH = font.pixelHeight() + 4;
     const int textLines = 4;
     Surface s(16 * cellW + 4, 14 * cellH + textLines * (font.pixelHeight() + 3) + 8, gfx::kWhite);
@@ -212,11 +212,11 @@ Surface Specimen(const BitmapFont& font) {
     return s;
 }
 
-TEST(Fonts, GoldenSpecimens) {
+TEST(Fonts, GoldenSampleSheets) {
     for (const FaceCase& c : kFaces) {
         const BitmapFont* font = FindFont(c.face);
         ASSERT_NE(font, nullptr);
-        EXPECT_TRUE(test::MatchesGolden(Specimen(*font), "font_" + std::string(c.face)));
+        EXPECT_TRUE(test::MatchesGolden(SampleSheet(*font), "font_" + std::string(c.face)));
     }
 }
 

@@ -55,30 +55,30 @@ TEST(PictureTable, EveryPictureHasExactlyOneEntryAndNothingElseHasOne) {
         SCOPED_TRACE(number);
         const auto entries =
             std::count_if(PictureTable().begin(), PictureTable().end(),
-                          [number](const PictureSpec& e) { return e.number() == number; });
+                          [number](const PictureEntry& e) { return e.number() == number; });
         EXPECT_EQ(entries, IsPicture(number) ? 1 : 0);
         if (IsPicture(number)) {
-            EXPECT_EQ(Spec(static_cast<Picture>(number)).number(), number);
+            EXPECT_EQ(EntryOf(static_cast<Picture>(number)).number(), number);
         }
     }
-    EXPECT_EQ(FindPictureSpec(Number(Cursor::kCrossHair)), nullptr);  // a cursor, not a picture
-    EXPECT_EQ(FindPictureSpec(0), nullptr);
+    EXPECT_EQ(FindPictureEntry(Number(Cursor::kCrossHair)), nullptr);  // a cursor, not a picture
+    EXPECT_EQ(FindPictureEntry(0), nullptr);
 }
 
 TEST(PictureTable, EveryEntryIsCutIntoWholeFrames) {
-    for (const PictureSpec& sheetSpec : PictureTable()) {
-        SCOPED_TRACE(sheetSpec.number());
-        ASSERT_GT(sheetSpec.frameWidth, 0);
-        ASSERT_GT(sheetSpec.frameHeight, 0);
+    for (const PictureEntry& sheetEntry : PictureTable()) {
+        SCOPED_TRACE(sheetEntry.number());
+        ASSERT_GT(sheetEntry.frameWidth, 0);
+        ASSERT_GT(sheetEntry.frameHeight, 0);
         // A frame layout that leaves no remainder, so the frame count is what the loader finds.
-        EXPECT_EQ(sheetSpec.width % sheetSpec.frameWidth, 0);
-        EXPECT_EQ(sheetSpec.height % sheetSpec.frameHeight, 0);
-        EXPECT_EQ(sheetSpec.columns() * sheetSpec.rows(), sheetSpec.frameCount);
+        EXPECT_EQ(sheetEntry.width % sheetEntry.frameWidth, 0);
+        EXPECT_EQ(sheetEntry.height % sheetEntry.frameHeight, 0);
+        EXPECT_EQ(sheetEntry.columns() * sheetEntry.rows(), sheetEntry.frameCount);
         // A backdrop is drawn as one frame.
-        if (sheetSpec.kind == PictureKind::kBackground) {
-            EXPECT_EQ(sheetSpec.frameCount, 1);
+        if (sheetEntry.kind == PictureKind::kBackground) {
+            EXPECT_EQ(sheetEntry.frameCount, 1);
         }
-        EXPECT_FALSE(sheetSpec.role.empty());
+        EXPECT_FALSE(sheetEntry.role.empty());
     }
 }
 
@@ -105,20 +105,20 @@ TEST(PictureTable, EveryCursorHasExactlyOneEntryWithItsHotSpotInside) {
         SCOPED_TRACE(number);
         const auto entries =
             std::count_if(CursorTable().begin(), CursorTable().end(),
-                          [number](const CursorSpec& e) { return e.number() == number; });
+                          [number](const CursorEntry& e) { return e.number() == number; });
         EXPECT_EQ(entries, IsCursor(number) ? 1 : 0);
     }
-    for (const CursorSpec& sheetSpec : CursorTable()) {
-        SCOPED_TRACE(sheetSpec.number());
-        EXPECT_GT(sheetSpec.width, 0);
-        EXPECT_GE(sheetSpec.hotX, 0);
-        EXPECT_LT(sheetSpec.hotX, sheetSpec.width);
-        EXPECT_GE(sheetSpec.hotY, 0);
-        EXPECT_LT(sheetSpec.hotY, sheetSpec.height);
+    for (const CursorEntry& sheetEntry : CursorTable()) {
+        SCOPED_TRACE(sheetEntry.number());
+        EXPECT_GT(sheetEntry.width, 0);
+        EXPECT_GE(sheetEntry.hotX, 0);
+        EXPECT_LT(sheetEntry.hotX, sheetEntry.width);
+        EXPECT_GE(sheetEntry.hotY, 0);
+        EXPECT_LT(sheetEntry.hotY, sheetEntry.height);
     }
-    ASSERT_NE(FindIconSpec(Number(Icon::kProgram)), nullptr);
+    ASSERT_NE(FindIconEntry(Number(Icon::kProgram)), nullptr);
     EXPECT_EQ(IconTable().size(), 1u);
-    EXPECT_EQ(FindCursorSpec(0), nullptr);
+    EXPECT_EQ(FindCursorEntry(0), nullptr);
 }
 
 }  // namespace

@@ -89,9 +89,9 @@ TEST_F(AboutPanelTest, CreatedHiddenWithCreditsLineAndReleaseLabel) {
     EXPECT_FALSE(panel->IsShown());
     EXPECT_EQ(panel->background, &pictureBitmap);
     EXPECT_EQ(panel->logoImage.GetFrameWidth(),
-              resources::Spec(resources::Picture::kLogo).frameWidth);
+              resources::EntryOf(resources::Picture::kLogo).frameWidth);
     EXPECT_EQ(panel->logoImage.GetFrameHeight(),
-              resources::Spec(resources::Picture::kLogo).frameHeight);
+              resources::EntryOf(resources::Picture::kLogo).frameHeight);
 
     const CScrollingText& credits = panel->creditsLine;
     EXPECT_EQ(credits.GetRect(), (gfx::Rect{12, 245, 357, 260}));
@@ -288,7 +288,7 @@ TEST(AboutPanelPicture, SplashOverThePaintedPicture) {
     CAboutPanel panel;
     panel.Create(&window, &picture, kPanel, CAboutPanel::kZ);
     EXPECT_EQ(panel.logoImage.GetFrameWidth(),
-              resources::Spec(resources::Picture::kLogo).frameWidth);
+              resources::EntryOf(resources::Picture::kLogo).frameWidth);
     // The pictures show release 1.0.0 whatever the version block says, so a new version number
     // leaves them as they are.
     const auto atRelease100 = [](std::string text) {

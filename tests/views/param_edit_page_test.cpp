@@ -47,8 +47,8 @@ class ParamEditPageTest : public ::testing::Test {
     void SetUp() override {
         resources::RegisterFonts();
         for (P picture : kSheets) {
-            const resources::PictureSpec& spec = resources::Spec(picture);
-            gfx::Surface sheet(spec.width, spec.height, PictureColour(picture));
+            const resources::PictureEntry& entry = resources::EntryOf(picture);
+            gfx::Surface sheet(entry.width, entry.height, PictureColour(picture));
             sheet.SetPixel(0, 0, kKey);
             resources::RegisterPictureForTest(picture, std::move(sheet));
         }
@@ -210,14 +210,14 @@ TEST_F(ParamEditPageTest, LoadsTenBitmapsCutIntoTheirTableFrames) {
     for (P picture : {P::kLargeKnob, P::kSmallKnob, P::kParamLeftType8, P::kParamLeftType5,
                       P::kParamLeftType6, P::kParamLeftType7, P::kParamLeftType0,
                       P::kParamLeftTypes1To4, P::kParamRightPlain, P::kParamRightAntiphonal}) {
-        const resources::PictureSpec& spec = resources::Spec(picture);
-        SCOPED_TRACE(spec.number());
+        const resources::PictureEntry& entry = resources::EntryOf(picture);
+        SCOPED_TRACE(entry.number());
         CMaskedBitmap* b = page.PictureBitmap(picture);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->Sheet(), resources::FindPicture(picture));
-        EXPECT_EQ(b->GetFrameWidth(), spec.frameWidth);
-        EXPECT_EQ(b->GetFrameHeight(), spec.frameHeight);
-        EXPECT_EQ(b->GetFrameCount(), spec.frameCount);
+        EXPECT_EQ(b->GetFrameWidth(), entry.frameWidth);
+        EXPECT_EQ(b->GetFrameHeight(), entry.frameHeight);
+        EXPECT_EQ(b->GetFrameCount(), entry.frameCount);
     }
     EXPECT_EQ(page.PictureBitmap(P::kStopsMap), nullptr);
 }

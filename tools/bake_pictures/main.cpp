@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     for (int number : resources::ControlPictureNumbers()) sheets[number] = resources::PaintControlPicture(number);
 
     bool ok = true;
-    for (const resources::PictureSpec& sheet : resources::PictureTable()) {
+    for (const resources::PictureEntry& sheet : resources::PictureTable()) {
         auto it = sheets.find(sheet.number());
         if (it == sheets.end() || it->second.width() != sheet.width || it->second.height() != sheet.height) {
             std::fprintf(stderr, "bake-pictures: picture %d is not painted at %d x %d\n",
@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
         ok = false;
     }
     Sheets icons;
-    for (const resources::IconSpec& icon : resources::IconTable()) icons[icon.number()] = resources::PaintIconPicture(icon.number());
+    for (const resources::IconEntry& icon : resources::IconTable()) icons[icon.number()] = resources::PaintIconPicture(icon.number());
     if (!ok) return 1;
     if (!WriteSource(argv[1], sheets, icons)) {
         std::fprintf(stderr, "bake-pictures: cannot write %s\n", argv[1]);

@@ -1,5 +1,5 @@
 // export-resources DIR: writes every picture as the program shows it (painted at build time),
-// with the cursors, the icon and a specimen of each font, as PNG files into DIR, so the
+// with the cursors, the icon and a sample sheet of each font, as PNG files into DIR, so the
 // artwork can be looked at and checked outside the program.
 #include <cstdio>
 #include <filesystem>
@@ -24,7 +24,7 @@ using namespace harmovel;
 constexpr std::string_view kSample = "Fl\xFBte harmonique 8' \x97 Prinzipal \x97 Quintat\xF6n";
 constexpr int kFirstCode = 30, kLastCode = 255, kColumns = 16;
 
-gfx::Surface FontSpecimen(const gfx::BitmapFont& font) {
+gfx::Surface FontSampleSheet(const gfx::BitmapFont& font) {
     int cellWidth = 0;
     for (int code = kFirstCode; code <= kLastCode; ++code)
         if (const gfx::Glyph* g = font.Find(uint8_t(code)))
@@ -99,41 +99,41 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     char name[64];
-    for (const resources::PictureSpec& sheetSpec : resources::PictureTable()) {
-        const gfx::Surface* sheet = resources::FindPicture(sheetSpec.number());
-        if (!sheet || sheet->width() != sheetSpec.width || sheet->height() != sheetSpec.height) {
+    for (const resources::PictureEntry& sheetEntry : resources::PictureTable()) {
+        const gfx::Surface* sheet = resources::FindPicture(sheetEntry.number());
+        if (!sheet || sheet->width() != sheetEntry.width || sheet->height() != sheetEntry.height) {
             std::fprintf(stderr, "export-resources: picture %d is missing or not %d x %d\n",
-                         sheetSpec.number(), sheetSpec.width, sheetSpec.height);
+                         sheetEntry.number(), sheetEntry.width, sheetEntry.height);
             ok = false;
             continue;
         }
-        std::snprintf(name, sizeof name, "%03d.png", sheetSpec.number());
+        std::snprintf(name, sizeof name, "%03d.png", sheetEntry.number());
         char what[64];
-        std::snprintf(what, sizeof what, "%d frame%s of %d x %d, ", sheetSpec.frameCount,
-                      sheetSpec.frameCount == 1 ? "" : "s", sheetSpec.frameWidth, sheetSpec.frameHeight);
-        ok = Write(*sheet, dir / name, what + std::string(sheetSpec.role)) && ok;
+        std::snprintf(what, sizeof what, "%d frame%s of %d x %d, ", sheetEntry.frameCount,
+                      sheetEntry.frameCount == 1 ? "" : "s", sheetEntry.frameWidth, sheetEntry.frameHeight);
+        ok = Write(*sheet, dir / name, what + std::string(sheetEntry.role)) && ok;
     }
-    for (const resources::CursorSpec& sheetSpec : resources::CursorTable()) {
-        const resources::CursorPicture* cursor = resources::FindCursor(sheetSpec.number());
+    for (const resources::CursorEntry& sheetEntry : resources::CursorTable()) {
+        const resources::CursorPicture* cursor = resources::FindCursor(sheetEntry.number());
         if (!cursor) {
-            std::fprintf(stderr, "export-resources: cursor %d is missing\n", sheetSpec.number());
+            std::fprintf(stderr, "export-resources: cursor %d is missing\n", sheetEntry.number());
             ok = false;
             continue;
         }
-        std::snprintf(name, sizeof name, "cursor-%03d.png", sheetSpec.number());
+        std::snprintf(name, sizeof name, "cursor-%03d.png", sheetEntry.number());
         char what[64];
-        std::snprintf(what, sizeof what, "hot spot %d, %d, ", sheetSpec.hotX, sheetSpec.hotY);
-        ok = Write(cursor->image, dir / name, what + std::string(sheetSpec.role)) && ok;
+        std::snprintf(what, sizeof what, "hot spot %d, %d, ", sheetEntry.hotX, sheetEntry.hotY);
+        ok = Write(cursor->image, dir / name, what + std::string(sheetEntry.role)) && ok;
     }
-    for (const resources::IconSpec& sheetSpec : resources::IconTable()) {
-        const gfx::Surface* icon = resources::FindIcon(sheetSpec.number());
+    for (const resources::IconEntry& sheetEntry : resources::IconTable()) {
+        const gfx::Surface* icon = resources::FindIcon(sheetEntry.number());
         if (!icon) {
-            std::fprintf(stderr, "export-resources: icon %d is missing\n", sheetSpec.number());
+            std::fprintf(stderr, "export-resources: icon %d is missing\n", sheetEntry.number());
             ok = false;
             continue;
         }
-        std::snprintf(name, sizeof name, "icon-%03d.png", sheetSpec.number());
-        ok = Write(*icon, dir / name, std::string(sheetSpec.role)) && ok;
+        std::snprintf(name, sizeof name, "icon-%03d.png", sheetEntry.number());
+        ok = Write(*icon, dir / name, std::string(sheetEntry.role)) && ok;
     }
     for (std::string_view face :
          {resources::kFaceKyl13, resources::kFaceSans, resources::kFaceEfx812}) {
@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
             continue;
         }
         const std::string file = "font-" + std::string(face) + ".png";
-        ok = Write(FontSpecimen(*font), dir / file, "specimen of codes 30..255") && ok;
+        ok = Write(FontSampleSheet(*font), dir / file, "sample sheet of codes 30..255") && ok;
     }
     return ok ? 0 : 1;
 }
