@@ -1,7 +1,6 @@
 // library: the organ library's organs and snapshots, each subcommand one row of the table below.
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 #include "cli/cli_texts.h"
 #include "cli/command_support.h"
@@ -15,6 +14,7 @@
 #include "files/config_file.h"
 #include "files/file_texts.h"
 #include "model/format.h"
+#include "model/time_text.h"
 
 namespace harmovel::cli {
 
@@ -52,14 +52,7 @@ Library* Writable(LibraryCall& call) {
 }
 
 // A time for scripts: ISO 8601 in UTC.
-std::string JsonTime(int64_t seconds) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    if (const std::tm* p = std::gmtime(&t)) tm = *p;
-    char out[32] = {};
-    std::strftime(out, sizeof out, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    return out;
-}
+std::string JsonTime(int64_t seconds) { return UtcTimeText(seconds, "%Y-%m-%dT%H:%M:%SZ"); }
 
 // A snapshot ID operand, or its refusal.
 int SnapshotOperand(const std::string& operand, Library& lib, int64_t* id) {

@@ -7,6 +7,7 @@
 #include "files/edit_journal.h"
 #include "files/file_names.h"
 #include "model/format.h"
+#include "model/time_text.h"
 
 namespace harmovel {
 
@@ -14,14 +15,6 @@ namespace {
 
 using Box = platform::MessageKind;
 
-std::string LocalTime(int64_t unixTime) {
-    const std::time_t t = static_cast<std::time_t>(unixTime);
-    std::tm parts{};
-    char text[64] = {};
-    if (localtime_r(&t, &parts) == nullptr || std::strftime(text, sizeof text, CRecoveryOffer::kTimeFormat, &parts) == 0)
-        return std::to_string(unixTime);
-    return text;
-}
 
 }  // namespace
 
@@ -58,7 +51,7 @@ size_t CRecoveryOffer::Offer(const Actions& actions) {
     }
     const std::string question =
         FormatText(kAskRecoverFormat, name.c_str(), journal.edits.size(), journal.edits.size() == 1 ? "" : "s",
-                   LocalTime(journal.lastEditAt).c_str());
+                   LocalTimeText(journal.lastEditAt, kTimeFormat).c_str());
     if (host_.ShowMessage(Box::kQuestion, question) != platform::MessageAnswer::kYes) {
         SetAside(kAsideDeclined);
         return 0;

@@ -11,13 +11,14 @@
 
 #include "model/edit.h"
 #include "platform/host.h"
+#include "model/time_text.h"
 
 namespace harmovel {
 
 class CRecoveryOffer {
   public:
     static constexpr char kAskRecoverFormat[] = "Recover unsaved changes to %s (%zu edit%s, %s)?";
-    static constexpr char kTimeFormat[] = "%Y-%m-%d %H:%M";  // strftime, local time
+    static constexpr const char* kTimeFormat = kMinuteFormat;  // strftime, local time
     static constexpr char kDamagedFormat[] =
         "The unsaved changes of an earlier session could not be read back (%s). Nothing of them was "
         "applied; they are kept in %s.";

@@ -1,5 +1,7 @@
 #include "library/library.h"
 
+#include "model/time_text.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -91,24 +93,6 @@ std::string ToldApart(const OrganInfo& info) {
            std::string(InfoText(info.notepad, sizeof info.notepad));
 }
 
-std::string Utc(int64_t seconds, const char* format) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    if (const std::tm* p = std::gmtime(&t)) tm = *p;
-    std::array<char, 32> out{};
-    std::strftime(out.data(), out.size(), format, &tm);
-    return out.data();
-}
-
-std::string Local(int64_t seconds, const char* format) {
-    const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm{};
-    if (const std::tm* p = std::localtime(&t)) tm = *p;
-    std::array<char, 32> out{};
-    std::strftime(out.data(), out.size(), format, &tm);
-    return out.data();
-}
-
 // Failures of the file rather than of a statement: the library cannot keep anything more.
 bool IsWriteFailure(int code) {
     const int primary = code & 0xFF;
@@ -183,8 +167,8 @@ std::optional<SnapshotSource> SourceFromKey(std::string_view key) {
     return std::nullopt;
 }
 
-std::string TimeText(int64_t seconds) { return Local(seconds, "%Y-%m-%d %H:%M"); }
-std::string DateText(int64_t seconds) { return Local(seconds, "%Y-%m-%d"); }
+std::string TimeText(int64_t seconds) { return LocalTimeText(seconds); }
+std::string DateText(int64_t seconds) { return LocalTimeText(seconds, "%Y-%m-%d"); }
 
 int64_t Now() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -299,9 +283,9 @@ bool Library::IsDamaged() {
 void Library::MoveAside() {
     db_.Close();
     std::error_code ec;
-    std::string aside = path_ + FormatText(text::kAsideSuffix, Utc(Now(), "%Y%m%d-%H%M%S").c_str());
+    std::string aside = path_ + FormatText(text::kAsideSuffix, UtcTimeText(Now(), "%Y%m%d-%H%M%S").c_str());
     for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n)
-        aside = path_ + FormatText(text::kAsideSuffix, (Utc(Now(), "%Y%m%d-%H%M%S") + "-" + std::to_string(n)).c_str());
+        aside = path_ + FormatText(text::kAsideSuffix, (UtcTimeText(Now(), "%Y%m%d-%H%M%S") + "-" + std::to_string(n)).c_str());
     fs::rename(path_, aside, ec);
     // The journal belongs to the damaged file; a new file must not take it up.
     for (const char* part : {"-wal", "-shm"}) {

@@ -13,6 +13,7 @@
 #include "report/html_text.h"
 #include "report/report_style.h"
 #include "report/report_texts.h"
+#include "model/time_text.h"
 
 namespace harmovel::report {
 
@@ -307,11 +308,7 @@ void SetupPart(std::string& out, const files::ConfigurationFile& config, const C
 std::string FileOrigin(const std::string& path) { return FormatText(text::kFromFileFormat, path.c_str()); }
 std::string OrganOrigin(const std::string& device) { return FormatText(text::kFromOrganFormat, device.c_str()); }
 
-std::string ReportDate(std::time_t t) {
-    char buffer[32] = {};
-    if (const std::tm* local = std::localtime(&t)) std::strftime(buffer, sizeof buffer, "%Y-%m-%d %H:%M", local);
-    return buffer;
-}
+std::string ReportDate(std::time_t t) { return LocalTimeText(static_cast<int64_t>(t)); }
 
 std::string VoicingReportHtml(const ReportInput& in) {
     const files::ConfigurationFile& config = *in.organ.config;
