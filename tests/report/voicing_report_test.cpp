@@ -52,16 +52,26 @@ std::string Shown(std::string html) {
     return html;
 }
 
-// The text of each cell of each row of the stop tables, in page order.
+// Each part of text between an opening and the next closing mark, in order.
+std::vector<std::string> Between(const std::string& text, const std::string& open, const std::string& close) {
+    std::vector<std::string> parts;
+    for (size_t at = text.find(open); at != std::string::npos; at = text.find(open, at)) {
+        const size_t from = at + open.size();
+        const size_t to = text.find(close, from);
+        if (to == std::string::npos) break;
+        parts.push_back(text.substr(from, to - from));
+        at = to + close.size();
+    }
+    return parts;
+}
+
+// The text of each cell of each row of the stop tables, in page order. Tables and rows are cut
+// out by their marks: the standard matcher recurses once a character, too deep for a whole table.
 std::vector<std::vector<std::string>> StopRows(const std::string& html) {
     std::vector<std::vector<std::string>> rows;
-    static const std::regex table(R"(<table class="stops">[\s\S]*?</table>)");
-    static const std::regex row(R"(<tr>([\s\S]*?)</tr>)");
     static const std::regex cell(R"(<td[^>]*>([\s\S]*?)</td>)");
-    for (const auto& t : All(html, table)) {
-        const std::string body = t.str();
-        for (const auto& r : All(body, row)) {
-            const std::string cells = r[1].str();
+    for (const std::string& table : Between(html, "<table class=\"stops\">", "</table>")) {
+        for (const std::string& cells : Between(table, "<tr>", "</tr>")) {
             std::vector<std::string> texts;
             for (const auto& c : All(cells, cell)) texts.push_back(c[1].str());
             if (!texts.empty()) rows.push_back(std::move(texts));
