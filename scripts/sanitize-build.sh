@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ ! -f build-asan/CMakeCache.txt ]; then
   # -O1 with line tables: quick to build, fast enough to fuzz, and stack traces name the lines.
-  CC=clang CXX=clang++ cmake -S . -B build-asan -DHV_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DHV_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" >/dev/null
 fi
 if [ $# -gt 0 ]; then

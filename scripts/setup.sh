@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(build-essential cmake pkg-config git
+packages=(build-essential cmake ninja-build pkg-config git
           qt6-base-dev qt6-serialport-dev libqt6serialport6
           libgtest-dev libgmock-dev googletest libbenchmark-dev libpng-dev zlib1g-dev
           libfmt-dev nlohmann-json3-dev libcli11-dev libsqlite3-dev
@@ -27,5 +27,9 @@ fi
 
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-cmake -S . -B build -DHV_WERROR=$werror -DHV_BUILD_BENCHMARKS=OFF >/dev/null
+# A new build folder is made for Ninja, which keeps every core busy to the end of the build; one
+# made before keeps its generator.
+generator=()
+[ -f build/CMakeCache.txt ] || generator=(-G Ninja)
+cmake -S . -B build "${generator[@]}" -DHV_WERROR=$werror -DHV_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build build -j"$(nproc)"
