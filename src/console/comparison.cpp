@@ -72,6 +72,13 @@ bool CComparison::StartWith(files::ConfigurationFile other, std::string label) {
     other_ = std::move(other);
     label_ = std::move(label);
     Refresh();
+    // What the marks will show, said at once: a comparison that finds nothing marks nothing.
+    const size_t stops = diff_.voices.size(), more = diff_.setup.size() + diff_.organ.size();
+    const std::string found = diff_.equal()        ? std::string(kNothingDiffers)
+                              : more > 0           ? FormatText(kStopsAndMoreDifferFormat, stops, more)
+                              : stops == 1         ? std::string(kOneStopDiffers)
+                                                   : FormatText(kStopsDifferFormat, stops);
+    main_.SetStatus(kStartedCaption, found);
     return true;
 }
 

@@ -33,6 +33,12 @@ class CComparison : public EditObserver {
         "The window is linked: it shows the organ as it is now. \n"
         "Compare it with a file or a library snapshot, or switch LINK off to compare a file with the organ. ";
     static constexpr char kOrganNotReadFormat[] = "The organ could not be read: %s. \nNothing was compared. ";
+    // The status line once a comparison starts: how much differs.
+    static constexpr char kStartedCaption[] = "Compare With";
+    static constexpr char kNothingDiffers[] = "nothing differs";
+    static constexpr char kOneStopDiffers[] = "1 stop differs";
+    static constexpr char kStopsDifferFormat[] = "%zu stops differ";
+    static constexpr char kStopsAndMoreDifferFormat[] = "%zu stops, %zu more";
 
     // `reader` reads the organ on the line while the window shows a file.
     CComparison(platform::Host& host, const COrganLink& link, CEditSession& session, const FileWindow& window,

@@ -35,10 +35,7 @@ void COrganReader::OrganAnnounced() {
     // Heard only while no read is wanted, and a read is wanted for as long as it runs.
 }
 
-void COrganReader::LinkTimedOut() {
-    why_ = kNoAnswer;
-    done_ = true;
-}
+void COrganReader::LinkTimedOut() { timedOut_ = true; }
 
 void COrganReader::Linked(std::string_view) { done_ = true; }
 
@@ -61,7 +58,7 @@ COrganReader::Result COrganReader::Read() {
     reader.SetRequester(*this, host_, CLinkController::kLinkTimeoutMs);
     reader.SetTap(windowLink.tap());
     reader.SetLineName(windowLink.lineName());
-    done_ = false;
+    done_ = timedOut_ = false;
     why_.clear();
 
     ProgressDialog box;
@@ -71,8 +68,8 @@ COrganReader::Result COrganReader::Read() {
     line_.LendLine(&reader);
     reader.StartLink();
     Counts last;
-    const bool ran = host_.RunModal([&] {
-        if (done_ || box.ended() || !port.isOpen()) return true;
+    host_.RunModal([&] {
+        if (done_ || timedOut_ || box.ended() || !port.isOpen()) return true;
         const Counts now = VoiceCounts(reader.organ());
         if (shown && now.announced > 0 && !(now == last)) {
             box.SetRange(0, now.announced);
@@ -89,10 +86,8 @@ COrganReader::Result COrganReader::Read() {
     // A close of the box cancels, even where the organ's last report came with it.
     if (box.closedByUser()) return {std::nullopt, kCancelled};
     if (!why_.empty()) return {std::nullopt, why_};
-    if (!done_) {
-        if (!port.isOpen()) return {std::nullopt, kPortDisconnectedText};
-        return {std::nullopt, ran ? kNoAnswer : kCutShort};
-    }
+    if (timedOut_) return {std::nullopt, reader.identityAnswered() ? kStoppedAnswering : kNoAnswer};
+    if (!done_) return {std::nullopt, !port.isOpen() ? kPortDisconnectedText : kCutShort};
     OrganModel* organ = reader.organ();
     if (!organ || !organ->hasSectionTable || !IsValidLayoutIndex(organ->info.layoutIndex))
         return {std::nullopt, kNoConfiguration};

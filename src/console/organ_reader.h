@@ -23,6 +23,7 @@ class COrganReader : public LinkRequester, public LinkStateObserver {
     static constexpr char kNoPort[] = "no port is chosen for the organ (Settings, Configuration...)";
     static constexpr char kPortWouldNotOpenFormat[] = "the port %s would not open (%s)";
     static constexpr char kNoAnswer[] = "the organ did not answer; please, connect RS-232 to the organ and retry";
+    static constexpr char kStoppedAnswering[] = "the organ stopped answering before its description was complete";
     static constexpr char kCancelled[] = "the read was cancelled";
     static constexpr char kCutShort[] = "the read was cut short";
     static constexpr char kNoConfiguration[] = "the organ described no configuration";
@@ -53,7 +54,8 @@ class COrganReader : public LinkRequester, public LinkStateObserver {
     CLinkController& line_;
     CSnapshotKeeper& library_;
     bool done_ = false;
-    std::string why_;  // the read failed
+    bool timedOut_ = false;  // the organ said nothing for the link's time-out
+    std::string why_;        // the organ refused
 };
 
 }  // namespace harmovel

@@ -70,6 +70,9 @@ TEST(ConsoleComparison, TheStopsThatDifferAreMarkedUntilTheComparisonEnds) {
     ASSERT_TRUE(rig.c().comparison().active());
     EXPECT_EQ(rig.c().comparison().label(), "St Mary 2026-11-03");
     EXPECT_EQ(MarkedStops(rig), d.stops);
+    // The status line says at once how much differs.
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), CComparison::kStartedCaption);
+    EXPECT_EQ(rig.main().StatusValue().GetText(), FormatText(CComparison::kStopsDifferFormat, d.stops.size()));
     EXPECT_TRUE(rig.MenuItemOf(cmd::kEndComparison)->enabled);
     EXPECT_TRUE(rig.Sent().empty()) << "a comparison sends nothing";
 
@@ -320,6 +323,7 @@ TEST(ConsoleComparison, TheOrganNowIsReadBesideTheFileShownAndItsDifferencesMark
     EXPECT_EQ(rig.host.messages.size(), boxes) << rig.host.messages.back().text;
     EXPECT_EQ(rig.c().comparison().label(), CComparison::kOrganNowLabel);
     EXPECT_EQ(MarkedStops(rig), d.stops);
+    EXPECT_EQ(rig.main().StatusValue().GetText(), FormatText(CComparison::kStopsDifferFormat, d.stops.size()));
     // Read with its progress shown; the window still shows the file, unlinked.
     EXPECT_EQ(rig.dialogs.progressShows, 1);
     EXPECT_EQ(rig.dialogs.progressCloses, 1);
@@ -371,6 +375,8 @@ TEST(ConsoleComparison, AReadOfTheOrganThatFailsOrIsCancelledChangesNothing) {
          [](FileRig& r) { r.organ().faults().silent = false; }, COrganReader::kNoAnswer},
         {"an organ that answers all but who it is", [](FileRig& r) { r.organ().faults().ignoreIdentity = true; },
          [](FileRig& r) { r.organ().faults().ignoreIdentity = false; }, COrganReader::kNoAnswer},
+        {"an organ that stops after its code", [](FileRig& r) { r.organ().faults().stallAfterOrganCode = true; },
+         [](FileRig& r) { r.organ().faults().stallAfterOrganCode = false; }, COrganReader::kStoppedAnswering},
         {"the user closes the box", [](FileRig& r) { r.dialogs.closeProgressAtUpdate = 0; },
          [](FileRig& r) { r.dialogs.closeProgressAtUpdate = -1; }, COrganReader::kCancelled},
         {"the line hangs up", [](FileRig& r) { r.ports.device.hangUp(); }, [](FileRig&) {}, kPortDisconnectedText},

@@ -190,6 +190,7 @@ TEST_F(ConsoleLibrary, TheWindowOpensOnTheLinkedOrganAndLabelsAndAsksBeforeARest
     EXPECT_EQ(rig.console->comparison().label().rfind(FieldText(organ.info.model), 0), 0u)
         << rig.console->comparison().label();
     EXPECT_TRUE(rig.console->comparison().diff().equal()) << "the snapshot is the organ as linked";
+    EXPECT_EQ(rig.main().StatusValue().GetText(), CComparison::kNothingDiffers);
 
     // Choosing the other organ lists its snapshots.
     rig.console->libraryBrowser().OrganChosen(0);
@@ -238,6 +239,7 @@ TEST_F(ConsoleLibrary, ASnapshotOfTheOrganShownIsOfferedForTheComparisonAndNamed
     const library::SnapshotInfo newest = lib->Log(lib->FindOrgan(organ.info).value()).at(0);
     const std::string label = FieldText(organ.info.model) + " " + library::TimeText(newest.taken);
     EXPECT_EQ(rig.console->comparison().label(), label);
+    EXPECT_EQ(rig.main().StatusValue().GetText(), CComparison::kOneStopDiffers);
     CStopsMapPage& map = rig.console->stopsMapPage();
     for (int i = 0; i < map.GetStopTabCount(); ++i)
         EXPECT_EQ(map.IsStopTabMarked(i), static_cast<int>(map.GetStopTab(i)->GetValue()) == stop) << i;
