@@ -22,7 +22,7 @@ class COrganReader : public LinkRequester, public LinkStateObserver {
     // Why a read gave nothing.
     static constexpr char kNoPort[] = "no port is chosen for the organ (Settings, Configuration...)";
     static constexpr char kPortWouldNotOpenFormat[] = "the port %s would not open (%s)";
-    static constexpr char kNoAnswer[] = "the organ did not answer; please, connect RS-232 to the organ and retry";
+    static constexpr char kNoAnswer[] = "the organ did not answer (is its RS-232 cable connected?)";
     static constexpr char kStoppedAnswering[] = "the organ stopped answering before its description was complete";
     static constexpr char kCancelled[] = "the read was cancelled";
     static constexpr char kCutShort[] = "the read was cut short";

@@ -62,6 +62,8 @@ TEST(ConsoleComparison, TheStopsThatDifferAreMarkedUntilTheComparisonEnds) {
     ASSERT_TRUE(rig.link().linked());
     ASSERT_NE(rig.MenuItemOf(cmd::kEndComparison), nullptr);
     EXPECT_FALSE(rig.MenuItemOf(cmd::kEndComparison)->enabled);
+    ASSERT_NE(rig.MenuItemOf(cmd::kCompareWithSnapshot), nullptr);
+    EXPECT_FALSE(rig.MenuItemOf(cmd::kCompareWithSnapshot)->enabled) << "no library window to choose in";
     const Differences d = EditedFile(rig);
     rig.Sent();
 
