@@ -247,6 +247,21 @@ TEST_F(ConsoleLibrary, ASnapshotOfTheOrganShownIsOfferedForTheComparisonAndNamed
     rig.console->StatusText(VoiceFieldTag(kVolume));
     const std::string value = rig.main().StatusValue().GetText();
     EXPECT_EQ(value.substr(value.find(" in ")), " in " + label) << value;
+
+    // Shown from a file without the organ, the same organ is the one offered.
+    rig.console->OnCommand(cmd::kEndComparison);
+    const std::string path = folder() + "/shown.kyl";
+    ASSERT_TRUE(files::SaveConfigurationFile(
+        path, files::ConfigurationOf(organ, rig.console->SetupOptions(), rig.console->SetupValues())));
+    rig.main().LinkSwitch().SetValue(0);
+    rig.host.ScriptFile(path);
+    rig.console->OnCommand(cmd::kOpen);
+    ASSERT_TRUE(rig.console->link().modelFromFile());
+    w.organChosen = -2;
+    rig.console->OnCommand(cmd::kCompareWithSnapshot);
+    EXPECT_EQ(w.shown, 2);
+    EXPECT_EQ(w.organChosen, 1);
+    EXPECT_EQ(w.snapshotChosen, 0);
 }
 
 TEST_F(ConsoleLibrary, AnOrganWithoutASnapshotAndALibraryThatCannotBeReadAreTold) {
