@@ -419,14 +419,14 @@ TEST_F(EditorOnDisplay, CompareWithAFileMarksTheStopsThatDiffer) {
             ASSERT_TRUE(Xdotool({"key", "Escape"}));
         }
     }
-    ASSERT_TRUE(dialogShown) << "no file dialog";
+    ASSERT_TRUE(dialogShown) << "no file dialog; " << WhatItIsDoing(editor, display);
     // Its name field has the focus.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(Xdotool({"type", "--delay", "5", file}));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(Xdotool({"key", "Return"}));
     ASSERT_TRUE(waitForWindows([&](size_t n) { return n <= windowsBefore; }, std::chrono::seconds(10)))
-        << "the file dialog stays";
+        << "the file dialog stays; " << WhatItIsDoing(editor, display);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the window has its focus back
     ASSERT_TRUE(console.comparison().Start(file));
 
