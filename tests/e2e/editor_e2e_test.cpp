@@ -549,7 +549,7 @@ TEST(EditorEndToEnd, AConfigurationFileGivenAtStartOpensWithoutLinking) {
             if (w.title.rfind("Harmovel Organ Editor", 0) == 0) window = w;
         if (window.id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_FALSE(window.id.empty()) << "no window; the editor said: " << editor.err();
+    ASSERT_FALSE(window.id.empty()) << "no window; " << WhatItIsDoing(editor, display);
     std::string dump = (tmp / "window.xwd").string(), err;
     gfx::Surface actual;
     int clientTop = 0, all = -1;
