@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace harmovel::gfx {
 namespace {
@@ -47,12 +48,22 @@ bool Copy(Surface& dst, Point at, const Surface& src, const Rect& srcRect, RowOp
     if (&src == &dst &&
         Intersects(RectOfSize(s.sx, s.sy, s.w, s.h), RectOfSize(s.dx, s.dy, s.w, s.h))) {
         snapshot.Resize(s.w, s.h);
-        for (int j = 0; j < s.h; ++j)
-            std::memcpy(snapshot.Row(j), src.Row(s.sy + j) + s.sx, size_t(s.w) * 4);
+        for (int j = 0; j < s.h; ++j) src.ReadRow(s.sx, s.sy + j, s.w, snapshot.Row(j));
         from = &snapshot;
         s.sx = s.sy = 0;
     }
-    for (int j = 0; j < s.h; ++j) op(dst.Row(s.dy + j) + s.dx, from->Row(s.sy + j) + s.sx, s.w);
+    // An indexed sheet's rows are read through its palette, one at a time, so that the sheet
+    // never makes its pixels for a copy.
+    std::vector<uint32_t> read(from->indexed() ? size_t(s.w) : 0);
+    for (int j = 0; j < s.h; ++j) {
+        uint32_t* to = dst.Row(s.dy + j) + s.dx;
+        if (from->indexed()) {
+            from->ReadRow(s.sx, s.sy + j, s.w, read.data());
+            op(to, read.data(), s.w);
+        } else {
+            op(to, from->Row(s.sy + j) + s.sx, s.w);
+        }
+    }
     return true;
 }
 
@@ -107,10 +118,11 @@ bool MakeMask(const Surface& src, const Rect& srcRect, Colour key, Surface& mask
         return false;
     }
     mask.Resize(r.width(), r.height());
+    std::vector<uint32_t> s(size_t(r.width()));
     for (int j = 0; j < r.height(); ++j) {
-        const uint32_t* s = src.Row(r.top + j) + r.left;
+        src.ReadRow(r.left, r.top + j, r.width(), s.data());
         uint32_t* m = mask.Row(j);
-        for (int i = 0; i < r.width(); ++i) m[i] = s[i] == key ? kWhite : kBlack;
+        for (int i = 0; i < r.width(); ++i) m[i] = s[size_t(i)] == key ? kWhite : kBlack;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace harmovel::gfx {
 
@@ -22,6 +23,40 @@ Surface Surface::View(int width, int height, const uint32_t* pixels) {
     s.height_ = height;
     s.stride_ = width;
     s.pixels_ = pixels;
+    s.clip_ = s.bounds();
+    return s;
+}
+
+namespace {
+
+// An indexed sheet of a size a surface may have, with its indices and a palette to name.
+bool IndexedShape(int width, int height, const void* indices, std::span<const Colour> palette) {
+    return width > 0 && height > 0 && width <= Surface::kMaxSide && height <= Surface::kMaxSide &&
+           indices != nullptr && !palette.empty();
+}
+
+}  // namespace
+
+Surface Surface::Indexed(int width, int height, const uint8_t* indices, std::span<const Colour> palette) {
+    Surface s;
+    if (!IndexedShape(width, height, indices, palette)) return s;
+    s.width_ = width;
+    s.height_ = height;
+    s.stride_ = width;
+    s.indices8_ = indices;
+    s.palette_ = palette;
+    s.clip_ = s.bounds();
+    return s;
+}
+
+Surface Surface::Indexed(int width, int height, const uint16_t* indices, std::span<const Colour> palette) {
+    Surface s;
+    if (!IndexedShape(width, height, indices, palette)) return s;
+    s.width_ = width;
+    s.height_ = height;
+    s.stride_ = width;
+    s.indices16_ = indices;
+    s.palette_ = palette;
     s.clip_ = s.bounds();
     return s;
 }
@@ -47,12 +82,17 @@ Surface& Surface::operator=(const Surface& other) {
         // The same read-only pixels: nothing to copy.
         own_.reset();
         pixels_ = other.pixels_;
+        indices8_ = other.indices8_;
+        indices16_ = other.indices16_;
+        palette_ = other.palette_;
+        decoded_ = other.decoded_;
     } else {
         own_.reset(static_cast<uint32_t*>(std::malloc(Count(other.width_, other.height_) * sizeof(uint32_t))));
         if (!own_) throw std::bad_alloc();
         for (int y = 0; y < other.height_; ++y)
             std::memcpy(own_.get() + size_t(y) * size_t(other.width_), other.Row(y), size_t(other.width_) * sizeof(uint32_t));
         pixels_ = own_.get();
+        ForgetIndices();
     }
     region_ = nullptr;
     width_ = other.width_;
@@ -69,6 +109,11 @@ Surface& Surface::operator=(Surface&& other) noexcept {
     own_ = std::move(other.own_);
     region_ = std::exchange(other.region_, nullptr);
     pixels_ = std::exchange(other.pixels_, nullptr);
+    indices8_ = std::exchange(other.indices8_, nullptr);
+    indices16_ = std::exchange(other.indices16_, nullptr);
+    palette_ = std::exchange(other.palette_, {});
+    decoded_ = std::move(other.decoded_);
+    other.decoded_.reset();
     width_ = std::exchange(other.width_, 0);
     height_ = std::exchange(other.height_, 0);
     stride_ = std::exchange(other.stride_, 0);
@@ -81,7 +126,15 @@ void Surface::Clear() {
     own_.reset();
     region_ = nullptr;
     pixels_ = nullptr;
+    ForgetIndices();
     clip_ = {};
+}
+
+void Surface::ForgetIndices() {
+    indices8_ = nullptr;
+    indices16_ = nullptr;
+    palette_ = {};
+    decoded_.reset();
 }
 
 bool Surface::Resize(int width, int height, Colour fill) {
@@ -93,6 +146,7 @@ bool Surface::Resize(int width, int height, Colour fill) {
     const Colour pixel = fill == kNoColour ? kBlack : fill & kPixelMask;
     own_.reset();
     region_ = nullptr;
+    ForgetIndices();
     // Black is all zero bits: calloc hands out pages the system zeroes when first touched.
     if (n != 0) {
         own_.reset(static_cast<uint32_t*>(pixel == 0 ? std::calloc(n, sizeof(uint32_t))
@@ -113,14 +167,48 @@ bool Surface::Resize(int width, int height, Colour fill) {
 
 void Surface::TakeCopy() {
     const size_t n = Count(width_, height_);
-    own_.reset(static_cast<uint32_t*>(std::malloc(n * sizeof(uint32_t))));
-    if (!own_) throw std::bad_alloc();
-    std::memcpy(own_.get(), pixels_, n * sizeof(uint32_t));
+    std::unique_ptr<uint32_t[], Free> copy(static_cast<uint32_t*>(std::malloc(n * sizeof(uint32_t))));
+    if (!copy) throw std::bad_alloc();
+    for (int y = 0; y < height_; ++y) ReadRow(0, y, width_, copy.get() + size_t(y) * size_t(width_));
+    own_ = std::move(copy);
     pixels_ = own_.get();
+    ForgetIndices();
+}
+
+void Surface::Decode() const {
+    const size_t n = Count(width_, height_);
+    std::shared_ptr<uint32_t[]> pixels(new uint32_t[n]);
+    for (int y = 0; y < height_; ++y) ReadRow(0, y, width_, pixels.get() + size_t(y) * size_t(width_));
+    decoded_ = std::move(pixels);
+}
+
+void Surface::ReadRow(int x, int y, int count, uint32_t* out) const {
+    const size_t at = size_t(y) * size_t(stride_) + size_t(x);
+    if (indices8_ != nullptr) {
+        const uint8_t* from = indices8_ + at;
+        for (int i = 0; i < count; ++i) out[i] = palette_[from[i]];
+    } else if (indices16_ != nullptr) {
+        const uint16_t* from = indices16_ + at;
+        for (int i = 0; i < count; ++i) out[i] = palette_[from[i]];
+    } else {
+        std::memcpy(out, pixels_ + at, size_t(count) * sizeof(uint32_t));
+    }
 }
 
 bool operator==(const Surface& a, const Surface& b) {
     if (a.width_ != b.width_ || a.height_ != b.height_) return false;
+    if (a.indexed() || b.indexed()) {
+        if (a.indices8_ == b.indices8_ && a.indices16_ == b.indices16_ && a.palette_.data() == b.palette_.data())
+            return true;
+        // Row by row through the palettes, so neither makes its pixels for a comparison.
+        std::vector<uint32_t> rowA(size_t(a.width_)), rowB(size_t(a.width_));
+        for (int y = 0; y < a.height_; ++y) {
+            a.ReadRow(0, y, a.width_, rowA.data());
+            b.ReadRow(0, y, b.width_, rowB.data());
+            if (rowA != rowB) return false;
+        }
+        return true;
+    }
     if (a.pixels_ == b.pixels_ && a.stride_ == b.stride_) return true;
     for (int y = 0; y < a.height_; ++y)
         if (!std::equal(a.Row(y), a.Row(y) + a.width_, b.Row(y))) return false;
@@ -129,7 +217,10 @@ bool operator==(const Surface& a, const Surface& b) {
 
 Colour Surface::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return kInvalidColour;
-    return Row(y)[x];
+    const size_t at = size_t(y) * size_t(stride_) + size_t(x);
+    if (indices8_ != nullptr) return palette_[indices8_[at]];
+    if (indices16_ != nullptr) return palette_[indices16_[at]];
+    return pixels_[at];
 }
 
 bool Surface::SetPixel(int x, int y, Colour colour) {

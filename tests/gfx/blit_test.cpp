@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace harmovel::gfx {
 namespace {
@@ -283,6 +285,93 @@ TEST(Surface, CopiesOwnTheirPixelsAndResizingFillsAfresh) {
     EXPECT_TRUE(b.Resize(0, 7));
     EXPECT_TRUE(b.empty());
     EXPECT_TRUE(b.pixels().empty());
+}
+
+// The sheet of MakeSheet kept as indices into a palette of its colours, one byte or two a pixel,
+// with the indices and palette it reads where they lie.
+struct IndexedTwin {
+    std::vector<Colour> palette;
+    std::vector<uint8_t> bytes;
+    std::vector<uint16_t> pairs;
+    Surface Bytes() const { return Surface::Indexed(40, 20, bytes.data(), palette); }
+    Surface Pairs() const { return Surface::Indexed(40, 20, pairs.data(), palette); }
+};
+
+IndexedTwin IndexSheet(const Surface& sheet) {
+    IndexedTwin twin;
+    for (Colour p : sheet.pixels()) {
+        auto at = std::find(twin.palette.begin(), twin.palette.end(), p);
+        if (at == twin.palette.end()) at = twin.palette.insert(at, p);
+        twin.bytes.push_back(uint8_t(at - twin.palette.begin()));
+        twin.pairs.push_back(uint16_t(at - twin.palette.begin()));
+    }
+    return twin;
+}
+
+// Every copy from an indexed sheet, at every edge of sheet, target and clip, lands what the
+// same copy from the sheet's pixels lands, and reads the sheet in place: it still reads its
+// indices afterwards.
+TEST(IndexedSheet, CopiesLandWhatThePixelsWouldAndLeaveItIndexed) {
+    const Surface sheet = MakeSheet();
+    const IndexedTwin twin = IndexSheet(sheet);
+    for (const Surface& indexed : {twin.Bytes(), twin.Pairs()}) {
+        ASSERT_TRUE(indexed.indexed());
+        EXPECT_TRUE(indexed.viewing());
+        EXPECT_EQ(KeyColour(indexed), kKey);
+        EXPECT_EQ(indexed.GetPixel(39, 19), sheet.GetPixel(39, 19));
+        EXPECT_EQ(indexed.GetPixel(40, 0), kInvalidColour);
+        for (const KeyedCase& c : kKeyedCases) {
+            SCOPED_TRACE(c.name);
+            Surface fromPixels = MakeTarget(26, 24);
+            if (!c.clip.empty()) fromPixels.SetClip(c.clip);
+            for (auto copy : {CopyOpaque, CopyXor, CopyAnd}) {
+                Surface a = fromPixels, b = fromPixels;
+                EXPECT_EQ(copy(a, c.at, indexed, c.srcRect), copy(b, c.at, sheet, c.srcRect));
+                EXPECT_EQ(a, b);
+            }
+            Surface a = fromPixels, b = fromPixels;
+            EXPECT_EQ(CopyKeyed(a, c.at, indexed, c.srcRect, kKey), CopyKeyed(b, c.at, sheet, c.srcRect, kKey));
+            EXPECT_EQ(a, b);
+            Surface maskA, maskB;
+            EXPECT_EQ(MakeMask(indexed, c.srcRect, kKey, maskA), MakeMask(sheet, c.srcRect, kKey, maskB));
+            EXPECT_EQ(maskA, maskB);
+        }
+        EXPECT_TRUE(indexed == sheet);
+        EXPECT_TRUE(sheet == indexed);
+        EXPECT_TRUE(indexed.indexed()) << "copies and comparisons read the indices in place";
+    }
+    EXPECT_TRUE(twin.Bytes() == twin.Pairs());
+}
+
+// Read as rows of pixels, an indexed sheet makes them once and keeps reading its indices; a
+// copy of it shares them; its first write makes the pixels its own and leaves the indices as
+// they were.
+TEST(IndexedSheet, RowsAreMadeOnceAndAWriteTakesThePixels) {
+    const Surface sheet = MakeSheet();
+    const IndexedTwin twin = IndexSheet(sheet);
+    Surface indexed = twin.Pairs();
+    const Surface& reading = indexed;
+    const uint32_t* row = reading.Row(3);
+    EXPECT_TRUE(std::equal(row, row + 40, sheet.Row(3)));
+    EXPECT_EQ(reading.Row(3), row) << "made once";
+    EXPECT_TRUE(indexed.indexed());
+    const Surface copy = indexed;
+    EXPECT_TRUE(copy.indexed());
+    EXPECT_EQ(copy.Row(3), row);
+    EXPECT_TRUE(indexed.SetPixel(1, 1, 0x010101));
+    EXPECT_FALSE(indexed.indexed());
+    EXPECT_FALSE(indexed.viewing());
+    EXPECT_EQ(indexed.GetPixel(1, 1), 0x010101u);
+    EXPECT_EQ(indexed.GetPixel(2, 1), sheet.GetPixel(2, 1));
+    EXPECT_TRUE(copy == sheet) << "the copy still reads the indices";
+    Surface self = twin.Bytes();
+    CopyOpaque(self, {3, 0}, self, {0, 0, 30, 20});
+    Surface viaPixels = sheet;
+    CopyOpaque(viaPixels, {3, 0}, sheet, {0, 0, 30, 20});
+    EXPECT_EQ(self, viaPixels) << "a copy within an indexed sheet";
+    EXPECT_TRUE(Surface::Indexed(-1, 20, twin.bytes.data(), twin.palette).empty());
+    EXPECT_TRUE(Surface::Indexed(40, 20, static_cast<const uint8_t*>(nullptr), twin.palette).empty());
+    EXPECT_TRUE(Surface::Indexed(40, 20, twin.pairs.data(), {}).empty());
 }
 
 // A region draws into its target where it lies, in its own coordinates, cut to the target;
