@@ -410,10 +410,59 @@ TEST(Surface, ARegionDrawsIntoItsTargetInItsOwnCoordinates) {
     EXPECT_TRUE(copy.SetPixel(3, 2, 0xABCDEF));
     EXPECT_EQ(target.GetPixel(5, 3), 0x00FF00u);
     EXPECT_FALSE(copy == region);
-    // A corner off the target, or nothing of it on the target: no region.
+    // A left edge off the target, or nothing of it on the target: no region.
     EXPECT_TRUE(Surface::Region(target, {-1, 0, 3, 3}).empty());
     EXPECT_TRUE(Surface::Region(target, {6, 0, 9, 3}).empty());
     EXPECT_TRUE(Surface::Region(target, {2, 2, 2, 4}).empty());
+}
+
+// A band of rows of a larger picture, drawn in the picture's coordinates: a region whose area
+// begins above its target holds the target's rows only, from the row that lies on the target's
+// top, and draws, copies and reads nothing above or below them; regions of it nest so.
+TEST(Surface, ARegionCutAtItsTopHoldsTheRowsOnItsTarget) {
+    uint32_t rows[4 * 6];
+    std::fill(std::begin(rows), std::end(rows), 0x111111u);
+    Surface band = Surface::Rows(rows, 6, 4);
+    ASSERT_EQ(band.bounds(), (Rect{0, 0, 6, 4}));
+    EXPECT_TRUE(band.region());
+    // The picture is 6 x 20; the band holds its rows 8 to 11.
+    Surface picture = Surface::Region(band, {0, -8, 6, 12});
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(picture.bounds(), (Rect{0, 8, 6, 12}));
+    EXPECT_EQ(picture.clip(), picture.bounds());
+    EXPECT_TRUE(FillRect(picture, {0, 0, 6, 20}, 0x222222));
+    for (uint32_t p : rows) EXPECT_EQ(p, 0x222222u);
+    EXPECT_FALSE(picture.SetPixel(0, 7, 0x333333)) << "above the rows held";
+    EXPECT_FALSE(picture.SetPixel(0, 12, 0x333333)) << "below them";
+    EXPECT_TRUE(picture.SetPixel(5, 11, 0x333333));
+    EXPECT_EQ(rows[3 * 6 + 5], 0x333333u);
+    EXPECT_EQ(picture.GetPixel(5, 11), 0x333333u);
+    EXPECT_EQ(picture.GetPixel(0, 7), kInvalidColour);
+    // A page of the picture at (1, 5): its rows 3 to 6 lie in the band.
+    Surface page = Surface::Region(picture, {1, 5, 5, 15});
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.bounds(), (Rect{0, 3, 4, 7}));
+    const Surface sheet(4, 10, 0x444444);
+    EXPECT_TRUE(CopyOpaque(page, {0, 0}, sheet, sheet.bounds()));
+    EXPECT_EQ(rows[0], 0x222222u);
+    EXPECT_EQ(rows[1], 0x444444u);
+    EXPECT_EQ(rows[3 * 6 + 4], 0x444444u);
+    EXPECT_EQ(rows[3 * 6 + 5], 0x333333u);
+    // Copies from it read the rows held; a copy of it keeps them where they are.
+    Surface target(6, 20, 0x555555);
+    EXPECT_TRUE(CopyOpaque(target, {0, 0}, picture, {0, 0, 6, 20}));
+    EXPECT_EQ(target.GetPixel(0, 7), 0x555555u);
+    EXPECT_EQ(target.GetPixel(1, 8), 0x444444u);
+    EXPECT_EQ(target.GetPixel(0, 12), 0x555555u);
+    const Surface copy = picture;
+    EXPECT_FALSE(copy.region());
+    EXPECT_EQ(copy.bounds(), picture.bounds());
+    EXPECT_TRUE(copy == picture);
+    // A left edge off the target, or an area below it: nothing.
+    EXPECT_TRUE(Surface::Region(band, {-1, -8, 6, 12}).empty());
+    EXPECT_TRUE(Surface::Region(band, {0, 4, 6, 12}).empty());
+    EXPECT_TRUE(Surface::Rows(nullptr, 6, 4).empty());
+    EXPECT_TRUE(Surface::Rows(rows, 0, 4).empty());
 }
 
 TEST(Geometry, SubtractLeavesWhatLiesOutsideTheHole) {
