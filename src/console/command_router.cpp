@@ -78,6 +78,9 @@ void CCommandRouter::UpdateFileCommands() {
     for (int command : {resources::cmd::kSave, resources::cmd::kSaveAs, resources::cmd::kExportReport})
         host_.EnableMenuCommand(command, line_.link().hasOrgan());
     host_.EnableMenuCommand(resources::cmd::kLibrary, library_.available());
+    host_.EnableMenuCommand(resources::cmd::kCompareWithSnapshot, library_.available());
+    // While linked the window shows the organ as it is now.
+    host_.EnableMenuCommand(resources::cmd::kCompareWithOrgan, !line_.link().linked());
     host_.EnableMenuCommand(resources::cmd::kEndComparison, comparison_.active());
 }
 
@@ -135,6 +138,11 @@ void CCommandRouter::OnCommand(int command) {
         case c::kExport: files_.Export(); return;
         case c::kExportReport: report_.Export(); return;
         case c::kLibrary: library_.Show(); return;
+        case c::kCompareWithSnapshot: library_.ShowSnapshotsToCompare(); return;
+        case c::kCompareWithOrgan:
+            comparison_.CompareWithOrgan();
+            UpdateFileCommands();
+            return;
         case c::kCompareWith:
             comparison_.CompareWithFile();
             UpdateFileCommands();

@@ -38,7 +38,8 @@ public:
     // Tools, Link to Organ, so that the user can end the attempt whatever the organ does.
     void ApplyInputState(bool aboutShown, bool attempting);
     // Save, Save As and the voicing report need an organ model; End Comparison a comparison;
-    // Library... the platform's window.
+    // Library... and Compare With, A Library Snapshot... the platform's window; Compare With,
+    // The Organ Now a window that is not linked.
     void UpdateFileCommands();
 
     // Help, Organ Info: shows the organ's description; OK applies the notepad and the IDs as

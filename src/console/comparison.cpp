@@ -2,6 +2,8 @@
 
 #include "comm/edit_session.h"
 #include "console/file_commands.h"
+#include "console/organ_reader.h"
+#include "model/format.h"
 #include "console/parameter_tags.h"
 #include "model/diff_edits.h"
 #include "toolkit/note_graph.h"
@@ -13,19 +15,37 @@ namespace harmovel {
 
 CComparison::CComparison(platform::Host& host, const COrganLink& link, CEditSession& session,
                          const FileWindow& window, CStopsMapPage& stops, CParamEditPage& paramEdit,
-                         CMainPage& main)
+                         CMainPage& main, COrganReader& reader)
     : host_(host),
       link_(link),
       session_(session),
       window_(window),
       stops_(stops),
       paramEdit_(paramEdit),
-      main_(main) {
+      main_(main),
+      reader_(reader) {
     session_.AddObserver(*this);
 }
 
 void CComparison::CompareWithFile() {
     if (auto path = host_.OpenFileDialog(ConfigFileDialog())) Start(*path);
+}
+
+bool CComparison::CompareWithOrgan() {
+    if (link_.linked()) {
+        host_.ShowMessage(platform::MessageKind::kNotice, kShowsTheOrganNow);
+        return false;
+    }
+    if (!link_.organ()) {
+        host_.ShowMessage(platform::MessageKind::kNotice, kNothingToCompare);
+        return false;
+    }
+    COrganReader::Result read = reader_.Read();
+    if (!read.config) {
+        host_.ShowMessage(platform::MessageKind::kNotice, FormatText(kOrganNotReadFormat, read.why.c_str()));
+        return false;
+    }
+    return StartWith(std::move(*read.config), kOrganNowLabel);
 }
 
 bool CComparison::Start(const std::string& path) {
@@ -52,6 +72,13 @@ bool CComparison::StartWith(files::ConfigurationFile other, std::string label) {
     other_ = std::move(other);
     label_ = std::move(label);
     Refresh();
+    // What the marks will show, said at once: a comparison that finds nothing marks nothing.
+    const size_t stops = diff_.voices.size(), more = diff_.setup.size() + diff_.organ.size();
+    const std::string found = diff_.equal()        ? std::string(kNothingDiffers)
+                              : more > 0           ? FormatText(kStopsAndMoreDifferFormat, stops, more)
+                              : stops == 1         ? std::string(kOneStopDiffers)
+                                                   : FormatText(kStopsDifferFormat, stops);
+    main_.SetStatus(kStartedCaption, found);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A comparison of the window's configuration (A: the organ or the file it shows) with another
-// (B: a configuration file), while it is on. It keeps B and the differences, and shows them: the
+// (B: a configuration file, a snapshot of the organ library, or the organ as it is now), while
+// it is on. It keeps B and the differences, and shows them: the
 // Stops MAP marks each stop whose voice differs. It changes nothing until the user takes a value,
 // which is then an edit like any other. The differences are taken again whenever A changes.
 #include <optional>
@@ -19,18 +20,37 @@ class CMainPage;
 class CParamEditPage;
 class CStopsMapPage;
 class FileWindow;
+class COrganReader;
 
 class CComparison : public EditObserver {
   public:
     // Shown when the comparison cannot start: there is nothing in the window to compare.
     static constexpr char kNothingToCompare[] =
         "There is no configuration to compare with: link to the organ or open a file first. ";
+    // What the organ read as it is now is called where the comparison names it.
+    static constexpr char kOrganNowLabel[] = "the organ now";
+    static constexpr char kShowsTheOrganNow[] =
+        "The window is linked: it shows the organ as it is now. \n"
+        "Compare it with a file or a library snapshot, or switch LINK off to compare a file with the organ. ";
+    static constexpr char kOrganNotReadFormat[] = "The organ could not be read: %s. \nNothing was compared. ";
+    // The status line once a comparison starts: how much differs.
+    static constexpr char kStartedCaption[] = "Compare With";
+    static constexpr char kNothingDiffers[] = "nothing differs";
+    static constexpr char kOneStopDiffers[] = "1 stop differs";
+    static constexpr char kStopsDifferFormat[] = "%zu stops differ";
+    static constexpr char kStopsAndMoreDifferFormat[] = "%zu stops, %zu more";
 
+    // `reader` reads the organ on the line while the window shows a file.
     CComparison(platform::Host& host, const COrganLink& link, CEditSession& session, const FileWindow& window,
-                CStopsMapPage& stops, CParamEditPage& paramEdit, CMainPage& main);
+                CStopsMapPage& stops, CParamEditPage& paramEdit, CMainPage& main, COrganReader& reader);
 
-    // File, Compare With...: asks for the file and compares (see Start).
+    // File, Compare With, A File...: asks for the file and compares (see Start).
     void CompareWithFile();
+    // File, Compare With, The Organ Now: while the window shows a file, reads the whole organ
+    // on the configured port (the window's configuration stays) and compares with what it
+    // read. A read that fails or is cancelled is told and changes nothing; while linked the
+    // window shows the organ now already, which is told. False when it did not start.
+    bool CompareWithOrgan();
     // Reads `path` as Open does (a refused file is told and nothing changes) and compares the
     // window's configuration with it. False when it did not start.
     bool Start(const std::string& path);
@@ -59,7 +79,8 @@ class CComparison : public EditObserver {
     bool TakeOtherValue(VoiceField field);
 
     const ConfigDiff& diff() const { return diff_; }
-    // What B is, as the user knows it: the file's name without its folder and extension.
+    // What B is, as the user knows it: the file's name without its folder and extension, the
+    // snapshot's organ and time, or kOrganNowLabel.
     const std::string& label() const { return label_; }
     const files::ConfigurationFile* other() const { return other_ ? &*other_ : nullptr; }
 
@@ -79,6 +100,7 @@ class CComparison : public EditObserver {
     CStopsMapPage& stops_;
     CParamEditPage& paramEdit_;
     CMainPage& main_;
+    COrganReader& reader_;
     std::optional<files::ConfigurationFile> other_;
     std::string label_;
     ConfigDiff diff_;

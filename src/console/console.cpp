@@ -68,7 +68,8 @@ CConsole::CConsole(platform::Host& host, platform::SerialDeviceProvider& ports, 
       snapshots_(host_, link_, session_, *this),
       fileCommands_(host_, link_, engine_, transferDialogs_, maintenance_, *this, workFile_, questions, snapshots_),
       reportCommand_(host_, link_, port_, fileCommands_, *this),
-      comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_, *mainPage_),
+      organReader_(host_, dialogs_, line_, snapshots_),
+      comparison_(host_, link_, session_, *this, *stopsMap_, paramEdit_, *mainPage_, organReader_),
       libraryBrowser_(host_, link_, snapshots_, fileCommands_),
       commands_(host_, dialogs_, stack_, line_, session_, editCommands_, fileCommands_, reportCommand_, libraryBrowser_,
                 maintenance_, comparison_, audition_, midiMonitor_),
@@ -288,6 +289,7 @@ void CConsole::LinkSwitched(bool on) {
             mainPage_->ClearHeader();
         }
         RepaintMain();
+        commands_.UpdateFileCommands();
     }
     StatusText(CMainPage::kTagLink);
 }

@@ -17,6 +17,7 @@
 #include "console/audition.h"
 #include "console/command_router.h"
 #include "console/comparison.h"
+#include "console/organ_reader.h"
 #include "console/edit_commands.h"
 #include "console/file_commands.h"
 #include "console/library_browser.h"
@@ -297,6 +298,7 @@ private:
     CFileCommands fileCommands_;
     CMidiMonitor midiMonitor_{link_};
     CReportCommand reportCommand_;
+    COrganReader organReader_;
     CComparison comparison_;
     CLibraryBrowser libraryBrowser_;
     CCommandRouter commands_;

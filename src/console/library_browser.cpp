@@ -1,5 +1,6 @@
 #include "console/library_browser.h"
 
+#include "console/comparison.h"
 #include "console/file_commands.h"
 #include "console/snapshot_keeper.h"
 #include "files/file_names.h"
@@ -42,24 +43,57 @@ std::string CLibraryBrowser::SnapshotName(const library::SnapshotInfo& snapshot)
     return library::TimeText(snapshot.taken);
 }
 
+library::Library* CLibraryBrowser::ReadableLibrary() {
+    library::Library* lib = keeper_.Library();
+    if (lib && lib->readable()) return lib;
+    const std::string why = lib ? lib->unwritableReason() : std::string();
+    host_.ShowMessage(Box::kNotice, FormatText(kNoLibrary, why.c_str()));
+    return nullptr;
+}
+
 void CLibraryBrowser::Show() {
     if (!maker_) return;
-    library::Library* lib = keeper_.Library();
-    if (!lib || !lib->readable()) {
-        const std::string why = lib ? lib->unwritableReason() : std::string();
-        host_.ShowMessage(Box::kNotice, FormatText(kNoLibrary, why.c_str()));
+    library::Library* lib = ReadableLibrary();
+    if (!lib) return;
+    // The linked organ is the one chosen when the window opens.
+    std::optional<int64_t> linked;
+    if (const OrganModel* organ = link_.organ(); organ && link_.linked()) linked = lib->FindOrgan(organ->info);
+    ShowWith(*lib, linked);
+}
+
+void CLibraryBrowser::ShowSnapshotsToCompare() {
+    if (!maker_) return;
+    const OrganModel* organ = link_.organ();
+    if (!organ) {
+        host_.ShowMessage(Box::kNotice, CComparison::kNothingToCompare);
         return;
     }
+    library::Library* lib = ReadableLibrary();
+    if (!lib) return;
+    const std::optional<int64_t> id = lib->FindOrgan(organ->info);
+    if (!id || lib->Log(*id).empty()) {
+        host_.ShowMessage(Box::kNotice, FormatText(kNoSnapshotOfFormat, ShownOrganText(*organ).c_str()));
+        return;
+    }
+    ShowWith(*lib, id);
+}
+
+void CLibraryBrowser::ShowWith(library::Library& lib, std::optional<int64_t> organId) {
     if (!window_) window_ = maker_->MakeLibraryWindow(*this);
-    organs_ = lib->Organs();
-    // The linked organ is the one chosen when the window opens.
+    organs_ = lib.Organs();
     int chosen = organs_.empty() ? -1 : 0;
-    if (const OrganModel* organ = link_.organ(); organ && link_.linked())
-        if (const std::optional<int64_t> id = lib->FindOrgan(organ->info))
-            for (size_t k = 0; k < organs_.size(); ++k)
-                if (organs_[k].id == *id) chosen = static_cast<int>(k);
+    if (organId)
+        for (size_t k = 0; k < organs_.size(); ++k)
+            if (organs_[k].id == *organId) chosen = static_cast<int>(k);
     FillOrgans(chosen);
     window_->ShowAndRaise(kTitle);
+}
+
+std::string CLibraryBrowser::ShownOrganText(const OrganModel& organ) const {
+    std::string text = FieldText(organ.info.model);
+    if (organ.info.version[0]) text += " " + FieldText(organ.info.version);
+    if (link_.linked() && !link_.lineName().empty()) text = OrganOnLineText(text, link_.lineName());
+    return text;
 }
 
 void CLibraryBrowser::FillOrgans(int chosen) {
@@ -140,9 +174,7 @@ void CLibraryBrowser::ActionChosen(LibraryAction action) {
         case LibraryAction::kRestore: {
             const OrganModel* organ = link_.organ();
             if (!organ) return;
-            std::string now = FieldText(organ->info.model);
-            if (organ->info.version[0]) now += " " + FieldText(organ->info.version);
-            if (!link_.lineName().empty()) now = OrganOnLineText(now, link_.lineName());
+            const std::string now = ShownOrganText(*organ);
             if (host_.ShowMessage(Box::kQuestion, FormatText(kAskRestoreFormat, OrganName(organs_[organ_]).c_str(),
                                                              library::TimeText(snapshot.taken).c_str(), now.c_str())) !=
                 platform::MessageAnswer::kYes)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ class CLibraryBrowser : public platform::LibraryWindowEvents {
         "Restore the snapshot of %s taken %s to the organ %s? \nIts configuration will be replaced. ";
     static constexpr char kAskLabel[] = "Label of the snapshot:";
     static constexpr char kExported[] = "The snapshot was exported as %s.";
+    // File, Compare With, A Library Snapshot... for an organ the library has kept no snapshot of.
+    static constexpr char kNoSnapshotOfFormat[] =
+        "The organ library has no snapshot of this organ (%s) to compare with. \n"
+        "Snapshots are kept at each link and each save.";
     // A compared configuration: what the current one is compared with ("St Mary 2026-11-03").
     using Compare = std::function<void(const files::ConfigurationFile& other, const std::string& name)>;
 
@@ -43,6 +48,10 @@ class CLibraryBrowser : public platform::LibraryWindowEvents {
 
     // File, Library...: opens (or raises) the window with the linked organ chosen.
     void Show();
+    // File, Compare With, A Library Snapshot...: the window with the organ the console shows
+    // (linked, or from a file) chosen and its newest snapshot, for its Compare; where the
+    // library cannot be read or has no snapshot of that organ, a notice says so instead.
+    void ShowSnapshotsToCompare();
 
     // platform::LibraryWindowEvents
     void OrganChosen(int row) override;
@@ -54,6 +63,13 @@ class CLibraryBrowser : public platform::LibraryWindowEvents {
     const std::vector<library::SnapshotInfo>& snapshots() const { return snapshots_; }
 
   private:
+    // The library when it can be read; otherwise the user is told why and nothing is returned.
+    library::Library* ReadableLibrary();
+    // Opens (or raises) the window with this organ of the library chosen (the first without one).
+    void ShowWith(library::Library& lib, std::optional<int64_t> organId);
+    // The console's organ as the questions name it: model and version, and the line where it
+    // is no real organ.
+    std::string ShownOrganText(const OrganModel& organ) const;
     void FillOrgans(int chosen);
     void FillSnapshots(int chosen);
     void UpdateActions();

@@ -19,7 +19,7 @@ CLinkController::CLinkController(platform::Host& host, platform::SerialDevicePro
       link_([this](const uint8_t* p, size_t n) { return port_.Write(p, n); }) {
     link_.SetRequester(*this, host_, kLinkTimeoutMs);
     ReadSettings();
-    port_.SetNotify([this](size_t) { link_.OnSerialData(port_); });
+    port_.SetNotify([this](size_t) { (borrower_ ? *borrower_ : link_).OnSerialData(port_); });
 }
 
 CLinkController::~CLinkController() {

@@ -47,6 +47,9 @@ public:
     CLinkController& operator=(const CLinkController&) = delete;
 
     COrganLink& link() { return link_; }
+    // While the line is lent, what the port reads goes to `borrower` instead of the window's
+    // link (a read of the organ beside it); null gives it back.
+    void LendLine(COrganLink* borrower) { borrower_ = borrower; }
     const COrganLink& link() const { return link_; }
     CSerialPort& port() { return port_; }
     const ConsoleSettings& settings() const { return settings_; }
@@ -87,6 +90,7 @@ private:
     LinkWindow& window_;
     CSerialPort port_;
     COrganLink link_;
+    COrganLink* borrower_ = nullptr;
     ConsoleSettings settings_;
     ConsoleSettings stored_;        // as read, written back unless changed on purpose
     bool demoRun_ = false;   // the port (and, for the demo, the automatic link) are this run's only

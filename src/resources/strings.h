@@ -43,7 +43,10 @@ inline constexpr int kDownloadAll = 32903;
 inline constexpr int kDownloadSetup = 32904;
 inline constexpr int kDownloadMemory = 32905;
 inline constexpr int kUpdateFirmware = 32906;
+// File, Compare With: a file, a snapshot of the organ library, the organ as it is now.
 inline constexpr int kCompareWith = 32907;
+inline constexpr int kCompareWithSnapshot = 32912;
+inline constexpr int kCompareWithOrgan = 32913;
 inline constexpr int kEndComparison = 32908;
 inline constexpr int kAbout = 57664;
 inline constexpr int kOrganInfo = 32818;

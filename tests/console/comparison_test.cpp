@@ -1,10 +1,13 @@
-// File, Compare With... and View, End Comparison through the window: the Stops MAP marks the
-// stops whose voice differs from the file, and nothing is sent to the organ.
+// File, Compare With (a file, the organ now) and View, End Comparison through the window: the
+// Stops MAP marks the stops whose voice differs, and nothing is sent to the organ.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
+#include "comm/serial_port.h"
 #include "console/comparison.h"
+#include "console/organ_reader.h"
 #include "file_rig.h"
 #include "model/format.h"
 #include "resources/context_menus.h"
@@ -59,6 +62,8 @@ TEST(ConsoleComparison, TheStopsThatDifferAreMarkedUntilTheComparisonEnds) {
     ASSERT_TRUE(rig.link().linked());
     ASSERT_NE(rig.MenuItemOf(cmd::kEndComparison), nullptr);
     EXPECT_FALSE(rig.MenuItemOf(cmd::kEndComparison)->enabled);
+    ASSERT_NE(rig.MenuItemOf(cmd::kCompareWithSnapshot), nullptr);
+    EXPECT_FALSE(rig.MenuItemOf(cmd::kCompareWithSnapshot)->enabled) << "no library window to choose in";
     const Differences d = EditedFile(rig);
     rig.Sent();
 
@@ -67,6 +72,9 @@ TEST(ConsoleComparison, TheStopsThatDifferAreMarkedUntilTheComparisonEnds) {
     ASSERT_TRUE(rig.c().comparison().active());
     EXPECT_EQ(rig.c().comparison().label(), "St Mary 2026-11-03");
     EXPECT_EQ(MarkedStops(rig), d.stops);
+    // The status line says at once how much differs.
+    EXPECT_EQ(rig.main().StatusCaption().GetText(), CComparison::kStartedCaption);
+    EXPECT_EQ(rig.main().StatusValue().GetText(), FormatText(CComparison::kStopsDifferFormat, d.stops.size()));
     EXPECT_TRUE(rig.MenuItemOf(cmd::kEndComparison)->enabled);
     EXPECT_TRUE(rig.Sent().empty()) << "a comparison sends nothing";
 
@@ -277,6 +285,136 @@ TEST(ConsoleComparison, WithoutAConfigurationOrWithABadFileNothingStarts) {
     EXPECT_FALSE(rig.c().comparison().active());
     EXPECT_NE(rig.host.messages.back().text, CComparison::kNothingToCompare);
     EXPECT_FALSE(rig.host.messages.back().text.empty());
+}
+
+// The window shows the file at `path` without the organ: the Link switch off, then File, Open.
+void ShowOffline(FileRig& rig, const std::string& path) {
+    rig.main().LinkSwitch().SetValue(0);
+    rig.host.ScriptFile(path);
+    rig.Command(cmd::kOpen);
+    ASSERT_TRUE(rig.link().modelFromFile());
+    ASSERT_FALSE(rig.link().linked());
+}
+
+// The configuration the window shows, as Save would write it.
+files::Bytes ShownBytes(FileRig& rig) { return files::SerializeConfiguration(rig.Current()); }
+
+TEST(ConsoleComparison, TheOrganNowIsReadBesideTheFileShownAndItsDifferencesMarked) {
+    FileRig rig;
+    rig.Link();
+    const Differences d = EditedFile(rig);
+    ASSERT_NE(rig.MenuItemOf(cmd::kCompareWithOrgan), nullptr);
+    EXPECT_FALSE(rig.MenuItemOf(cmd::kCompareWithOrgan)->enabled) << "linked, the window shows the organ now";
+    rig.Command(cmd::kCompareWithOrgan);
+    EXPECT_FALSE(rig.c().comparison().active());
+    EXPECT_EQ(rig.host.messages.back().text, CComparison::kShowsTheOrganNow);
+
+    ShowOffline(rig, d.path);
+    EXPECT_TRUE(rig.MenuItemOf(cmd::kCompareWithOrgan)->enabled);
+    const files::Bytes shown = ShownBytes(rig);
+    const size_t boxes = rig.host.messages.size();
+    // The organ's reports come a few bytes a round, as over the line, so the bar moves.
+    rig.ports.device.setChunkSize(64);
+    rig.host.modalPump = [&rig] {
+        rig.dialogs.ServeUser();
+        rig.organ().tick(rig.host.Now());
+        rig.ports.device.pumpOnce();
+    };
+    rig.Command(cmd::kCompareWithOrgan);
+    ASSERT_TRUE(rig.c().comparison().active());
+    EXPECT_EQ(rig.host.messages.size(), boxes) << rig.host.messages.back().text;
+    EXPECT_EQ(rig.c().comparison().label(), CComparison::kOrganNowLabel);
+    EXPECT_EQ(MarkedStops(rig), d.stops);
+    EXPECT_EQ(rig.main().StatusValue().GetText(), FormatText(CComparison::kStopsDifferFormat, d.stops.size()));
+    // Read with its progress shown; the window still shows the file, unlinked.
+    EXPECT_EQ(rig.dialogs.progressShows, 1);
+    EXPECT_EQ(rig.dialogs.progressCloses, 1);
+    ASSERT_FALSE(rig.dialogs.progressTitles.empty());
+    EXPECT_EQ(rig.dialogs.progressTitles.front(), COrganReader::kTitle);
+    ASSERT_FALSE(rig.dialogs.progressPositions.empty());
+    EXPECT_GT(rig.dialogs.progressPositions.back(), rig.dialogs.progressPositions.front());
+    EXPECT_TRUE(rig.link().modelFromFile());
+    EXPECT_FALSE(rig.link().linked());
+    EXPECT_EQ(ShownBytes(rig), shown);
+    EXPECT_TRUE(rig.MenuItemOf(cmd::kEndComparison)->enabled);
+
+    // The status line of a knob that differs names the organ; taking the stop's differences is
+    // one edit of the file's model, and an undo takes it back.
+    int volumeStop = -1;
+    for (const VoiceDiff& v : rig.c().comparison().diff().voices)
+        for (const FieldDiff& f : v.fields)
+            if (f.parameter == kVolume && v.stopA) volumeStop = *v.stopA;
+    ASSERT_GE(volumeStop, 0);
+    CStopsMapPage& map = rig.c().stopsMapPage();
+    rig.c().SelectStopIndex(map.IndexOfStopTab(map.FindStopTab(volumeStop)));
+    ASSERT_EQ(rig.link().selectedVoice()->stopNumber, volumeStop);
+    const uint8_t fileVolume = rig.link().selectedVoice()->volume;
+    const std::optional<int> organVolume = rig.c().comparison().OtherValue(kVolume);
+    ASSERT_TRUE(organVolume.has_value());
+    rig.c().StatusText(VoiceFieldTag(kVolume));
+    const std::string value = rig.main().StatusValue().GetText();
+    EXPECT_EQ(value.substr(value.size() - std::string(" in the organ now").size()), " in the organ now") << value;
+    ASSERT_TRUE(rig.c().comparison().TakeStopDifferences(volumeStop));
+    EXPECT_EQ(rig.link().selectedVoice()->volume, *organVolume);
+    EXPECT_EQ(MarkedStops(rig).count(volumeStop), 0u);
+    rig.Command(cmd::kUndo);
+    EXPECT_EQ(rig.link().selectedVoice()->volume, fileVolume);
+    EXPECT_EQ(MarkedStops(rig), d.stops);
+    rig.Command(cmd::kEndComparison);
+    EXPECT_TRUE(MarkedStops(rig).empty());
+}
+
+// A read of the organ that fails or that the user cancels says why and leaves the window as it
+// was, a comparison that was on included; the line is the window's again afterwards.
+TEST(ConsoleComparison, AReadOfTheOrganThatFailsOrIsCancelledChangesNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(FileRig&)> arrange, mend;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"a silent organ", [](FileRig& r) { r.organ().faults().silent = true; },
+         [](FileRig& r) { r.organ().faults().silent = false; }, COrganReader::kNoAnswer},
+        {"an organ that answers all but who it is", [](FileRig& r) { r.organ().faults().ignoreIdentity = true; },
+         [](FileRig& r) { r.organ().faults().ignoreIdentity = false; }, COrganReader::kNoAnswer},
+        {"an organ that stops after its code", [](FileRig& r) { r.organ().faults().stallAfterOrganCode = true; },
+         [](FileRig& r) { r.organ().faults().stallAfterOrganCode = false; }, COrganReader::kStoppedAnswering},
+        {"the user closes the box", [](FileRig& r) { r.dialogs.closeProgressAtUpdate = 0; },
+         [](FileRig& r) { r.dialogs.closeProgressAtUpdate = -1; }, COrganReader::kCancelled},
+        {"the line hangs up", [](FileRig& r) { r.ports.device.hangUp(); }, [](FileRig&) {}, kPortDisconnectedText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileRig rig;
+        rig.Link();
+        const std::string original = rig.folder / "original.kyl";
+        ASSERT_TRUE(files::SaveConfigurationFile(original, rig.Current()));
+        const Differences d = EditedFile(rig);
+        ShowOffline(rig, d.path);
+        ASSERT_TRUE(rig.c().comparison().Start(original));
+        const files::Bytes shown = ShownBytes(rig);
+
+        c.arrange(rig);
+        rig.Command(cmd::kCompareWithOrgan);
+        ASSERT_FALSE(rig.host.messages.empty());
+        EXPECT_EQ(rig.host.messages.back().text, FormatText(CComparison::kOrganNotReadFormat, c.why.c_str()));
+        EXPECT_TRUE(rig.c().comparison().active());
+        EXPECT_EQ(rig.c().comparison().label(), "original");
+        EXPECT_EQ(MarkedStops(rig), d.stops);
+        EXPECT_EQ(ShownBytes(rig), shown);
+        EXPECT_TRUE(rig.link().modelFromFile());
+        EXPECT_FALSE(rig.link().linked());
+        EXPECT_EQ(rig.dialogs.shownProgress, nullptr) << "no box is left open";
+
+        // Once the fault is gone the organ reads, and the line links again as ever.
+        c.mend(rig);
+        rig.Command(cmd::kCompareWithOrgan);
+        EXPECT_EQ(rig.c().comparison().label(), CComparison::kOrganNowLabel);
+        EXPECT_EQ(MarkedStops(rig), d.stops);
+        rig.Link();
+        EXPECT_TRUE(rig.link().linked());
+        EXPECT_FALSE(rig.link().modelFromFile());
+    }
 }
 
 }  // namespace

@@ -83,11 +83,13 @@ struct FileRig : Rig {
     COrganLink& link() { return console->link(); }
     OrganModel* model() { return console->link().organ(); }
     void Command(int id) { console->OnCommand(id); }
-    // The menu bar's item for a command, as the platform shows it.
-    const platform::MenuItem* MenuItemOf(int command) const {
-        for (const auto& top : host.menuBar.items)
-            for (const auto& item : top.items)
-                if (item.kind == platform::MenuItem::Kind::kCommand && item.command == command) return &item;
+    // The menu bar's item for a command, as the platform shows it (submenus searched).
+    const platform::MenuItem* MenuItemOf(int command) const { return ItemIn(host.menuBar.items, command); }
+    static const platform::MenuItem* ItemIn(const std::vector<platform::MenuItem>& items, int command) {
+        for (const auto& item : items) {
+            if (item.kind == platform::MenuItem::Kind::kCommand && item.command == command) return &item;
+            if (const platform::MenuItem* inner = ItemIn(item.items, command)) return inner;
+        }
         return nullptr;
     }
     std::vector<std::string> MessageTexts() const {

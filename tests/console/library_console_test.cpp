@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <optional>
 
+#include "console/comparison.h"
 #include "console/console.h"
+#include "console/parameter_tags.h"
 #include "files/config_file.h"
 #include "files/organ_fixture.h"  // TempFolder
 #include "library/library.h"
@@ -16,6 +19,8 @@
 #include "resources/strings.h"
 #include "support/console_rig.h"
 #include "views/main_page.h"
+#include "views/param_edit_page.h"
+#include "views/stops_map_page.h"
 
 namespace harmovel::test {
 namespace {
@@ -34,6 +39,7 @@ size_t Snapshots() {
 // Each test has a library of its own, also when the tests run in one program.
 class ConsoleLibrary : public ::testing::Test {
   protected:
+    const std::string& folder() const { return folder_.path(); }
     void SetUp() override {
         const char* before = std::getenv("HARMOVEL_LIBRARY");
         saved_ = before ? before : "";
@@ -184,11 +190,112 @@ TEST_F(ConsoleLibrary, TheWindowOpensOnTheLinkedOrganAndLabelsAndAsksBeforeARest
     EXPECT_EQ(rig.console->comparison().label().rfind(FieldText(organ.info.model), 0), 0u)
         << rig.console->comparison().label();
     EXPECT_TRUE(rig.console->comparison().diff().equal()) << "the snapshot is the organ as linked";
+    EXPECT_EQ(rig.main().StatusValue().GetText(), CComparison::kNothingDiffers);
 
     // Choosing the other organ lists its snapshots.
     rig.console->libraryBrowser().OrganChosen(0);
     EXPECT_EQ(w.snapshots.rows.size(), 1u);
     EXPECT_EQ(w.snapshots.rows[0][1], "imported file");
+}
+
+// File, Compare With, A Library Snapshot...: the library window opens on the organ the window
+// shows with its newest snapshot chosen, and its Compare compares with that snapshot, which the
+// marks and the status line name.
+TEST_F(ConsoleLibrary, ASnapshotOfTheOrganShownIsOfferedForTheComparisonAndNamed) {
+    Rig rig;
+    FakeMaker maker;
+    rig.console->SetLibraryWindowMaker(&maker);
+    rig.Link();
+    ASSERT_TRUE(rig.console->link().linked());
+    // Another organ, seen later, comes first in the list.
+    const OrganModel& organ = *rig.console->link().organ();
+    files::ConfigurationFile other = files::ConfigurationOf(organ, GetModelLayout(organ.info.layoutIndex).options, {});
+    other.info.machineId = static_cast<uint8_t>(other.info.machineId ^ 1);
+    ASSERT_EQ(TestLibrary()->AddSnapshot(other, library::SnapshotSource::kImported, {}, library::Now() + 100).outcome,
+              library::AddOutcome::kAdded);
+    // The volume of the selected voice changed since the snapshot of the link.
+    VoiceEntry* voice = rig.console->link().selectedVoice();
+    ASSERT_NE(voice, nullptr);
+    const int stop = voice->stopNumber;
+    const uint8_t kept = voice->volume;
+    CControl* volume = rig.console->paramEditPage().FindControl(VoiceFieldTag(kVolume));
+    volume->SetValue(static_cast<float>(kept == 64 ? 65 : 64));
+    rig.console->paramEditPage().OnChildCommit(VoiceFieldTag(kVolume));
+    ASSERT_NE(voice->volume, kept);
+
+    rig.console->OnCommand(cmd::kCompareWithSnapshot);
+    ASSERT_NE(maker.made, nullptr);
+    FakeLibraryWindow& w = *maker.made;
+    EXPECT_EQ(w.shown, 1);
+    ASSERT_EQ(w.organs.rows.size(), 2u);
+    EXPECT_EQ(w.organChosen, 1) << "the organ the window shows";
+    EXPECT_EQ(w.snapshotChosen, 0) << "its newest snapshot";
+    EXPECT_TRUE(w.enabled[platform::LibraryAction::kCompare]);
+    EXPECT_FALSE(rig.console->comparison().active()) << "nothing compared before the user chooses";
+
+    rig.console->libraryBrowser().ActionChosen(platform::LibraryAction::kCompare);
+    ASSERT_TRUE(rig.console->comparison().active());
+    auto lib = TestLibrary();
+    const library::SnapshotInfo newest = lib->Log(lib->FindOrgan(organ.info).value()).at(0);
+    const std::string label = FieldText(organ.info.model) + " " + library::TimeText(newest.taken);
+    EXPECT_EQ(rig.console->comparison().label(), label);
+    EXPECT_EQ(rig.main().StatusValue().GetText(), CComparison::kOneStopDiffers);
+    CStopsMapPage& map = rig.console->stopsMapPage();
+    for (int i = 0; i < map.GetStopTabCount(); ++i)
+        EXPECT_EQ(map.IsStopTabMarked(i), static_cast<int>(map.GetStopTab(i)->GetValue()) == stop) << i;
+    EXPECT_EQ(rig.console->comparison().OtherValue(kVolume), std::optional<int>(kept));
+    rig.console->StatusText(VoiceFieldTag(kVolume));
+    const std::string value = rig.main().StatusValue().GetText();
+    EXPECT_EQ(value.substr(value.find(" in ")), " in " + label) << value;
+
+    // Shown from a file without the organ, the same organ is the one offered.
+    rig.console->OnCommand(cmd::kEndComparison);
+    const std::string path = folder() + "/shown.kyl";
+    ASSERT_TRUE(files::SaveConfigurationFile(
+        path, files::ConfigurationOf(organ, rig.console->SetupOptions(), rig.console->SetupValues())));
+    rig.main().LinkSwitch().SetValue(0);
+    rig.host.ScriptFile(path);
+    rig.console->OnCommand(cmd::kOpen);
+    ASSERT_TRUE(rig.console->link().modelFromFile());
+    w.organChosen = -2;
+    rig.console->OnCommand(cmd::kCompareWithSnapshot);
+    EXPECT_EQ(w.shown, 2);
+    EXPECT_EQ(w.organChosen, 1);
+    EXPECT_EQ(w.snapshotChosen, 0);
+}
+
+TEST_F(ConsoleLibrary, AnOrganWithoutASnapshotAndALibraryThatCannotBeReadAreTold) {
+    {
+        Rig rig;
+        FakeMaker maker;
+        rig.console->SetLibraryWindowMaker(&maker);
+        rig.Link();
+        const OrganModel& organ = *rig.console->link().organ();
+        auto lib = TestLibrary();
+        for (const library::SnapshotInfo& s : lib->Log(lib->FindOrgan(organ.info).value())) ASSERT_TRUE(lib->Forget(s.id));
+        const size_t boxes = rig.host.messages.size();
+        rig.console->OnCommand(cmd::kCompareWithSnapshot);
+        ASSERT_EQ(rig.host.messages.size(), boxes + 1);
+        EXPECT_EQ(rig.host.messages.back().text,
+                  FormatText(CLibraryBrowser::kNoSnapshotOfFormat,
+                             (FieldText(organ.info.model) + " " + FieldText(organ.info.version)).c_str()));
+        EXPECT_EQ(maker.made, nullptr) << "no window to choose from";
+        EXPECT_FALSE(rig.console->comparison().active());
+    }
+    // A library below a file cannot be made, nor read.
+    std::ofstream(folder() + "/plain") << "not a folder";
+    setenv("HARMOVEL_LIBRARY", (folder() + "/plain/library.sqlite").c_str(), 1);
+    Rig rig;
+    FakeMaker maker;
+    rig.console->SetLibraryWindowMaker(&maker);
+    rig.Link();
+    const size_t boxes = rig.host.messages.size();
+    rig.console->OnCommand(cmd::kCompareWithSnapshot);
+    ASSERT_EQ(rig.host.messages.size(), boxes + 1);
+    EXPECT_EQ(rig.host.messages.back().text.rfind("The organ library cannot be read: ", 0), 0u)
+        << rig.host.messages.back().text;
+    EXPECT_EQ(maker.made, nullptr);
+    EXPECT_FALSE(rig.console->comparison().active());
 }
 
 }  // namespace

@@ -380,7 +380,7 @@ TEST_F(EditorOnDisplay, TurningTheVolumeKnobSendsTheVolumeToTheOrgan) {
     EXPECT_EQ(got, expected);
 }
 
-// File, Compare With... in the real window, through its menu and its file dialog, against a file
+// File, Compare With, A File... in the real window, through its menu and its file dialog, against a file
 // with known differences: the Stops MAP marks those stops, as the golden picture has them.
 TEST_F(EditorOnDisplay, CompareWithAFileMarksTheStopsThatDiffer) {
     ASSERT_EQ(DumpUntilItShowsTheRig(), 0) << "the linked console is not shown";
@@ -398,8 +398,9 @@ TEST_F(EditorOnDisplay, CompareWithAFileMarksTheStopsThatDiffer) {
     const std::string file = (tmp / "St Mary 2026-11-03.kyl").string();
     ASSERT_TRUE(files::SaveConfigurationFile(file, config));
 
-    // The menu: File (the first item of the bar, above the client area), then its sixth command;
-    // again if a busy machine let the click go by before the menu could take it.
+    // The menu: File (the first item of the bar, above the client area), its sixth item (the
+    // Compare With submenu) and the submenu's first command, A File...; again if a busy machine
+    // let the click go by before the menu could take it.
     const size_t windowsBefore = ListWindows(display).size();
     auto waitForWindows = [&](auto done, std::chrono::seconds bound) {
         const auto until = std::chrono::steady_clock::now() + bound;
@@ -412,7 +413,7 @@ TEST_F(EditorOnDisplay, CompareWithAFileMarksTheStopsThatDiffer) {
         ASSERT_TRUE(Xdotool({"mousemove", "--sync", "--window", window.id, "20", std::to_string(clientTop / 2)}) &&
                     Xdotool({"click", "1"}));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        ASSERT_TRUE(Xdotool({"key", "Down", "Down", "Down", "Down", "Down", "Down", "Return"}));
+        ASSERT_TRUE(Xdotool({"key", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Return"}));
         dialogShown = waitForWindows([&](size_t n) { return n > windowsBefore; }, std::chrono::seconds(5));
         if (!dialogShown) {
             ASSERT_TRUE(Xdotool({"key", "Escape"}));

@@ -42,7 +42,8 @@ TEST(MainMenuTest, MenuBarItemsSeparatorsSubmenusAndIds) {
     EXPECT_EQ(flat,
               "&File\n  Open...=57601 [Ctrl+O]\n  Save=57603 [Ctrl+S]\n  Save As...=57604 [Ctrl+Shift+S]\n"
               "  Export...=32899\n  Export Voicing Report...=32910\n  -\n"
-              "  Compare With...=32907\n  Library...=32911\n  -\n  E&xit=57665 [Ctrl+Q]\n"
+              "  Compare With\n    A File...=32907\n    A Library Snapshot...=32912\n    The Organ Now=32913\n"
+              "  Library...=32911\n  -\n  E&xit=57665 [Ctrl+Q]\n"
               "&Edit\n  Undo=57643 [Ctrl+Z]\n  Redo=57644 [Ctrl+Shift+Z] [Ctrl+Y]\n"
               "&View\n  Param EDIT=32814\n  L/P EDIT=32815\n  Stops MAP=32816\n  Setup=32817\n  -\n"
               "  End Comparison=32908\n  -\n  MIDI Monitor=32820\n"
