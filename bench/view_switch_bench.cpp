@@ -83,9 +83,9 @@ double TimeSwitch(test::Rig& rig, int view) {
 // The test host, noting when the first frame reaches its screen.
 struct FrameHost : test::TestHost {
     Clock::time_point firstFrame{};
-    void Present(const platform::PixelSource& s, const platform::Rect& a) override {
+    void Present(platform::WindowPainter& painter, const platform::Rect& a) override {
+        test::TestHost::Present(painter, a);
         if (firstFrame == Clock::time_point{}) firstFrame = Clock::now();
-        test::TestHost::Present(s, a);
     }
 };
 

@@ -1,8 +1,7 @@
 // Window timings on the in-process console linked to the simulated organ (model 61 00, seed 1),
-// through the test host, which copies every presented rectangle to its screen:
-//   - the whole 800 x 600 client composed and presented (PaintRect), in each of the four views
+// through the test host, which has every presented rectangle composed into its screen:
+//   - the whole 800 x 600 client presented and composed (PaintRect), in each of the four views
 //     (goal: under 3 ms);
-//   - the host's copy of the whole client alone, which that figure includes;
 //   - one knob-drag step: a pointer move on a knob of the Setup page that changes its value,
 //     with the repaint it triggers through page and window (goal: under 0.2 ms);
 //   - the same on the Param EDIT view's own knobs: volume (the knob alone), high rescale (with
@@ -61,7 +60,7 @@ void BM_ComposeWholeWindow(benchmark::State& state) {
     }
     const int view = int(state.range(0));
     ShowView(rig, view);
-    const gfx::Rect whole = rig.console->surface().bounds();
+    const gfx::Rect whole{0, 0, platform::kClientWidth, platform::kClientHeight};
     const size_t presentsBefore = rig.host.presented.size();
     for (auto _ : state) {
         rig.console->PaintRect(whole);
@@ -74,20 +73,6 @@ void BM_ComposeWholeWindow(benchmark::State& state) {
     state.SetLabel("view " + std::to_string(view));
 }
 BENCHMARK(BM_ComposeWholeWindow)->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
-
-// The host's share of a whole-window compose: the copy of 800 x 600 pixels to its screen.
-void BM_HostPresentWholeWindow(benchmark::State& state) {
-    test::Rig& rig = TheRig();
-    const gfx::Surface& s = rig.console->surface();
-    const platform::PixelSource source{s.pixels().data(), s.width(), s.height()};
-    const platform::Rect whole{0, 0, s.width(), s.height()};
-    for (auto _ : state) {
-        rig.host.Present(source, whole);
-        benchmark::ClobberMemory();
-    }
-    GoalRatio(state, kComposeGoalSeconds);
-}
-BENCHMARK(BM_HostPresentWholeWindow)->Unit(benchmark::kMillisecond);
 
 // A small knob where the Setup page seats its first tremulant knob, held down by the pointer.
 struct KnobOnSetupPage {
@@ -227,7 +212,7 @@ int main(int argc, char** argv) {
         KnobOnSetupPage k(rig);
         const gfx::Point p = k.WindowPoint(60);
         rig.console->OnMouseMove(platform::kMouseLeft, p.x, p.y);
-        if (!gfx::WritePng(rig.console->surface(), png)) return 1;
+        if (!gfx::WritePng(rig.console->Picture(), png)) return 1;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 # The program's pictures: bake-pictures paints them with the painters of hv_resources at build
-# time, and hv_pictures carries them as PNG data with the code that installs them, so the
-# program decodes each picture when it first needs it instead of painting it. Included by the
+# time, and hv_pictures carries them (each sheet as a palette and its indices, the icons as
+# pixels) with the code that installs them, so the program reads each picture where it lies
+# instead of painting or decoding it. Included by the
 # top CMakeLists.txt after hv_resources.
 add_executable(bake-pictures tools/bake_pictures/main.cpp)
 target_link_libraries(bake-pictures PRIVATE hv_resources hv_gfx)

@@ -188,7 +188,7 @@ void CEditorApp::WatchForScreenshot(const std::string& path, int view) {
         const bool shown = console_->link().linked() || console_->link().modelFromFile();
         if (shown && !console_->aboutPanel().IsShown()) {
             if (view != 0) console_->mainPage().ViewSelector().SetValue(static_cast<float>(view));
-            if (gfx::WritePng(console_->surface(), path)) {
+            if (gfx::WritePng(console_->Picture(), path)) {
                 std::printf("%s\n", path.c_str());
                 std::fflush(stdout);
             } else {

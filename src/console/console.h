@@ -228,7 +228,8 @@ public:
     const platform::Menu& voiceMenu() { return voiceMenu_.menu(); }
     const CVoiceMenuPopup& voiceMenuPopup() const { return voiceMenu_; }
     const std::vector<CPanel*>& pages() const { return stack_.visible(); }
-    const gfx::Surface& surface() const { return stack_.surface(); }
+    // The whole window as it is now, composed afresh (screenshots, tests).
+    gfx::Surface Picture() const { return stack_.Picture(); }
     const ConsoleSettings& settings() const { return line_.settings(); }
     ConsoleSettings& settings() { return line_.settings(); }
     std::string title() const { return title_; }

@@ -1,8 +1,10 @@
 #include "console/page_stack.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/parameter_tags.h"
+#include "gfx/draw.h"
 #include "views/about_panel.h"
 #include "views/main_page.h"
 #include "views/stops_map_page.h"
@@ -58,7 +60,7 @@ void CPageStack::BuildTable() {
 }
 
 void CPageStack::Create(CPanelOwner& owner, int cx, int cy) {
-    surface_.Resize(cx, cy);
+    client_ = {0, 0, std::max(cx, 0), std::max(cy, 0)};
     for (PageEntry& e : table_) {
         CMaskedBitmap* picture = nullptr;
         if (e.picture) {
@@ -73,7 +75,7 @@ void CPageStack::Create(CPanelOwner& owner, int cx, int cy) {
 }
 
 void CPageStack::Resize(int cx, int cy) {
-    surface_.Resize(cx, cy);
+    client_ = {0, 0, std::max(cx, 0), std::max(cy, 0)};
     Layout(cx, cy);
     // Before Create there is no page to show: its end presents the first frame.
     if (!visible_.empty()) Repaint({0, 0, cx, cy});
@@ -115,18 +117,41 @@ void CPageStack::Repaint(const gfx::Rect& r) {
 }
 
 void CPageStack::Paint(const gfx::Rect& r) {
-    if (r.empty()) return;
-    gfx::Rect area = gfx::Intersect(r, surface_.bounds());
+    const gfx::Rect area = gfx::Intersect(r, client_);
     if (area.empty()) return;
-    for (auto it = visible_.rbegin(); it != visible_.rend(); ++it) {
-        gfx::Rect part = gfx::Intersect((*it)->GetRect(), area);
-        if (!part.empty()) (*it)->Draw(surface_, part);
-    }
-    platform::PixelSource src{surface_.pixels().data(), surface_.width(), surface_.height()};
-    host_.Present(src, {area.left, area.top, area.right, area.bottom});
+    host_.Present(*this, {area.left, area.top, area.right, area.bottom});
 }
 
-void CPageStack::RepaintAll() { Repaint(surface_.bounds()); }
+void CPageStack::Compose(gfx::Surface& target, const gfx::Rect& area) const {
+    std::vector<gfx::Rect> bare{area};
+    for (auto it = visible_.rbegin(); it != visible_.rend(); ++it) {
+        const gfx::Rect part = gfx::Intersect((*it)->GetRect(), area);
+        if (part.empty()) continue;
+        (*it)->Draw(target, part);
+        std::vector<gfx::Rect> left;
+        for (const gfx::Rect& b : bare)
+            for (const gfx::Rect& rest : gfx::Subtract(b, part)) left.push_back(rest);
+        bare = std::move(left);
+    }
+    for (const gfx::Rect& b : bare) gfx::FillRect(target, b, gfx::kBlack);
+}
+
+// The rows are the window's from rows.top on: drawn in the window's coordinates through a
+// region of them that begins at the window's top.
+void CPageStack::PaintRows(const platform::PixelRows& rows, const platform::Rect& area) {
+    gfx::Surface held = gfx::Surface::Rows(rows.pixels, rows.width, rows.count);
+    gfx::Surface window = gfx::Surface::Region(held, {0, -rows.top, rows.width, client_.bottom - rows.top});
+    const gfx::Rect part = gfx::Intersect({area.left, area.top, area.right, area.bottom}, window.bounds());
+    if (!part.empty()) Compose(window, part);
+}
+
+gfx::Surface CPageStack::Picture() const {
+    gfx::Surface picture(client_.width(), client_.height());
+    if (!picture.empty()) Compose(picture, client_);
+    return picture;
+}
+
+void CPageStack::RepaintAll() { Repaint(client_); }
 
 // ---- Pages ----------------------------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 #pragma once
 // CPageStack: the window's pages. It owns them and the table that says where each goes and when
-// it shows, lays them out for the client area, composes the visible ones into the window surface
-// and presents it, and routes the pointer and the keyboard to the page or control they reach.
+// it shows, lays them out for the client area, presents what changed and composes the visible
+// pages into the rows the window asks for as it puts them on the screen (it keeps no picture of
+// the window), and routes the pointer and the keyboard to the page or control they reach.
 // What the controls report goes to the pages' owner (the window), not here.
 #include <cstdint>
 #include <memory>
@@ -43,7 +44,7 @@ struct PageEntry {
     std::unique_ptr<CMaskedBitmap> background;  // loaded from `picture`
 };
 
-class CPageStack {
+class CPageStack : public platform::WindowPainter {
 public:
     explicit CPageStack(platform::Host& host);
     ~CPageStack();
@@ -56,10 +57,13 @@ public:
     void Resize(int cx, int cy);
 
     // ---- painting
-    // Composes and presents the rectangle at once, unless painting is held.
+    // Presents the rectangle at once, composed as the host asks for its rows, unless painting
+    // is held.
     void Repaint(const gfx::Rect& r);
-    // Composes and presents the rectangle even while painting is held (the platform asks).
+    // Presents the rectangle even while painting is held (the platform asks).
     void Paint(const gfx::Rect& r);
+    // The whole window as it is now, composed into a picture of its own (screenshots, tests).
+    gfx::Surface Picture() const;
     bool paintEnabled() const { return paintEnabled_; }
     void SetPaintEnabled(bool on) { paintEnabled_ = on; }
     void RepaintAll();
@@ -99,16 +103,18 @@ public:
     const std::vector<PageEntry>& table() const { return table_; }
     // Visible pages by ascending z.
     const std::vector<CPanel*>& visible() const { return visible_; }
-    const gfx::Surface& surface() const { return surface_; }
 
 private:
     void BuildTable();
     void Layout(int cx, int cy);
     CPanel* FirstPageHit(int x, int y) const;
     CPanel* PressedPage() const;
+    // The visible pages' part of `area` (inside `target`), back to front; black where none is.
+    void Compose(gfx::Surface& target, const gfx::Rect& area) const;
+    void PaintRows(const platform::PixelRows& rows, const platform::Rect& area) override;
 
     platform::Host& host_;
-    gfx::Surface surface_;
+    gfx::Rect client_{};  // the client area the pages are laid out for
     // The pages, and the table that says where each goes and when it shows. Adding a page: a
     // member here, one row in BuildTable.
     std::unique_ptr<CMainPage> main_;

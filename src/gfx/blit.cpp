@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace harmovel::gfx {
 namespace {
@@ -13,10 +14,11 @@ struct Span {
 
 // 64-bit arithmetic so that far-off rectangles cannot overflow into the surface.
 bool ClipCopy(const Surface& dst, Point at, const Surface& src, const Rect& srcRect, Span& s) {
-    const int64_t sl = std::max<int64_t>(srcRect.left, 0);
-    const int64_t st = std::max<int64_t>(srcRect.top, 0);
-    const int64_t sr = std::min<int64_t>(srcRect.right, src.width());
-    const int64_t sb = std::min<int64_t>(srcRect.bottom, src.height());
+    const Rect held = src.bounds();
+    const int64_t sl = std::max<int64_t>(srcRect.left, held.left);
+    const int64_t st = std::max<int64_t>(srcRect.top, held.top);
+    const int64_t sr = std::min<int64_t>(srcRect.right, held.right);
+    const int64_t sb = std::min<int64_t>(srcRect.bottom, held.bottom);
     if (sr <= sl || sb <= st) return false;
     const int64_t dl0 = int64_t(at.x) + (sl - srcRect.left);
     const int64_t dt0 = int64_t(at.y) + (st - srcRect.top);
@@ -38,7 +40,9 @@ bool ClipCopy(const Surface& dst, Point at, const Surface& src, const Rect& srcR
 // Runs `op(destRow, sourceRow, width)` over every row of a clipped copy. An overlapping copy
 // within one surface goes through a snapshot of the source, which only that rare case pays,
 // so the two rows handed to `op` never overlap.
-template <class RowOp>
+// `op` as it is for a source of pixels; for an indexed sheet, the rows read through its palette
+// first, or straight into the target when `op` is a plain copy (kReadInto).
+template <bool kReadInto = false, class RowOp>
 bool Copy(Surface& dst, Point at, const Surface& src, const Rect& srcRect, RowOp op) {
     Span s;
     if (!ClipCopy(dst, at, src, srcRect, s)) return false;
@@ -47,19 +51,31 @@ bool Copy(Surface& dst, Point at, const Surface& src, const Rect& srcRect, RowOp
     if (&src == &dst &&
         Intersects(RectOfSize(s.sx, s.sy, s.w, s.h), RectOfSize(s.dx, s.dy, s.w, s.h))) {
         snapshot.Resize(s.w, s.h);
-        for (int j = 0; j < s.h; ++j)
-            std::memcpy(snapshot.Row(j), src.Row(s.sy + j) + s.sx, size_t(s.w) * 4);
+        for (int j = 0; j < s.h; ++j) src.ReadRow(s.sx, s.sy + j, s.w, snapshot.Row(j));
         from = &snapshot;
         s.sx = s.sy = 0;
     }
-    for (int j = 0; j < s.h; ++j) op(dst.Row(s.dy + j) + s.dx, from->Row(s.sy + j) + s.sx, s.w);
+    // An indexed sheet's rows are read through its palette, one at a time, so that the sheet
+    // never makes its pixels for a copy.
+    std::vector<uint32_t> read(from->indexed() && !kReadInto ? size_t(s.w) : 0);
+    for (int j = 0; j < s.h; ++j) {
+        uint32_t* to = dst.Row(s.dy + j) + s.dx;
+        if (kReadInto && from->indexed()) {
+            from->ReadRow(s.sx, s.sy + j, s.w, to);
+        } else if (from->indexed()) {
+            from->ReadRow(s.sx, s.sy + j, s.w, read.data());
+            op(to, read.data(), s.w);
+        } else {
+            op(to, from->Row(s.sy + j) + s.sx, s.w);
+        }
+    }
     return true;
 }
 
 }  // namespace
 
 bool CopyOpaque(Surface& dst, Point at, const Surface& src, const Rect& srcRect) {
-    return Copy(dst, at, src, srcRect, [](uint32_t* d, const uint32_t* s, int w) {
+    return Copy<true>(dst, at, src, srcRect, [](uint32_t* d, const uint32_t* s, int w) {
         std::memcpy(d, s, size_t(w) * sizeof(uint32_t));
     });
 }
@@ -107,10 +123,11 @@ bool MakeMask(const Surface& src, const Rect& srcRect, Colour key, Surface& mask
         return false;
     }
     mask.Resize(r.width(), r.height());
+    std::vector<uint32_t> s(size_t(r.width()));
     for (int j = 0; j < r.height(); ++j) {
-        const uint32_t* s = src.Row(r.top + j) + r.left;
+        src.ReadRow(r.left, r.top + j, r.width(), s.data());
         uint32_t* m = mask.Row(j);
-        for (int i = 0; i < r.width(); ++i) m[i] = s[i] == key ? kWhite : kBlack;
+        for (int i = 0; i < r.width(); ++i) m[i] = s[size_t(i)] == key ? kWhite : kBlack;
     }
     return true;
 }

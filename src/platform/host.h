@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/timers.h"
+#include "platform/window_painter.h"
 
 namespace harmovel::platform {
 
@@ -33,13 +34,6 @@ struct Rect {
 // The window's client area, which every page is laid out and drawn for.
 inline constexpr int kClientWidth = 800;
 inline constexpr int kClientHeight = 600;
-
-// Rows of `width` pixels 0x00BBGGRR, top row first: the window's off-screen surface.
-struct PixelSource {
-    const uint32_t* pixels = nullptr;
-    int width = 0;
-    int height = 0;
-};
 
 // Mouse-key flag word, with the values the widgets test (bit 1 = left button held).
 inline constexpr unsigned kMouseLeft = 0x0001;
@@ -178,10 +172,10 @@ class Host : public Timers {
     // The console registers itself once, before the window is shown.
     virtual void SetWindowEvents(WindowEvents* events) = 0;
     virtual Rect ClientRect() const = 0;
-    // Puts `area` of the window surface on the screen before returning. The host may read the
-    // surface again for an exposure until the next Present or until the window events are set
-    // again, so it stays (and stays as presented) until then.
-    virtual void Present(const PixelSource& surface, const Rect& area) = 0;
+    // Puts `area` of the window on the screen before returning, asking `painter` for its rows.
+    // The host may ask the painter again for an exposure until the next Present or until the
+    // window events are set again, so it stays until then.
+    virtual void Present(WindowPainter& painter, const Rect& area) = 0;
     // Latin-1: the title names the organ.
     virtual void SetTitle(std::string_view title) = 0;
     // Cursor resource number; 0 is the standard arrow.

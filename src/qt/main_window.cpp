@@ -77,11 +77,11 @@ ClientArea::ClientArea(QWidget* parent) : QWidget(parent) {
 
 void ClientArea::SetEvents(WindowEvents* events) {
     events_ = events;
-    source_ = {};  // whoever presented it may be gone
+    painter_ = nullptr;  // whoever presented may be gone
 }
 
-void ClientArea::Present(const PixelSource& surface, const Rect& area) {
-    source_ = surface;
+void ClientArea::Present(WindowPainter& painter, const Rect& area) {
+    painter_ = &painter;
     const QRect r = QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1)) & rect();
     if (r.isEmpty() || inPaintEvent_) return;
     presenting_ = true;
@@ -106,20 +106,25 @@ void ClientArea::paintEvent(QPaintEvent* event) {
     painted_ = true;
 }
 
-// The surface's part of `area`, band by band; black where it has no pixels.
+// The painter's part of `area`, band by band, each painted into the band and converted where
+// it lies; black without a painter.
 void ClientArea::Draw(QPainter& painter, const QRect& area) {
-    const QRect shown = source_.pixels != nullptr ? area & QRect(0, 0, source_.width, source_.height) : QRect();
+    const QRect shown = painter_ != nullptr ? area & rect() : QRect();
     const QRegion black = QRegion(area).subtracted(shown);
     for (const QRect& b : black) painter.fillRect(b, Qt::black);
     if (shown.isEmpty()) return;
-    if (band_.width() < shown.width()) band_ = QImage(std::max(shown.width(), width()), kBandRows, QImage::Format_RGB32);
+    // Rows one after the other, as the painter fills them: 32-bit rows have no padding.
+    if (band_.width() != width()) band_ = QImage(width(), kBandRows, QImage::Format_RGB32);
+    auto* rows = reinterpret_cast<uint32_t*>(band_.bits());
     for (int top = shown.top(); top <= shown.bottom(); top += kBandRows) {
-        const int rows = std::min(kBandRows, shown.bottom() + 1 - top);
-        for (int i = 0; i < rows; ++i) {
-            const uint32_t* from = source_.pixels + size_t(top + i) * size_t(source_.width) + shown.left();
-            ToBacking(from, reinterpret_cast<uint32_t*>(band_.scanLine(i)), shown.width());
+        const int count = std::min(kBandRows, shown.bottom() + 1 - top);
+        painter_->PaintRows({rows, band_.width(), top, count},
+                            {shown.left(), top, shown.right() + 1, top + count});
+        for (int i = 0; i < count; ++i) {
+            uint32_t* row = rows + size_t(i) * size_t(band_.width()) + shown.left();
+            ToBacking(row, row, shown.width());
         }
-        painter.drawImage(QPoint(shown.left(), top), band_, QRect(0, 0, shown.width(), rows));
+        painter.drawImage(QPoint(shown.left(), top), band_, QRect(shown.left(), 0, shown.width(), count));
     }
 }
 

@@ -17,19 +17,19 @@ namespace harmovel::platform {
 // does, also when the window is larger than the screen.
 QPoint CentredOrigin(const QRect& screen, const QSize& size);
 
-// The client area. It never erases its background: everything it shows comes from the
-// surface last presented, which it reads where it lies (no copy of the window is kept here) and
-// converts to the screen's format a band of rows at a time.
+// The client area. It never erases its background: everything it shows comes from the painter
+// last presented, which paints a band of rows at a time into a band of the screen's width (no
+// copy of the window is kept here), converted there to the screen's format.
 class ClientArea : public QWidget {
   public:
     explicit ClientArea(QWidget* parent);
 
     void SetEvents(WindowEvents* events);
 
-    // Puts `area` of the surface on the screen before returning. The surface is read again
-    // for exposures until the next presentation or until the events are set again: it must
-    // stay until then.
-    void Present(const PixelSource& surface, const Rect& area);
+    // Puts `area` on the screen before returning, as `painter` paints it. The painter is asked
+    // again for exposures until the next presentation or until the events are set again: it
+    // must stay until then.
+    void Present(WindowPainter& painter, const Rect& area);
     bool painted() const { return painted_; }
     // Runs `then` from the event loop once the first frame is on the screen (soon, when it
     // already is), or after kFirstFrameWaitMs if the window has shown nothing by then (started
@@ -56,7 +56,7 @@ class ClientArea : public QWidget {
     static constexpr int kBandRows = 32;
 
     WindowEvents* events_ = nullptr;
-    PixelSource source_;  // the surface last presented
+    WindowPainter* painter_ = nullptr;  // the painter last presented
     QImage band_;         // kBandRows rows of the client's width, in the screen's format
     bool inPaintEvent_ = false;  // a presentation from inside paintEvent needs no repaint
     bool presenting_ = false;    // the repaint of a presentation asks the console for nothing

@@ -183,8 +183,8 @@ Rect QtHost::ClientRect() const {
     return {0, 0, c.width(), c.height()};
 }
 
-void QtHost::Present(const PixelSource& surface, const Rect& area) {
-    window_->client().Present(surface, area);
+void QtHost::Present(WindowPainter& painter, const Rect& area) {
+    window_->client().Present(painter, area);
 }
 
 void QtHost::SetTitle(std::string_view title) { window_->setWindowTitle(FromLatin1Text(title)); }

@@ -66,7 +66,7 @@ class QtHost : public Host, public ChangesQuestion {
     // --- Host
     void SetWindowEvents(WindowEvents* events) override;
     Rect ClientRect() const override;
-    void Present(const PixelSource& surface, const Rect& area) override;
+    void Present(WindowPainter& painter, const Rect& area) override;
     void SetTitle(std::string_view title) override;
     void SetCursor(int cursorId) override;
     void SetCapture() override;

@@ -11,10 +11,15 @@ namespace harmovel::resources {
 void InstallControlPictures();
 
 // Everything, as embedded at build time: the control pictures, the page backdrops and the
-// icons, each shown in place from the program's read-only data. Called by the program before
+// icons, each shown in place from the program's read-only data (the pictures through their
+// palettes). Called by the program before
 // its window takes its icon and by the window before the pages load their pictures; calling
 // it again puts the embedded pixels back into sheets handed out.
 void InstallAllPictures();
+
+// The sheet of an embedded picture, reading its indices where they lie.
+struct EmbeddedPicture;
+gfx::Surface EmbeddedSheet(const EmbeddedPicture& picture);
 
 // One control picture painted afresh (empty for a number that is not a control picture), and
 // the numbers of all of them.

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "gfx/blit.h"
+#include "gfx/draw.h"
 #include "toolkit/masked_bitmap.h"
 #include "toolkit/panel.h"
 
@@ -49,8 +50,28 @@ void CKeyboard::Setup(CPanel* ownerPage, CMaskedBitmap* picture, uint8_t low, ui
     SetLowNote(low);
     SetHighNote(high);
     Create(ownerPage, picture, gfx::RectOfSize(x, y, kWidth, kHeight), stackKey, controlTag);
-    keySurface.Resize(kWidth, kHeight);
-    if (image) image->DrawFrameMasked(keySurface, 1, 0, 0);
+    keySurface = gfx::Surface();
+}
+
+// The released keys over black, where the picture has its transparent key.
+void CKeyboard::DrawReleasedKeys(gfx::Surface& target, const gfx::Rect& part, gfx::Point at) const {
+    gfx::FillRect(target, gfx::RectOfSize(at.x, at.y, part.width(), part.height()), gfx::kBlack);
+    if (image) image->DrawFramePartMasked(target, 1, part, at.x, at.y);
+}
+
+gfx::Surface& CKeyboard::KeySurface() {
+    if (keySurface.empty()) {
+        keySurface.Resize(rect.width(), rect.height());
+        DrawReleasedKeys(keySurface, keySurface.bounds(), {0, 0});
+    }
+    return keySurface;
+}
+
+gfx::Surface CKeyboard::ShownKeys() const {
+    if (!keySurface.empty()) return keySurface;
+    gfx::Surface shown(rect.width(), rect.height());
+    DrawReleasedKeys(shown, shown.bounds(), {0, 0});
+    return shown;
 }
 
 void CKeyboard::SetLowNote(uint8_t note) {
@@ -99,11 +120,11 @@ void CKeyboard::DrawKey(uint8_t note, bool down) {
         // a B has none inside its octave, so it keeps its own span.
         if (note == highNote && kIsWhite[k] && k + 1 < 12) to = kUpperSpan[k + 1].to;
         const int left = base + kUpperSpan[k].from;
-        image->DrawPart(keySurface, {left, rowOffset, base + to, rowOffset + kUpperRows}, left, 0);
+        image->DrawPart(KeySurface(), {left, rowOffset, base + to, rowOffset + kUpperRows}, left, 0);
         if (kIsWhite[k]) {
             const Span w = kLowerSpan[kWhiteIndex[k]];
             const int top = rowOffset + kLowerTop;
-            image->DrawPart(keySurface, {base + w.from, top, base + w.to, top + kLowerRows},
+            image->DrawPart(KeySurface(), {base + w.from, top, base + w.to, top + kLowerRows},
                             base + w.from, kLowerTop);
         }
     }
@@ -125,7 +146,12 @@ void CKeyboard::NoteReleased(uint8_t note) {
 }
 
 void CKeyboard::Draw(gfx::Surface& surface, const gfx::Rect& clip) {
-    gfx::CopyOpaque(surface, {clip.left, clip.top}, keySurface, clip.Offset(-rect.left, -rect.top));
+    const gfx::Rect part = gfx::Intersect(clip, rect).Offset(-rect.left, -rect.top);
+    if (part.empty()) return;
+    if (keySurface.empty())
+        DrawReleasedKeys(surface, part, {rect.left + part.left, rect.top + part.top});
+    else
+        gfx::CopyOpaque(surface, {rect.left + part.left, rect.top + part.top}, keySurface, part);
 }
 
 void CKeyboard::OnLButtonDown(unsigned /*flags*/, int x, int y) {

@@ -26,7 +26,9 @@ class CKeyboard : public CControl {
     int32_t originX = 0;  // keyboard coordinate of the control's left edge
     uint8_t currentNote = 0;
     uint8_t heldNote = kNoNote;
-    gfx::Surface keySurface;  // the keys as shown; Draw copies from it
+    // The keys as shown, which Draw copies: made when a key is first drawn down (or up), so
+    // that until then Draw takes the released keys from the picture itself.
+    gfx::Surface keySurface;
 
     void Draw(gfx::Surface& surface, const gfx::Rect& clip) override;
     void OnMouseMove(unsigned flags, int x, int y) override;
@@ -50,6 +52,16 @@ class CKeyboard : public CControl {
     // The key under a point; the pedal board has keys of its own shape.
     virtual uint8_t NoteAt(int x, int y) const;
     bool IsPlayable(uint8_t note) const { return note >= lowNote && note <= highNote; }
+    // The keys as the control shows them (the key surface, or the released keys while there is
+    // none), the size of the control.
+    gfx::Surface ShownKeys() const;
+
+  protected:
+    // The released keys' `part` (control coordinates) at `at` of `target`, as a new key surface
+    // shows them.
+    virtual void DrawReleasedKeys(gfx::Surface& target, const gfx::Rect& part, gfx::Point at) const;
+    // The key surface, made with the released keys when first needed.
+    gfx::Surface& KeySurface();
 
   private:
     void DrawKey(uint8_t note, bool down);

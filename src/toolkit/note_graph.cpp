@@ -25,7 +25,7 @@ void CNoteGraph::Setup(CPanel* ownerPage, const gfx::Rect& r, int32_t stackKey, 
     lastColumn = columnCount - 1;
     RecomputeScale();
     columnValues.assign(size_t(columnCount), 0.0f);
-    scratch_.Resize(std::max(r.width(), 0), std::max(r.height(), 0));
+    scratch_.Resize(std::max(r.width(), 0), std::min(std::max(r.height(), 0), kScratchRows));
     curvePoints_.reserve(size_t(std::max(r.width(), 0)) + 1);
     Create(ownerPage, nullptr, r, stackKey, controlTag);
 }
@@ -393,20 +393,20 @@ void CNoteGraph::SetOverlay(std::vector<float> values, gfx::Colour colour) {
 }
 
 // A line through the top of the bar each value of the overlay would have.
-void CNoteGraph::DrawOverlay() {
+void CNoteGraph::DrawOverlay(gfx::Surface& rows) {
     if (overlay_.size() != static_cast<size_t>(columnCount) || overlayColour_ == gfx::kNoColour) return;
     overlayPoints_.clear();
     for (int k = 0; k < columnCount; ++k) {
         const gfx::Rect bar = ValueRect(k, overlay_[static_cast<size_t>(k)]);
         overlayPoints_.push_back({bar.left + (columnWidth - gap) / 2, bar.top});
     }
-    gfx::Polyline(scratch_, overlayPoints_, {overlayColour_, 1});
+    gfx::Polyline(rows, overlayPoints_, {overlayColour_, 1});
 }
 
-void CNoteGraph::DrawCurvePreview() {
+void CNoteGraph::DrawCurvePreview(gfx::Surface& rows) {
     const gfx::Pen pen{curveColour, 1};
     if (dragStart.x == dragEnd.x) {
-        gfx::Line(scratch_, dragStart, dragEnd, pen);
+        gfx::Line(rows, dragStart, dragEnd, pen);
         return;
     }
     // In pixels the lower value is the larger y.
@@ -422,33 +422,40 @@ void CNoteGraph::DrawCurvePreview() {
         curvePoints_.push_back({x, int(std::lround(y))});
         if (x == dragEnd.x) break;
     }
-    gfx::Polyline(scratch_, curvePoints_, pen);
+    gfx::Polyline(rows, curvePoints_, pen);
 }
 
-void CNoteGraph::Draw(gfx::Surface& surface, const gfx::Rect& clip) {
-    const gfx::Rect area = gfx::Intersect(clip, rect);
-    const gfx::Rect local = gfx::Intersect(area.Offset(-rect.left, -rect.top), scratch_.bounds());
-    if (local.empty()) return;
-
-    scratch_.SetClip(local);
-    gfx::FillRect(scratch_, local, gfx::kBlack);
-    const int firstDrawn = local.left / columnWidth;
-    const int lastDrawn = std::min(local.right / columnWidth, columnCount - 1);
+void CNoteGraph::DrawBand(gfx::Surface& rows, const gfx::Rect& band) {
+    rows.SetClip(band);
+    gfx::FillRect(rows, band, gfx::kBlack);
+    const int firstDrawn = band.left / columnWidth;
+    const int lastDrawn = std::min(band.right / columnWidth, columnCount - 1);
     for (int k = firstDrawn; k <= lastDrawn; ++k) {
         const bool highlight = tool != kToolNone && k == selectedColumn;
-        gfx::Rectangle(scratch_, ColumnRect(k), {highlight ? kHighlightColour : barColour, 1},
-                       barColour);
+        gfx::Rectangle(rows, ColumnRect(k), {highlight ? kHighlightColour : barColour, 1}, barColour);
     }
-    DrawOverlay();
+    DrawOverlay(rows);
     // The previews exist only while a press is drawing them.
     if (pressed && dragStart.x >= 0 && dragEnd.x >= 0) {
         if (tool == kToolLine)
-            gfx::Line(scratch_, dragStart, dragEnd, {curveColour, 1});
+            gfx::Line(rows, dragStart, dragEnd, {curveColour, 1});
         else if (tool == kToolCurveLow || tool == kToolCurveHigh)
-            DrawCurvePreview();
+            DrawCurvePreview(rows);
     }
-    scratch_.ResetClip();
-    gfx::CopyXor(surface, {rect.left + local.left, rect.top + local.top}, scratch_, local);
+}
+
+// Composed a band of rows at a time in graph coordinates (the scratch rows held as a region of
+// the graph cut at the band's top), each band exclusive-ored onto the target.
+void CNoteGraph::Draw(gfx::Surface& surface, const gfx::Rect& clip) {
+    const gfx::Rect area = gfx::Intersect(clip, rect);
+    const gfx::Rect local = gfx::Intersect(area.Offset(-rect.left, -rect.top), {0, 0, rect.width(), rect.height()});
+    if (local.empty() || scratch_.empty()) return;
+    for (int top = local.top; top < local.bottom; top += scratch_.height()) {
+        gfx::Surface rows = gfx::Surface::Region(scratch_, {0, -top, scratch_.width(), rect.height() - top});
+        const gfx::Rect band = gfx::Intersect(local, rows.bounds());
+        DrawBand(rows, band);
+        gfx::CopyXor(surface, {rect.left + band.left, rect.top + band.top}, rows, band);
+    }
 }
 
 }  // namespace harmovel

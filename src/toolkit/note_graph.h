@@ -114,16 +114,20 @@ class CNoteGraph : public CControl {
     bool DrawStroke(int x, int y);
     void ApplyLine(int left, int right, float vLeft, float vRight);
     void ApplyCurve(int left, int right, float vLeft, float vRight);
-    void DrawCurvePreview();
-    void DrawOverlay();
+    // The graph's part `band` (graph coordinates) into `rows`, which hold it.
+    void DrawBand(gfx::Surface& rows, const gfx::Rect& band);
+    void DrawCurvePreview(gfx::Surface& rows);
+    void DrawOverlay(gfx::Surface& rows);
     gfx::Rect ValueRect(int column, float v) const;
 
     std::vector<float> overlay_;
     gfx::Colour overlayColour_ = gfx::kNoColour;
     std::vector<gfx::Point> overlayPoints_;
 
-    // Made once by Setup, so that a repaint allocates nothing: the widget-sized composition
-    // buffer and the points of the curve preview.
+    // Made once by Setup, so that a repaint allocates nothing: the composition buffer (a band
+    // of kScratchRows rows of the widget's width, the graph being composed a band at a time)
+    // and the points of the curve preview.
+    static constexpr int kScratchRows = 16;
     gfx::Surface scratch_;
     std::vector<gfx::Point> curvePoints_;
 };

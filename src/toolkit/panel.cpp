@@ -33,8 +33,9 @@ void CPanel::Draw(gfx::Surface& target, const gfx::Rect& clip) {
     const gfx::Rect area = gfx::Intersect(rect, clip);
     if (area.empty()) return;
     const gfx::Rect r = area.Offset(-rect.left, -rect.top);
-    // Drawn straight into the target, in page coordinates; only a page whose corner lies off
-    // the target (a window smaller than the page) draws into a surface of its own first.
+    // Drawn straight into the target, in page coordinates (a band of the window's rows holds
+    // the page's rows on it); only a page whose left edge lies off the target (a window
+    // narrower than the page) draws into a surface of its own first.
     gfx::Surface page = gfx::Surface::Region(target, rect);
     if (!page.empty()) {
         Compose(page, r);

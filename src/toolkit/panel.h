@@ -57,8 +57,8 @@ class CPanelOwner {
 class CPanel : public CWidget {
   public:
     CPanelOwner* window = nullptr;        // not owned
-    // Page-sized, made only for a page whose corner lies off the window's surface: any other
-    // draws straight into the window's surface.
+    // Page-sized, made only for a page whose left edge lies off the window: any other draws
+    // straight into the window's rows.
     gfx::Surface surface;
     CMaskedBitmap* background = nullptr;  // not owned; may be null
     // Visible controls by ascending z: the front is at the head. Not owned.

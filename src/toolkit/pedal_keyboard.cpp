@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "gfx/draw.h"
 #include "toolkit/masked_bitmap.h"
 
 namespace harmovel {
@@ -36,8 +37,12 @@ void CPedalKeyboard::Setup(CPanel* ownerPage, CMaskedBitmap* picture, uint8_t lo
     SetHighNote(high);
     Create(ownerPage, picture, gfx::RectOfSize(x, y, kPedalWidth, kPedalHeight), stackKey,
            controlTag);
-    keySurface.Resize(kPedalWidth, kPedalHeight);
-    if (image) image->DrawPart(keySurface, {0, 0, kPedalWidth, kPedalHeight}, 0, 0);
+    keySurface = gfx::Surface();
+}
+
+void CPedalKeyboard::DrawReleasedKeys(gfx::Surface& target, const gfx::Rect& part, gfx::Point at) const {
+    gfx::FillRect(target, gfx::RectOfSize(at.x, at.y, part.width(), part.height()), gfx::kBlack);
+    if (image) image->DrawPart(target, part, at.x, at.y);
 }
 
 void CPedalKeyboard::DrawPedalKey(uint8_t note, bool down) {
@@ -46,7 +51,7 @@ void CPedalKeyboard::DrawPedalKey(uint8_t note, bool down) {
     const int left = o + kBoundary[k];
     const int top = down ? kPedalHeight : 0;
     if (image)
-        image->DrawPart(keySurface, {left, top, o + kBoundary[k + 1], top + kPedalHeight}, left, 0);
+        image->DrawPart(KeySurface(), {left, top, o + kBoundary[k + 1], top + kPedalHeight}, left, 0);
     Invalidate();
 }
 

@@ -25,6 +25,10 @@ class CPedalKeyboard : public CKeyboard {
     // Pedals are full height: only x counts.
     uint8_t NoteAt(int x, int /*y*/) const override { return PedalNoteAt(x); }
 
+  protected:
+    // The released pedals: the upper half of the picture.
+    void DrawReleasedKeys(gfx::Surface& target, const gfx::Rect& part, gfx::Point at) const override;
+
   private:
     void DrawPedalKey(uint8_t note, bool down);
 };

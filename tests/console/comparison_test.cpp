@@ -79,7 +79,7 @@ TEST(ConsoleComparison, TheStopsThatDifferAreMarkedUntilTheComparisonEnds) {
     EXPECT_TRUE(rig.Sent().empty()) << "a comparison sends nothing";
 
     rig.main().ViewSelector().SetValue(static_cast<float>(CMainPage::kViewStopsMap));
-    EXPECT_TRUE(MatchesGolden(rig.c().surface(), "console_compare_stops"));
+    EXPECT_TRUE(MatchesGolden(rig.c().Picture(), "console_compare_stops"));
 
     rig.Command(cmd::kEndComparison);
     EXPECT_FALSE(rig.c().comparison().active());
@@ -195,7 +195,7 @@ TEST(ConsoleComparison, ParamEditMarksTheKnobsThatDifferAndTheStatusLineShowsBot
     EXPECT_EQ(rig.main().StatusValue().GetText(), "-2 in St Mary 2026-11-03");
     rig.main().ViewSelector().SetValue(static_cast<float>(CMainPage::kViewParamEdit));
     rig.c().StatusText(VoiceFieldTag(kVolume));
-    EXPECT_TRUE(MatchesGolden(rig.c().surface(), "console_compare_param"));
+    EXPECT_TRUE(MatchesGolden(rig.c().Picture(), "console_compare_param"));
     rig.c().StatusText(VoiceFieldTag(kAttack));
     EXPECT_EQ(rig.main().StatusCaption().GetText().find(" now,"), std::string::npos);
     // Another voice: its knobs are not marked.
@@ -265,7 +265,7 @@ TEST(ConsoleComparison, LpEditDrawsTheOtherCurveOverTheVoicesOwn) {
     EXPECT_EQ(level->Overlay()[71], 20.0f - 35.0f);
     EXPECT_TRUE(pitch->Overlay().empty()) << "the file does not know the pitch curve";
     rig.main().ViewSelector().SetValue(static_cast<float>(CMainPage::kViewLpEdit));
-    EXPECT_TRUE(MatchesGolden(rig.c().surface(), "console_compare_curves"));
+    EXPECT_TRUE(MatchesGolden(rig.c().Picture(), "console_compare_curves"));
     rig.Command(cmd::kEndComparison);
     EXPECT_TRUE(level->Overlay().empty());
 }

@@ -27,7 +27,7 @@ TEST(ConsoleGolden, LinkedMainConsoleMatchesTheGoldenPicture) {
     rig.Link();
     ASSERT_TRUE(rig.console->link().linked());
     ASSERT_FALSE(rig.console->aboutPanel().IsShown());
-    EXPECT_TRUE(MatchesGolden(rig.console->surface(), "console_linked"));
+    EXPECT_TRUE(MatchesGolden(rig.console->Picture(), "console_linked"));
 }
 
 struct ViewCase {
@@ -89,7 +89,7 @@ TEST_P(ConsoleViewGolden, ViewOfTheLinkedConsoleMatchesTheGoldenPicture) {
             rig.main().GetTop() + pitch.GetTop() + 40);
     }
     EXPECT_TRUE(
-        MatchesGolden(rig.console->surface(), rig.console->paramEditPage().GetRect(), c.golden));
+        MatchesGolden(rig.console->Picture(), rig.console->paramEditPage().GetRect(), c.golden));
 }
 
 INSTANTIATE_TEST_SUITE_P(

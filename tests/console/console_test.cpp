@@ -447,13 +447,13 @@ TEST(ConsoleVoice, KeyboardNotesGoOutOnlyWhileLinkedAndIncomingNotesLightKeys) {
                                                 static_cast<uint8_t>(0x80 + v->channel), 60, 0x7F}));
 
     CKeyboard& kb = rig.main().VisibleKeyboard();
-    gfx::Surface before = kb.keySurface;
+    gfx::Surface before = kb.ShownKeys();
     rig.ports.device.inject({static_cast<uint8_t>(0x90 + v->channel), 40, 0x40});
     rig.Pump();
-    EXPECT_FALSE(kb.keySurface == before);
+    EXPECT_FALSE(kb.ShownKeys() == before);
     rig.ports.device.inject({static_cast<uint8_t>(0x80 + v->channel), 40, 0x40});
     rig.Pump();
-    EXPECT_TRUE(kb.keySurface == before);
+    EXPECT_TRUE(kb.ShownKeys() == before);
 }
 
 // Selects a manual voice with the whole compass, so that every column of the graphs can be

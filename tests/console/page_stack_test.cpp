@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "console/page_stack.h"
 #include "resources/pictures_install.h"
@@ -105,11 +106,47 @@ TEST_F(PageStack, AResizeCentresTheConsoleAndKeepsTheViewPagesOnIt) {
         EXPECT_EQ(page->GetLeft() - main.GetLeft(), viewDx);
         EXPECT_EQ(page->GetTop() - main.GetTop(), viewDy);
     }
-    EXPECT_EQ(rig.stack.surface().width(), platform::kClientWidth + 200);
+    EXPECT_EQ(rig.stack.Picture().width(), platform::kClientWidth + 200);
     // The About panel is centred in the client area (to the pixel, its width being odd).
     const CAboutPanel& about = rig.stack.about();
     EXPECT_NEAR(about.GetLeft() * 2 + about.GetRect().width(), platform::kClientWidth + 200, 1);
     EXPECT_NEAR(about.GetTop() * 2 + about.GetRect().height(), platform::kClientHeight + 100, 1);
+}
+
+// Asked for the window a band of rows at a time, as the window asks, the stack paints every
+// pixel asked for (black where no page lies, whatever the rows held), nothing beside it, and
+// the bands make the picture of the whole window, also with the About panel over the pages.
+TEST_F(PageStack, PaintsTheRowsAskedForBandByBandAsTheWholeWindowIs) {
+    StackRig rig;
+    for (bool about : {false, true}) {
+        SCOPED_TRACE(about ? "with the About panel" : "the pages");
+        if (about) rig.stack.about().Show();
+        const gfx::Surface whole = rig.stack.Picture();
+        ASSERT_EQ(whole.bounds(), (gfx::Rect{0, 0, platform::kClientWidth, platform::kClientHeight}));
+        EXPECT_EQ(whole.GetPixel(0, 0), gfx::kBlack) << "the corner has no page";
+        constexpr int kRows = 7;  // no divisor of the height, so the last band is short
+        constexpr uint32_t kHeld = 0xABCDEF;
+        std::vector<uint32_t> band(size_t(platform::kClientWidth) * kRows);
+        platform::WindowPainter& painter = rig.stack;
+        int wrong = 0, touchedOutside = 0;
+        for (int top = 0; top < platform::kClientHeight; top += kRows) {
+            const int count = std::min(kRows, platform::kClientHeight - top);
+            std::fill(band.begin(), band.end(), kHeld);
+            // A part of the rows, cut at both sides.
+            painter.PaintRows({band.data(), platform::kClientWidth, top, count},
+                              {3, top, platform::kClientWidth - 5, top + count});
+            for (int y = 0; y < count; ++y)
+                for (int x = 0; x < platform::kClientWidth; ++x) {
+                    const uint32_t got = band[size_t(y) * platform::kClientWidth + size_t(x)];
+                    if (x < 3 || x >= platform::kClientWidth - 5)
+                        touchedOutside += got != kHeld;
+                    else
+                        wrong += got != whole.GetPixel(x, top + y);
+                }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(touchedOutside, 0);
+    }
 }
 
 TEST_F(PageStack, ThePointerReachesTheControlUnderItAndIsCapturedWhilePressed) {

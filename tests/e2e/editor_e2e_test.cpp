@@ -125,7 +125,7 @@ class EditorOnDisplay : public ::testing::Test {
     // Dumps the window until its client area shows what the in-process console shows, or the
     // bound passes (a busy machine may take a while); the pixels that differ, counted.
     int DumpUntilItShowsTheRig(std::chrono::seconds bound = std::chrono::seconds(20)) {
-        const gfx::Surface& expected = rig->console->surface();
+        const gfx::Surface& expected = rig->console->Picture();
         std::string dump = (tmp / "window.xwd").string(), err;
         auto until = std::chrono::steady_clock::now() + bound;
         for (;;) {
@@ -142,7 +142,7 @@ class EditorOnDisplay : public ::testing::Test {
         }
     }
     int Differ(const gfx::Rect& area) const {
-        return Differences(rig->console->surface(), actual, clientTop, area);
+        return Differences(rig->console->Picture(), actual, clientTop, area);
     }
     // Keeps both pictures beside each other for a person to look at.
     void WritePictures() {
@@ -150,7 +150,7 @@ class EditorOnDisplay : public ::testing::Test {
         for (int y = 0; y < platform::kClientHeight; ++y)
             for (int x = 0; x < platform::kClientWidth; ++x) client.Row(y)[x] = actual.GetPixel(x, y + clientTop);
         gfx::WritePng(client, (tmp / "actual.png").string());
-        gfx::WritePng(rig->console->surface(), (tmp / "expected.png").string());
+        gfx::WritePng(rig->console->Picture(), (tmp / "expected.png").string());
     }
     // Pointer actions on the window's display; points are in client coordinates.
     bool Xdotool(const std::vector<std::string>& args) {
@@ -419,14 +419,14 @@ TEST_F(EditorOnDisplay, CompareWithAFileMarksTheStopsThatDiffer) {
             ASSERT_TRUE(Xdotool({"key", "Escape"}));
         }
     }
-    ASSERT_TRUE(dialogShown) << "no file dialog";
+    ASSERT_TRUE(dialogShown) << "no file dialog; " << WhatItIsDoing(editor, display);
     // Its name field has the focus.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ASSERT_TRUE(Xdotool({"type", "--delay", "5", file}));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     ASSERT_TRUE(Xdotool({"key", "Return"}));
     ASSERT_TRUE(waitForWindows([&](size_t n) { return n <= windowsBefore; }, std::chrono::seconds(10)))
-        << "the file dialog stays";
+        << "the file dialog stays; " << WhatItIsDoing(editor, display);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the window has its focus back
     ASSERT_TRUE(console.comparison().Start(file));
 
@@ -536,7 +536,7 @@ TEST(EditorEndToEnd, AConfigurationFileGivenAtStartOpensWithoutLinking) {
     Rig rig(Model(0x61, 0x00));
     ASSERT_TRUE(rig.console->OpenHandedOverFile(file));
     ASSERT_FALSE(rig.console->link().linked());
-    const gfx::Surface& expected = rig.console->surface();
+    const gfx::Surface& expected = rig.console->Picture();
 
     ChildProcess editor;
     env.push_back("DISPLAY=" + display);
@@ -549,7 +549,7 @@ TEST(EditorEndToEnd, AConfigurationFileGivenAtStartOpensWithoutLinking) {
             if (w.title.rfind("Harmovel Organ Editor", 0) == 0) window = w;
         if (window.id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_FALSE(window.id.empty()) << "no window; the editor said: " << editor.err();
+    ASSERT_FALSE(window.id.empty()) << "no window; " << WhatItIsDoing(editor, display);
     std::string dump = (tmp / "window.xwd").string(), err;
     gfx::Surface actual;
     int clientTop = 0, all = -1;
@@ -610,7 +610,7 @@ TEST(EditorEndToEnd, ScreenshotOfAChosenView) {
         rig.Link();
         ASSERT_TRUE(rig.console->link().linked());
         rig.main().ViewSelector().SetValue(static_cast<float>(c.view));
-        EXPECT_EQ(Differences(rig.console->surface(), actual, 0, rig.console->surface().bounds()), 0) << c.name;
+        EXPECT_EQ(Differences(rig.console->Picture(), actual, 0, rig.console->Picture().bounds()), 0) << c.name;
     }
     // An unknown view is refused with the usage.
     ChildProcess refused;
@@ -650,7 +650,7 @@ TEST(EditorEndToEnd, AScreenshotWithAFileShowsTheFileOffline) {
     ASSERT_TRUE(rig.console->OpenHandedOverFile(file));
     ASSERT_FALSE(rig.console->link().linked());
     rig.main().ViewSelector().SetValue(static_cast<float>(CMainPage::kViewStopsMap));
-    EXPECT_EQ(Differences(rig.console->surface(), actual, 0, rig.console->surface().bounds()), 0);
+    EXPECT_EQ(Differences(rig.console->Picture(), actual, 0, rig.console->Picture().bounds()), 0);
 
     const std::string broken = (tmp / "broken.kyl").string();
     std::ofstream(broken) << "not a configuration";

@@ -13,6 +13,7 @@
 
 #include "files/config_file.h"
 #include "files/edit_journal.h"
+#include "qt/serial_provider.h"
 #include "support/child_process.h"
 #include "support/console_rig.h"
 #include "support/needs.h"
@@ -41,6 +42,11 @@ class EditorRecovery : public ::testing::Test {
         tmp = fs::temp_directory_path() / ("hv-e2e-recovery-" + std::to_string(getpid()));
         fs::create_directories(tmp);
         env = PrivateHomeEnvironment(tmp);
+        // The port at start is the in-process demo organ, never linked: a start that walked the
+        // machine's serial devices would ask for a port whenever another program held them.
+        fs::create_directories(tmp / ".config" / "Harmovel");
+        std::ofstream(tmp / ".config" / "Harmovel" / "Harmovel Organ Editor.conf")
+            << "[Settings]\nSerialPortName=" << platform::QtSerialProvider::kDemoName << "\nAutoConnect=0\n";
         display = StartDisplay(xvfb);
         ASSERT_FALSE(display.empty()) << "no display could be started";
         env.push_back("DISPLAY=" + display);
@@ -94,7 +100,7 @@ TEST_F(EditorRecovery, EditsOfAKilledEditorAreOfferedAndRecoveredAtTheNextStart)
     const std::string plain = "Harmovel Organ Editor - St Mary.kyl";
     ASSERT_TRUE(editor.Start(kEditor, {"--no-splash", kyl}, env));
     XWindow window = WaitForWindow(plain);
-    ASSERT_FALSE(window.id.empty()) << "no window for the file; the editor said: " << editor.err();
+    ASSERT_FALSE(window.id.empty()) << "no window for the file; " << WhatItIsDoing(editor, display);
     const int clientTop = window.height - platform::kClientHeight;
 
     // The same drag of the volume knob for the window and for the file opened in-process.
@@ -136,15 +142,15 @@ TEST_F(EditorRecovery, EditsOfAKilledEditorAreOfferedAndRecoveredAtTheNextStart)
             if (w.title == "Harmovel Organ Editor" && w.width != platform::kClientWidth && w.width > 1) box = w;
         if (box.id.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_FALSE(box.id.empty()) << "no question; the editor said: " << next.err();
+    ASSERT_FALSE(box.id.empty()) << "no question; " << WhatItIsDoing(next, display);
     ASSERT_TRUE(Keys(box, "Return"));
 
     // The edits are back, still unsaved; Ctrl+S writes them to the file worked on.
     window = WaitForWindow(plain + "*", platform::kClientWidth);
-    ASSERT_FALSE(window.id.empty()) << "the edits were not recovered; the editor said: " << next.err();
+    ASSERT_FALSE(window.id.empty()) << "the edits were not recovered; " << WhatItIsDoing(next, display);
     ASSERT_TRUE(Keys(window, "ctrl+s"));
     window = WaitForWindow(plain, platform::kClientWidth);
-    ASSERT_FALSE(window.id.empty()) << "not saved; the editor said: " << next.err();
+    ASSERT_FALSE(window.id.empty()) << "not saved; " << WhatItIsDoing(next, display);
     EXPECT_EQ(ReadBytes(kyl), files::SerializeConfiguration(files::ConfigurationOf(
                                   *console.link().organ(), console.SetupOptions(), console.SetupValues())))
         << "the file holds exactly the edit made in-process";

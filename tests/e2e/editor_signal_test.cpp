@@ -1,6 +1,7 @@
 // The editor, harmovel-cli and organ-sim asked to end by a signal: they end cleanly, and neither
 // program leaves its port lock behind (nor anything in the user's home: they run in one of their own).
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -72,10 +73,14 @@ TEST(EditorSignals, EndsCleanlyOnATerminationSignalAndRemovesItsPortLock) {
         EXPECT_EQ(editor.Wait(), 0) << "a clean end, not death by the signal";
         EXPECT_FALSE(HeldBy(locks, pid)) << "the port's lock is left behind";
 
-        // organ-sim ends as cleanly on the same signal.
+        // organ-sim ends as cleanly on the same signal. The test holds the terminal's other end
+        // meanwhile, so that its number cannot go to a terminal another program opens after.
+        const int held = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(held, 0) << device;
         ASSERT_EQ(kill(organ.pid(), sig), 0);
         EXPECT_EQ(organ.Wait(), 0);
         EXPECT_FALSE(fs::exists(device)) << "the pseudo-terminal went with it";
+        ::close(held);
         fs::remove_all(tmp);
     }
 }

@@ -3,13 +3,11 @@
 // as xwininfo lists them.
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/child_process.h"
@@ -39,18 +37,19 @@ inline std::vector<XWindow> ListWindows(const std::string& display) {
     return windows;
 }
 
-// Starts Xvfb on a free display number; the display's name (":N"), or empty when none started.
+// Starts an Xvfb server of the test's own; the display's name (":N"), or empty when none started.
+// The server picks a free display number itself, under the number's lock file, so that runs at
+// the same time never share a display, and names it on its standard output once it takes
+// connections (a socket file alone may be there before that). It never resets: by default the
+// server resets when its last client leaves and closes every connection still being made at that
+// moment, so that a window search ending just as the editor connects would end the editor.
 inline std::string StartDisplay(ChildProcess& xvfb) {
-    namespace fs = std::filesystem;
-    for (int n = 70 + getpid() % 20; n < 200; ++n) {
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
-        if (!xvfb.Start("/usr/bin/Xvfb", {":" + std::to_string(n), "-screen", "0", "1024x768x24", "-nolisten", "tcp"}))
-            return {};
-        for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) return ":" + std::to_string(n);
-    }
-    return {};
+    std::string number;
+    if (!xvfb.Start("/usr/bin/Xvfb",
+                    {"-displayfd", "1", "-noreset", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}) ||
+        !xvfb.ReadLine(&number) || number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return {};
+    return ":" + number;
 }
 
 // What a program that should have shown a window is doing: whether it runs and in which state,

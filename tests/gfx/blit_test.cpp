@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace harmovel::gfx {
 namespace {
@@ -285,6 +287,93 @@ TEST(Surface, CopiesOwnTheirPixelsAndResizingFillsAfresh) {
     EXPECT_TRUE(b.pixels().empty());
 }
 
+// The sheet of MakeSheet kept as indices into a palette of its colours, one byte or two a pixel,
+// with the indices and palette it reads where they lie.
+struct IndexedTwin {
+    std::vector<Colour> palette;
+    std::vector<uint8_t> bytes;
+    std::vector<uint16_t> pairs;
+    Surface Bytes() const { return Surface::Indexed(40, 20, bytes.data(), palette); }
+    Surface Pairs() const { return Surface::Indexed(40, 20, pairs.data(), palette); }
+};
+
+IndexedTwin IndexSheet(const Surface& sheet) {
+    IndexedTwin twin;
+    for (Colour p : sheet.pixels()) {
+        auto at = std::find(twin.palette.begin(), twin.palette.end(), p);
+        if (at == twin.palette.end()) at = twin.palette.insert(at, p);
+        twin.bytes.push_back(uint8_t(at - twin.palette.begin()));
+        twin.pairs.push_back(uint16_t(at - twin.palette.begin()));
+    }
+    return twin;
+}
+
+// Every copy from an indexed sheet, at every edge of sheet, target and clip, lands what the
+// same copy from the sheet's pixels lands, and reads the sheet in place: it still reads its
+// indices afterwards.
+TEST(IndexedSheet, CopiesLandWhatThePixelsWouldAndLeaveItIndexed) {
+    const Surface sheet = MakeSheet();
+    const IndexedTwin twin = IndexSheet(sheet);
+    for (const Surface& indexed : {twin.Bytes(), twin.Pairs()}) {
+        ASSERT_TRUE(indexed.indexed());
+        EXPECT_TRUE(indexed.viewing());
+        EXPECT_EQ(KeyColour(indexed), kKey);
+        EXPECT_EQ(indexed.GetPixel(39, 19), sheet.GetPixel(39, 19));
+        EXPECT_EQ(indexed.GetPixel(40, 0), kInvalidColour);
+        for (const KeyedCase& c : kKeyedCases) {
+            SCOPED_TRACE(c.name);
+            Surface fromPixels = MakeTarget(26, 24);
+            if (!c.clip.empty()) fromPixels.SetClip(c.clip);
+            for (auto copy : {CopyOpaque, CopyXor, CopyAnd}) {
+                Surface a = fromPixels, b = fromPixels;
+                EXPECT_EQ(copy(a, c.at, indexed, c.srcRect), copy(b, c.at, sheet, c.srcRect));
+                EXPECT_EQ(a, b);
+            }
+            Surface a = fromPixels, b = fromPixels;
+            EXPECT_EQ(CopyKeyed(a, c.at, indexed, c.srcRect, kKey), CopyKeyed(b, c.at, sheet, c.srcRect, kKey));
+            EXPECT_EQ(a, b);
+            Surface maskA, maskB;
+            EXPECT_EQ(MakeMask(indexed, c.srcRect, kKey, maskA), MakeMask(sheet, c.srcRect, kKey, maskB));
+            EXPECT_EQ(maskA, maskB);
+        }
+        EXPECT_TRUE(indexed == sheet);
+        EXPECT_TRUE(sheet == indexed);
+        EXPECT_TRUE(indexed.indexed()) << "copies and comparisons read the indices in place";
+    }
+    EXPECT_TRUE(twin.Bytes() == twin.Pairs());
+}
+
+// Read as rows of pixels, an indexed sheet makes them once and keeps reading its indices; a
+// copy of it shares them; its first write makes the pixels its own and leaves the indices as
+// they were.
+TEST(IndexedSheet, RowsAreMadeOnceAndAWriteTakesThePixels) {
+    const Surface sheet = MakeSheet();
+    const IndexedTwin twin = IndexSheet(sheet);
+    Surface indexed = twin.Pairs();
+    const Surface& reading = indexed;
+    const uint32_t* row = reading.Row(3);
+    EXPECT_TRUE(std::equal(row, row + 40, sheet.Row(3)));
+    EXPECT_EQ(reading.Row(3), row) << "made once";
+    EXPECT_TRUE(indexed.indexed());
+    const Surface copy = indexed;
+    EXPECT_TRUE(copy.indexed());
+    EXPECT_EQ(copy.Row(3), row);
+    EXPECT_TRUE(indexed.SetPixel(1, 1, 0x010101));
+    EXPECT_FALSE(indexed.indexed());
+    EXPECT_FALSE(indexed.viewing());
+    EXPECT_EQ(indexed.GetPixel(1, 1), 0x010101u);
+    EXPECT_EQ(indexed.GetPixel(2, 1), sheet.GetPixel(2, 1));
+    EXPECT_TRUE(copy == sheet) << "the copy still reads the indices";
+    Surface self = twin.Bytes();
+    CopyOpaque(self, {3, 0}, self, {0, 0, 30, 20});
+    Surface viaPixels = sheet;
+    CopyOpaque(viaPixels, {3, 0}, sheet, {0, 0, 30, 20});
+    EXPECT_EQ(self, viaPixels) << "a copy within an indexed sheet";
+    EXPECT_TRUE(Surface::Indexed(-1, 20, twin.bytes.data(), twin.palette).empty());
+    EXPECT_TRUE(Surface::Indexed(40, 20, static_cast<const uint8_t*>(nullptr), twin.palette).empty());
+    EXPECT_TRUE(Surface::Indexed(40, 20, twin.pairs.data(), {}).empty());
+}
+
 // A region draws into its target where it lies, in its own coordinates, cut to the target;
 // copies and reads go row by row over the target's rows.
 TEST(Surface, ARegionDrawsIntoItsTargetInItsOwnCoordinates) {
@@ -321,10 +410,59 @@ TEST(Surface, ARegionDrawsIntoItsTargetInItsOwnCoordinates) {
     EXPECT_TRUE(copy.SetPixel(3, 2, 0xABCDEF));
     EXPECT_EQ(target.GetPixel(5, 3), 0x00FF00u);
     EXPECT_FALSE(copy == region);
-    // A corner off the target, or nothing of it on the target: no region.
+    // A left edge off the target, or nothing of it on the target: no region.
     EXPECT_TRUE(Surface::Region(target, {-1, 0, 3, 3}).empty());
     EXPECT_TRUE(Surface::Region(target, {6, 0, 9, 3}).empty());
     EXPECT_TRUE(Surface::Region(target, {2, 2, 2, 4}).empty());
+}
+
+// A band of rows of a larger picture, drawn in the picture's coordinates: a region whose area
+// begins above its target holds the target's rows only, from the row that lies on the target's
+// top, and draws, copies and reads nothing above or below them; regions of it nest so.
+TEST(Surface, ARegionCutAtItsTopHoldsTheRowsOnItsTarget) {
+    uint32_t rows[4 * 6];
+    std::fill(std::begin(rows), std::end(rows), 0x111111u);
+    Surface band = Surface::Rows(rows, 6, 4);
+    ASSERT_EQ(band.bounds(), (Rect{0, 0, 6, 4}));
+    EXPECT_TRUE(band.region());
+    // The picture is 6 x 20; the band holds its rows 8 to 11.
+    Surface picture = Surface::Region(band, {0, -8, 6, 12});
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(picture.bounds(), (Rect{0, 8, 6, 12}));
+    EXPECT_EQ(picture.clip(), picture.bounds());
+    EXPECT_TRUE(FillRect(picture, {0, 0, 6, 20}, 0x222222));
+    for (uint32_t p : rows) EXPECT_EQ(p, 0x222222u);
+    EXPECT_FALSE(picture.SetPixel(0, 7, 0x333333)) << "above the rows held";
+    EXPECT_FALSE(picture.SetPixel(0, 12, 0x333333)) << "below them";
+    EXPECT_TRUE(picture.SetPixel(5, 11, 0x333333));
+    EXPECT_EQ(rows[3 * 6 + 5], 0x333333u);
+    EXPECT_EQ(picture.GetPixel(5, 11), 0x333333u);
+    EXPECT_EQ(picture.GetPixel(0, 7), kInvalidColour);
+    // A page of the picture at (1, 5): its rows 3 to 6 lie in the band.
+    Surface page = Surface::Region(picture, {1, 5, 5, 15});
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.bounds(), (Rect{0, 3, 4, 7}));
+    const Surface sheet(4, 10, 0x444444);
+    EXPECT_TRUE(CopyOpaque(page, {0, 0}, sheet, sheet.bounds()));
+    EXPECT_EQ(rows[0], 0x222222u);
+    EXPECT_EQ(rows[1], 0x444444u);
+    EXPECT_EQ(rows[3 * 6 + 4], 0x444444u);
+    EXPECT_EQ(rows[3 * 6 + 5], 0x333333u);
+    // Copies from it read the rows held; a copy of it keeps them where they are.
+    Surface target(6, 20, 0x555555);
+    EXPECT_TRUE(CopyOpaque(target, {0, 0}, picture, {0, 0, 6, 20}));
+    EXPECT_EQ(target.GetPixel(0, 7), 0x555555u);
+    EXPECT_EQ(target.GetPixel(1, 8), 0x444444u);
+    EXPECT_EQ(target.GetPixel(0, 12), 0x555555u);
+    const Surface copy = picture;
+    EXPECT_FALSE(copy.region());
+    EXPECT_EQ(copy.bounds(), picture.bounds());
+    EXPECT_TRUE(copy == picture);
+    // A left edge off the target, or an area below it: nothing.
+    EXPECT_TRUE(Surface::Region(band, {-1, -8, 6, 12}).empty());
+    EXPECT_TRUE(Surface::Region(band, {0, 4, 6, 12}).empty());
+    EXPECT_TRUE(Surface::Rows(nullptr, 6, 4).empty());
+    EXPECT_TRUE(Surface::Rows(rows, 0, 4).empty());
 }
 
 TEST(Geometry, SubtractLeavesWhatLiesOutsideTheHole) {

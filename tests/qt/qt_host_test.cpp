@@ -46,6 +46,25 @@
 namespace harmovel {
 namespace {
 
+// Paints the client from a surface of the test's own (black beyond it), as the console paints
+// its pages, and keeps what it was asked for.
+class SurfacePainter : public platform::WindowPainter {
+  public:
+    explicit SurfacePainter(const gfx::Surface& surface) : surface_(surface) {}
+    void PaintRows(const platform::PixelRows& rows, const platform::Rect& area) override {
+        asked.push_back(area);
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                const gfx::Colour c = surface_.GetPixel(x, y);
+                rows.pixels[size_t(y - rows.top) * size_t(rows.width) + size_t(x)] = c == gfx::kInvalidColour ? 0 : c;
+            }
+    }
+    std::vector<platform::Rect> asked;
+
+  private:
+    const gfx::Surface& surface_;
+};
+
 using platform::MenuItem;
 using platform::QtHost;
 
@@ -66,9 +85,9 @@ class RecordingEvents : public platform::WindowEvents {
     bool refuseClose = false;  // what OnCloseRequested answers: keep the window open
     int systemCommands = 0;
     int focusLosses = 0;
-    // Presents this surface on each OnPaint, as the console does.
+    // Presents this painter on each OnPaint, as the console does.
     platform::Host* host = nullptr;
-    gfx::Surface* surface = nullptr;
+    platform::WindowPainter* painter = nullptr;
 
     static std::string Point(const char* what, unsigned flags, int x, int y) {
         return std::string(what) + " " + std::to_string(flags) + " " + std::to_string(x) + "," +
@@ -76,9 +95,7 @@ class RecordingEvents : public platform::WindowEvents {
     }
     void OnPaint(const platform::Rect& area) override {
         paints.push_back(area);
-        if (host != nullptr && surface != nullptr) {
-            host->Present({surface->pixels().data(), surface->width(), surface->height()}, area);
-        }
+        if (host != nullptr && painter != nullptr) host->Present(*painter, area);
     }
     void OnMouseMove(unsigned f, int x, int y) override { log.push_back(Point("move", f, x, y)); }
     void OnLButtonDown(unsigned f, int x, int y) override {
@@ -273,8 +290,10 @@ TEST_F(QtHostTest, PresentPutsTheRectangleOnTheScreenAtOnce) {
         for (int x = 0; x < 800; ++x)
             surface.SetPixel(x, y, uint32_t(x) | (uint32_t(y) << 8) | 0x7F0000);
     }
-    host->Present({surface.pixels().data(), 800, 600}, {10, 20, 30, 25});
+    SurfacePainter painter(surface);
+    host->Present(painter, {10, 20, 30, 25});
     EXPECT_TRUE(events.paints.empty()) << "a presentation asks the console for nothing";
+    EXPECT_EQ(painter.asked, (std::vector<platform::Rect>{{10, 20, 30, 25}}));
     QImage screen = ClientOnScreen(*host);
     ASSERT_EQ(screen.size(), QSize(800, 600));
     // 0x00BBGGRR: red is the low byte.
@@ -284,10 +303,17 @@ TEST_F(QtHostTest, PresentPutsTheRectangleOnTheScreenAtOnce) {
     EXPECT_EQ(screen.pixelColor(29, 25), QColor(Qt::black)) << "bottom edge is exclusive";
     EXPECT_EQ(screen.pixelColor(9, 20), QColor(Qt::black));
 
-    // Rectangles reaching past the client or the surface are cut, not read past the end: the
-    // client beyond a small surface is black.
+    // Rectangles reaching past the client are cut: the painter is asked for the client's part
+    // only, which it paints whole (black beyond a small surface here).
     gfx::Surface small(40, 30, 0x0000FF);
-    host->Present({small.pixels().data(), 40, 30}, {-5, -5, 900, 700});
+    SurfacePainter smallPainter(small);
+    host->Present(smallPainter, {-5, -5, 900, 700});
+    for (const platform::Rect& r : smallPainter.asked) {
+        EXPECT_GE(r.left, 0);
+        EXPECT_GE(r.top, 0);
+        EXPECT_LE(r.right, 800);
+        EXPECT_LE(r.bottom, 600);
+    }
     screen = ClientOnScreen(*host);
     EXPECT_EQ(screen.pixelColor(39, 29), QColor(Qt::red));
     EXPECT_EQ(screen.pixelColor(40, 20), QColor(Qt::black));
@@ -302,8 +328,19 @@ TEST_F(QtHostTest, PresentShowsEveryRowOfATallRectangle) {
     for (int y = 0; y < 600; ++y) {
         for (int x = 0; x < 800; ++x) surface.SetPixel(x, y, uint32_t(x * 7) ^ (uint32_t(y) << 10) ^ 0x35A000);
     }
-    host->Present({surface.pixels().data(), 800, 600}, {3, 1, 797, 599});
+    SurfacePainter painter(surface);
+    host->Present(painter, {3, 1, 797, 599});
     const QImage screen = ClientOnScreen(*host);
+    // Asked band by band, top to bottom, each band once and every row of the rectangle.
+    int next = 1;
+    for (const platform::Rect& r : painter.asked) {
+        EXPECT_EQ(r.top, next);
+        EXPECT_EQ(r.left, 3);
+        EXPECT_EQ(r.right, 797);
+        next = r.bottom;
+    }
+    EXPECT_EQ(next, 599);
+    EXPECT_GT(painter.asked.size(), 1u) << "no picture of the whole window";
     int wrong = 0;
     for (int y = 0; y < 600; ++y) {
         for (int x = 0; x < 800; ++x) {
@@ -351,8 +388,9 @@ TEST_F(QtHostTest, AnExposureAsksTheConsoleToPaintAndShowsWhatItPresented) {
     Show();
     gfx::Surface surface(800, 600, 0x00FF00);  // green
     surface.SetPixel(100, 50, 0xFF0000);       // one blue pixel
+    SurfacePainter painter(surface);
     events.host = host.get();
-    events.surface = &surface;
+    events.painter = &painter;
     const QImage shot = client().grab(QRect(90, 40, 20, 20)).toImage();
     ASSERT_FALSE(events.paints.empty());
     EXPECT_EQ(events.paints.front(), (platform::Rect{90, 40, 110, 60}));

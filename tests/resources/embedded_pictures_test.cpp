@@ -3,6 +3,7 @@
 // installed so that each sheet shows its embedded pixels in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <span>
@@ -42,14 +43,14 @@ TEST(EmbeddedPictures, OneForEveryPictureOfTheTable) {
     EXPECT_EQ(numbers.size(), PictureTable().size());
 }
 
-class EmbeddedSheet : public ::testing::TestWithParam<int> {};
+class EmbeddedPictureSheet : public ::testing::TestWithParam<int> {};
 
-TEST_P(EmbeddedSheet, IsWhatItsPainterPaints) {
+TEST_P(EmbeddedPictureSheet, IsWhatItsPainterPaints) {
     ASSERT_TRUE(RegisterFonts());  // the painters write legends
     const int number = GetParam();
     const resources::EmbeddedPicture* e = FindEmbedded(number);
     ASSERT_NE(e, nullptr);
-    const gfx::Surface embedded = gfx::Surface::View(e->width, e->height, e->pixels);
+    const gfx::Surface embedded = EmbeddedSheet(*e);
     const PictureEntry& sheet = *FindPictureEntry(number);
     EXPECT_EQ(embedded.width(), sheet.width);
     EXPECT_EQ(embedded.height(), sheet.height);
@@ -62,7 +63,7 @@ std::vector<int> TableNumbers() {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryPicture, EmbeddedSheet, ::testing::ValuesIn(TableNumbers()),
+INSTANTIATE_TEST_SUITE_P(EveryPicture, EmbeddedPictureSheet, ::testing::ValuesIn(TableNumbers()),
                          [](const ::testing::TestParamInfo<int>& info) { return std::to_string(info.param); });
 
 // A picture made on first use is made once, when it is first looked up, and stays put.
@@ -101,20 +102,37 @@ TEST(EmbeddedPictures, InstallingPutsTheEmbeddedPixelsIntoSheetsHandedOut) {
     for (const resources::EmbeddedPicture& e : Embedded()) {
         SCOPED_TRACE(e.number);
         ASSERT_NE(FindPicture(e.number), nullptr);
-        EXPECT_TRUE(*FindPicture(e.number) == gfx::Surface::View(e.width, e.height, e.pixels));
+        EXPECT_TRUE(*FindPicture(e.number) == EmbeddedSheet(e));
     }
 }
 
-// Installed, every sheet is the embedded pixels where they lie in the program: nothing is
+// Each sheet is kept compact: a byte a pixel where it has at most 256 colours, two bytes
+// otherwise, every index naming a colour of its palette, each colour once.
+TEST(EmbeddedPictures, AreIndicesIntoAPaletteOfTheirOwnColours) {
+    for (const resources::EmbeddedPicture& e : Embedded()) {
+        SCOPED_TRACE(e.number);
+        ASSERT_NE(e.palette, nullptr);
+        ASSERT_GT(e.colours, 0u);
+        EXPECT_EQ(e.indices8 != nullptr, e.colours <= 256);
+        EXPECT_EQ(e.indices16 != nullptr, e.colours > 256);
+        const size_t count = size_t(e.width) * size_t(e.height);
+        size_t highest = 0;
+        for (size_t i = 0; i < count; ++i) highest = std::max<size_t>(highest, e.indices8 ? e.indices8[i] : e.indices16[i]);
+        EXPECT_EQ(highest + 1, e.colours) << "every colour used, none beyond the palette";
+        EXPECT_EQ(std::set<uint32_t>(e.palette, e.palette + e.colours).size(), e.colours);
+    }
+}
+
+// Installed, every sheet reads the embedded indices where they lie in the program: nothing is
 // decoded or copied at start-up, and a look-up makes nothing either.
-TEST(EmbeddedPictures, SheetsShowTheEmbeddedPixelsInPlace) {
+TEST(EmbeddedPictures, SheetsReadTheEmbeddedIndicesInPlace) {
     InstallAllPictures();
     for (const resources::EmbeddedPicture& e : Embedded()) {
         SCOPED_TRACE(e.number);
         const gfx::Surface* sheet = PaintedPicture(e.number);
         ASSERT_NE(sheet, nullptr);
-        EXPECT_TRUE(sheet->viewing());
-        EXPECT_EQ(sheet->pixels().data(), e.pixels);
+        EXPECT_TRUE(sheet->indexed());
+        EXPECT_TRUE(*sheet == EmbeddedSheet(e));
         EXPECT_EQ(sheet->width(), e.width);
         EXPECT_EQ(sheet->height(), e.height);
     }
@@ -123,10 +141,10 @@ TEST(EmbeddedPictures, SheetsShowTheEmbeddedPixelsInPlace) {
 // The icons likewise: each embedded one is what its painter paints, and once installed the
 // window's icon is the embedded pixels in place, not painted at start.
 TEST(EmbeddedIcons, AreWhatTheirPainterPaintsAndAreShownInPlace) {
-    const std::span<const EmbeddedPicture> icons(kEmbeddedIcons, kEmbeddedIconCount);
+    const std::span<const EmbeddedIcon> icons(kEmbeddedIcons, kEmbeddedIconCount);
     ASSERT_EQ(icons.size(), IconTable().size());
     InstallAllPictures();
-    for (const EmbeddedPicture& e : icons) {
+    for (const EmbeddedIcon& e : icons) {
         SCOPED_TRACE(e.number);
         const IconEntry* entry = FindIconEntry(e.number);
         ASSERT_NE(entry, nullptr);

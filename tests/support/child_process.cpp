@@ -33,9 +33,11 @@ ChildProcess::~ChildProcess() {
 
 bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& env) {
+    // Closed on exec: a program started meanwhile from another thread must not hold this one's
+    // pipes open (its output would never end); the child's own copies are made by dup2.
     int out[2], err[2];
-    if (pipe(out) != 0) return false;
-    if (pipe(err) != 0) {
+    if (pipe2(out, O_CLOEXEC) != 0) return false;
+    if (pipe2(err, O_CLOEXEC) != 0) {
         close(out[0]);
         close(out[1]);
         return false;

@@ -61,24 +61,18 @@ platform::TimerId TestHost::StartTimer(int periodMs, platform::TimerKind kind,
 
 bool TestHost::StopTimer(platform::TimerId id) { return timers_.erase(id) != 0; }
 
-void TestHost::Present(const platform::PixelSource& surface, const platform::Rect& area) {
+void TestHost::Present(platform::WindowPainter& painter, const platform::Rect& area) {
     presented.push_back(area);
-    if (surface.pixels == nullptr) return;
-    if (surface.width != screenWidth_ || surface.height != screenHeight_) {
-        screenWidth_ = surface.width;
-        screenHeight_ = surface.height;
+    const int width = std::max(client.right - client.left, 0), height = std::max(client.bottom - client.top, 0);
+    if (screenWidth_ != width || screenHeight_ != height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
         screen_.assign(size_t(screenWidth_) * size_t(screenHeight_), 0);
     }
-    const int l = std::max(area.left, 0);
-    const int t = std::max(area.top, 0);
-    const int r = std::min(area.right, surface.width);
-    const int b = std::min(area.bottom, surface.height);
-    for (int y = t; y < b; ++y) {
-        for (int x = l; x < r; ++x) {
-            const size_t i = size_t(y) * size_t(surface.width) + size_t(x);
-            screen_[i] = surface.pixels[i];
-        }
-    }
+    const platform::Rect cut{std::max(area.left, 0), std::max(area.top, 0), std::min(area.right, screenWidth_),
+                             std::min(area.bottom, screenHeight_)};
+    if (cut.left >= cut.right || cut.top >= cut.bottom) return;
+    painter.PaintRows({screen_.data(), screenWidth_, 0, screenHeight_}, cut);
 }
 
 uint32_t TestHost::ScreenPixel(int x, int y) const {

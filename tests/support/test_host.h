@@ -99,7 +99,9 @@ class TestHost : public platform::Host, public platform::ChangesQuestion {
     // platform::Host
     void SetWindowEvents(platform::WindowEvents* e) override { events = e; }
     platform::Rect ClientRect() const override { return client; }
-    void Present(const platform::PixelSource& surface, const platform::Rect& area) override;
+    // Asks the painter for the area's rows, as the window does, into a screen of the client's
+    // size.
+    void Present(platform::WindowPainter& painter, const platform::Rect& area) override;
     void SetTitle(std::string_view title) override { titles.emplace_back(title); }
     void SetCursor(int cursorId) override { cursors.push_back(cursorId); }
     void SetCapture() override;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/blit.h"
 #include "gfx/surface.h"
 #include "platform/host.h"
 #include "support/recording_owner.h"
@@ -52,8 +53,8 @@ class KeyboardTest : public ::testing::Test {
     void Press(int x, int y) { page.OnLButtonDown(kLeft, kX + x, kY + y); }
     void Move(int x, int y, unsigned flags = kLeft) { page.OnMouseMove(flags, kX + x, kY + y); }
     void Release(int x, int y) { page.OnLButtonUp(0, kX + x, kY + y); }
-    bool LitAt(int x, int y) const { return keyboard.keySurface.GetPixel(x, y) == Pressed(x); }
-    bool UnlitAt(int x, int y) const { return keyboard.keySurface.GetPixel(x, y) == Released(x); }
+    bool LitAt(int x, int y) const { return keyboard.ShownKeys().GetPixel(x, y) == Pressed(x); }
+    bool UnlitAt(int x, int y) const { return keyboard.ShownKeys().GetPixel(x, y) == Released(x); }
 
     gfx::Surface sheet = MakeKeySheet();
     CMaskedBitmap bitmap;
@@ -255,11 +256,33 @@ TEST_F(KeyboardTest, TopKeyAlsoCoversThePlaceOfTheMissingBlackKey) {
     EXPECT_TRUE(UnlitAt(559, 10));
 }
 
+// Until a key is lit the keyboard keeps no surface of its own and draws the released keys from
+// the picture; after a key has been lit and put out again it draws the same from its surface.
+TEST_F(KeyboardTest, DrawsTheReleasedKeysFromThePictureUntilAKeyIsLit) {
+    auto drawn = [this] {
+        gfx::Surface window(760, 560, 0x123456);
+        keyboard.Draw(window, keyboard.GetRect());
+        gfx::Surface keys(CKeyboard::kWidth, CKeyboard::kHeight);
+        gfx::CopyOpaque(keys, {0, 0}, window, keyboard.GetRect());
+        return keys;
+    };
+    EXPECT_TRUE(keyboard.keySurface.empty());
+    const gfx::Surface released = drawn();
+    EXPECT_TRUE(released == keyboard.ShownKeys());
+    EXPECT_EQ(released.GetPixel(673, 60), Released(673)) << "the released half, over black at the key colour";
+    EXPECT_TRUE(keyboard.keySurface.empty()) << "drawing made none";
+    keyboard.DrawKeyDown(89);
+    EXPECT_FALSE(keyboard.keySurface.empty());
+    EXPECT_FALSE(drawn() == released);
+    keyboard.DrawKeyUp(89);
+    EXPECT_TRUE(drawn() == released);
+}
+
 TEST_F(KeyboardTest, IncomingNotesOutsideTheRangeLightNothing) {
-    const gfx::Surface before = keyboard.keySurface;
+    const gfx::Surface before = keyboard.ShownKeys();
     keyboard.DrawKeyDown(29);
     keyboard.DrawKeyDown(102);
-    EXPECT_TRUE(keyboard.keySurface == before);
+    EXPECT_TRUE(keyboard.ShownKeys() == before);
     EXPECT_TRUE(owner.repaints.empty());
 }
 

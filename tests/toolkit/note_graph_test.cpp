@@ -765,5 +765,25 @@ TEST_F(NoteGraphDrawTest, CurvePreviewIsShapedAsTheToolApplies) {
     }
 }
 
+// The graph is composed a band of rows at a time: where the bands fall changes nothing, so the
+// graph drawn whole is the graph drawn a row at a time, bars, highlight, overlay and a preview
+// line crossing every band included.
+TEST_F(NoteGraphDrawTest, DrawnWholeIsDrawnRowByRow) {
+    for (int k = 0; k < 30; ++k) graph.ColumnValues()[size_t(k)] = float((k * 7) % 40 - 20);
+    graph.SetOverlay(std::vector<float>(size_t(graph.ColumnCount()), 12.0f), 0x00FF00);
+    graph.SetTool(CNoteGraph::kToolLine);
+    graph.selectedColumn = 5;
+    Press(0, 0);
+    Move(40, 110);
+    Paint(kGraphRect);
+    const gfx::Surface whole = target;
+    EXPECT_GT(CountOf(kUnder ^ kCurve), 20) << "the preview line shows";
+    target.Resize(kPageRect.width(), kPageRect.height(), kUnder);
+    for (int y = kGraphRect.top; y < kGraphRect.bottom; ++y)
+        graph.Draw(target, {kGraphRect.left, y, kGraphRect.right, y + 1});
+    EXPECT_TRUE(target == whole);
+    Release(40, 110);
+}
+
 }  // namespace
 }  // namespace harmovel
