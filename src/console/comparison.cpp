@@ -28,7 +28,9 @@ CComparison::CComparison(platform::Host& host, const COrganLink& link, CEditSess
 }
 
 void CComparison::CompareWithFile() {
-    if (auto path = host_.OpenFileDialog(ConfigFileDialog())) Start(*path);
+    platform::FileDialogOptions options = ConfigFileDialog();
+    options.title = kFileDialogTitle;
+    if (auto path = host_.OpenFileDialog(options)) Start(*path);
 }
 
 bool CComparison::CompareWithOrgan() {

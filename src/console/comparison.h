@@ -33,6 +33,8 @@ class CComparison : public EditObserver {
         "The window is linked: it shows the organ as it is now. \n"
         "Compare it with a file or a library snapshot, or switch LINK off to compare a file with the organ. ";
     static constexpr char kOrganNotReadFormat[] = "The organ could not be read: %s. \nNothing was compared. ";
+    // The caption of the file dialog of Compare With, A File....
+    static constexpr char kFileDialogTitle[] = "Compare With a File";
     // The status line once a comparison starts: how much differs.
     static constexpr char kStartedCaption[] = "Compare With";
     static constexpr char kNothingDiffers[] = "nothing differs";

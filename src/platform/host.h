@@ -123,6 +123,7 @@ enum class MessageAnswer : uint8_t { kOk, kYes, kNo };
 // The standard open and save dialogs. `filter` is written as the program's resources write it,
 // "organ (*.kyl)|*.kyl||": pairs of description and patterns, ended by an empty pair.
 struct FileDialogOptions {
+    std::string title;             // the dialog's caption; empty: the platform's own ("Open", "Save As")
     std::string filter;
     std::string defaultExtension;  // "*.kyl", "all" or empty
     std::string initialName;       // proposed file name, may be empty

@@ -387,6 +387,7 @@ ChangesAnswer QtHost::AskSaveChanges(std::string_view text) {
 
 std::optional<std::string> QtHost::FileDialog(const FileDialogOptions& options, bool save) {
     QFileDialog dialog(window_.get());
+    if (!options.title.empty()) dialog.setWindowTitle(QString::fromStdString(options.title));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save || !options.mustExist ? QFileDialog::AnyFile
                                                   : QFileDialog::ExistingFile);

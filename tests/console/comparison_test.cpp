@@ -69,6 +69,9 @@ TEST(ConsoleComparison, TheStopsThatDifferAreMarkedUntilTheComparisonEnds) {
 
     rig.host.ScriptFile(d.path);
     rig.Command(cmd::kCompareWith);
+    ASSERT_EQ(rig.host.fileDialogs.size(), 1u);
+    EXPECT_FALSE(rig.host.fileDialogs[0].save);
+    EXPECT_EQ(rig.host.fileDialogs[0].options.title, CComparison::kFileDialogTitle) << "not the Open dialog's caption";
     ASSERT_TRUE(rig.c().comparison().active());
     EXPECT_EQ(rig.c().comparison().label(), "St Mary 2026-11-03");
     EXPECT_EQ(MarkedStops(rig), d.stops);

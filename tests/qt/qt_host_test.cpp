@@ -953,11 +953,14 @@ TEST_F(QtHostTest, FileDialogsTakeTheProgramsFiltersAndReturnThePath) {
     open.defaultExtension = "*.kyl";
     open.filterIndex = 2;
     open.initialName = existing.toStdString();
+    open.title = "Compare With a File";
+    QString title;
     QStringList filters;
     QString selectedFilter;
     QString suffix;
     bool existingOnly = false;
     WhenModalShown<QFileDialog>([&](QFileDialog& d) {
+        title = d.windowTitle();
         filters = d.nameFilters();
         selectedFilter = d.selectedNameFilter();
         suffix = d.defaultSuffix();
@@ -971,6 +974,7 @@ TEST_F(QtHostTest, FileDialogsTakeTheProgramsFiltersAndReturnThePath) {
     EXPECT_EQ(selectedFilter, QString("All files (*)"));
     EXPECT_EQ(suffix, QString("kyl"));
     EXPECT_TRUE(existingOnly);
+    EXPECT_EQ(title, QString("Compare With a File"));
 
     platform::FileDialogOptions save;
     save.filter = "Text (*.txt)|*.txt||";
