@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -37,28 +38,28 @@ bool IndexedShape(int width, int height, const void* indices, std::span<const Co
 
 }  // namespace
 
-Surface Surface::Indexed(int width, int height, const uint8_t* indices, std::span<const Colour> palette) {
+template <typename Index>
+Surface Surface::MakeIndexed(int width, int height, const Index* indices, std::span<const Colour> palette) {
     Surface s;
     if (!IndexedShape(width, height, indices, palette)) return s;
     s.width_ = width;
     s.height_ = height;
     s.stride_ = width;
-    s.indices8_ = indices;
+    if constexpr (std::is_same_v<Index, uint8_t>)
+        s.indices8_ = indices;
+    else
+        s.indices16_ = indices;
     s.palette_ = palette;
     s.clip_ = s.bounds();
     return s;
 }
 
+Surface Surface::Indexed(int width, int height, const uint8_t* indices, std::span<const Colour> palette) {
+    return MakeIndexed(width, height, indices, palette);
+}
+
 Surface Surface::Indexed(int width, int height, const uint16_t* indices, std::span<const Colour> palette) {
-    Surface s;
-    if (!IndexedShape(width, height, indices, palette)) return s;
-    s.width_ = width;
-    s.height_ = height;
-    s.stride_ = width;
-    s.indices16_ = indices;
-    s.palette_ = palette;
-    s.clip_ = s.bounds();
-    return s;
+    return MakeIndexed(width, height, indices, palette);
 }
 
 Surface Surface::Region(Surface& target, const Rect& area) {

@@ -104,6 +104,9 @@ class Surface {
         return indexed() ? decoded_.get() : pixels_;
     }
     void Decode() const;
+    // Both Indexed: the sheet's shape and its indices of either width.
+    template <typename Index>
+    static Surface MakeIndexed(int width, int height, const Index* indices, std::span<const Colour> palette);
     void TakeCopy();
     void ForgetIndices();
     void Clear();

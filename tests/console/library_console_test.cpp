@@ -36,6 +36,14 @@ size_t Snapshots() {
     return n;
 }
 
+// A snapshot of another organ (the linked one with another machine ID), taken after its link.
+void KeepAnotherOrganSeenLater(const OrganModel& organ) {
+    files::ConfigurationFile other = files::ConfigurationOf(organ, GetModelLayout(organ.info.layoutIndex).options, {});
+    other.info.machineId = static_cast<uint8_t>(other.info.machineId ^ 1);
+    ASSERT_EQ(TestLibrary()->AddSnapshot(other, library::SnapshotSource::kImported, {}, library::Now() + 100).outcome,
+              library::AddOutcome::kAdded);
+}
+
 // Each test has a library of its own, also when the tests run in one program.
 class ConsoleLibrary : public ::testing::Test {
   protected:
@@ -149,10 +157,7 @@ TEST_F(ConsoleLibrary, TheWindowOpensOnTheLinkedOrganAndLabelsAndAsksBeforeARest
     ASSERT_TRUE(rig.console->link().linked());
     // Another organ, seen later, comes first in the list.
     const OrganModel& organ = *rig.console->link().organ();
-    files::ConfigurationFile other = files::ConfigurationOf(organ, GetModelLayout(organ.info.layoutIndex).options, {});
-    other.info.machineId = static_cast<uint8_t>(other.info.machineId ^ 1);
-    ASSERT_EQ(TestLibrary()->AddSnapshot(other, library::SnapshotSource::kImported, {}, library::Now() + 100).outcome,
-              library::AddOutcome::kAdded);
+    ASSERT_NO_FATAL_FAILURE(KeepAnotherOrganSeenLater(organ));
 
     rig.console->OnCommand(cmd::kLibrary);
     ASSERT_NE(maker.made, nullptr);
@@ -209,10 +214,7 @@ TEST_F(ConsoleLibrary, ASnapshotOfTheOrganShownIsOfferedForTheComparisonAndNamed
     ASSERT_TRUE(rig.console->link().linked());
     // Another organ, seen later, comes first in the list.
     const OrganModel& organ = *rig.console->link().organ();
-    files::ConfigurationFile other = files::ConfigurationOf(organ, GetModelLayout(organ.info.layoutIndex).options, {});
-    other.info.machineId = static_cast<uint8_t>(other.info.machineId ^ 1);
-    ASSERT_EQ(TestLibrary()->AddSnapshot(other, library::SnapshotSource::kImported, {}, library::Now() + 100).outcome,
-              library::AddOutcome::kAdded);
+    ASSERT_NO_FATAL_FAILURE(KeepAnotherOrganSeenLater(organ));
     // The volume of the selected voice changed since the snapshot of the link.
     VoiceEntry* voice = rig.console->link().selectedVoice();
     ASSERT_NE(voice, nullptr);
